@@ -1,0 +1,10 @@
+#include "os/os_memory.h"
+
+#include <sys/mman.h>
+
+void* OsPageAlloc(size_t size) {
+  void* p = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  return p == MAP_FAILED ? nullptr : p;
+}
+
+bool OsPageFree(void* p, size_t size) { return munmap(p, size) == 0; }

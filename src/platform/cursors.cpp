@@ -1,0 +1,4 @@
+#include "platform/cursors.h"
+
+void SetCursorVisible(int32_t) {}
+void LoadAllCursors() {}

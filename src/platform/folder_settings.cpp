@@ -1,0 +1,4 @@
+#include "platform/folder_settings.h"
+
+void LoadFolderSettings() {}
+void WriteRegistryPath(const char*, const char*) {}

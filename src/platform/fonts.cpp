@@ -1,0 +1,3 @@
+#include "platform/fonts.h"
+
+void LoadFontLookup() {}

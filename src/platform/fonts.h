@@ -1,0 +1,4 @@
+// Bitmap fonts and text.
+#pragma once
+
+void LoadFontLookup();

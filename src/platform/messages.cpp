@@ -1,0 +1,3 @@
+#include "platform/messages.h"
+
+const char* LookUpMessage(const char* text, int32_t) { return text; }

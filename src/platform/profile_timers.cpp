@@ -1,0 +1,3 @@
+#include "platform/profile_timers.h"
+
+void ResetProfileTimers() {}

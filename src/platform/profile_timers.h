@@ -1,0 +1,4 @@
+// Profiling timers and the debug report.
+#pragma once
+
+void ResetProfileTimers();

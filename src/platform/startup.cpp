@@ -1,0 +1,307 @@
+#include "platform/startup.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "net/net_services.h"
+#include "os/os_clock.h"
+#include "os/os_process.h"
+#include "os/os_window.h"
+#include "platform/cursors.h"
+#include "platform/display.h"
+#include "platform/folder_settings.h"
+#include "platform/fonts.h"
+#include "platform/input.h"
+#include "platform/memory.h"
+#include "platform/messages.h"
+#include "platform/profile_timers.h"
+#include "platform/sound.h"
+#include "platform/trace.h"
+#include "platform/video.h"
+#include "render/render_services.h"
+#include "shell/main_flow.h"
+
+int32_t gMissionNumber;
+int32_t gOptModelViewer;
+int32_t gOptVagUtility;
+int32_t gOptShowTimers;
+int32_t gOptWindowed;
+int32_t gOptToolMode;
+int32_t gOptHardware3D;
+int32_t gOptSourceModels = 1;
+int32_t gSessionOption;
+char gNetAddress[NET_ADDRESS_SIZE];
+char gPlayerName[PLAYER_NAME_SIZE];
+int32_t gUnitCollisionSwitch;
+int32_t gExitCode;
+
+namespace {
+
+bool gQuitting = false;
+
+// scanf "%d" on the value text: leading blanks, an optional sign, digits.
+// Returns false, leaving *out alone, when no number is there.
+bool ReadDecimal(const char* s, int32_t* out) {
+  while (*s == ' ' || *s == '\t') ++s;
+  bool negative = false;
+  if (*s == '+' || *s == '-') negative = (*s++ == '-');
+  if (*s < '0' || *s > '9') return false;
+  int64_t v = 0;
+  while (*s >= '0' && *s <= '9') {
+    if (v < 0x80000000LL) v = v * 10 + (*s - '0');
+    ++s;
+  }
+  if (v > 0x7FFFFFFFLL) v = negative ? 0x80000000LL : 0x7FFFFFFFLL;
+  *out = static_cast<int32_t>(negative ? -v : v);
+  return true;
+}
+
+// scanf "%s" bounded to the destination: skips leading blanks, copies one word.
+bool ReadWord(const char* s, char* out, int size) {
+  while (*s == ' ' || *s == '\t' || *s == '\n') ++s;
+  if (!*s) return false;
+  int n = 0;
+  while (s[n] && s[n] != ' ' && s[n] != '\t' && s[n] != '\n' && n < size - 1) {
+    out[n] = s[n];
+    ++n;
+  }
+  out[n] = 0;
+  return true;
+}
+
+void RewriteCommandLine(char* buf) {
+  char original[COMMAND_LINE_BUFFER];
+  std::memcpy(original, buf, sizeof original);
+  for (int i = 0; original[i]; ++i) {
+    char c = original[i];
+    char next = original[i + 1];
+    if (c == '#') {
+      buf[i] = ' ';
+    } else if (c == '-' && next == 'P') {
+      // A player-name option always starts a new token.
+      if (i > 0) buf[i - 1] = ' ';
+    } else if (c == '"') {
+      buf[i] = ' ';
+    } else if (c == ' ' && next != '-' && next != '/') {
+      buf[i] = '+';
+    }
+  }
+}
+
+void ApplyOption(const char* token, CommandLineOptions* o) {
+  if (token[0] != '-') return;
+  const char* value = token + 2;
+  int32_t n;
+  switch (token[1]) {
+    case 'M': ReadDecimal(value, &o->missionNumber); break;
+    case 'L': ReadDecimal(value, &o->modelViewer); break;
+    case 'V': ReadDecimal(value, &o->vagUtility); break;
+    case 'T': ReadDecimal(value, &o->showTimers); break;
+    case 'G': ReadDecimal(value, &o->windowed); break;
+    case 'E': ReadDecimal(value, &o->toolMode); break;
+    case 'H': ReadDecimal(value, &o->hardware3D); break;
+    case 'B': ReadDecimal(value, &o->sourceModels); break;
+    case 'F': ReadDecimal(value, &n); break;
+    case 'S':
+      if (ReadDecimal(value, &n)) {
+        o->sessionOption = n + 1;
+        o->netHost = n == 0 ? -1 : -2;
+      }
+      break;
+    case 'N':
+      if (ReadWord(value, o->netAddress, NET_ADDRESS_SIZE)) {
+        char* p = o->netAddress;
+        while ((*p >= '0' && *p <= '9') || *p == '.') ++p;
+        *p = 0;
+      }
+      break;
+    case 'P':
+      if (ReadWord(value, o->playerName, PLAYER_NAME_SIZE))
+        for (char* p = o->playerName; *p; ++p)
+          if (*p == '+') *p = ' ';
+      break;
+    case 'R':
+      if (o->registryFolderCount < MAX_COMMAND_TOKENS) {
+        std::snprintf(o->registryFolders[o->registryFolderCount], COMMAND_TOKEN_SIZE, "%s", value);
+        o->registryFolderCount++;
+      }
+      break;
+    default: break;
+  }
+}
+
+void StallHandler(const char* loopName) {
+  FatalError("The %s loop stopped presenting frames for 60 seconds.", loopName);
+}
+
+void WriteFolderSettingsFrom(const char* folder) {
+  char path[COMMAND_TOKEN_SIZE + 8];
+  WriteRegistryPath("DirTree", folder);
+  std::snprintf(path, sizeof path, "%sdata\\", folder);
+  WriteRegistryPath("DataTree", path);
+  std::snprintf(path, sizeof path, "%svids\\", folder);
+  WriteRegistryPath("VidTree", path);
+}
+
+}  // namespace
+
+void ParseCommandLine(const char* commandLine, CommandLineOptions* out) {
+  *out = CommandLineOptions{};
+  char buf[COMMAND_LINE_BUFFER] = {};
+  // An overlong line is cut to the buffer.
+  std::snprintf(buf, sizeof buf, "%s", commandLine ? commandLine : "");
+  RewriteCommandLine(buf);
+
+  char tokens[MAX_COMMAND_TOKENS + 1][COMMAND_TOKEN_SIZE];
+  int count = 0;  // tokens seen, the program name included
+  const char* p = buf;
+  while (*p) {
+    while (*p == ' ' || *p == '\t') ++p;
+    if (!*p) break;
+    const char* start = p;
+    while (*p && *p != ' ' && *p != '\t') ++p;
+    if (count > 0 && count <= MAX_COMMAND_TOKENS) {
+      int len = static_cast<int>(p - start);
+      if (len > COMMAND_TOKEN_SIZE - 1) len = COMMAND_TOKEN_SIZE - 1;  // overlong tokens are cut
+      std::memcpy(tokens[count], start, static_cast<size_t>(len));
+      tokens[count][len] = 0;
+    }
+    ++count;
+  }
+  int stored = count - 1;
+  if (stored > MAX_COMMAND_TOKENS) stored = MAX_COMMAND_TOKENS;
+  if (stored < 0) stored = 0;
+  out->tokenCount = stored + 1;
+  for (int i = 1; i <= stored; ++i) ApplyOption(tokens[i], out);
+}
+
+void BuildWindowsCommandLine(int argc, char** argv, char* out, int size) {
+  if (size <= 0) return;
+  int n = 0;
+  out[0] = 0;
+  for (int i = 0; i < argc && n < size - 1; ++i) {
+    const char* arg = argv[i] ? argv[i] : "";
+    bool quote = std::strchr(arg, ' ') != nullptr;
+    int w = std::snprintf(out + n, static_cast<size_t>(size - n), i == 0 ? (quote ? "\"%s\"" : "%s")
+                                                                         : (quote ? " \"%s\"" : " %s"),
+                          arg);
+    if (w < 0) break;
+    n += w;
+    if (n >= size) n = size - 1;
+  }
+  out[n] = 0;
+}
+
+int32_t CreateMainWindow() {
+  int dw, dh;
+  OsGetDesktopSize(&dw, &dh);
+  int x = dw / 2 - 400, y = dh / 2 - 300;
+  if (!OsCreateMainWindow("Dovrak", gOptWindowed != 0, 800, 600, x, y)) return 0;
+  OsFocusMainWindow();
+  SetCursorVisible(1);
+  LoadAllCursors();
+  gAppActive = 1;
+  return 1;
+}
+
+int32_t TryInitDirect3D() { return InitDirect3D(); }
+
+int32_t InitPlatform() {
+  gQuitRequested = 0;
+  gNetApplicationId = &gApplicationGuid;
+  ClearMemoryTables();
+  ResetProfileTimers();
+  if (!CreateMainWindow()) return 0;
+  PumpMessages();
+  InitSound();
+  ResetMouse();
+  gHardware3D = 0;
+  if (gOptHardware3D && InitDirect3D()) gHardware3D = 1;
+  return 1;
+}
+
+int32_t WinMain(const char* commandLine) {
+  ClearKeyTables();
+  gNetHost = 0;
+  gUnitCollisionSwitch = 1;
+
+  CommandLineOptions o;
+  ParseCommandLine(commandLine, &o);
+  gMissionNumber = o.missionNumber;
+  gOptModelViewer = o.modelViewer;
+  gOptVagUtility = o.vagUtility;
+  gOptShowTimers = o.showTimers;
+  gOptWindowed = o.windowed;
+  gOptToolMode = o.toolMode;
+  gOptHardware3D = o.hardware3D;
+  gOptSourceModels = o.sourceModels;
+  gSessionOption = o.sessionOption;
+  if (o.netHost) gNetHost = o.netHost;
+  std::memcpy(gNetAddress, o.netAddress, sizeof gNetAddress);
+  std::memcpy(gPlayerName, o.playerName, sizeof gPlayerName);
+  for (int i = 0; i < o.registryFolderCount; ++i) WriteFolderSettingsFrom(o.registryFolders[i]);
+
+  OsSetStallHandler(StallHandler);
+  LookUpMessage("none", 1);  // loads the table from the loose files; the pack is not open yet
+  if (!InitPlatform()) return 0;
+  LoadFolderSettings();
+  OsShowSystemCursor(false);
+  LoadFontLookup();
+  TraceEvent("start");
+  RunGame();
+  QuitProgram();
+}
+
+void QuitProgram() {
+  if (!gQuitting) {
+    gQuitting = true;
+    // A held Alt+F4 is released before anything is torn down.
+    while (IsKeyDown(VK_F4)) DispatchMessages();
+    ReleaseNetwork();
+    FreeAllGameData();
+    CloseMpegDecoder();
+    ShutdownSound();
+    ReleaseAllTextures();
+    gDisplayChangeFlag = 0;
+    ReleaseDisplay();
+  }
+  TraceEvent("quit %d", gExitCode);
+  CloseTrace();
+  OsCloseAllStreams();
+  FreeAllMemory();
+  OsExitProcess(gExitCode);
+}
+
+void FatalError(const char* format, ...) {
+  char text[300];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(text, sizeof text, format, args);
+  va_end(args);
+  gExitCode = 1;
+  TraceEvent("fatal %s", text);
+  ShowMessageBox("%s", text);
+  QuitProgram();
+}
+
+int32_t ShowMessageBox(const char* format, ...) {
+  char text[300];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(text, sizeof text, format, args);  // a longer text is cut to the buffer
+  va_end(args);
+  const char* shown = LookUpMessage(text, 1);
+  FlipToGdiSurface();
+  TraceEvent("message-box %s", shown);
+  return OsMessageBox(shown, "...", false);
+}
+
+int32_t AskYesNoMessageBox(const char* text) {
+  const char* shown = LookUpMessage(text, 1);
+  FlipToGdiSurface();
+  int32_t answer = OsMessageBox(shown, ".....", true);
+  TraceEvent("yes-no %s -> %d", shown, answer);
+  return answer;
+}

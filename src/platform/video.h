@@ -1,0 +1,4 @@
+// Video playback.
+#pragma once
+
+void CloseMpegDecoder();

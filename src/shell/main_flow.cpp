@@ -1,0 +1,32 @@
+// Until the game shell exists, the main flow shows a plain frame loop on the
+// 800 x 600 display that ends on Escape or a closed window.
+#include "shell/main_flow.h"
+
+#include "os/os_clock.h"
+#include "platform/display.h"
+#include "platform/files.h"
+#include "platform/input.h"
+#include "platform/memory.h"
+#include "platform/random.h"
+#include "platform/trace.h"
+#include "os/os_env.h"
+
+void RunGame() {
+  SeedRandom(static_cast<uint32_t>(OsGetEnvInt("DOVRAK_SEED", OsGetTickCount())));
+  OpenPackFile("data\\bigfile.dat");
+  SetScreenMode(800, 600);
+  OsSetLoopName("main");
+  TraceEvent("screen main");
+  for (uint32_t frame = 0;; ++frame) {
+    PumpMessages();
+    if (IsKeyDown(VK_ESCAPE)) return;
+    // A slowly moving band shows that frames are being presented.
+    for (int32_t y = 0; y < gScreenHeight; ++y) {
+      uint16_t colour = ((y + frame) / 40) % 2 ? 0x1084 : 0x0010;
+      FillWords(gBackBuffer + y * gScreenWidth, colour, gScreenWidth);
+    }
+    PresentFrame();
+  }
+}
+
+void FreeAllGameData() { FreeMemoryWithTag(ALLOC_TAG_GAME); }

@@ -1,0 +1,27 @@
+#include "sample_data.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kFolders[] = {
+    "data",          "data/maps",   "data/missions", "data/sounds", "data/fonts", "data/cursor",
+    "data/gamesave", "data/idc",    "data/SBMS",     "vids",
+};
+
+}  // namespace
+
+bool WriteSampleData(const std::string& root, std::string* error) {
+  for (const char* folder : kFolders) {
+    std::error_code ec;
+    fs::create_directories(fs::path(root) / folder, ec);
+    if (ec) {
+      *error = std::string("cannot create ") + folder + ": " + ec.message();
+      return false;
+    }
+  }
+  return true;
+}
