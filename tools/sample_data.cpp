@@ -12,9 +12,7 @@ const char* const kFolders[] = {
     "data/gamesave", "data/idc",    "data/SBMS",     "vids",
 };
 
-}  // namespace
-
-bool WriteSampleData(const std::string& root, std::string* error) {
+bool WriteFolders(const std::string& root, std::string* error) {
   for (const char* folder : kFolders) {
     std::error_code ec;
     fs::create_directories(fs::path(root) / folder, ec);
@@ -23,5 +21,19 @@ bool WriteSampleData(const std::string& root, std::string* error) {
       return false;
     }
   }
+  return true;
+}
+
+// Each format's writer adds its sample files; they run in this order.
+using SampleWriter = bool (*)(const std::string& root, std::string* error);
+const SampleWriter kWriters[] = {
+    WriteFolders,
+};
+
+}  // namespace
+
+bool WriteSampleData(const std::string& root, std::string* error) {
+  for (SampleWriter w : kWriters)
+    if (!w(root, error)) return false;
   return true;
 }
