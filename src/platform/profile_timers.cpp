@@ -144,3 +144,5 @@ void DrawProfileReport() {
   for (int32_t i = 0; i < report.lineCount; ++i) DrawTextAt(report.text[i], 0, report.y[i]);
   SetFont(slot, r, g, b);
 }
+
+void SetProfileClock(ProfileClock clock) { gClock = clock; }

@@ -26,7 +26,7 @@ uint32_t EncodeTarga16(const uint16_t* pixels, int32_t w, int32_t h, uint8_t* ou
   p[0] = 0;  // no ID field
   p[1] = 0;  // no colour map
   p[2] = 2;  // uncompressed true colour
-  for (int i = 3; i < 8; ++i) p[i] = 0;  // colour-map specification
+  for (int i = 3; i < 8; ++i) p[i] = 0;  // no colour-map fields
   PutU16(p + 8, 0);                      // x origin
   PutU16(p + 10, 0);                     // y origin
   PutU16(p + 12, static_cast<uint32_t>(w));
