@@ -7,6 +7,7 @@
 #include "platform/files.h"
 #include "platform/input.h"
 #include "platform/memory.h"
+#include "platform/profile_timers.h"
 #include "platform/random.h"
 #include "platform/startup.h"
 #include "platform/trace.h"
@@ -16,6 +17,7 @@ void RunGame() {
   SeedRandom(static_cast<uint32_t>(OsGetEnvInt("DOVRAK_SEED", OsGetTickCount())));
   OpenPackFile("data\\bigfile.dat");
   SetFrontEndDisplayMode();
+  InitProfileTimers();
   OsSetLoopName("main");
   TraceEvent("screen main");
   for (uint32_t frame = 0;; ++frame) {
