@@ -16,7 +16,7 @@ int32_t gDisplay555 = 1;
 int32_t gWindowedDib;
 int32_t gDisplayChangeFlag;
 int32_t gModeForceCounter;
-int32_t gFrameTriangleCount;
+int32_t gPresentTriangleCount;
 uint32_t gLastCopyTime;
 int32_t gLastLockResult;
 
@@ -122,8 +122,8 @@ int32_t SetScreenMode(int32_t width, int32_t height, int32_t bpp) {
   LoadAllCursors();
   --gModeForceCounter;
   gDepthBase = 0.95f;
-  gTriangleQueueCount = 0;
   gFrameTriangleCount = 0;
+  gPresentTriangleCount = 0;
   return 1;
 }
 

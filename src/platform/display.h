@@ -30,7 +30,7 @@ extern int32_t gDisplayChangeFlag;
 extern int32_t gModeForceCounter;
 // Presentation figures: the frame's triangle count taken from the queue, the
 // milliseconds the last copy took (the -T report), the last lock's result.
-extern int32_t gFrameTriangleCount;
+extern int32_t gPresentTriangleCount;
 extern uint32_t gLastCopyTime;
 extern int32_t gLastLockResult;
 

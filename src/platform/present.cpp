@@ -47,13 +47,13 @@ void CopyBackBuffer(const OsSurfaceLock& lock) {
 }
 
 void DrawFrameTriangles() {
-  if (gHardware3D && gFrameTriangleCount) {
+  if (gHardware3D && gPresentTriangleCount) {
     UploadZMask();
-    FlushTriangleQueue(gFrameTriangleCount);
+    FlushTriangleQueue(gPresentTriangleCount);
     ClearZMask();
     OsDisplayWaitIdle();
   } else {
-    gFrameTriangleCount = 0;
+    gPresentTriangleCount = 0;
   }
 }
 
@@ -73,8 +73,8 @@ void CaptureShownFrame() {
 void ShowFrame() {
   gDepthBase = 0.00001f;  // the cursor lies in front of everything
   DrawMouseCursor();
-  gFrameTriangleCount = gTriangleQueueCount;
-  gTriangleQueueCount = 0;
+  gPresentTriangleCount = gFrameTriangleCount;
+  gFrameTriangleCount = 0;
   // Wherever presentation stops early the area under the cursor is still put
   // back, so no cursor picture stays behind in the back buffer.
   if (!gAppActive && !gWindowedDib) {

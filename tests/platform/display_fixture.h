@@ -18,7 +18,7 @@ class DisplayTest : public ::testing::Test {
     gModeForceCounter = 0;
     gAppActive = 1;
     gHardware3D = 0;
-    gTriangleQueueCount = 0;
+    gFrameTriangleCount = 0;
     SetCursorVisible(0);
   }
   void TearDown() override {

@@ -47,11 +47,11 @@ TEST_F(DisplayTest, EveryGameModeWorksFullScreen) {
 
 TEST_F(DisplayTest, AModeChangeBuildsWithTagZeroAndResetsTheFrameState) {
   SetAllocTag(ALLOC_TAG_GAME);
-  gTriangleQueueCount = 99;
+  gFrameTriangleCount = 99;
   gDepthBase = 0.1f;
   ASSERT_EQ(SetScreenMode(800, 600, 16), 1);
   EXPECT_EQ(GetAllocTag(), ALLOC_TAG_GAME);
-  EXPECT_EQ(gTriangleQueueCount, 0);
+  EXPECT_EQ(gFrameTriangleCount, 0);
   EXPECT_EQ(gDepthBase, 0.95f);
   FreeMemoryWithTag(ALLOC_TAG_GAME);  // the end of a game leaves the display alone
   EXPECT_NE(GetMemoryBackend(gBackBuffer), 0);

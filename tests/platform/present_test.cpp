@@ -13,12 +13,12 @@ TEST_F(DisplayTest, AnInactiveFullScreenFrameIsDroppedWithItsTriangles) {
   SetCursorVisible(1);
   int32_t flips = OsGetNullDisplayState().flips;
   gAppActive = 0;
-  gTriangleQueueCount = 12;
+  gFrameTriangleCount = 12;
   gBackBuffer[0] = 0x7FFF;
   PresentFrame();
   EXPECT_EQ(OsGetNullDisplayState().flips, flips);
   EXPECT_EQ(Shown(0, 0), 0);
-  EXPECT_EQ(gTriangleQueueCount, 0);
+  EXPECT_EQ(gFrameTriangleCount, 0);
   EXPECT_EQ(IsCursorBackgroundSaved(), 0);  // the cursor area is still put back
 
   gAppActive = 1;
