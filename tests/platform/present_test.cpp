@@ -5,6 +5,8 @@
 
 #include "display_fixture.h"
 #include "platform/frame_capture.h"
+#include "platform/profile_timers.h"
+#include "platform/startup.h"
 
 namespace {
 
@@ -148,6 +150,33 @@ TEST_F(DisplayTest, FullScreenPointerMapsThroughTheScaling) {
   OsDisplayWindowToBuffer(-1, -1, &bx, &by);
   EXPECT_EQ(bx, -1);
   EXPECT_EQ(by, -1);
+}
+
+}  // namespace
+
+namespace {
+
+uint32_t gTicks = 0;
+uint32_t FiveMsPerRead() { return gTicks += 5; }
+
+// The report of a frame comes before that frame's copy is timed, so the copy
+// of one frame shows in the next frame's report, and every slot is reset.
+TEST_F(DisplayTest, TheCopyIsTimedAsWindowsBlitAndReportedNextFrame) {
+  ASSERT_EQ(SetScreenMode(640, 480, 16), 1);
+  SetProfileClock(FiveMsPerRead);
+  gOptShowTimers = 1;
+  ResetProfileTimers();
+  ClearTimers();
+  PresentFrame();
+  EXPECT_STREQ(gProfileTimers[31].name, "Windows Blit");
+  EXPECT_EQ(GetTimerValue(31), 5u);
+  EXPECT_EQ(gProfileTimers[31].count, 0u);
+  PresentFrame();  // the report folds frame 1's copy in, then resets the slot
+  EXPECT_EQ(gProfileTimers[31].count, 1u);
+  EXPECT_EQ(gProfileTimers[31].total, 5u);
+  EXPECT_EQ(GetTimerValue(31), 5u);
+  gOptShowTimers = 0;
+  SetProfileClock(nullptr);
 }
 
 }  // namespace
