@@ -11,9 +11,12 @@
 #include "platform/random.h"
 #include "platform/startup.h"
 #include "platform/trace.h"
+#include "render/angles.h"
 #include "os/os_env.h"
 
 void RunGame() {
+  // Motion, firing and drawing all read the angle tables.
+  InitAngleMath();
   SeedRandom(static_cast<uint32_t>(OsGetEnvInt("DOVRAK_SEED", OsGetTickCount())));
   OpenPackFile("data\\bigfile.dat");
   SetFrontEndDisplayMode();
