@@ -6,3 +6,6 @@ int32_t g3DUnavailable;
 int32_t InitDirect3D() { return 0; }
 void ShutdownDirect3D() {}
 void ReleaseAllTextures() {}
+
+void QueueScreenQuad(int32_t, int32_t, int32_t, int32_t, int32_t, float, float, float, float) {}
+void NextDepthLayer() {}

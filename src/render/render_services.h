@@ -10,3 +10,10 @@ extern int32_t g3DUnavailable;
 int32_t InitDirect3D();
 void ShutdownDirect3D();
 void ReleaseAllTextures();
+
+// Queues a textured screen rectangle (texture coordinates in texels) at the
+// current depth base, clipped to the 2D clip rectangle; NextDepthLayer moves the
+// depth base in front. Nothing until the 3D triangle queue exists.
+void QueueScreenQuad(int32_t texture, int32_t x, int32_t y, int32_t w, int32_t h, float left, float top, float right,
+                     float bottom);
+void NextDepthLayer();
