@@ -5,6 +5,7 @@
 #include "platform/blitters.h"
 #include "platform/memory.h"
 #include "platform/render_target.h"
+#include "render/angles.h"
 
 namespace {
 constexpr int32_t kColourTableEntries = 32;
@@ -48,4 +49,44 @@ void TileImageIntoImage(ImageRecord* destination, const uint16_t* lightBuffer, c
   RestoreRenderTarget();
   const RenderTarget& t = SyncRenderTarget();
   SetClipRect(0, 0, t.pitch, t.height);
+}
+
+namespace {
+// Nearest source index along one axis, clamped into the source (NaN goes to 0).
+inline uint32_t ClampedIndex(float f, uint32_t size) {
+  if (!(f >= 0.0f)) return 0;
+  if (f >= static_cast<float>(size - 1)) return size - 1;
+  return static_cast<uint32_t>(f);
+}
+}  // namespace
+
+void RotateScaleImage(const ImageRecord* source, ImageRecord* destination, int32_t angle, float scale) {
+  // A scale of 0 would divide by zero: draw nothing.
+  if (!source || !destination || !source->pixels || source->width == 0 || source->height == 0 || scale == 0.0f)
+    return;
+  const uint32_t w = source->width, h = source->height;
+  uint16_t* old = destination->pixels;
+  uint16_t* out = old;
+  // Rotating an image into itself would read pixels already overwritten: use a new block.
+  if (!out || destination->width != w || destination->height != h || out == source->pixels)
+    out = static_cast<uint16_t*>(AllocateMemory(w * h * 2));
+  Matrix3 m;
+  GetRotationMatrix(&m, AXIS_Z, angle);
+  const int32_t cx = static_cast<int32_t>(w / 2), cy = static_cast<int32_t>(h / 2);
+  for (uint32_t y = 0; y < h; ++y) {
+    const float vy = static_cast<float>(static_cast<int32_t>(y) - cy) / scale;
+    for (uint32_t x = 0; x < w; ++x) {
+      const float vx = static_cast<float>(static_cast<int32_t>(x) - cx) / scale;
+      const float sx = static_cast<float>(cx) + (m.m[0] * vx + m.m[1] * vy);
+      const float sy = static_cast<float>(cy) + (m.m[3] * vx + m.m[4] * vy);
+      out[y * w + x] = source->pixels[ClampedIndex(sy, h) * w + ClampedIndex(sx, w)];
+    }
+  }
+  if (out != old) {
+    // Pixels another record still shows are not freed under it.
+    if (old != source->pixels || destination == source) FreeMemory(old);
+    destination->pixels = out;
+    destination->width = w;
+    destination->height = h;
+  }
 }
