@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "image_writers.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -28,6 +30,7 @@ bool WriteFolders(const std::string& root, std::string* error) {
 using SampleWriter = bool (*)(const std::string& root, std::string* error);
 const SampleWriter kWriters[] = {
     WriteFolders,
+    WriteImageSamples,
 };
 
 }  // namespace
