@@ -10,3 +10,6 @@ extern int32_t g3DUnavailable;
 int32_t InitDirect3D();
 void ShutdownDirect3D();
 void ReleaseAllTextures();
+
+// Frees every light of the light table.
+void ClearLightTable();
