@@ -1,5 +1,7 @@
 #include "sample_data.h"
 
+#include "map_writer.h"
+
 #include <filesystem>
 #include <system_error>
 
@@ -31,6 +33,7 @@ using SampleWriter = bool (*)(const std::string& root, std::string* error);
 const SampleWriter kWriters[] = {
     WriteFolders,
     WriteImageSamples,
+    WriteSampleMaps,
 };
 
 }  // namespace
