@@ -9,7 +9,6 @@
 #include "mission/vada_compiler.h"
 #include "mission/vada_links.h"
 #include "mission/vada_slots.h"
-#include "mission/resource_lookup.h"
 #include "platform/files.h"
 #include "platform/startup.h"
 
@@ -121,7 +120,8 @@ const CommandWord kCommandWords[] = {
     {"SELECT_OBJECT", SUB, CMD_NUMBERS, VADA_SELECT_OBJECT, 1, 1},
     {"END", SUB, CMD_END, VADA_END, 0, 0},
 };
-static_assert(sizeof kCommandWords / sizeof kCommandWords[0] == 74);
+// 74 keywords; GOTO and GOSUB share one place in the order.
+static_assert(sizeof kCommandWords / sizeof kCommandWords[0] == 75);
 
 constexpr int32_t kWordSize = VADA_LINE_SIZE;
 
@@ -203,7 +203,7 @@ void CompileSelectMarker(VadaEmitter* e, KeywordValues* v) {
   char name[kWordSize] = {};
   ReadNumbers(v, ops, 2);
   ReadValueWord(v, name, kWordSize);
-  ops[2] = FindResourceByName(name);
+  ops[2] = VadaFindResourceByName(name);
   if (ops[2] <= 0) return;
   EmitInstruction(e, VADA_SELECTMARKER, ops);
 }

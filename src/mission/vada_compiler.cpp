@@ -144,5 +144,6 @@ void CompileVadaScript(int32_t object) {
   gVadaSlots.queueOrders[slot] = 0;
   gVadaSlots.slotFlags[slot] = 0;
   if (!CompileVadaFile(slot, path)) return;
+  SetVadaSlotOwner(slot, object);
   o.vadaFlags |= VADA_FLAG_COMPILED;
 }

@@ -10,6 +10,15 @@
 
 // ---- resources, packages and build lists
 
+// The resource of that name, 0 for none (also for the first resource).
+// Placeholder: 0.
+int32_t VadaFindResourceByName(const char* name);
+// The TYPE of a resource (ResourceType), 0 for an index outside the table.
+// Placeholder: gVadaLinkResourceType.
+int32_t VadaResourceType(int32_t resource);
+// True when both resources carry the same name. Placeholder: same index.
+bool VadaSameResourceName(int32_t a, int32_t b);
+
 // Package number of a package name (3 and up), or 0. Placeholder: 0.
 int32_t VadaFindPackageByName(const char* name);
 // The resource of the first build-list entry named name (exact), or -1 when
@@ -21,8 +30,7 @@ int32_t VadaFindBuildEntryResource(const char* name);
 // The slot of the object with that unique id, or 0 when none. Placeholder: a
 // scan of the live slots (the real lookup also keeps a cache).
 int32_t VadaFindObjectByUniqueId(int32_t id);
-// Marks the object as ended; the tick frees it. Placeholder: side 3 and the
-// END state, so scripts see it as destroyed.
+// Marks the object as ended; the tick frees it. Placeholder: records it.
 void VadaKillObject(int32_t object);
 // True when the object runs the MoveFromParent behaviour. Placeholder: false.
 bool VadaRunsMoveFromParent(int32_t object);
@@ -58,6 +66,15 @@ int32_t VadaGetSideSupply(int32_t side);
 void VadaAddSideSupply(int32_t side, int32_t amount);
 int32_t VadaSupplyAmountOption();
 
+// ---- sound and input
+
+// Pauses the two sound streams around a modal popup. Placeholder: counts.
+void VadaPauseStreams();
+// One message pump with the interface cursor. Placeholder: counts.
+void VadaPumpMessagesWithCursor();
+// Plays a sound cue at the effects volume. Placeholder: records the cue.
+void VadaPlayEffectCue(int32_t cue);
+
 // ---- the unit, search and build commands
 
 // Runs one of MOVE_UNIT .. POP_ID, SEARCHTOBUILD and BUILD at the slot's pc.
@@ -78,6 +95,11 @@ struct VadaLinkLog {
   int32_t triggerResets;      // calls of VadaResetTriggerGroup
   int32_t lastResetWin, lastResetGroup, lastResetDisable;
   int32_t triggerCheck;       // last value given to VadaSetTriggerCheck
+  int32_t streamPauses;
+  int32_t pumps;
+  int32_t lastCue;
+  int32_t killedObjects;
+  int32_t lastKilledObject;
 };
 extern VadaLinkLog gVadaLinkLog;
 extern int32_t gVadaLinkMapWidth;   // world units
@@ -87,4 +109,5 @@ extern int32_t gVadaLinkOutcome;    // 0 none, 1 won, 2 lost
 extern int32_t gVadaLinkOutcomeGroup;
 extern int32_t gVadaLinkSupply[3];  // by side; 0 unused
 extern int32_t gVadaLinkSupplyOption;
+extern int32_t gVadaLinkResourceType[64];  // TYPE by resource index
 void ResetVadaLinks();

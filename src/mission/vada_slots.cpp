@@ -3,17 +3,43 @@
 #include <cstring>
 
 #include "platform/memory.h"
+#include "world/objects.h"
 
 VadaSlotTable gVadaSlots;
 VadaStringPool gVadaStrings;
 int32_t gVadaSelf = 0;
 int32_t gVadaForcedSlot = 0;
 
+namespace {
+struct SlotOwner {
+  int32_t object;
+  uint32_t uniqueId;
+};
+SlotOwner sOwners[VADA_SLOT_COUNT];
+
+void ForgetOwners() {
+  for (SlotOwner& o : sOwners) o = {-1, 0};
+}
+}  // namespace
+
+int32_t VadaSlotOwner(int32_t slot) {
+  if (slot < 0 || slot >= VADA_SLOT_COUNT) return -1;
+  const SlotOwner& o = sOwners[slot];
+  if (!IsValidSlot(o.object) || gObjects[o.object].uniqueId != o.uniqueId) return -1;
+  return o.object;
+}
+
+void SetVadaSlotOwner(int32_t slot, int32_t object) {
+  if (slot < 0 || slot >= VADA_SLOT_COUNT) return;
+  sOwners[slot] = {object, IsValidSlot(object) ? gObjects[object].uniqueId : 0};
+}
+
 void ClearVadaTables() {
   std::memset(&gVadaSlots, 0, sizeof gVadaSlots);
   std::memset(&gVadaStrings, 0, sizeof gVadaStrings);
   gVadaSelf = 0;
   gVadaForcedSlot = 0;
+  ForgetOwners();
 }
 
 int32_t AllocVadaSlot() {
@@ -54,6 +80,7 @@ void FreeVadaScript(int32_t slot) {
   if (slot < 0 || slot >= VADA_SLOT_COUNT) return;
   FreeMemory(gVadaSlots.code[slot]);
   gVadaSlots.code[slot] = nullptr;
+  sOwners[slot] = {-1, 0};
   for (int32_t i = 0; i < VADA_STRING_COUNT; ++i)
     if (gVadaStrings.text[i] && gVadaStrings.owner[i] == slot) {
       FreeMemory(gVadaStrings.text[i]);
@@ -62,6 +89,7 @@ void FreeVadaScript(int32_t slot) {
 }
 
 void FreeAllVadaScripts() {
+  ForgetOwners();
   for (int32_t s = 0; s < VADA_SLOT_COUNT; ++s) {
     FreeMemory(gVadaSlots.code[s]);
     gVadaSlots.code[s] = nullptr;

@@ -81,6 +81,12 @@ int32_t StoreVadaString(int32_t slot, const char* text);
 // free entry.
 const char* GetVadaString(int32_t index);
 
+// The object that compiled its script into the slot (checked by unique id,
+// so a later object in the same slot is not taken for it), or -1. Not saved:
+// after a save game is read every slot's owner is unknown.
+int32_t VadaSlotOwner(int32_t slot);
+void SetVadaSlotOwner(int32_t slot, int32_t object);
+
 // Frees the slot's code and every string it owns.
 void FreeVadaScript(int32_t slot);
 void FreeAllVadaScripts();
