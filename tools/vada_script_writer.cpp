@@ -37,12 +37,12 @@ const std::vector<std::string> kHeadquarters = {
     "WAITFORTIME 40",
     "SET_MAIN_CLOCK 6000",
     "TURN_MISSION_ON RUN_SECC2 2 2",  // the map's second lodgment runs the markers
-    "!WATCH",
+    "! WATCH",
     "IF FRIENDLY_SUPPLY_LESS 100 THEN POPUP_ONCE 0 0 \"Supplies are running low.\" NOPAGE NOSOUND",
     "IF MAIN_CLOCK_AT 0 THEN GOTO DONE",
     "WAITFORTIME 20",
     "GOTO WATCH",
-    "!DONE",
+    "! DONE",
     "EXIT_SCENERIO 1",
     "END",
 };
@@ -66,7 +66,7 @@ const std::vector<std::string> kBriefing = {
     "QAMSG1 \"Ready\"",
     "QAMSG2 \"Not yet\"",
     "LOOPCOUNT 0",
-    "!AGAIN",
+    "! AGAIN",
     "LOOPCOUNT 1",
     "WAITFORTIME 10",
     "IF LOOPCOUNT_LESSEQUAL 3 THEN GOTO AGAIN",

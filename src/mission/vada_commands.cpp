@@ -7,6 +7,7 @@
 #include "mission/vada_code.h"
 #include "mission/vada_compile_internal.h"
 #include "mission/vada_compiler.h"
+#include "mission/resource_record.h"
 #include "mission/vada_links.h"
 #include "mission/vada_slots.h"
 #include "platform/files.h"
@@ -203,7 +204,7 @@ void CompileSelectMarker(VadaEmitter* e, KeywordValues* v) {
   char name[kWordSize] = {};
   ReadNumbers(v, ops, 2);
   ReadValueWord(v, name, kWordSize);
-  ops[2] = VadaFindResourceByName(name);
+  ops[2] = FindResourceByName(name);
   if (ops[2] <= 0) return;
   EmitInstruction(e, VADA_SELECTMARKER, ops);
 }

@@ -1,6 +1,9 @@
 // The conditions of script gates.
 #include <cstdint>
 
+#include <cstring>
+
+#include "mission/resource_record.h"
 #include "mission/vada_code.h"
 #include "mission/vada_interpreter.h"
 #include "mission/vada_links.h"
@@ -11,6 +14,15 @@
 #include "world/objects.h"
 
 namespace {
+
+int32_t ResourceTypeOf(int32_t resource) {
+  return resource >= 0 && resource < gResourceCount && resource < RESOURCE_SLOTS ? gResources[resource].type : 0;
+}
+
+bool SameResourceName(int32_t a, int32_t b) {
+  if (a < 0 || b < 0 || a >= RESOURCE_SLOTS || b >= RESOURCE_SLOTS) return false;
+  return std::strcmp(gResources[a].name, gResources[b].name) == 0;
+}
 
 struct Rect {
   int32_t x0, y0, x1, y1;
@@ -49,7 +61,7 @@ int32_t CountSameResource(int32_t object) {
   int32_t n = 0;
   int32_t end = ObjectLoopEnd();
   for (int32_t i = FirstDynamicSlot(); i < end; ++i)
-    if (IsLiveObject(i) && VadaSameResourceName(gObjects[i].resourceIndex, resource)) ++n;
+    if (IsLiveObject(i) && SameResourceName(gObjects[i].resourceIndex, resource)) ++n;
   return n;
 }
 
@@ -188,7 +200,7 @@ int32_t CountSideInArea(int32_t side, int32_t x0, int32_t y0, int32_t x1, int32_
     const PlacementRecord& p = gPlacements[i];
     if (p.side != side || p.state != STATE_ORDINARY) continue;
     if (p.altitude < 0 && typeFilter != 8) continue;
-    int32_t type = VadaResourceType(gObjects[i].resourceIndex);
+    int32_t type = ResourceTypeOf(gObjects[i].resourceIndex);
     if (typeFilter != 0 && type != typeFilter) continue;
     if (type == 6 || type == 14 || (gObjects[i].flags & OBJ_FLAG_BALLISTIC_ARC)) continue;
     if (InRect(i, r)) ++n;

@@ -5,6 +5,7 @@
 #include "mission/vada_code.h"
 #include "mission/vada_compile_internal.h"
 #include "mission/vada_compiler.h"
+#include "mission/resource_record.h"
 #include "mission/vada_links.h"
 
 namespace {
@@ -118,7 +119,7 @@ void GateOperandsFor(const ConditionWord* c, const GateWords& g, int32_t* gate) 
     case OPS_NONE: break;
     case OPS_A: op[0] = n[0]; break;
     case OPS_A_SUPPLY: op[0] = n[0] * 5; break;
-    case OPS_A_RESOURCE: op[0] = VadaFindResourceByName(g.w[2]); break;
+    case OPS_A_RESOURCE: op[0] = FindResourceByName(g.w[2]); break;
     case OPS_AB: op[0] = n[0], op[1] = n[1]; break;
     case OPS_ABC: op[0] = n[0], op[1] = n[1], op[2] = n[2]; break;
     case OPS_COUNT:
@@ -159,7 +160,7 @@ const char* AfterThen(const char* line) {
 }  // namespace
 
 int32_t VadaTypeSelector(const char* name) {
-  int32_t t = VadaFindResourceByName(name);
+  int32_t t = FindResourceByName(name);
   if (t >= 1) return t;
   int32_t package = VadaFindPackageByName(name);
   return package >= 3 ? (package | 0x8000) : 0;

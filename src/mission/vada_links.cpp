@@ -14,7 +14,6 @@ int32_t gVadaLinkOutcome = 0;
 int32_t gVadaLinkOutcomeGroup = -1;
 int32_t gVadaLinkSupply[3] = {};
 int32_t gVadaLinkSupplyOption = 0;
-int32_t gVadaLinkResourceType[64] = {};
 
 void ResetVadaLinks() {
   gVadaLinkLog = {};
@@ -25,16 +24,7 @@ void ResetVadaLinks() {
   gVadaLinkOutcomeGroup = -1;
   std::memset(gVadaLinkSupply, 0, sizeof gVadaLinkSupply);
   gVadaLinkSupplyOption = 0;
-  std::memset(gVadaLinkResourceType, 0, sizeof gVadaLinkResourceType);
 }
-
-int32_t VadaFindResourceByName(const char*) { return 0; }
-
-int32_t VadaResourceType(int32_t resource) {
-  return resource >= 0 && resource < 64 ? gVadaLinkResourceType[resource] : 0;
-}
-
-bool VadaSameResourceName(int32_t a, int32_t b) { return a == b; }
 
 int32_t VadaFindPackageByName(const char*) { return 0; }
 

@@ -10,14 +10,6 @@
 
 // ---- resources, packages and build lists
 
-// The resource of that name, 0 for none (also for the first resource).
-// Placeholder: 0.
-int32_t VadaFindResourceByName(const char* name);
-// The TYPE of a resource (ResourceType), 0 for an index outside the table.
-// Placeholder: gVadaLinkResourceType.
-int32_t VadaResourceType(int32_t resource);
-// True when both resources carry the same name. Placeholder: same index.
-bool VadaSameResourceName(int32_t a, int32_t b);
 
 // Package number of a package name (3 and up), or 0. Placeholder: 0.
 int32_t VadaFindPackageByName(const char* name);
@@ -109,5 +101,4 @@ extern int32_t gVadaLinkOutcome;    // 0 none, 1 won, 2 lost
 extern int32_t gVadaLinkOutcomeGroup;
 extern int32_t gVadaLinkSupply[3];  // by side; 0 unused
 extern int32_t gVadaLinkSupplyOption;
-extern int32_t gVadaLinkResourceType[64];  // TYPE by resource index
 void ResetVadaLinks();

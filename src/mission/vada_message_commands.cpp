@@ -8,6 +8,7 @@
 #include "mission/vada_run_internal.h"
 #include "mission/vada_slots.h"
 #include "platform/display.h"
+#include "render/view_transform.h"
 #include "shell/main_flow.h"
 #include "world/objects.h"
 
@@ -148,7 +149,7 @@ int32_t RunVadaInterfaceCommand(VadaStep* s) {
     case VADA_SETPOSITION:
       ui.cameraX = Operand(s, 1);
       ui.cameraY = Operand(s, 2);
-      ui.cameraZoom = static_cast<float>(Operand(s, 3)) * 0.01f;
+      gCameraZoom = static_cast<float>(Operand(s, 3)) * 0.01f;
       break;
     case VADA_CAMERAPOS: return CameraPos(s);
     case VADA_ARROWMARKER:

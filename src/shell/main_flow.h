@@ -21,7 +21,6 @@ extern int32_t gMissionMessagePending;
 // The interface state that script commands write.
 struct ScriptInterfaceState {
   int32_t cameraX, cameraY;
-  float cameraZoom;  // the view zoom, until the render math holds it
   int32_t popupX, popupY;
   int32_t popupFrameCountdown, popupZoomAnimation;
   int32_t panelState, panelOwnerSlot, panelTrigger, panelTriggerValues[4];

@@ -1,5 +1,6 @@
-// A small world for script tests: cleared tables, objects made by hand, and a
-// script compiled from text into a slot of a chosen object.
+// The world fixture with script state cleared, a lodgment in slot 0 (so that
+// dynamic objects start at slot 1, as in a mission), a 10 x 10 cell map, and
+// helpers that compile a script from text and run it tick by tick.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -15,77 +16,75 @@
 #include "net/net_services.h"
 #include "platform/input.h"
 #include "shell/main_flow.h"
-#include "world/objects.h"
+#include "world_fixture.h"
 
-namespace vada_test {
+class VadaFixture : public WorldFixture {
+ protected:
+  void SetUp() override {
+    WorldFixture::SetUp();
+    FreeAllVadaScripts();
+    ClearVadaTables();
+    ResetVadaLinks();
+    ResetVadaRunState();
+    AddLodgment(5, 16.0f, 16.0f);
+    PlaceLodgments();
+    gVadaLinkMapWidth = 3200;
+    gVadaLinkMapHeight = 3200;
+    gMissionTickCounter = 0;
+    gStartClock = 0;
+    gMissionEndRequest = 0;
+    gMissionMessagePending = 0;
+    gSkirmishGame = 0;
+    gSkirmishDifficulty = 0;
+    gScriptInterface = {};
+    gSelectedObject = -1;
+    gMultiSelection = 0;
+    gNetMode = 0;
+    gAppActive = 1;
+    std::memset(gKeyDown, 0, sizeof gKeyDown);
+    tank = AddResource("Tank", "LAND");
+  }
+  void TearDown() override { FreeAllVadaScripts(); }
 
-// Slot 0 is a lodgment; dynamic objects start at slot 1.
-inline void ClearWorld() {
-  FreeAllVadaScripts();
-  ClearVadaTables();
-  ClearObjectTables();
-  ResetVadaLinks();
-  ResetVadaRunState();
-  gLodgmentCount = 1;
-  gObjectCount = 1;
-  gObjects[0].resourceIndex = 0;
-  gPlacements[0].graphicWord = 5;
-  gVadaLinkMapWidth = 3200;
-  gVadaLinkMapHeight = 3200;
-  gMissionTickCounter = 0;
-  gStartClock = 0;
-  gMissionEndRequest = 0;
-  gMissionMessagePending = 0;
-  gSkirmishGame = 0;
-  gSkirmishDifficulty = 0;
-  gScriptInterface = {};
-  gSelectedObject = -1;
-  gMultiSelection = 0;
-  gNetMode = 0;
-  std::memset(gKeyDown, 0, sizeof gKeyDown);
-}
+  int32_t Unit(float x, float y, uint8_t side = SIDE_OTHER, int32_t resource = -1) {
+    ObjectSpec spec;
+    spec.resource = resource < 0 ? tank : resource;
+    spec.x = x;
+    spec.y = y;
+    spec.side = side;
+    return AddObject(spec);
+  }
+  int32_t Id(int32_t object) const { return static_cast<int32_t>(gObjects[object].uniqueId); }
 
-// A live dynamic object at (x, y) on side with that unique id; returns its slot.
-inline int32_t AddObject(uint32_t id, uint8_t side, float x, float y, int32_t resource = 1) {
-  int32_t slot = gObjectCount++;
-  gObjects[slot].resourceIndex = resource;
-  gObjects[slot].uniqueId = id;
-  gPlacements[slot].uniqueId = id;
-  gPlacements[slot].graphicWord = 0x10000;
-  gPlacements[slot].side = side;
-  gPlacements[slot].x = x;
-  gPlacements[slot].y = y;
-  return slot;
-}
+  static std::string Join(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& l : lines) text += l + "\n";
+    return text;
+  }
+  // Compiles into the slot (freeing what it held) and returns the words, END included.
+  static std::vector<int32_t> Compile(const std::vector<std::string>& lines, int32_t slot = 0) {
+    FreeVadaScript(slot);
+    CompileVadaText(slot, Join(lines).c_str());
+    return Words(slot);
+  }
+  static std::vector<int32_t> Words(int32_t slot) {
+    const int32_t* c = gVadaSlots.code[slot];
+    return std::vector<int32_t>(c, c + gVadaSlots.length[slot]);
+  }
+  // Gives the object an active, compiled script in the slot.
+  static void GiveScript(int32_t object, int32_t slot, const std::vector<std::string>& lines) {
+    Compile(lines, slot);
+    gObjects[object].vadaSlot = slot;
+    gObjects[object].vadaPc = 0;
+    gObjects[object].vadaFlags = VADA_FLAG_ACTIVE | VADA_FLAG_COMPILED;
+  }
+  // One world tick of the script, as RunC2 runs it, then the mission clock.
+  static void Tick(int32_t object) {
+    gVadaSelf = object;
+    if (gObjects[object].vadaFlags & VADA_FLAG_ACTIVE) RunVadaScript(object);
+    ++gMissionTickCounter;
+  }
+  static int32_t Pc(int32_t object) { return gObjects[object].vadaPc; }
 
-// Compiles the lines into script slot `slot` for the object and makes it active.
-inline void GiveScript(int32_t object, int32_t slot, const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& l : lines) text += l + "\n";
-  CompileVadaText(slot, text.c_str());
-  gObjects[object].vadaSlot = slot;
-  gObjects[object].vadaPc = 0;
-  gObjects[object].vadaFlags = VADA_FLAG_ACTIVE | VADA_FLAG_COMPILED;
-}
-
-// The compiled words of slot, END included.
-inline std::vector<int32_t> Words(int32_t slot) {
-  return std::vector<int32_t>(gVadaSlots.code[slot], gVadaSlots.code[slot] + gVadaSlots.length[slot]);
-}
-
-inline std::vector<int32_t> CompileLines(const std::vector<std::string>& lines, int32_t slot = 0) {
-  std::string text;
-  for (const std::string& l : lines) text += l + "\n";
-  if (gVadaSlots.code[slot]) FreeVadaScript(slot);
-  CompileVadaText(slot, text.c_str());
-  return Words(slot);
-}
-
-// One world tick of the script: what RunC2 does for an active, compiled script.
-inline void Tick(int32_t object) {
-  gVadaSelf = object;
-  RunVadaScript(object);
-  ++gMissionTickCounter;
-}
-
-}  // namespace vada_test
+  int32_t tank = 0;
+};
