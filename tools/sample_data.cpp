@@ -1,6 +1,7 @@
 #include "sample_data.h"
 
 #include "map_writer.h"
+#include "vada_script_writer.h"
 
 #include <filesystem>
 #include <system_error>
@@ -34,6 +35,7 @@ const SampleWriter kWriters[] = {
     WriteFolders,
     WriteImageSamples,
     WriteSampleMaps,
+    WriteSampleVadaScripts,
 };
 
 }  // namespace
