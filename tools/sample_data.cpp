@@ -1,7 +1,12 @@
 #include "sample_data.h"
 
+#include "map_writer.h"
+#include "vada_script_writer.h"
+
 #include <filesystem>
 #include <system_error>
+
+#include "image_writers.h"
 
 namespace fs = std::filesystem;
 
@@ -28,6 +33,9 @@ bool WriteFolders(const std::string& root, std::string* error) {
 using SampleWriter = bool (*)(const std::string& root, std::string* error);
 const SampleWriter kWriters[] = {
     WriteFolders,
+    WriteImageSamples,
+    WriteSampleMaps,
+    WriteSampleVadaScripts,
 };
 
 }  // namespace
