@@ -1,5 +1,6 @@
 #include "os/os_keystore.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -124,7 +125,9 @@ void ParseValueLine(const std::string& line, Key* key) {
 bool Load(Store* store) {
   store->keys.clear();
   FILE* f = OsOpenFile(FilePath().c_str(), "rb");
-  if (!f) return true;
+  // Only a file that is not there is an empty store; one that cannot be read
+  // must not be overwritten.
+  if (!f) return errno == ENOENT;
   std::string line;
   Key* current = nullptr;
   bool overlong = false;
@@ -151,8 +154,9 @@ bool Load(Store* store) {
     overlong = false;
     if (c == EOF) break;
   }
+  bool ok = !std::ferror(f);
   std::fclose(f);
-  return true;
+  return ok;
 }
 
 bool Save(const Store& store) {
@@ -227,7 +231,7 @@ int32_t OsKeyQueryValue(int32_t key, const char* name, uint8_t* buffer, uint32_t
 bool OsKeySetValue(int32_t key, const char* name, int32_t type, const uint8_t* bytes, uint32_t size) {
   if (!ValidHandle(key) || !*name || std::strpbrk(name, "=[]\n\r") || size > OS_KEY_VALUE_MAX) return false;
   Store store;
-  Load(&store);
+  if (!Load(&store)) return false;
   Key* k = FindKey(&store, gOpenKeys[key - 1]);
   if (!k) {
     store.keys.push_back(Key{gOpenKeys[key - 1], {}});

@@ -86,4 +86,11 @@ TEST_F(KeyStore, AFolderThatCannotBeMadeGivesNoKey) {
   EXPECT_EQ(OsKeyOpenOrCreate("Software", &created), 0);
 }
 
+TEST_F(KeyStore, AFileThatCannotBeReadIsNeitherUsedNorOverwritten) {
+  std::filesystem::create_directories(store / "settings.ini");
+  bool created;
+  EXPECT_EQ(OsKeyOpenOrCreate("Software", &created), 0);
+  EXPECT_TRUE(std::filesystem::is_directory(store / "settings.ini"));
+}
+
 }  // namespace

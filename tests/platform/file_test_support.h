@@ -16,14 +16,21 @@ struct TempFolder {
   std::filesystem::path path;
   TempFolder() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    static int serial = 0;
-    std::string name = std::string("dovrak-") + info->test_suite_name() + "-" + info->name() + "-" +
-                       std::to_string(++serial);
+    std::string name = std::string("dovrak-") + info->test_suite_name() + "-" + info->name() + "-";
     for (char& c : name)
       if (c == '/') c = '_';
-    path = std::filesystem::path(::testing::TempDir()) / name;
-    std::filesystem::remove_all(path);
-    std::filesystem::create_directories(path);
+    // Other builds may run the same test at the same time: take the first
+    // serial whose folder this process creates itself.
+    std::filesystem::path base(::testing::TempDir());
+    for (int serial = 1;; ++serial) {
+      path = base / (name + std::to_string(serial));
+      std::error_code ec;
+      if (std::filesystem::create_directory(path, ec)) break;
+      if (ec && !std::filesystem::exists(path)) {
+        ADD_FAILURE() << "cannot create " << path << ": " << ec.message();
+        break;
+      }
+    }
   }
   ~TempFolder() {
     std::error_code ec;
