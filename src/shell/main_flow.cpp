@@ -9,9 +9,12 @@
 #include "platform/memory.h"
 #include "platform/random.h"
 #include "platform/trace.h"
+#include "render/angles.h"
 #include "os/os_env.h"
 
 void RunGame() {
+  // Motion, firing and drawing all read the angle tables.
+  InitAngleMath();
   SeedRandom(static_cast<uint32_t>(OsGetEnvInt("DOVRAK_SEED", OsGetTickCount())));
   OpenPackFile("data\\bigfile.dat");
   SetScreenMode(800, 600);
