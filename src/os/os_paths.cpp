@@ -194,8 +194,9 @@ void OsSetPathBase(const char* folder) {
   gListings.clear();
 }
 
-bool OsResolvePath(const char* path, bool forWrite, std::string* out) {
-  (void)forWrite;  // a write that finds no file of the name creates it as given
+// A write that finds no file of the name creates it as given, so reads and
+// writes resolve alike.
+bool OsResolvePath(const char* path, std::string* out) {
   out->clear();
   if (!path) return false;
   SplitPath p = Split(path);
@@ -212,8 +213,15 @@ bool OsResolvePath(const char* path, bool forWrite, std::string* out) {
 FILE* OsOpenFile(const char* path, const char* mode) {
   bool write = IsWriteMode(mode);
   std::string host;
-  if (!OsResolvePath(path, write, &host)) {
+  if (!OsResolvePath(path, &host)) {
     errno = EACCES;
+    return nullptr;
+  }
+  // A folder is not a file (Windows would not open one either); its "size"
+  // could be anything.
+  struct stat st;
+  if (stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+    errno = EISDIR;
     return nullptr;
   }
   FILE* f = fopen(host.c_str(), mode);
@@ -236,7 +244,7 @@ FILE* OsOpenByteRange(const char* path, uint32_t offset, uint32_t size) {
 
 bool OsRenameFile(const char* from, const char* to) {
   std::string a, b;
-  if (!OsResolvePath(from, true, &a) || !OsResolvePath(to, true, &b)) return false;
+  if (!OsResolvePath(from, &a) || !OsResolvePath(to, &b)) return false;
   if (std::rename(a.c_str(), b.c_str()) != 0) return false;
   ForgetListingOf(a);
   ForgetListingOf(b);
@@ -245,7 +253,7 @@ bool OsRenameFile(const char* from, const char* to) {
 
 bool OsMakeFolders(const char* path) {
   std::string host;
-  if (!OsResolvePath(path, true, &host)) return false;
+  if (!OsResolvePath(path, &host)) return false;
   std::error_code ec;
   std::filesystem::create_directories(host, ec);
   gListings.clear();
@@ -255,7 +263,7 @@ bool OsMakeFolders(const char* path) {
 bool OsListFolder(const char* path, std::vector<std::string>* names) {
   names->clear();
   std::string host = gBase.empty() ? "." : gBase;  // "" lists the base folder itself
-  if (path && *path && !OsResolvePath(path, false, &host)) return false;
+  if (path && *path && !OsResolvePath(path, &host)) return false;
   struct stat st;
   if (stat(host.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
   *names = ListHostFolder(host, true);

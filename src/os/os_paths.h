@@ -35,10 +35,10 @@ void OsSetPathBase(const char* folder);
 
 // Turns a program path into the host path to open. Returns false, leaving
 // *out empty, when the path leaves its roots or is empty.
-bool OsResolvePath(const char* path, bool forWrite, std::string* out);
+bool OsResolvePath(const char* path, std::string* out);
 
-// fopen through the resolver. A mode holding "w", "a" or "+" resolves for
-// writing. Returns nullptr when the path is refused or the open fails.
+// fopen through the resolver. Returns nullptr when the path is refused, names
+// a folder, or the open fails.
 FILE* OsOpenFile(const char* path, const char* mode);
 
 // A read-only stream over bytes offset .. offset + size - 1 of a file: reads,

@@ -164,7 +164,7 @@ void OpenPackFile(const char* name) {
   for (ReadWindow& w : gReadWindows) w = ReadWindow{nullptr, -1, -1, -1};
   // A failed open leaves no pack rather than the old directory over a new path.
   ClosePackFile();
-  std::snprintf(gPack.path, sizeof gPack.path, "%s", name);
+  std::snprintf(gPack.path, sizeof gPack.path, "%s", name ? name : "");
   MapDataPathToRoot(gPack.path, sizeof gPack.path);
   char error[FILE_PATH_SIZE + 200];
   int32_t result = LoadPackDirectory(gPack.path, &gPack.entries, &gPack.count, error, sizeof error);

@@ -46,6 +46,7 @@ TEST_F(PathResolver, MatchesEachComponentWithoutRegardToCase) {
                          "data\\\\maps\\.\\desert.map", "data\\maps\\desert.map  ", "data \\maps\\desert.map"};
   for (const char* name : names) EXPECT_EQ(Read(name), "map") << name;
   EXPECT_EQ(Read("data\\maps\\jungle.map"), "<missing>");
+  EXPECT_EQ(OsOpenFile("data\\maps", "rb"), nullptr);  // a folder is no file
 }
 
 TEST_F(PathResolver, OneFileWhateverTheCaseOfReadsAndWrites) {
@@ -72,7 +73,7 @@ TEST_F(PathResolver, RefusesPathsThatLeaveTheirFolder) {
                            "data\\maps\\..\\..\\..\\x"};
   std::string host;
   for (const char* path : refused) {
-    EXPECT_FALSE(OsResolvePath(path, false, &host)) << path;
+    EXPECT_FALSE(OsResolvePath(path, &host)) << path;
     EXPECT_EQ(OsOpenFile(path, "rb"), nullptr) << path;
     EXPECT_EQ(OsOpenFile(path, "wb"), nullptr) << path;
   }
