@@ -1,8 +1,10 @@
 #include "os/os_paths.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -136,13 +138,14 @@ void ForgetListingOf(const std::string& hostPath) {
 
 bool IsWriteMode(const char* mode) { return std::strpbrk(mode, "wa+") != nullptr; }
 
-// Streams over a byte range of a file (fopencookie).
+// Streams over a byte range of a file (fopencookie). They hold a descriptor
+// rather than a second stream, so closing every stream at exit closes each
+// of them once.
 struct ByteRange {
-  FILE* file;
+  int fd;
   uint64_t offset;
   uint64_t size;
-  uint64_t position;      // within the range
-  uint64_t filePosition;  // of the underlying stream, to skip needless seeks
+  uint64_t position;  // within the range
 };
 
 ssize_t ReadByteRange(void* cookie, char* buffer, size_t n) {
@@ -150,16 +153,9 @@ ssize_t ReadByteRange(void* cookie, char* buffer, size_t n) {
   if (r->position >= r->size) return 0;
   uint64_t left = r->size - r->position;
   if (n > left) n = static_cast<size_t>(left);
-  uint64_t at = r->offset + r->position;
-  if (r->filePosition != at) {
-    if (fseeko(r->file, static_cast<off_t>(at), SEEK_SET) != 0) return -1;
-    r->filePosition = at;
-  }
-  size_t got = fread(buffer, 1, n, r->file);
-  r->position += got;
-  r->filePosition += got;
-  if (got == 0 && ferror(r->file)) return -1;
-  return static_cast<ssize_t>(got);
+  ssize_t got = pread(r->fd, buffer, n, static_cast<off_t>(r->offset + r->position));
+  if (got > 0) r->position += static_cast<uint64_t>(got);
+  return got;
 }
 
 int SeekByteRange(void* cookie, off64_t* where, int whence) {
@@ -176,9 +172,14 @@ int SeekByteRange(void* cookie, off64_t* where, int whence) {
 
 int CloseByteRange(void* cookie) {
   ByteRange* r = static_cast<ByteRange*>(cookie);
-  int result = fclose(r->file);
+  int result = close(r->fd);
   delete r;
   return result;
+}
+
+bool IsFolder(const std::string& host) {
+  struct stat st;
+  return stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 }  // namespace
@@ -219,8 +220,7 @@ FILE* OsOpenFile(const char* path, const char* mode) {
   }
   // A folder is not a file (Windows would not open one either); its "size"
   // could be anything.
-  struct stat st;
-  if (stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+  if (IsFolder(host)) {
     errno = EISDIR;
     return nullptr;
   }
@@ -230,13 +230,15 @@ FILE* OsOpenFile(const char* path, const char* mode) {
 }
 
 FILE* OsOpenByteRange(const char* path, uint32_t offset, uint32_t size) {
-  FILE* file = OsOpenFile(path, "rb");
-  if (!file) return nullptr;
-  ByteRange* r = new ByteRange{file, offset, size, 0, UINT64_MAX};
+  std::string host;
+  if (!OsResolvePath(path, &host) || IsFolder(host)) return nullptr;
+  int fd = open(host.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  ByteRange* r = new ByteRange{fd, offset, size, 0};
   cookie_io_functions_t io = {ReadByteRange, nullptr, SeekByteRange, CloseByteRange};
   FILE* stream = fopencookie(r, "rb", io);
   if (!stream) {
-    fclose(file);
+    close(fd);
     delete r;
   }
   return stream;

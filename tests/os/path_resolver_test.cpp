@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "os/os_paths.h"
+#include "os/os_process.h"
 #include "platform/file_test_support.h"
 
 namespace {
@@ -108,6 +109,18 @@ TEST_F(PathResolver, ByteRangeStreamsStayInsideTheirRange) {
   EXPECT_EQ(std::fputc('x', f), EOF);  // read-only
   std::fclose(f);
   EXPECT_EQ(OsOpenByteRange("missing.bin", 0, 1), nullptr);
+}
+
+TEST_F(PathResolver, ClosingEveryStreamAtExitClosesRangesOnce) {
+  WriteHostFile(folder.path / "pack.bin", "0123456789");
+  EXPECT_EXIT(
+      {
+        OsOpenByteRange("pack.bin", 2, 2);
+        OsOpenFile("pack.bin", "rb");
+        OsCloseAllStreams();
+        OsExitProcess(0);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(PathResolver, RenamesMakesFoldersAndLists) {
