@@ -2,6 +2,7 @@
 
 #include "map_writer.h"
 #include "vada_script_writer.h"
+#include "pack_writer.h"
 
 #include <filesystem>
 #include <system_error>
@@ -43,5 +44,6 @@ const SampleWriter kWriters[] = {
 bool WriteSampleData(const std::string& root, std::string* error) {
   for (SampleWriter w : kWriters)
     if (!w(root, error)) return false;
-  return true;
+  // The pack holds copies of the finished data folder, so it is written last.
+  return WriteSamplePack(root, error);
 }

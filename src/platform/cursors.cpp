@@ -15,4 +15,5 @@ void DrawMouseCursor() { gBackgroundSaved = 1; }
 void RestoreCursorBackground() { gBackgroundSaved = 0; }
 void ForgetCursorBackground() { gBackgroundSaved = 0; }
 int32_t IsCursorBackgroundSaved() { return gBackgroundSaved; }
+
 void ShowLoadingScreen(const char*) {}

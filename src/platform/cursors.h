@@ -15,6 +15,7 @@ void RestoreCursorBackground();
 // Drops a saved background without putting it back (the buffer is going).
 void ForgetCursorBackground();
 int32_t IsCursorBackgroundSaved();
+
 // Draws and presents one loading-screen frame; a message of fewer than two
 // characters shows the previous one again.
 void ShowLoadingScreen(const char* message);
