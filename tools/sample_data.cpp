@@ -1,5 +1,7 @@
 #include "sample_data.h"
 
+#include "message_table_writer.h"
+
 #include <filesystem>
 #include <system_error>
 
@@ -28,6 +30,7 @@ bool WriteFolders(const std::string& root, std::string* error) {
 using SampleWriter = bool (*)(const std::string& root, std::string* error);
 const SampleWriter kWriters[] = {
     WriteFolders,
+    WriteSampleMessageTable,
 };
 
 }  // namespace
