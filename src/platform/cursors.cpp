@@ -2,3 +2,4 @@
 
 void SetCursorVisible(int32_t) {}
 void LoadAllCursors() {}
+void SelectCursorSet(int32_t) {}

@@ -4,3 +4,5 @@
 
 void SetCursorVisible(int32_t visible);
 void LoadAllCursors();
+// Makes a cursor set (0..11) the one drawn from the next frame on.
+void SelectCursorSet(int32_t set);
