@@ -145,6 +145,8 @@ struct BadTable {
   const char* message;
 };
 
+void PrintTo(const BadTable& t, std::ostream* os) { *os << t.name; }
+
 class MessageTableDeathTest : public MessageTableTest, public ::testing::WithParamInterface<BadTable> {};
 
 TEST_P(MessageTableDeathTest, BadRecordIsFatalAndNamed) {
