@@ -102,24 +102,14 @@ struct Viewport {
   int64_t x, y, width, height;
 };
 
-bool GetViewport(Viewport* v) {
-  SDL_Window* window = MainWindow();
-  if (!window || gSpaceWidth <= 0 || gSpaceHeight <= 0) return false;
-  // With a logical size set on the renderer, SDL already reports positions in it.
-  if (SDL_Renderer* r = SDL_GetRenderer(window)) {
-    int lw = 0, lh = 0;
-    SDL_RenderGetLogicalSize(r, &lw, &lh);
-    if (lw > 0 && lh > 0) return false;
-  }
-  int ww = 0, wh = 0;
-  SDL_GetWindowSize(window, &ww, &wh);
-  if (ww <= 0 || wh <= 0) return false;
-  if (static_cast<int64_t>(ww) * gSpaceHeight > static_cast<int64_t>(wh) * gSpaceWidth) {
+bool FitViewport(int32_t ww, int32_t wh, int32_t bw, int32_t bh, Viewport* v) {
+  if (ww <= 0 || wh <= 0 || bw <= 0 || bh <= 0) return false;
+  if (static_cast<int64_t>(ww) * bh > static_cast<int64_t>(wh) * bw) {
     v->height = wh;
-    v->width = static_cast<int64_t>(wh) * gSpaceWidth / gSpaceHeight;
+    v->width = static_cast<int64_t>(wh) * bw / bh;
   } else {
     v->width = ww;
-    v->height = static_cast<int64_t>(ww) * gSpaceHeight / gSpaceWidth;
+    v->height = static_cast<int64_t>(ww) * bh / bw;
   }
   if (v->width <= 0 || v->height <= 0) return false;
   v->x = (ww - v->width) / 2;
@@ -133,27 +123,39 @@ int32_t Clamp(int64_t v, int32_t low, int32_t high) {
   return static_cast<int32_t>(v < low ? low : v > high ? high : v);
 }
 
-// A window position in back-buffer pixels; positions beside the picture are
-// held at its edge, as the pointer of a full-screen display is.
-void WindowToBuffer(int32_t wx, int32_t wy, int32_t* bx, int32_t* by) {
-  Viewport v;
-  int64_t x = wx, y = wy;
-  if (GetViewport(&v)) {
-    x = FloorDiv((wx - v.x) * gSpaceWidth, v.width);
-    y = FloorDiv((wy - v.y) * gSpaceHeight, v.height);
+// The window's size when positions must be mapped; false when SDL already
+// reports them in the back buffer's pixels (a renderer with a logical size).
+bool GetWindowSpace(int32_t* ww, int32_t* wh) {
+  SDL_Window* window = MainWindow();
+  if (!window) return false;
+  if (SDL_Renderer* r = SDL_GetRenderer(window)) {
+    int lw = 0, lh = 0;
+    SDL_RenderGetLogicalSize(r, &lw, &lh);
+    if (lw > 0 && lh > 0) return false;
   }
-  *bx = Clamp(x, 0, gSpaceWidth > 0 ? gSpaceWidth - 1 : 0);
-  *by = Clamp(y, 0, gSpaceHeight > 0 ? gSpaceHeight - 1 : 0);
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window, &w, &h);
+  *ww = w;
+  *wh = h;
+  return w > 0 && h > 0;
+}
+
+void WindowToBuffer(int32_t wx, int32_t wy, int32_t* bx, int32_t* by) {
+  int32_t ww = 0, wh = 0;
+  if (!GetWindowSpace(&ww, &wh)) {
+    ww = gSpaceWidth;
+    wh = gSpaceHeight;
+  }
+  MapWindowToBuffer(wx, wy, ww, wh, gSpaceWidth, gSpaceHeight, bx, by);
 }
 
 void BufferToWindow(int32_t bx, int32_t by, int32_t* wx, int32_t* wy) {
-  Viewport v;
-  *wx = bx;
-  *wy = by;
-  if (!GetViewport(&v)) return;
-  // The middle of the pixel, so that the window's answer maps back to it.
-  *wx = static_cast<int32_t>(v.x + (bx * v.width + v.width / 2) / gSpaceWidth);
-  *wy = static_cast<int32_t>(v.y + (by * v.height + v.height / 2) / gSpaceHeight);
+  int32_t ww = 0, wh = 0;
+  if (!GetWindowSpace(&ww, &wh)) {
+    ww = gSpaceWidth;
+    wh = gSpaceHeight;
+  }
+  MapBufferToWindow(bx, by, ww, wh, gSpaceWidth, gSpaceHeight, wx, wy);
 }
 
 // Shift, Ctrl and Alt have one code for both sides: down when the first side
@@ -315,6 +317,29 @@ void OsWarpPointer(int32_t x, int32_t y) {
   gPointerX = x;
   gPointerY = y;
   gPosted.push_back(e);
+}
+
+void MapWindowToBuffer(int32_t wx, int32_t wy, int32_t windowWidth, int32_t windowHeight, int32_t bufferWidth,
+                       int32_t bufferHeight, int32_t* bx, int32_t* by) {
+  Viewport v;
+  int64_t x = wx, y = wy;
+  if (FitViewport(windowWidth, windowHeight, bufferWidth, bufferHeight, &v)) {
+    x = FloorDiv((wx - v.x) * bufferWidth, v.width);
+    y = FloorDiv((wy - v.y) * bufferHeight, v.height);
+  }
+  *bx = Clamp(x, 0, bufferWidth > 0 ? bufferWidth - 1 : 0);
+  *by = Clamp(y, 0, bufferHeight > 0 ? bufferHeight - 1 : 0);
+}
+
+void MapBufferToWindow(int32_t bx, int32_t by, int32_t windowWidth, int32_t windowHeight, int32_t bufferWidth,
+                       int32_t bufferHeight, int32_t* wx, int32_t* wy) {
+  Viewport v;
+  *wx = bx;
+  *wy = by;
+  if (!FitViewport(windowWidth, windowHeight, bufferWidth, bufferHeight, &v)) return;
+  // The first window pixel inside the buffer pixel, so the two round-trip.
+  *wx = static_cast<int32_t>(v.x + (static_cast<int64_t>(bx) * v.width + bufferWidth - 1) / bufferWidth);
+  *wy = static_cast<int32_t>(v.y + (static_cast<int64_t>(by) * v.height + bufferHeight - 1) / bufferHeight);
 }
 
 void OsSetFocusForTest(int32_t focus) { gFocusOverride = focus < 0 ? -1 : focus != 0; }
