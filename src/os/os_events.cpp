@@ -5,6 +5,7 @@
 #include <cstring>
 #include <deque>
 
+#include "os/os_display.h"
 #include "os/os_env.h"
 #include "os/os_input_file.h"
 #include "os/os_keys.h"
@@ -97,65 +98,18 @@ bool MessageOf(const OsEvent& e, OsMessage* m) {
   }
 }
 
-// Where the back buffer lies in the window: scaled to fit and centred.
-struct Viewport {
-  int64_t x, y, width, height;
-};
-
-bool FitViewport(int32_t ww, int32_t wh, int32_t bw, int32_t bh, Viewport* v) {
-  if (ww <= 0 || wh <= 0 || bw <= 0 || bh <= 0) return false;
-  if (static_cast<int64_t>(ww) * bh > static_cast<int64_t>(wh) * bw) {
-    v->height = wh;
-    v->width = static_cast<int64_t>(wh) * bw / bh;
-  } else {
-    v->width = ww;
-    v->height = static_cast<int64_t>(ww) * bh / bw;
-  }
-  if (v->width <= 0 || v->height <= 0) return false;
-  v->x = (ww - v->width) / 2;
-  v->y = (wh - v->height) / 2;
-  return true;
-}
-
-int64_t FloorDiv(int64_t a, int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
-
 int32_t Clamp(int64_t v, int32_t low, int32_t high) {
   return static_cast<int32_t>(v < low ? low : v > high ? high : v);
 }
 
-// The window's size when positions must be mapped; false when SDL already
-// reports them in the back buffer's pixels (a renderer with a logical size).
-bool GetWindowSpace(int32_t* ww, int32_t* wh) {
-  SDL_Window* window = MainWindow();
-  if (!window) return false;
-  if (SDL_Renderer* r = SDL_GetRenderer(window)) {
-    int lw = 0, lh = 0;
-    SDL_RenderGetLogicalSize(r, &lw, &lh);
-    if (lw > 0 && lh > 0) return false;
-  }
-  int w = 0, h = 0;
-  SDL_GetWindowSize(window, &w, &h);
-  *ww = w;
-  *wh = h;
-  return w > 0 && h > 0;
-}
-
+// A window position in back-buffer pixels through the display's scaling;
+// positions beside the picture are held at its edge, as the pointer of a
+// full-screen display is.
 void WindowToBuffer(int32_t wx, int32_t wy, int32_t* bx, int32_t* by) {
-  int32_t ww = 0, wh = 0;
-  if (!GetWindowSpace(&ww, &wh)) {
-    ww = gSpaceWidth;
-    wh = gSpaceHeight;
-  }
-  MapWindowToBuffer(wx, wy, ww, wh, gSpaceWidth, gSpaceHeight, bx, by);
-}
-
-void BufferToWindow(int32_t bx, int32_t by, int32_t* wx, int32_t* wy) {
-  int32_t ww = 0, wh = 0;
-  if (!GetWindowSpace(&ww, &wh)) {
-    ww = gSpaceWidth;
-    wh = gSpaceHeight;
-  }
-  MapBufferToWindow(bx, by, ww, wh, gSpaceWidth, gSpaceHeight, wx, wy);
+  int32_t x = 0, y = 0;
+  OsDisplayWindowToBuffer(wx, wy, &x, &y);
+  *bx = Clamp(x, 0, gSpaceWidth - 1);
+  *by = Clamp(y, 0, gSpaceHeight - 1);
 }
 
 // Shift, Ctrl and Alt have one code for both sides: down when the first side
@@ -306,7 +260,7 @@ void OsWarpPointer(int32_t x, int32_t y) {
   SDL_Window* window = MainWindow();
   if (window && !InputFileLoaded() && !OsIsHeadless()) {
     int32_t wx = 0, wy = 0;
-    BufferToWindow(x, y, &wx, &wy);
+    OsDisplayBufferToWindow(x, y, &wx, &wy);
     SDL_WarpMouseInWindow(window, wx, wy);
   }
   // The system reports the new position at once, as a move.
@@ -317,29 +271,6 @@ void OsWarpPointer(int32_t x, int32_t y) {
   gPointerX = x;
   gPointerY = y;
   gPosted.push_back(e);
-}
-
-void MapWindowToBuffer(int32_t wx, int32_t wy, int32_t windowWidth, int32_t windowHeight, int32_t bufferWidth,
-                       int32_t bufferHeight, int32_t* bx, int32_t* by) {
-  Viewport v;
-  int64_t x = wx, y = wy;
-  if (FitViewport(windowWidth, windowHeight, bufferWidth, bufferHeight, &v)) {
-    x = FloorDiv((wx - v.x) * bufferWidth, v.width);
-    y = FloorDiv((wy - v.y) * bufferHeight, v.height);
-  }
-  *bx = Clamp(x, 0, bufferWidth > 0 ? bufferWidth - 1 : 0);
-  *by = Clamp(y, 0, bufferHeight > 0 ? bufferHeight - 1 : 0);
-}
-
-void MapBufferToWindow(int32_t bx, int32_t by, int32_t windowWidth, int32_t windowHeight, int32_t bufferWidth,
-                       int32_t bufferHeight, int32_t* wx, int32_t* wy) {
-  Viewport v;
-  *wx = bx;
-  *wy = by;
-  if (!FitViewport(windowWidth, windowHeight, bufferWidth, bufferHeight, &v)) return;
-  // The first window pixel inside the buffer pixel, so the two round-trip.
-  *wx = static_cast<int32_t>(v.x + (static_cast<int64_t>(bx) * v.width + bufferWidth - 1) / bufferWidth);
-  *wy = static_cast<int32_t>(v.y + (static_cast<int64_t>(by) * v.height + bufferHeight - 1) / bufferHeight);
 }
 
 void OsSetFocusForTest(int32_t focus) { gFocusOverride = focus < 0 ? -1 : focus != 0; }

@@ -120,15 +120,6 @@ void OsSetPointerSpace(int32_t width, int32_t height);
 // of the move like any other.
 void OsWarpPointer(int32_t x, int32_t y);
 
-// The mapping between window and back-buffer pixels: the picture scaled to fit
-// the window and centred in it. Window positions beside the picture are held
-// at its edge, as the pointer of a full-screen display is; a buffer position
-// maps to the first window pixel inside it, so the two round-trip.
-void MapWindowToBuffer(int32_t wx, int32_t wy, int32_t windowWidth, int32_t windowHeight, int32_t bufferWidth,
-                       int32_t bufferHeight, int32_t* bx, int32_t* by);
-void MapBufferToWindow(int32_t bx, int32_t by, int32_t windowWidth, int32_t windowHeight, int32_t bufferWidth,
-                       int32_t bufferHeight, int32_t* wx, int32_t* wy);
-
 // Test hooks: focus -1 follows the system, 0 or 1 fixes it; an event source
 // is asked for an event each time the posted events are used up (it answers
 // false when it has none now); the reset forgets every pending event, the

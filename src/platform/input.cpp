@@ -5,7 +5,6 @@
 
 #include "os/os_events.h"
 #include "platform/display.h"
-#include "platform/startup.h"
 #include "platform/window_state.h"
 
 int32_t gMouseX, gMouseY;
@@ -18,7 +17,7 @@ int32_t gAppActive;
 
 namespace {
 
-bool DisplayIsWindowed() { return gOptWindowed != 0; }
+bool DisplayIsWindowed() { return gWindowedDib != 0; }
 
 bool InRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
   return x1 <= gMouseX && gMouseX <= x2 && y1 <= gMouseY && gMouseY <= y2;
@@ -33,9 +32,13 @@ void ClearKeyTables() {
 
 int32_t IsAppActive() {
   if (OsIsForegroundAndFocused()) {
-    // On coming back a full-screen display's surfaces would be restored and a
-    // window repainted; the SDL display keeps its picture, and the next
-    // present shows the back buffer again.
+    if (!gAppActive) {
+      // Coming back: surface memory may have been lost while inactive.
+      if (DisplayIsWindowed())
+        PaintDibFrame(0);
+      else
+        RestoreDisplaySurfaces();
+    }
     gAppActive = 1;
     return 1;
   }

@@ -1,5 +1,6 @@
 // The main window's procedure: it only records what arrives.
 #include "os/os_events.h"
+#include "platform/display.h"
 #include "platform/input.h"
 #include "platform/window_state.h"
 
@@ -64,8 +65,7 @@ int32_t MainWindowProc(uint32_t message, uint32_t wParam, uint32_t lParam) {
     case WM_MOUSEWHEEL: gWindowInput.rawWheel = static_cast<int16_t>(wParam >> 16); return 1;
     case WM_KEYDOWN: OnKeyDown(wParam & 255); return DefaultWindowProc(message, wParam, lParam);
     case WM_KEYUP: gWindowInput.keyTable[wParam & 255] = 0; return DefaultWindowProc(message, wParam, lParam);
-    // A paint request only validates the window: the next present repaints it.
-    case WM_PAINT: return 0;
+    case WM_PAINT: PaintDibFrame(1); return 0;
     case WM_CLOSE: gQuitRequested = 2; return 1;  // the window is not destroyed here
     case WM_DESTROY: gQuitRequested = 1; return 1;
     case WM_NCDESTROY: gQuitRequested = 3; return 1;

@@ -7,6 +7,7 @@
 
 #include "os/os_events.h"
 #include "os/os_input_file.h"
+#include "platform/display.h"
 #include "platform/input.h"
 #include "platform/startup.h"
 
@@ -85,13 +86,13 @@ class InputFileTest : public ::testing::Test {
     OsResetEventsForTest();
     ClearInputState();
     gAppActive = 1;
-    gOptWindowed = 1;
+    gWindowedDib = 1;
   }
   void TearDown() override {
     unsetenv("DOVRAK_INPUT");
     OsResetEventsForTest();
     ClearInputState();
-    gOptWindowed = 0;
+    gWindowedDib = 0;
     fs::remove(path_);
   }
   void Use(const std::string& text) {
@@ -160,7 +161,7 @@ TEST_F(InputFileTest, PointerWarpsReachTheWindowInFileMode) {
   PumpMessages();
   EXPECT_EQ(gMouseX, 9);
   // Posted events stand for the system's own (a pointer warp), not the person's.
-  gOptWindowed = 0;
+  gWindowedDib = 0;
   SetMousePosition(100, 120);
   PumpMessages();
   EXPECT_EQ(gMouseX, 100);

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "os/os_events.h"
+#include "platform/display.h"
 #include "platform/input.h"
 #include "platform/startup.h"
 
@@ -17,12 +18,12 @@ class InputTest : public ::testing::Test {
     ClearInputState();
     OsSetFocusForTest(1);
     gAppActive = 1;
-    gOptWindowed = 1;
+    gWindowedDib = 1;
   }
   void TearDown() override {
     OsResetEventsForTest();
     ClearInputState();
-    gOptWindowed = 0;
+    gWindowedDib = 0;
   }
 };
 
@@ -325,12 +326,12 @@ TEST_F(InputTest, ResetMouseGivesTheCentreUntilTheNextPump) {
 }
 
 TEST_F(InputTest, FullScreenPointerMovesReachTheWindow) {
-  gOptWindowed = 0;
+  gWindowedDib = 0;
   SetMousePosition(300, 200);
   PumpMessages();
   EXPECT_EQ(gMouseX, 300);
   EXPECT_EQ(gMouseY, 200);
-  gOptWindowed = 1;
+  gWindowedDib = 1;
   SetMousePosition(10, 10);  // a windowed display leaves the pointer alone
   PumpMessages();
   EXPECT_EQ(gMouseX, 300);
