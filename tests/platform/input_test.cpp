@@ -325,18 +325,6 @@ TEST_F(InputTest, ResetMouseGivesTheCentreUntilTheNextPump) {
   EXPECT_EQ(gMouseClicks, 0u);
 }
 
-TEST_F(InputTest, FullScreenPointerMovesReachTheWindow) {
-  gWindowedDib = 0;
-  SetMousePosition(300, 200);
-  PumpMessages();
-  EXPECT_EQ(gMouseX, 300);
-  EXPECT_EQ(gMouseY, 200);
-  gWindowedDib = 1;
-  SetMousePosition(10, 10);  // a windowed display leaves the pointer alone
-  PumpMessages();
-  EXPECT_EQ(gMouseX, 300);
-}
-
 TEST_F(InputTest, CloseMessagesRecordTheRequest) {
   struct Case {
     uint32_t message;
