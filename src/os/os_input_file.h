@@ -6,7 +6,8 @@
 // where <frame> counts full message pumps: an event of frame F is taken by the
 // first dispatch once F full pumps have begun (frame 0: the very first
 // dispatch). Blank lines and lines starting with "#" are skipped; frames may
-// not go backwards.
+// not go backwards. The shutdown waits while F4 is held and only dispatches,
+// so a file that holds F4 must release it in the frame that ends the run.
 #pragma once
 #include <cstdint>
 #include <cstdio>
