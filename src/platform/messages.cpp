@@ -55,7 +55,7 @@ uint8_t* ReadLooseFile(const char* name, uint32_t* size) {
   *size = GetDataFileSize(name);
   if (*size == 0) return nullptr;
   uint8_t* block = static_cast<uint8_t*>(AllocateMemory(*size));
-  if (ReadWholeFile(name, block) != *size) {
+  if (ReadWholeFile(name, block, *size) != *size) {
     FreeMemory(block);
     *size = 0;
   }
