@@ -2,6 +2,7 @@
 
 #include "map_writer.h"
 #include "vada_script_writer.h"
+#include "message_table_writer.h"
 #include "pack_writer.h"
 
 #include <filesystem>
@@ -37,6 +38,7 @@ const SampleWriter kWriters[] = {
     WriteImageSamples,
     WriteSampleMaps,
     WriteSampleVadaScripts,
+    WriteSampleMessageTable,
 };
 
 }  // namespace

@@ -17,3 +17,4 @@ void ForgetCursorBackground() { gBackgroundSaved = 0; }
 int32_t IsCursorBackgroundSaved() { return gBackgroundSaved; }
 
 void ShowLoadingScreen(const char*) {}
+void SelectCursorSet(int32_t) {}

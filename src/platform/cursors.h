@@ -19,3 +19,5 @@ int32_t IsCursorBackgroundSaved();
 // Draws and presents one loading-screen frame; a message of fewer than two
 // characters shows the previous one again.
 void ShowLoadingScreen(const char* message);
+// Makes a cursor set (0..11) the one drawn from the next frame on.
+void SelectCursorSet(int32_t set);
