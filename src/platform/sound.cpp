@@ -2,3 +2,4 @@
 
 void InitSound() {}
 void ShutdownSound() {}
+void PlaySoundCue(int32_t, int32_t, int32_t) {}
