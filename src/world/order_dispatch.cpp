@@ -166,7 +166,7 @@ void CommonEffects(Dispatch& d) {
   switch (code) {
     case 1: case 13: case 17: case 33: o.target = d.t > 0 ? d.t : -1; break;
     case 4: case 16: o.target = d.t; break;
-    case 3: case 5: case 8: case 10: case 28: case 31: case 34: o.target = -1; break;
+    case 3: case 5: case 8: case 10: case 28: case 31: case 34: case 38: o.target = -1; break;
     default: break;
   }
   o.targetX = d.rec->x;
