@@ -53,3 +53,12 @@ void ChooseActionBox(const char* textA, const char* textB, int32_t answer);
 // Clears the selection mark mark (and mark + 100) of every used slot except
 // the single selected object.
 void ClearSelectionMarks(int32_t mark);
+
+// Selection and camera state that object removal resets. Stand-ins until the
+// interface is built; cleared at program start.
+extern int32_t gPreviousSelection;  // -1 none
+extern int32_t gDeployChoice;       // -1 none
+extern int32_t gPanelMode;
+extern int32_t gTargetPickMode;
+extern int32_t gCameraMode;
+extern int32_t gCameraTargetObject;  // the object camera mode 3 looks at, -1 none
