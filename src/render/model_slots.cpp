@@ -55,7 +55,8 @@ int32_t TakeModelSlot(const char* base, float scale, ModelFileKind kind) {
   m.inUse = 1;
   m.scale = scale * MODEL_SCALE_FACTOR;
   m.fromBse = DataFileExists(base, ".BSE") ? 1 : 0;
-  std::snprintf(m.fileName, sizeof m.fileName, "%s%s", base, kind == MODEL_FILE_LEGACY ? ".KMD" : ".BSE");
+  // The name keeps room for its extension.
+  std::snprintf(m.fileName, sizeof m.fileName, "%.251s%s", base, kind == MODEL_FILE_LEGACY ? ".KMD" : ".BSE");
   return slot;
 }
 
