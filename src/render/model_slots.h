@@ -27,7 +27,8 @@ struct ModelSlot {
 extern ModelSlot gModelSlots[MODEL_SLOTS];
 
 // The slot of the model named by file (its extension ignored), or -1 when no
-// model file of that base name exists or no slot is free.
+// model file of that base name exists or no slot is free. The detail level and
+// slot are for the legacy reader.
 int32_t LoadModel(const char* file, float scale, int32_t detailLevel, int32_t slot);
 // Frees the slot's textures and marks it free; out-of-range slots are ignored.
 void ReleaseModelSlot(int32_t slot);

@@ -48,6 +48,8 @@ void KillUnfinishedBuilding(int32_t obj) {
 
 }  // namespace
 
+void ClearKilledStructureRing() { std::memset(&gKilledStructureRing, 0, sizeof gKilledStructureRing); }
+
 int32_t KillObject(int32_t obj) {
   if (!IsValidSlot(obj)) return 1;
   RecordKilledStructure(obj);

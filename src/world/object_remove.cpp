@@ -40,7 +40,7 @@ void ClearAirParkMarkersOf(int32_t obj) {
   for (int32_t s = FirstDynamicSlot(); s < ObjectLoopEnd(); ++s) {
     ObjectRecord& marker = gObjects[s];
     if (!IsLiveObject(s) || gResources[marker.resourceIndex].armor != ARMOR_AIR_PARK_MARKER) continue;
-    if (marker.parkedAircraft == obj + 1) marker.parkedAircraft = 0;
+    if (marker.parkedAircraft == obj) marker.parkedAircraft = 0;
   }
 }
 

@@ -10,13 +10,15 @@ constexpr int32_t PRIMARY_COMMAND_UNLOAD_ALL = 11;
 constexpr int32_t TRANSPORT_STATE_BOARDING = 2;
 
 // Skirmish only: resource indexes of enemy structures that died, written in
-// turn (the oldest overwritten). Cleared with the mission; saved as a block of
-// the 32 entries (the counter is not saved).
+// turn (the oldest overwritten). Cleared for every mission by
+// ClearKilledStructureRing; saved as a block of the 32 entries (the counter is
+// not saved).
 struct KilledStructureRing {
   int32_t resources[KILLED_STRUCTURE_RING_SLOTS];
   int32_t counter;
 };
 extern KilledStructureRing gKilledStructureRing;
+void ClearKilledStructureRing();
 
 int32_t KillObject(int32_t obj);
 // Behaviour handlers. END: the object's links, then the object; returns -1.

@@ -41,7 +41,8 @@ void SplitCompanionImage(ImageRecord* image, ImageRecord* companion);
 // picture's first pixel (same size as the companion).
 void ApplyCompanionMarks(ImageRecord* companion, const ImageRecord* marks);
 
-// Image references of objects: which picture of the object's resource.
+// Image references of objects: which picture of the object's resource (a link
+// sub-object's reference names a picture of its linkParentResource).
 constexpr ImageRef IMAGE_REF_MAIN = 1;
 constexpr ImageRef IMAGE_REF_COMPANION = 2;
 constexpr ImageRef IMAGE_REF_FIRST_LINK = 3;  // + link number 0..3

@@ -116,6 +116,31 @@ TEST_F(ObjectCreate, ARemoteIdWithoutTheSendersBitIsRefused) {
   EXPECT_EQ(gCreateMode, 0);
 }
 
+TEST_F(ObjectCreate, ARemotePackageTakesIdsAndSlotsFromTheReceivedList) {
+  PlaceLodgmentCount(1);
+  StartNetworkGame(0);
+  int32_t tank = AddResource("Tank", "LAND");
+  gPackageIdList.count = 2;
+  gPackageIdList.ids[0] = (1u << 26) | 0x800010u;  // sent by player slot 2
+  gPackageIdList.slots[0] = 700;
+  gPackageIdList.ids[1] = (1u << 26) | 0x800011u;
+  gPackageIdList.slots[1] = 300;  // not the sender's range
+  gCreateMode = CREATE_REMOTE_PACKAGE;
+  int32_t a = CreateObject(tank, 10, 10, 0, HANDLER_WAIT_FOR_ORDERS, 0, 103);
+  gCreateMode = CREATE_REMOTE_PACKAGE;
+  int32_t b = CreateObject(tank, 10, 10, 0, HANDLER_WAIT_FOR_ORDERS, 0, 103);
+  gCreateMode = CREATE_REMOTE_PACKAGE;
+  int32_t c = CreateObject(tank, 10, 10, 0, HANDLER_WAIT_FOR_ORDERS, 0, 103);
+  EXPECT_EQ(a, 700);
+  EXPECT_EQ(gObjects[a].uniqueId, (1u << 26) | 0x800010u);
+  EXPECT_EQ(gObjects[a].ownerPlayer, 3);
+  EXPECT_EQ(gPlacements[a].side, SIDE_OTHER);
+  EXPECT_EQ(b, 1) << "a hint outside the sender's range takes an ordinary slot";
+  EXPECT_EQ(gObjects[b].uniqueId, (1u << 26) | 0x800011u);
+  EXPECT_EQ(c, 0) << "the list is used up";
+  EXPECT_EQ(gPackageIdList.cursor, 2);
+}
+
 TEST_F(ObjectCreate, TheCreationContextIsConsumedByOneCall) {
   PlaceLodgmentCount(1);
   int32_t tank = AddResource("Tank", "LAND");

@@ -110,6 +110,27 @@ TEST_F(ObjectRemove, CompactionMovesCountsSelectionAndGridLinks) {
   EXPECT_EQ(gLodgmentCount, 1);
 }
 
+TEST_F(ObjectRemove, EndingAnObjectWhileLoadingTakesItsLinksAndCompacts) {
+  gReuseFreeSlots = 0;
+  PlaceLodgmentCount(2);
+  int32_t heli = AddResource("Heli", "AIR");
+  int32_t tank2 = AddResource("Tank", "LAND");
+  gResources[heli].linkCount = 2;
+  gResources[heli].linkGraphics[0] = 0x20000000u;
+  gResources[heli].linkGraphics[1] = 0x20000000u;
+  int32_t parent = Create(heli);
+  int32_t after = Create(tank2);
+  ASSERT_EQ(parent, 2);
+  ASSERT_EQ(after, 5);
+  uint32_t afterId = gObjects[after].uniqueId;
+  gObjects[after].target = parent;
+  KillObject(parent);
+  EXPECT_EQ(DestroyObjectAndLinks(parent), -1);
+  EXPECT_EQ(gObjectCount, 3);
+  EXPECT_EQ(gObjects[2].uniqueId, afterId);
+  EXPECT_EQ(gObjects[2].target, -1);
+}
+
 TEST_F(ObjectRemove, DuringPlayEveryReferenceToTheSlotIsCleared) {
   MakeTen();
   const int32_t gone = 6;

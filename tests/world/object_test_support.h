@@ -36,7 +36,7 @@ class ObjectWorld : public WorldFixture {
     gCameraFollowMode = 0;
     gCameraTargetObject = -1;
     gSkirmishGame = 0;
-    std::memset(&gKilledStructureRing, 0, sizeof gKilledStructureRing);
+    ClearKilledStructureRing();
     SeedRandom(7);
   }
   void TearDown() override {
