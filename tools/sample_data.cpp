@@ -1,6 +1,7 @@
 #include "sample_data.h"
 
 #include "message_table_writer.h"
+#include "map_writer.h"
 #include "pack_writer.h"
 
 #include <filesystem>
@@ -32,6 +33,7 @@ using SampleWriter = bool (*)(const std::string& root, std::string* error);
 const SampleWriter kWriters[] = {
     WriteFolders,
     WriteSampleMessageTable,
+    WriteSampleMaps,
 };
 
 }  // namespace
