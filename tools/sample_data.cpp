@@ -3,13 +3,15 @@
 #include <filesystem>
 #include <system_error>
 
+#include "sound_writers.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
 const char* const kFolders[] = {
     "data",          "data/maps",   "data/missions", "data/sounds", "data/fonts", "data/cursor",
-    "data/gamesave", "data/idc",    "data/SBMS",     "vids",
+    "data/gamesave", "data/idc",    "data/SBMS",     "data/taunts",   "vids",
 };
 
 bool WriteFolders(const std::string& root, std::string* error) {
@@ -28,6 +30,7 @@ bool WriteFolders(const std::string& root, std::string* error) {
 using SampleWriter = bool (*)(const std::string& root, std::string* error);
 const SampleWriter kWriters[] = {
     WriteFolders,
+    WriteSampleSounds,
 };
 
 }  // namespace

@@ -10,3 +10,7 @@ extern int32_t g3DUnavailable;
 int32_t InitDirect3D();
 void ShutdownDirect3D();
 void ReleaseAllTextures();
+
+// The zoom of the terrain view (screen pixels per world unit), 1.0 at start;
+// read by the positional sound.
+extern float gCameraZoom;

@@ -8,6 +8,7 @@
 #include "platform/input.h"
 #include "platform/memory.h"
 #include "platform/random.h"
+#include "platform/sound_cues.h"
 #include "platform/trace.h"
 #include "os/os_env.h"
 
@@ -15,10 +16,12 @@ void RunGame() {
   SeedRandom(static_cast<uint32_t>(OsGetEnvInt("DOVRAK_SEED", OsGetTickCount())));
   OpenPackFile("data\\bigfile.dat");
   SetScreenMode(800, 600);
+  LoadSoundCues();
   OsSetLoopName("main");
   TraceEvent("screen main");
   for (uint32_t frame = 0;; ++frame) {
     PumpMessages();
+    UpdateSounds();
     if (IsKeyDown(VK_ESCAPE)) return;
     // A slowly moving band shows that frames are being presented.
     for (int32_t y = 0; y < gScreenHeight; ++y) {
@@ -30,3 +33,9 @@ void RunGame() {
 }
 
 void FreeAllGameData() { FreeMemoryWithTag(ALLOC_TAG_GAME); }
+
+float gViewCentreX;
+float gViewCentreY;
+int32_t gMusicState;
+int32_t gMusicFadeIn;
+int32_t gMusicFadeOut;

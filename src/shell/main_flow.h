@@ -1,5 +1,15 @@
 // The main flow of the game, run once by WinMain.
 #pragma once
+#include <cstdint>
 
 void RunGame();
 void FreeAllGameData();
+
+// Mission-view and music state the sound code reads. Stand-ins until the
+// mission loop lands: the view centre (world units), the music state (1 calm,
+// 2 attack) and the two cross-fade counters (both 0 while no fade runs).
+extern float gViewCentreX;
+extern float gViewCentreY;
+extern int32_t gMusicState;
+extern int32_t gMusicFadeIn;
+extern int32_t gMusicFadeOut;
