@@ -139,6 +139,12 @@ void ReleaseFinishedSounds() {
   }
 }
 
+void UpdateSounds() {
+  ReleaseFinishedSounds();
+  ServiceStreamIfSoundOn(0);
+  ServiceStreamIfSoundOn(1);
+}
+
 void WriteSoundBuffer(int32_t buffer, const void* data, uint32_t bytes) {
   WriteSoundBufferAt(buffer, 0, data, bytes);
 }

@@ -34,6 +34,9 @@ extern uint8_t gSoundOn;
 
 void InitSound();
 void ShutdownSound();
+// The per-frame sound service every screen loop calls: finished samples are
+// released and the streams refilled.
+void UpdateSounds();
 
 // Plays a whole ZERU block on slot 0..15; 0, or 1 when a buffer could not be
 // made. Nothing happens while sound is off, the window is inactive or the

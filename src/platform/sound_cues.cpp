@@ -164,9 +164,3 @@ void RestoreSoundVolumes() {
   gSpeechVolume = gSpeechVolumeSetting;
   gMusicVolume = gMusicVolumeSetting;
 }
-
-void UpdateSounds() {
-  ReleaseFinishedSounds();
-  ServiceStreamIfSoundOn(0);
-  ServiceStreamIfSoundOn(1);
-}

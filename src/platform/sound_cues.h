@@ -52,5 +52,3 @@ bool ComputePositionalSound(int32_t right, int32_t left, int32_t x, int32_t y, P
 // the file opened when it exists.
 void PlayStreamIfIdle(const char* path, int32_t stream);
 void RestoreSoundVolumes();
-// The per-frame sound service of every screen loop.
-void UpdateSounds();

@@ -8,6 +8,7 @@
 #include "platform/input.h"
 #include "platform/memory.h"
 #include "platform/random.h"
+#include "platform/sound.h"
 #include "platform/sound_cues.h"
 #include "platform/trace.h"
 #include "os/os_env.h"
