@@ -52,6 +52,7 @@ void ShutdownSound() {
 int32_t ScaleVolume(int32_t volume) {
   // A volume above full would come out as a gain; it is held at full.
   if (volume > SOUND_FULL_VOLUME) volume = SOUND_FULL_VOLUME;
+  if (volume < 0) volume = 0;  // silent either way; keeps the product in range
   int32_t db = -((SOUND_FULL_VOLUME - volume) * 2500 / 4096);
   return db <= -10000 ? -9998 : db;
 }

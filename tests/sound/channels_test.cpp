@@ -14,7 +14,7 @@
 namespace {
 
 TEST(SoundRules, ScaleVolume) {
-  const int32_t cases[][2] = {{16384, 0}, {8192, -5000}, {0, -9998}, {4096, -7500}, {20000, 0}, {-500, -9998}};
+  const int32_t cases[][2] = {{16384, 0}, {8192, -5000}, {0, -9998}, {4096, -7500}, {20000, 0}, {-500, -9998}, {-2147483647, -9998}};
   for (const auto& c : cases) EXPECT_EQ(ScaleVolume(c[0]), c[1]) << c[0];
 }
 

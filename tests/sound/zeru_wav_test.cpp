@@ -62,6 +62,10 @@ TEST_F(VagFiles, ARawFileGetsAMonoHeaderAtTheDefaultRate) {
   EXPECT_EQ(std::memcmp(block, "\x12\x34\x56\x78", 4), 0);  // the file's own first bytes
   EXPECT_EQ(block[14], 0x12);
   EXPECT_EQ(block[18], 0x9A);
+  ASSERT_EQ(PlaySample(block, 0, 16384, 16384, 1024, 0), 0);
+  EXPECT_EQ(gSoundSlots[0].kind, SOUND_SLOT_SAMPLE);
+  EXPECT_EQ(gSoundSlots[0].rate, 11025u);
+  EXPECT_EQ(IsSoundPlaying(0), 1);
   FreeMemory(block);
 }
 
