@@ -8,7 +8,6 @@
 constexpr int32_t SPEECH_CLASS_COUNT = 11;  // ALL 0 .. SAMS 10
 constexpr int32_t SPEECH_EVENT_COUNT = 9;   // UNITSELECT 0 .. DEATHRESPONSE 8
 constexpr int32_t SPEECH_CUES_PER_ENTRY = 4;
-constexpr int32_t MISSION_RESOURCE_SLOTS = 759;
 
 struct UnitSpeechEntry {
   int32_t count;
@@ -19,7 +18,3 @@ struct UnitSpeechEntry {
 extern UnitSpeechEntry gUnitSpeechCues[SPEECH_CLASS_COUNT * SPEECH_EVENT_COUNT];
 // 1 for the second side's campaign missions: its music set, and no taunts.
 extern int32_t gIlaSpeech;
-
-// The speech class of a resource (responseClass); -1 none, also for a bad index.
-int32_t GetResourceResponseClass(int32_t resource);
-void SetResourceResponseClassStandIn(int32_t resource, int32_t responseClass);

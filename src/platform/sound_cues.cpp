@@ -10,7 +10,7 @@
 #include "platform/sound_streams.h"
 #include "platform/startup.h"
 #include "platform/zeru.h"
-#include "render/render_services.h"
+#include "render/view_transform.h"
 #include "shell/main_flow.h"
 
 const char gSoundCueFiles[BUILT_IN_CUE_COUNT + 1][SOUND_CUE_NAME_SIZE] = {

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "mission/mission_services.h"
+#include "mission/resource_record.h"
 #include "platform/files.h"
 #include "platform/memory.h"
 #include "platform/random.h"
@@ -10,7 +11,7 @@
 #include "platform/sound_cues.h"
 #include "platform/wav.h"
 #include "platform/zeru.h"
-#include "world/world_services.h"
+#include "world/objects.h"
 
 const int32_t kTauntTable[TAUNT_ROWS * TAUNTS_PER_ROW] = {
     1000, 1001, 1002, 1003, 1004, 1005,  //
@@ -20,8 +21,10 @@ const int32_t kTauntTable[TAUNT_ROWS * TAUNTS_PER_ROW] = {
 };
 
 void PlayUnitSpeech(int32_t unit, int32_t event) {
-  if (GetObjectHolderSide(unit) != 1 || GetObjectResourceIndex(unit) <= 0) return;
-  int32_t cls = GetResourceResponseClass(GetObjectResourceIndex(unit));
+  if (unit < 0 || unit >= OBJECT_SLOTS) return;
+  const ObjectRecord& o = gObjects[unit];
+  if (o.holderSide != 1 || o.resourceIndex <= 0 || o.resourceIndex >= RESOURCE_SLOTS) return;
+  int32_t cls = gResources[o.resourceIndex].responseClass;
   // The class comes from the mission file and the event from the caller: both
   // are checked before they index the table, as are the count and the cue.
   if (cls < 0 || cls >= SPEECH_CLASS_COUNT || event < 0 || event >= SPEECH_EVENT_COUNT) return;
@@ -30,9 +33,7 @@ void PlayUnitSpeech(int32_t unit, int32_t event) {
   int32_t count = entry.count < SPEECH_CUES_PER_ENTRY ? entry.count : SPEECH_CUES_PER_ENTRY;
   int32_t cue = entry.cue[Random() % count];
   if (cue <= 0 || cue >= SOUND_CUE_COUNT) return;
-  float x, y;
-  GetObjectPosition(unit, &x, &y);
-  PlaySoundCueAt(cue, static_cast<int32_t>(x), static_cast<int32_t>(y));
+  PlaySoundCueAt(cue, static_cast<int32_t>(gPlacements[unit].x), static_cast<int32_t>(gPlacements[unit].y));
 }
 
 namespace {

@@ -4,6 +4,9 @@
 
 void RunGame();
 void FreeAllGameData();
+// The front-end display: 800 x 600 x 16 full screen, or in the window with
+// -G or when full screen fails (which then sets the windowed option).
+void SetFrontEndDisplayMode();
 
 // Mission-view and music state the sound code reads. Stand-ins until the
 // mission loop lands: the view centre (world units), the music state (1 calm,

@@ -9,10 +9,11 @@
 #include "platform/sound_cues.h"
 #include "platform/unit_speech.h"
 #include "platform/zeru.h"
-#include "render/render_services.h"
+#include "mission/resource_record.h"
+#include "render/view_transform.h"
 #include "shell/main_flow.h"
 #include "sound_fixture.h"
-#include "world/world_services.h"
+#include "world/objects.h"
 
 namespace {
 
@@ -108,9 +109,12 @@ TEST_F(Cues, UnitSpeechPicksAChecksCueOfTheClass) {
   }
   gPositionalSoundOn = 1;
   gViewCentreX = 100, gViewCentreY = 100;
-  SetResourceResponseClassStandIn(5, 3);
-  SetObjectStandIn(7, 1, 5, 100.0f, 100.0f);
-  SetObjectStandIn(8, 2, 5, 100.0f, 100.0f);
+  gResources[5].responseClass = SPEECH_LAND;
+  for (int32_t unit : {7, 8}) {
+    gObjects[unit].holderSide = unit == 7 ? 1 : 2;
+    gObjects[unit].resourceIndex = 5;
+    gPlacements[unit].x = gPlacements[unit].y = 100.0f;
+  }
   UnitSpeechEntry& e = gUnitSpeechCues[3 * SPEECH_EVENT_COUNT + 1];
   e = UnitSpeechEntry{2, {80, 81, 0, 0}};
   struct Case {
@@ -131,7 +135,7 @@ TEST_F(Cues, UnitSpeechPicksAChecksCueOfTheClass) {
     PlayUnitSpeech(c.unit, c.event);
     EXPECT_EQ(gSoundSlots[0].kind == SOUND_SLOT_SAMPLE, c.plays) << c.what;
   }
-  SetResourceResponseClassStandIn(5, 40);  // a class past the table plays nothing
+  gResources[5].responseClass = 40;  // a class past the table plays nothing
   StopAllSamples();
   PlayUnitSpeech(7, 1);
   EXPECT_EQ(gSoundSlots[0].kind, SOUND_SLOT_EMPTY);

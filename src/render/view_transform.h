@@ -1,0 +1,29 @@
+// The fixed oblique view: an object-local offset turned by the object's three
+// angles (the heading through the screen heading table) and the fixed tilt, and
+// the scale, lift and shadow shade of an object at an altitude. World code
+// uses these to place muzzles, hull probes and deck spots, so the results are
+// part of the simulation and follow the same float rules as the angle math.
+#pragma once
+#include <cstdint>
+
+#include "render/angles.h"
+
+// Rotation about X by 650 units; made on the first EnsureViewTiltMatrix call.
+extern Matrix3 gViewTiltMatrix;
+// Zoom of the terrain view (screen pixels per world unit); set to 1.0 at
+// mission start, kept in saved games.
+extern float gCameraZoom;
+// Set by SetDrawAltitude just before each object, light or marker is drawn.
+extern float gDrawScale;
+extern int32_t gDrawLift;
+extern int32_t gShadowShade;
+
+void EnsureViewTiltMatrix();
+
+// Turns (x, y, z) in place from the object's frame into the view's frame,
+// unscaled. angleAboutY is the placement's pitch field (+12), angleAboutX its
+// bank field (+16).
+void TransformOffsetToView(float* x, float* y, float* z, int32_t angleAboutY, int32_t heading, int32_t angleAboutX);
+
+// A negative altitude counts as 0.
+void SetDrawAltitude(int32_t altitude, float zoom, int32_t groundOffset);
