@@ -5,6 +5,7 @@
 
 #include "platform/files.h"
 #include "platform/memory.h"
+#include "platform/music.h"
 #include "platform/sound.h"
 #include "platform/sound_device.h"
 #include "platform/sound_streams.h"
@@ -72,6 +73,7 @@ void LoadSoundCue(const char* path, int32_t id) {
 void LoadSoundCues() {
   gEffectsVolume = gSpeechVolume = gMusicVolume = SOUND_FULL_VOLUME;
   gEffectsVolumeSetting = gSpeechVolumeSetting = gMusicVolumeSetting = SOUND_FULL_VOLUME;
+  gMusicStarted = 0;
   for (int32_t id = 0; id < SOUND_CUE_COUNT; ++id) FreeSoundCue(id);
   for (int32_t i = 0; gSoundCueFiles[i][0] != '$'; ++i) LoadSoundCue(gSoundCueFiles[i], i + 1);
 }

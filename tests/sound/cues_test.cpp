@@ -4,6 +4,7 @@
 
 #include "mission/mission_services.h"
 #include "platform/memory.h"
+#include "platform/music.h"
 #include "platform/random.h"
 #include "platform/sound.h"
 #include "platform/sound_cues.h"
@@ -67,7 +68,9 @@ void WriteAllCues(SoundTest* t) {
 
 TEST_F(Cues, LoadSoundCuesLoadsEveryBuiltInCue) {
   WriteAllCues(this);
+  gMusicStarted = 1;
   LoadSoundCues();
+  EXPECT_EQ(gMusicStarted, 0);
   for (int32_t id = 1; id <= BUILT_IN_CUE_COUNT; ++id) EXPECT_NE(gSoundCues[id], nullptr) << id;
   EXPECT_EQ(gSoundCues[0], nullptr);
   EXPECT_EQ(gSoundCues[68], nullptr);
