@@ -14,7 +14,8 @@ cd "$work/sample"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy DOVRAK_CLOCK=virtual DOVRAK_MAX_FRAMES=20
 export DOVRAK_CONFIG_DIR="$work/config"
 "$build/dovrak" -G
-rm data/sounds/tankfire.vag
+# The pack holds copies of the folder: without it the loose files are all there is.
+rm data/bigfile.dat data/sounds/tankfire.vag
 set +e
 "$build/dovrak" -G 2>"$work/stderr.txt"
 rc=$?
