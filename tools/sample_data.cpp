@@ -7,13 +7,15 @@
 #include <filesystem>
 #include <system_error>
 
+#include "sound_writers.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
 const char* const kFolders[] = {
     "data",          "data/maps",   "data/missions", "data/sounds", "data/fonts", "data/cursor",
-    "data/gamesave", "data/idc",    "data/SBMS",     "vids",
+    "data/gamesave", "data/idc",    "data/SBMS",     "data/taunts",   "vids",
 };
 
 bool WriteFolders(const std::string& root, std::string* error) {
@@ -34,6 +36,7 @@ const SampleWriter kWriters[] = {
     WriteFolders,
     WriteSampleMessageTable,
     WriteSampleMaps,
+    WriteSampleSounds,
 };
 
 }  // namespace
