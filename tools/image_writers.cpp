@@ -22,7 +22,7 @@ void PutTargaHeader(std::vector<uint8_t>& out, uint8_t type, uint16_t width, uin
   PutU8(out, 0);  // ID length
   PutU8(out, 0);  // no colour map
   PutU8(out, type);
-  for (int i = 0; i < 5; ++i) PutU8(out, 0);  // colour map specification
+  for (int i = 0; i < 5; ++i) PutU8(out, 0);  // colour map fields
   PutU16(out, 0);                             // x origin
   PutU16(out, 0);                             // y origin
   PutU16(out, width);
