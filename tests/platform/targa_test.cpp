@@ -278,3 +278,21 @@ TEST(TargaFileExists, IsZeroWhenNeitherFileExists) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ImageSamples, TheBorderPictureLoadsAs32By32KeyedOnMagenta) {
+  ScratchFolder f;
+  std::string error;
+  ASSERT_TRUE(WriteImageSamples(f.Path(""), &error)) << error;
+  ImageRecord img{};
+  uint16_t* px = LoadTarga("data\\tgas\\border.tga", &img);
+  ASSERT_NE(px, nullptr);
+  EXPECT_EQ(img.width, 32u);
+  EXPECT_EQ(img.height, 32u);
+  EXPECT_EQ(img.keyColour, 0x7C1F);
+  EXPECT_NE(px[16 * 32 + 4], 0x7C1F);  // the edge rows carry the frame
+  FreeMemory(px);
+}
+
+}  // namespace
