@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "sound_writers.h"
+#include "image_writers.h"
 
 namespace fs = std::filesystem;
 
@@ -37,6 +38,7 @@ const SampleWriter kWriters[] = {
     WriteSampleMessageTable,
     WriteSampleMaps,
     WriteSampleSounds,
+    WriteImageSamples,
 };
 
 }  // namespace
