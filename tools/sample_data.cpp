@@ -1,11 +1,14 @@
 #include "sample_data.h"
 
+#include "message_table_writer.h"
 #include "map_writer.h"
 #include "vada_script_writer.h"
+#include "pack_writer.h"
 
 #include <filesystem>
 #include <system_error>
 
+#include "sound_writers.h"
 #include "image_writers.h"
 
 namespace fs = std::filesystem;
@@ -14,7 +17,7 @@ namespace {
 
 const char* const kFolders[] = {
     "data",          "data/maps",   "data/missions", "data/sounds", "data/fonts", "data/cursor",
-    "data/gamesave", "data/idc",    "data/SBMS",     "vids",
+    "data/gamesave", "data/idc",    "data/SBMS",     "data/taunts",   "vids",
 };
 
 bool WriteFolders(const std::string& root, std::string* error) {
@@ -33,8 +36,10 @@ bool WriteFolders(const std::string& root, std::string* error) {
 using SampleWriter = bool (*)(const std::string& root, std::string* error);
 const SampleWriter kWriters[] = {
     WriteFolders,
-    WriteImageSamples,
+    WriteSampleMessageTable,
     WriteSampleMaps,
+    WriteSampleSounds,
+    WriteImageSamples,
     WriteSampleVadaScripts,
 };
 
@@ -43,5 +48,6 @@ const SampleWriter kWriters[] = {
 bool WriteSampleData(const std::string& root, std::string* error) {
   for (SampleWriter w : kWriters)
     if (!w(root, error)) return false;
-  return true;
+  // The pack holds copies of the finished data folder, so it is written last.
+  return WriteSamplePack(root, error);
 }

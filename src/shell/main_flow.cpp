@@ -7,7 +7,11 @@
 #include "platform/files.h"
 #include "platform/input.h"
 #include "platform/memory.h"
+#include "platform/profile_timers.h"
 #include "platform/random.h"
+#include "platform/sound.h"
+#include "platform/sound_cues.h"
+#include "platform/startup.h"
 #include "platform/trace.h"
 #include "render/angles.h"
 #include "os/os_env.h"
@@ -17,11 +21,14 @@ void RunGame() {
   InitAngleMath();
   SeedRandom(static_cast<uint32_t>(OsGetEnvInt("DOVRAK_SEED", OsGetTickCount())));
   OpenPackFile("data\\bigfile.dat");
-  SetScreenMode(800, 600);
+  SetFrontEndDisplayMode();
+  InitProfileTimers();
+  LoadSoundCues();
   OsSetLoopName("main");
   TraceEvent("screen main");
   for (uint32_t frame = 0;; ++frame) {
     PumpMessages();
+    UpdateSounds();
     if (IsKeyDown(VK_ESCAPE)) return;
     // A slowly moving band shows that frames are being presented.
     for (int32_t y = 0; y < gScreenHeight; ++y) {
@@ -32,4 +39,18 @@ void RunGame() {
   }
 }
 
+void SetFrontEndDisplayMode() {
+  if (gOptWindowed) {
+    SetWindowedMode(800, 600, 16);
+  } else if (!SetScreenMode(800, 600, 16) && SetWindowedMode(800, 600, 16)) {
+    gOptWindowed = 1;  // every later mode change uses the window
+  }
+}
+
 void FreeAllGameData() { FreeMemoryWithTag(ALLOC_TAG_GAME); }
+
+float gViewCentreX;
+float gViewCentreY;
+int32_t gMusicState;
+int32_t gMusicFadeIn;
+int32_t gMusicFadeOut;

@@ -58,6 +58,17 @@ struct MapBytes {
     std::memcpy(out, data + position, n);
     position += n;
   }
+  // n words at once: one bounds check for a whole pixel block.
+  void U16s(uint16_t* out, uint32_t n) {
+    if (n > 0x7FFFFFFFu || !Take(n * 2)) {
+      std::memset(out, 0, static_cast<size_t>(n) * 2);
+      failed = true;
+      return;
+    }
+    const uint8_t* p = data + position;
+    for (uint32_t i = 0; i < n; ++i) out[i] = static_cast<uint16_t>(p[2 * i] | (p[2 * i + 1] << 8));
+    position += n * 2;
+  }
   void Skip(uint32_t n) {
     if (Take(n)) position += n;
   }

@@ -10,7 +10,7 @@ namespace {
 WholeFile ReadInto(const char* path, uint32_t size) {
   WholeFile file;
   file.bytes = static_cast<uint8_t*>(AllocateMemory(size));
-  uint32_t got = ReadWholeFile(path, file.bytes);
+  uint32_t got = ReadWholeFile(path, file.bytes, size);
   file.size = got < size ? got : size;
   return file;
 }

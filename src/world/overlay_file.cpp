@@ -63,7 +63,7 @@ void TakePixels(MapBytes* b, uint32_t count, uint64_t total) {
     uint64_t n = PixelCount(gOverlays[i]);
     gOverlayPixels[i] = n ? next : nullptr;
     gOverlays[i].pixels = n ? i + 1 : 0;
-    for (uint64_t p = 0; p < n; ++p) next[p] = b->U16();
+    if (n) b->U16s(next, static_cast<uint32_t>(n));
     next += n;
   }
 }

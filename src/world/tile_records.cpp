@@ -23,7 +23,7 @@ void DecodeTileRecord(const WholeFile& file, uint32_t k, TileFileRecord* out) {
   MapBytes b(file.bytes, file.size);
   b.Skip(TILE_FILE_HEADER_BYTES + k * TILE_RECORD_BYTES);
   for (uint16_t& word : out->words) word = b.U16();
-  for (uint16_t& pixel : out->pixels) pixel = b.U16();
+  b.U16s(out->pixels, TILE_PIXELS);
 }
 
 namespace {
