@@ -19,7 +19,7 @@
 #include "world_fixture.h"
 
 class VadaFixture : public WorldFixture {
- protected:
+ public:
   void SetUp() override {
     WorldFixture::SetUp();
     FreeAllVadaScripts();
