@@ -3,6 +3,9 @@
 
 void RunGame();
 void FreeAllGameData();
+// The front-end display: 800 x 600 x 16 full screen, or in the window with
+// -G or when full screen fails (which then sets the windowed option).
+void SetFrontEndDisplayMode();
 
 // ---- Shell state that missions and scripts read and write. Stand-ins until
 // the shell is built: plain globals, cleared at program start; the mission

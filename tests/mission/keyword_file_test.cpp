@@ -119,26 +119,34 @@ TEST(KeywordFile, QuotedText) {
 }
 
 TEST(KeywordFile, LinesDropCarriageReturnsAndCutOverlongLines) {
+  // Data names resolve below the data folder, "data\" under the working folder.
   namespace fs = std::filesystem;
   fs::path dir = fs::temp_directory_path() / "dovrak_keyword_file_test";
   fs::create_directories(dir);
-  std::string path = (dir / "lines.txt").string();
   std::string error;
-  ASSERT_TRUE(WriteVadaScript(path, {"FIRST 1", std::string(300, 'A') + " TAIL", "LAST"}, &error));
+  ASSERT_TRUE(WriteVadaScript((dir / "data" / "lines.txt").string(),
+                              {"FIRST 1", std::string(300, 'A') + " TAIL", "LAST"}, &error));
+  fs::path old = fs::current_path();
+  fs::current_path(dir);
 
   KeywordFile kf;
-  ASSERT_TRUE(OpenKeywordFile(&kf, path.c_str()));
+  bool opened = OpenKeywordFile(&kf, "data\\lines.txt");
+  EXPECT_TRUE(opened);
   char line[KEYWORD_LINE_SIZE];
-  ASSERT_TRUE(ReadKeywordLine(&kf, line, sizeof line));
-  EXPECT_STREQ(line, "FIRST 1");
-  ASSERT_TRUE(ReadKeywordLine(&kf, line, sizeof line));
-  EXPECT_EQ(std::string(line), std::string(255, 'A'));
-  ASSERT_TRUE(ReadKeywordLine(&kf, line, sizeof line));
-  EXPECT_STREQ(line, "LAST");  // the rest of the long line was not read as a line
-  EXPECT_EQ(kf.lineNumber, 3);
-  EXPECT_FALSE(ReadKeywordLine(&kf, line, sizeof line));
-  CloseKeywordFile(&kf);
-  EXPECT_FALSE(OpenKeywordFile(&kf, (dir / "missing.txt").string().c_str()));
+  if (opened) {
+    EXPECT_TRUE(ReadKeywordLine(&kf, line, sizeof line));
+    EXPECT_STREQ(line, "FIRST 1");
+    EXPECT_TRUE(ReadKeywordLine(&kf, line, sizeof line));
+    EXPECT_EQ(std::string(line), std::string(255, 'A'));
+    EXPECT_TRUE(ReadKeywordLine(&kf, line, sizeof line));
+    EXPECT_STREQ(line, "LAST");  // the rest of the long line was not read as a line
+    EXPECT_EQ(kf.lineNumber, 3);
+    EXPECT_FALSE(ReadKeywordLine(&kf, line, sizeof line));
+    CloseKeywordFile(&kf);
+  }
+  EXPECT_FALSE(OpenKeywordFile(&kf, "data\\missing.txt"));
+  fs::current_path(old);
+  fs::remove_all(dir);
 }
 
 }  // namespace
