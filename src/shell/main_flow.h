@@ -54,5 +54,5 @@ void ShowMessagePanel(const char* text, int32_t draw);
 // Stand-in: traces the texts and returns at once.
 void ChooseActionBox(const char* textA, const char* textB, int32_t answer);
 // Clears the selection mark mark (and mark + 100) of every used slot except
-// the single selected object.
+// the single selected object. Stand-in: the group selection is not kept yet.
 void ClearSelectionMarks(int32_t mark);

@@ -144,6 +144,18 @@ TEST(KeywordFile, LinesDropCarriageReturnsAndCutOverlongLines) {
     EXPECT_FALSE(ReadKeywordLine(&kf, line, sizeof line));
     CloseKeywordFile(&kf);
   }
+  ASSERT_TRUE(WriteVadaScript((dir / "data" / "statements.txt").string(),
+                              {"; comment", "", "/ also", "  MAPFILE  map1.map", "\tHIDDEN", "LAST 2"}, &error));
+  ASSERT_TRUE(OpenKeywordFile(&kf, "data\\statements.txt"));
+  char word[16];
+  EXPECT_TRUE(ReadKeywordStatement(&kf, line, sizeof line, word, sizeof word));
+  EXPECT_STREQ(word, "MAPFILE");
+  EXPECT_STREQ(line, "  MAPFILE  map1.map");
+  EXPECT_TRUE(ReadKeywordStatement(&kf, line, sizeof line, word, sizeof word));
+  EXPECT_STREQ(word, "LAST");
+  EXPECT_EQ(kf.lineNumber, 6);
+  EXPECT_FALSE(ReadKeywordStatement(&kf, line, sizeof line, word, sizeof word));
+  CloseKeywordFile(&kf);
   EXPECT_FALSE(OpenKeywordFile(&kf, "data\\missing.txt"));
   fs::current_path(old);
   fs::remove_all(dir);
