@@ -377,6 +377,10 @@ TEST_F(VadaRun, InterfaceCommands) {
   EXPECT_EQ(gScriptInterface.markerKind, 0);
   Tick(self);
   EXPECT_EQ(gMultiSelection, other);
+  Run({"DESELECT_ALL"});
+  Tick(self);
+  EXPECT_EQ(gMultiSelection, -1);
+  EXPECT_EQ(gSelectedObject, -1);
 }
 
 TEST_F(VadaRun, QuestionBoxesAndPopupInputs) {
