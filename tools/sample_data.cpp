@@ -1,5 +1,6 @@
 #include "sample_data.h"
 
+#include "message_table_writer.h"
 #include "pack_writer.h"
 #include "vada_script_writer.h"
 
@@ -31,6 +32,7 @@ bool WriteFolders(const std::string& root, std::string* error) {
 using SampleWriter = bool (*)(const std::string& root, std::string* error);
 const SampleWriter kWriters[] = {
     WriteFolders,
+    WriteSampleMessageTable,
     WriteSampleVadaScripts,
 };
 

@@ -15,3 +15,5 @@ void RestoreCursorBackground();
 // Drops a saved background without putting it back (the buffer is going).
 void ForgetCursorBackground();
 int32_t IsCursorBackgroundSaved();
+// Makes a cursor set (0..11) the one drawn from the next frame on.
+void SelectCursorSet(int32_t set);
