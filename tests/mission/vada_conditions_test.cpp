@@ -93,7 +93,7 @@ TEST_F(VadaConditions, TableOfConditions) {
       {"CLOCK_LESS", [](VadaConditions*) { gMissionTickCounter = 11; }, {12, 50, 10}, false},
       {"MAIN_CLOCK_AT", [](VadaConditions*) { gStartClock = 10; }, {12, 12, 10}, true},
       {"MAIN_CLOCK_AT later", [](VadaConditions*) { gStartClock = 11; }, {12, 12, 10}, false},
-      {"KEY_PRESSED", [](VadaConditions*) { gKeyDown[32] = 1; }, {12, 13, 32}, true},
+      {"KEY_PRESSED", [](VadaConditions*) { PressKey(32); }, {12, 13, 32}, true},
       {"KEY_PRESSED up", none, {12, 13, 32}, false},
       {"KEY_PRESSED out of range", none, {12, 13, 100000}, false},
       {"NOT_ENEMYISBUILDING", none, {12, 52}, true},

@@ -56,7 +56,7 @@ TEST_F(VadaRun, TheLastGateDecides) {
   gVadaSlots.registerASide[S] = SIDE_OTHER;
   // DESTROYED -1 is false (A lives); only the key decides.
   Run({"IF DESTROYED -1", "IF KEY_PRESSED 13 THEN GOTO JUMP", "NAVMAPON", "! JUMP", "SET_UNITMENU 2", "END"});
-  gKeyDown[13] = 1;
+  PressKey(13);
   Tick(self);
   EXPECT_EQ(Pc(self), 17);
   Tick(self);
