@@ -58,12 +58,10 @@ int32_t VadaGetSideSupply(int32_t side);
 void VadaAddSideSupply(int32_t side, int32_t amount);
 int32_t VadaSupplyAmountOption();
 
-// ---- sound and input
+// ---- sound
 
 // Pauses the two sound streams around a modal popup. Placeholder: counts.
 void VadaPauseStreams();
-// One message pump with the interface cursor. Placeholder: counts.
-void VadaPumpMessagesWithCursor();
 // Plays a sound cue at the effects volume. Placeholder: records the cue.
 void VadaPlayEffectCue(int32_t cue);
 
@@ -88,7 +86,6 @@ struct VadaLinkLog {
   int32_t lastResetWin, lastResetGroup, lastResetDisable;
   int32_t triggerCheck;       // last value given to VadaSetTriggerCheck
   int32_t streamPauses;
-  int32_t pumps;
   int32_t lastCue;
   int32_t killedObjects;
   int32_t lastKilledObject;

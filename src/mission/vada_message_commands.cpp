@@ -8,6 +8,7 @@
 #include "mission/vada_run_internal.h"
 #include "mission/vada_slots.h"
 #include "platform/display.h"
+#include "platform/input.h"
 #include "render/view_transform.h"
 #include "shell/main_flow.h"
 #include "world/objects.h"
@@ -50,7 +51,7 @@ int32_t Popup(VadaStep* s) {
     return s->pc + 6;
   }
   VadaPauseStreams();
-  VadaPumpMessagesWithCursor();
+  PumpMessagesWithCursor(0);
   ShowPopupMessage(text);
   ui.popupX = gScreenWidth / 2 - 160;
   ui.popupY = 160;
