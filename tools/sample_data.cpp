@@ -1,11 +1,14 @@
 #include "sample_data.h"
 
 #include "message_table_writer.h"
+#include "map_writer.h"
 #include "pack_writer.h"
 #include "vada_script_writer.h"
 
 #include <filesystem>
 #include <system_error>
+
+#include "sound_writers.h"
 
 namespace fs = std::filesystem;
 
@@ -13,7 +16,7 @@ namespace {
 
 const char* const kFolders[] = {
     "data",          "data/maps",   "data/missions", "data/sounds", "data/fonts", "data/cursor",
-    "data/gamesave", "data/idc",    "data/SBMS",     "vids",
+    "data/gamesave", "data/idc",    "data/SBMS",     "data/taunts",   "vids",
 };
 
 bool WriteFolders(const std::string& root, std::string* error) {
@@ -34,6 +37,8 @@ const SampleWriter kWriters[] = {
     WriteFolders,
     WriteSampleMessageTable,
     WriteSampleVadaScripts,
+    WriteSampleMaps,
+    WriteSampleSounds,
 };
 
 }  // namespace

@@ -16,3 +16,5 @@ void RestoreCursorBackground() { gBackgroundSaved = 0; }
 void ForgetCursorBackground() { gBackgroundSaved = 0; }
 int32_t IsCursorBackgroundSaved() { return gBackgroundSaved; }
 void SelectCursorSet(int32_t) {}
+
+void ShowLoadingScreen(const char*) {}

@@ -59,3 +59,5 @@ void SetSoftwareRenderTarget(uint16_t* pixels, int32_t w, int32_t h) {
 }
 
 void ResetRenderRecorder() { gRenderRecorder = RenderRecorder{}; }
+
+void ClearLightTable() {}

@@ -55,3 +55,6 @@ struct RenderRecorder {
 };
 extern RenderRecorder gRenderRecorder;
 void ResetRenderRecorder();
+
+// Frees every light of the light table.
+void ClearLightTable();

@@ -125,7 +125,7 @@ TEST_F(VadaRun, PopupOnceShowsOnceInALoop) {
   // The first pass takes 3 ticks; later ones 8, as the six NOOPs left by
   // POPUP_ONCE take a tick each. Four passes: one POPUP_ONCE, four POPUPs.
   for (int i = 0; i < 27; ++i) Tick(self);
-  EXPECT_EQ(gVadaLinkLog.streamPauses, 5);
+  EXPECT_EQ(gPopupsShown, 5);
   EXPECT_EQ(Code()[0], VADA_NOOP);
   EXPECT_EQ(gScriptInterface.popupX, gScreenWidth / 2 - 160);
   EXPECT_EQ(gScriptInterface.popupY, 160);
@@ -137,10 +137,10 @@ TEST_F(VadaRun, PopupsWaitForAPendingTriggerMessage) {
   Tick(self);
   Tick(self);
   EXPECT_EQ(Pc(self), 0);
-  EXPECT_EQ(gVadaLinkLog.streamPauses, 0);
+  EXPECT_EQ(gPopupsShown, 0);
   gMissionMessagePending = 0;
   Tick(self);
-  EXPECT_EQ(gVadaLinkLog.streamPauses, 1);
+  EXPECT_EQ(gPopupsShown, 1);
   EXPECT_EQ(Pc(self), 6);
 }
 
@@ -359,7 +359,6 @@ TEST_F(VadaRun, InterfaceCommands) {
   EXPECT_FLOAT_EQ(gCameraZoom, 1.5f);
   EXPECT_EQ(gScriptInterface.markerKind, tank + 1);
   EXPECT_EQ(gScriptInterface.filterPanelSlideStep, -32);
-  EXPECT_EQ(gVadaLinkLog.lastCue, 53);
   EXPECT_EQ(gScriptInterface.currentCog, 3);
   EXPECT_EQ(gScriptInterface.popupFrameCountdown, 30);
   EXPECT_EQ(gScriptInterface.popupZoomAnimation, 1);

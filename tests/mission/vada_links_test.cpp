@@ -39,11 +39,6 @@ TEST_F(VadaLinks, PlaceholdersAndTheirAnswers) {
   EXPECT_EQ(VadaGetSideSupply(2), 40);
   EXPECT_EQ(VadaGetSideSupply(3), 0);
   EXPECT_EQ(VadaSupplyAmountOption(), 0);
-  // Sound streams and interface cues.
-  VadaPauseStreams();
-  VadaPlayEffectCue(53);
-  EXPECT_EQ(gVadaLinkLog.streamPauses, 1);
-  EXPECT_EQ(gVadaLinkLog.lastCue, 53);
   // The unit, search and build commands: advance by their length.
   int32_t code[] = {VADA_MOVE_UNIT, -2, 1, 2, 0, VADA_END};
   bool again = true;

@@ -40,6 +40,7 @@ class VadaFixture : public WorldFixture {
     gScriptInterface = {};
     gSelectedObject = -1;
     gMultiSelection = 0;
+    gPopupsShown = 0;
     gNetMode = 0;
     OsResetEventsForTest();
     OsSetFocusForTest(1);
