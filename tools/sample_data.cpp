@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "sound_writers.h"
+#include "image_writers.h"
 
 namespace fs = std::filesystem;
 
@@ -39,6 +40,7 @@ const SampleWriter kWriters[] = {
     WriteSampleVadaScripts,
     WriteSampleMaps,
     WriteSampleSounds,
+    WriteImageSamples,
 };
 
 }  // namespace
