@@ -1,13 +1,14 @@
 #include "sample_data.h"
 
-#include "map_writer.h"
-#include "vada_script_writer.h"
 #include "message_table_writer.h"
+#include "map_writer.h"
 #include "pack_writer.h"
+#include "vada_script_writer.h"
 
 #include <filesystem>
 #include <system_error>
 
+#include "sound_writers.h"
 #include "image_writers.h"
 
 namespace fs = std::filesystem;
@@ -16,7 +17,7 @@ namespace {
 
 const char* const kFolders[] = {
     "data",          "data/maps",   "data/missions", "data/sounds", "data/fonts", "data/cursor",
-    "data/gamesave", "data/idc",    "data/SBMS",     "vids",
+    "data/gamesave", "data/idc",    "data/SBMS",     "data/taunts",   "vids",
 };
 
 bool WriteFolders(const std::string& root, std::string* error) {
@@ -35,10 +36,11 @@ bool WriteFolders(const std::string& root, std::string* error) {
 using SampleWriter = bool (*)(const std::string& root, std::string* error);
 const SampleWriter kWriters[] = {
     WriteFolders,
-    WriteImageSamples,
-    WriteSampleMaps,
-    WriteSampleVadaScripts,
     WriteSampleMessageTable,
+    WriteSampleVadaScripts,
+    WriteSampleMaps,
+    WriteSampleSounds,
+    WriteImageSamples,
 };
 
 }  // namespace

@@ -45,47 +45,63 @@ void BlendA(ImageRecord* image, const ImageRecord* mask, Walk walk) {
 }
 
 // Rule D for one pixel: the result to write, or -1 to leave the target.
+// kMask: a companion picture gives the per-channel weights; kLight: the light
+// buffer gives the weight and the colour-table entry.
+template <bool kMask, bool kLight>
 struct PaletteBlend {
-  const uint16_t* light;  // at the target's offsets, or null
+  const uint16_t* light;  // at the target's offsets
   const uint16_t* table;  // 32 entries, or null for none
-  const uint16_t* mask;   // companion pixels at the source's offsets, or null
   uint16_t key;
   uint16_t reserved;
 
   int32_t operator()(uint16_t s, uint16_t a, uint16_t d, int64_t targetOffset) const {
-    if (a == 0 || (!mask && s == key)) return -1;
-    if (IsMagentaKey(s) || IsMagentaKey(a) || IsMagentaKey(d) || d == reserved) return -1;
+    if (a == 0 || (!kMask && s == key) || d == reserved) return -1;
+    if (IsMagentaKey(s) || IsMagentaKey(d) || (kMask && IsMagentaKey(a))) return -1;
     int32_t weight = 0, entry = 1;
-    if (light) {
+    if (kLight) {
       uint16_t l = light[targetOffset];
       if (l == 0 || IsMagentaKey(l)) return -1;
       weight = PixelRed(l) + 1;
       entry = PixelBlue(l);
     }
-    int32_t sc[3] = {PixelRed(s), PixelGreen(s), PixelBlue(s)};
-    int32_t dc[3] = {PixelRed(d), PixelGreen(d), PixelBlue(d)};
-    const int32_t ac[3] = {PixelRed(a), PixelGreen(a), PixelBlue(a)};
-    uint16_t t = table ? table[entry] : 0;
+    int32_t sr = PixelRed(s), sg = PixelGreen(s), sb = PixelBlue(s);
+    int32_t dr = PixelRed(d), dg = PixelGreen(d), db = PixelBlue(d);
+    const uint16_t t = table ? table[entry] : 0;
     if (t != 0) {
-      const int32_t tc[3] = {PixelRed(t), PixelGreen(t), PixelBlue(t)};
-      for (int c = 0; c < 3; ++c) {
-        sc[c] = ((sc[c] + 1) * (tc[c] + 1)) >> 5;
-        dc[c] = ((tc[c] + 1) * dc[c]) >> 5;
-      }
+      const int32_t tr = PixelRed(t) + 1, tg = PixelGreen(t) + 1, tb = PixelBlue(t) + 1;
+      sr = ((sr + 1) * tr) >> 5;
+      sg = ((sg + 1) * tg) >> 5;
+      sb = ((sb + 1) * tb) >> 5;
+      dr = (tr * dr) >> 5;
+      dg = (tg * dg) >> 5;
+      db = (tb * db) >> 5;
     }
-    int32_t out[3];
-    for (int c = 0; c < 3; ++c) {
-      if (mask) {
-        int32_t k = ac[c] * weight >> 5;
-        out[c] = ClampChannel(((32 - k) * dc[c] + (k + 1) * sc[c]) >> 5);
-      } else {
-        out[c] = ClampChannel(((sc[c] * weight >> 5) + dc[c]) / 2);
-      }
+    int32_t r, g, b;
+    if (kMask) {
+      const int32_t kr = PixelRed(a) * weight >> 5, kg = PixelGreen(a) * weight >> 5, kb = PixelBlue(a) * weight >> 5;
+      r = ((32 - kr) * dr + (kr + 1) * sr) >> 5;
+      g = ((32 - kg) * dg + (kg + 1) * sg) >> 5;
+      b = ((32 - kb) * db + (kb + 1) * sb) >> 5;
+    } else {
+      r = ((sr * weight >> 5) + dr) / 2;
+      g = ((sg * weight >> 5) + dg) / 2;
+      b = ((sb * weight >> 5) + db) / 2;
     }
-    uint16_t result = MakePixel(out[0], out[1], out[2]);
+    const uint16_t result = MakePixel(ClampChannel(r), ClampChannel(g), ClampChannel(b));
     return result == 0 ? -1 : result;
   }
 };
+
+template <bool kMask, bool kLight>
+void DrawPaletteBlend(ImageRecord* image, const uint16_t* maskPixels, const BlitBounds& b, const ScaledSpan& s,
+                      const uint16_t* table, uint16_t reserved) {
+  const PaletteBlend<kMask, kLight> blend{gBlendMask, table, image->keyColour, reserved};
+  uint16_t* const base = b.pixels;
+  ForEachScaled(image, b, s, [&](uint16_t* d, uint16_t p, uint32_t i) {
+    int32_t r = blend(p, kMask ? maskPixels[i] : p, *d, d - base);
+    if (r >= 0) *d = static_cast<uint16_t>(r);
+  });
+}
 
 }  // namespace
 
@@ -134,10 +150,12 @@ void BlitImageScaledPaletteBlend(ImageRecord* image, const ImageRecord* mask, in
   ScaledSpan s;
   if (!ClipRectBounds(&b) || !ClipScaled(image, x, y, w, h, 8, b, &s)) return;
   const uint16_t* mp = MaskMatches(image, mask) ? mask->pixels : nullptr;
-  const PaletteBlend blend{gBlendMask, colourTable, mp, image->keyColour, reservedColour};
-  uint16_t* const base = b.pixels;
-  ForEachScaled(image, b, s, [&](uint16_t* d, uint16_t p, uint32_t i) {
-    int32_t r = blend(p, mp ? mp[i] : p, *d, d - base);
-    if (r >= 0) *d = static_cast<uint16_t>(r);
-  });
+  if (mp && gBlendMask)
+    DrawPaletteBlend<true, true>(image, mp, b, s, colourTable, reservedColour);
+  else if (mp)
+    DrawPaletteBlend<true, false>(image, mp, b, s, colourTable, reservedColour);
+  else if (gBlendMask)
+    DrawPaletteBlend<false, true>(image, mp, b, s, colourTable, reservedColour);
+  else
+    DrawPaletteBlend<false, false>(image, mp, b, s, colourTable, reservedColour);
 }

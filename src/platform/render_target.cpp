@@ -9,6 +9,8 @@ int32_t gBlendAlternate = 0;
 
 namespace {
 RenderTarget gSavedTarget = {nullptr, 0, 0};
+bool gSavedRedirected = false;
+// Set while the target is pointed at anything but the back buffer.
 bool gRedirected = false;
 }  // namespace
 
@@ -20,17 +22,25 @@ const RenderTarget& SyncRenderTarget() {
 void SaveRenderTarget() {
   SyncRenderTarget();
   gSavedTarget = gRenderTarget;
+  gSavedRedirected = gRedirected;
+  // The caller is about to point the target elsewhere.
   gRedirected = true;
 }
 
 void RestoreRenderTarget() {
   gRenderTarget = gSavedTarget;
+  gRedirected = gSavedRedirected;
+  // A display change while redirected replaced the back buffer: follow the new one.
+  SyncRenderTarget();
+}
+
+void FollowBackBuffer() {
   gRedirected = false;
-  // A mode change while redirected replaced the back buffer: follow it again.
   SyncRenderTarget();
 }
 
 void SetRenderTargetToImage(const ImageRecord* image) {
+  gRedirected = true;
   gRenderTarget.pixels = image ? image->pixels : nullptr;
   gRenderTarget.pitch = image ? static_cast<int32_t>(image->width) : 0;
   gRenderTarget.height = image ? static_cast<int32_t>(image->height) : 0;

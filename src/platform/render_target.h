@@ -2,9 +2,10 @@
 // switches of the blended blits.
 //
 // Lifetime: for the program. The target follows the back buffer of the display
-// (gBackBuffer, gScreenWidth x gScreenHeight) except between SaveRenderTarget and
-// RestoreRenderTarget, when the caller points it at an image (pixels, width,
-// height). The clip rectangle starts empty and is set by SetClipRect.
+// (gBackBuffer, gScreenWidth x gScreenHeight) except while redirected: after
+// SaveRenderTarget (the caller then points it at an image: pixels, width as the
+// pitch, height) or SetRenderTargetToImage, until RestoreRenderTarget or
+// FollowBackBuffer. The clip rectangle starts empty and is set by SetClipRect.
 #pragma once
 #include <cstdint>
 
@@ -34,12 +35,14 @@ extern int32_t gBlendAlternate;
 // and returns it. Code that reads gRenderTarget outside a blit calls this first.
 const RenderTarget& SyncRenderTarget();
 
-// One level, no stack: a second save overwrites the first.
+// One level, no stack: a second save overwrites the first. The target a caller
+// sets by hand after SaveRenderTarget is kept until RestoreRenderTarget.
 void SaveRenderTarget();
 void RestoreRenderTarget();
-// Points the target at an image's pixels (row length = its width). Call between
-// SaveRenderTarget and RestoreRenderTarget.
+// Points the target at an image's pixels (row length = its width).
 void SetRenderTargetToImage(const ImageRecord* image);
+// Drops any redirection: the target is the back buffer again.
+void FollowBackBuffer();
 
 // left = x, top = y, right = x + w, bottom = y + h; right and bottom limited to
 // the target's pitch and height, negative left and top raised to 0.

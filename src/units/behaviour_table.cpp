@@ -1,6 +1,7 @@
 #include "units/behaviour_table.h"
 
 #include "units/behaviour_program.h"
+#include "world/object_remove.h"
 #include "world/objects.h"
 
 namespace {
@@ -133,7 +134,7 @@ BehaviourHandler gBehaviourHandlers[BEHAVIOUR_SLOTS] = {
     /*  60 TravelAtTarget */ BehaviourPlaceholder,
     /*  61 BoardHomeBase */ BehaviourPlaceholder,
     /*  62 AirDropPassengers */ BehaviourPlaceholder,
-    /*  63 DestroyObjectAndLinks */ BehaviourPlaceholder,
+    /*  63 DestroyObjectAndLinks */ DestroyObjectAndLinks,
     /*  64 PlayEffectOnce */ BehaviourPlaceholder,
     /*  65 FollowPathBehaviour */ BehaviourPlaceholder,
     /*  66 RadarPlane */ BehaviourPlaceholder,
@@ -208,8 +209,8 @@ BehaviourHandler gBehaviourHandlers[BEHAVIOUR_SLOTS] = {
     /* 135 WaitForGroupThenAttack */ BehaviourPlaceholder,
     /* 136 ConvergeOnTarget */ BehaviourPlaceholder,
     /* 137 CoastAlongHeading */ BehaviourPlaceholder,
-    /* 138 CountDownThenKill */ BehaviourPlaceholder,
-    /* 139 StopAndKillWhenOutOfView */ BehaviourPlaceholder,
+    /* 138 CountDownThenKill */ CountDownThenKill,
+    /* 139 StopAndKillWhenOutOfView */ StopAndKillWhenOutOfView,
     /* 140 LoopAnimation */ BehaviourPlaceholder,
     /* 141 PlayAnimationThenRemove */ BehaviourPlaceholder,
 };

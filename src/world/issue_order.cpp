@@ -54,7 +54,7 @@ bool DropsRepeatedAttack(int32_t u, int32_t target, int32_t order) {
 void PrepareAircraft(int32_t u) {
   ObjectRecord& o = gObjects[u];
   if (gPlacements[u].altitude <= 0 || o.carrier != 0) return;
-  ReleaseRunwaySlots(u);
+  ReleaseRunwaySlots(u, 0);
   if (!IsAircraftLaunching(u)) return;
   o.scale = 1.0f;
   o.controlFlags &= ~CONTROL_VERTICAL_MANOEUVRE;

@@ -3,7 +3,7 @@
 #include "mission/resource_record.h"
 #include "net/net_services.h"
 #include "platform/messages.h"
-#include "platform/sound.h"
+#include "platform/sound_cues.h"
 #include "units/behaviour_table.h"
 #include "world/map_neighbours.h"
 #include "world/map_store.h"

@@ -1,5 +1,6 @@
 // The third object pass: ended objects are freed and the counts recomputed.
 #include "units/behaviour_table.h"
+#include "world/object_remove.h"
 #include "world/objects.h"
 #include "world/world_links.h"
 #include "world/world_tick.h"
@@ -14,7 +15,7 @@ void RunRemovalPass() {
     // The slot still counts as used for the new bounds.
     lastUsed = obj;
     if (IsLodgmentGraphic(graphic)) lastLodgment = obj;
-    if (gObjects[obj].resourceIndex != -1 && RunsBehaviour(obj, END)) DestroyEndedObject(obj);
+    if (gObjects[obj].resourceIndex != -1 && RunsBehaviour(obj, END)) DestroyObjectAndLinks(obj);
   }
   gObjectCount = lastUsed + 1;
   gLodgmentCount = lastLodgment + 1;

@@ -22,7 +22,6 @@ void ResetWorldLinks() {
 }
 
 void UpdateFog() { TraceWorldStep("UpdateFog"); }
-void RebuildObjectGrid() { TraceWorldStep("RebuildObjectGrid"); }
 void ResetPathUseCounters() {}
 void CountPathUse(int32_t) {}
 void ProcessPathRequest() { TraceWorldStep("ProcessPathRequest"); }
@@ -64,12 +63,10 @@ int32_t FindObjectByUniqueId(uint32_t id) {
   }
   return 0;
 }
-bool IsObjectInView(int32_t) { return false; }
 void IncrementUnitCount(int32_t, int32_t) { ++gWorldLinks.unitCounts; }
 void CountOrderIssued(int32_t) {}
 void UpdateTargetDistance(int32_t) {}
 bool IsAircraftLaunching(int32_t) { return false; }
-bool IsAircraftBusy(int32_t) { return false; }
 bool CanLeaveCarrier(int32_t) { return false; }
 void ArmLongRangeLaunch(int32_t, int32_t) {}
 bool IsLongRangeLaunchArming(int32_t) { return false; }
@@ -89,11 +86,6 @@ bool IsStraightLineClear(int32_t, int32_t, int32_t) { return true; }
 void SetDesiredHeadingToward(int32_t, int32_t, int32_t) {}
 void TurnTowardDesiredHeading(int32_t) {}
 void PlayMoveSound(int32_t) {}
-void PlayUnitSpeech(int32_t, int32_t kind) {
-  ++gWorldLinks.speeches;
-  gWorldLinks.lastSpeech = kind;
-}
-void ReleaseRunwaySlots(int32_t) {}
 void AdjustFlightAltitude(int32_t) {}
 int32_t FindObjectNear(int32_t, int32_t, int32_t) { return 0; }
 bool IsPointOverObject(int32_t, int32_t, int32_t, int32_t) { return gWorldLinks.pointOverObject != 0; }
@@ -105,7 +97,6 @@ bool GetBuildEntry(int32_t n, int32_t* resource, int32_t* cost) {
   return true;
 }
 
-void RemovePassenger(int32_t obj) { gObjects[obj].assignedTransport = 0; }
 void UnloadPassenger(int32_t obj) { gObjects[obj].carrier = 0; }
 void LeaveAssignedTransport(int32_t obj) { gObjects[obj].assignedTransport = 0; }
 void LeaveCarrier(int32_t obj) { gObjects[obj].carrier = 0; }
@@ -113,5 +104,3 @@ void LeaveCarrier(int32_t obj) { gObjects[obj].carrier = 0; }
 void AdvanceCommandLineDash() {}
 void ShowAlertLine(const char*) { ++gWorldLinks.alerts; }
 void SetAlertPosition(int32_t, int32_t) {}
-
-void DestroyEndedObject(int32_t obj) { ClearObjectSlot(obj); }

@@ -8,10 +8,14 @@
 #pragma once
 #include <cstdint>
 
+// Services that the object store's neighbour files already stand in for.
+#include "platform/unit_speech.h"
+#include "world/object_neighbours.h"
+#include "world/unit_neighbours.h"
+
 // ---- grids, fog, paths (world model)
 extern int32_t gFogMode;  // nonzero: fog of war is on
 void UpdateFog();
-void RebuildObjectGrid();
 void ResetPathUseCounters();
 // Counts one use of the cached path the object follows, if any.
 void CountPathUse(int32_t obj);
@@ -55,12 +59,10 @@ void ApplyAreaDamage(int32_t obj, int32_t radius, int32_t damage);
 // ---- unit services
 // The slot of the object with the id, 0 when none. Placeholder: a scan.
 int32_t FindObjectByUniqueId(uint32_t id);
-bool IsObjectInView(int32_t obj);
 void IncrementUnitCount(int32_t resource, int32_t side);
 void CountOrderIssued(int32_t obj);
 void UpdateTargetDistance(int32_t obj);
 bool IsAircraftLaunching(int32_t obj);
-bool IsAircraftBusy(int32_t obj);
 bool CanLeaveCarrier(int32_t obj);
 void ArmLongRangeLaunch(int32_t obj, int32_t target);
 bool IsLongRangeLaunchArming(int32_t obj);
@@ -79,8 +81,6 @@ bool IsStraightLineClear(int32_t obj, int32_t x, int32_t y);
 void SetDesiredHeadingToward(int32_t obj, int32_t x, int32_t y);
 void TurnTowardDesiredHeading(int32_t obj);
 void PlayMoveSound(int32_t obj);
-void PlayUnitSpeech(int32_t obj, int32_t kind);
-void ReleaseRunwaySlots(int32_t obj);
 void AdjustFlightAltitude(int32_t obj);
 // The object within range of the point, or 0. Placeholder: 0.
 int32_t FindObjectNear(int32_t x, int32_t y, int32_t range);
@@ -92,7 +92,6 @@ int32_t BuildEntryCount();
 bool GetBuildEntry(int32_t n, int32_t* resource, int32_t* cost);
 
 // ---- passengers and transports
-void RemovePassenger(int32_t obj);
 void UnloadPassenger(int32_t obj);
 void LeaveAssignedTransport(int32_t obj);
 void LeaveCarrier(int32_t obj);
@@ -111,7 +110,6 @@ struct WorldLinks {
   int32_t motionSteps;
   int32_t smokePuffs;
   int32_t alerts;
-  int32_t speeches, lastSpeech;
   int32_t reveals;
   int32_t unitCounts;
 };
@@ -125,6 +123,3 @@ extern int32_t gWorldTraceCount;
 extern const char* gWorldTrace[WORLD_TRACE_SIZE];
 void TraceWorldStep(const char* name);
 
-// Frees an object whose handler is END, with its links (DestroyObjectAndLinks
-// of the object store replaces it). Placeholder: the slot is marked free.
-void DestroyEndedObject(int32_t obj);

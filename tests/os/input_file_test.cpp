@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "test_paths.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -81,8 +83,7 @@ TEST(InputFileLine, SkipsBlanksAndCommentsAndNamesFaults) {
 class InputFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    path_ = fs::temp_directory_path() /
-            (std::string("dovrak-input-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    path_ = TestScratchPath(std::string("dovrak-input-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     OsResetEventsForTest();
     ClearInputState();
     gAppActive = 1;

@@ -24,7 +24,7 @@ struct TestImage {
 };
 
 // Draws into a w x h buffer filled with a start colour; the clip rectangle is
-// the whole buffer. The render target is put back afterwards.
+// the whole buffer. The target follows the back buffer again afterwards.
 class TargetTest : public ::testing::Test {
  protected:
   void UseTarget(int32_t w, int32_t h, uint16_t fill = 0) {
@@ -32,13 +32,13 @@ class TargetTest : public ::testing::Test {
     width = w;
     height = h;
     image = ImageRecord{buffer.data(), static_cast<uint32_t>(w), static_cast<uint32_t>(h), 0, 0, 0, 0};
-    SaveRenderTarget();
     SetRenderTargetToImage(&image);
     SetClipRect(0, 0, w, h);
     redirected = true;
   }
   void TearDown() override {
-    if (redirected) RestoreRenderTarget();
+    if (redirected) FollowBackBuffer();
+    redirected = false;
     gBlendMask = nullptr;
     gBlendAlternate = 0;
   }

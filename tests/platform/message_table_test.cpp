@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "test_paths.h"
+
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -18,8 +20,7 @@ class MessageTableTest : public ::testing::Test {
  protected:
   void SetUp() override {
     old_ = fs::current_path();
-    root_ = fs::temp_directory_path() /
-            (std::string("dovrak-msg-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    root_ = TestScratchPath(std::string("dovrak-msg-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(root_);
     fs::create_directories(root_ / "data");
     fs::current_path(root_);
@@ -192,7 +193,7 @@ TEST(MessageText, NarrowOutputIsCutAtTheBuffer) {
 
 TEST(SampleMessages, EveryTextIsFoundAsWritten) {
   const fs::path old = fs::current_path();
-  const fs::path root = fs::temp_directory_path() / "dovrak-msg-sample";
+  const fs::path root = TestScratchPath("dovrak-msg-sample");
   fs::remove_all(root);
   fs::create_directories(root / "data");
   std::string error;

@@ -94,7 +94,8 @@ TEST(BehaviourTable, PlaceholderSlotsOnlyGoDown) {
   for (int32_t s = 0; s < BEHAVIOUR_FILLED_SLOTS; ++s) count += IsPlaceholderSlot(s);
   EXPECT_FALSE(IsPlaceholderSlot(LOAD_NEXT_BEHAVIOUR_STEP));
   EXPECT_FALSE(IsPlaceholderSlot(SET_OLD_BASE));
-  EXPECT_LE(count, 140);
+  EXPECT_FALSE(IsPlaceholderSlot(END));
+  EXPECT_LE(count, 137);
   for (int32_t s = BEHAVIOUR_FILLED_SLOTS; s < BEHAVIOUR_SLOTS; ++s) EXPECT_EQ(gBehaviourHandlers[s], nullptr);
 }
 

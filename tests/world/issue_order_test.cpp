@@ -194,11 +194,12 @@ TEST_F(IssueOrderTest, SpeechOnTheFirstOrderAfterASelection) {
   gIdleTauntCounter = 400;
   IssueOrder(u, 1, 1, t, ORDER_ATTACK);
   EXPECT_EQ(gSpeakOnNextOrder, 0);
-  EXPECT_EQ(gWorldLinks.speeches, 1);
-  EXPECT_EQ(gWorldLinks.lastSpeech, 2);
   EXPECT_EQ(gIdleTauntCounter, 0);
+  gSpeakOnNextOrder = 1;
+  gIssuingQueued = 1;  // not for orders from the queue
   IssueOrder(u, 1, 1, 0, ORDER_MOVE);
-  EXPECT_EQ(gWorldLinks.speeches, 1);
+  gIssuingQueued = 0;
+  EXPECT_EQ(gSpeakOnNextOrder, 1);
 }
 
 TEST_F(IssueOrderTest, ABlockedBuildSiteStopsTheBuilder) {

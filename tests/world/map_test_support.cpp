@@ -1,5 +1,7 @@
 #include "map_test_support.h"
 
+#include "test_paths.h"
+
 #include <fstream>
 
 #include "platform/memory.h"
@@ -27,8 +29,7 @@ void ResetMapStore() {
 void MapTest::SetUp() {
   ResetMapStore();
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  folder_ = fs::temp_directory_path() /
-            (std::string("dovrak-map-") + info->test_suite_name() + "-" + info->name());
+  folder_ = TestScratchPath(std::string("dovrak-map-") + info->test_suite_name() + "-" + info->name());
   fs::remove_all(folder_);
   fs::create_directories(folder_ / "data" / "maps");
   previous_ = fs::current_path();

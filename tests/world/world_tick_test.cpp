@@ -87,7 +87,7 @@ TEST_F(WorldTickTest, ThePassesRunInTheirOrder) {
   gWorldTraceOn = 1;
   RunSimulationTick();
   const std::vector<std::string> expected = {
-      "StepOrderLists",   "RebuildObjectGrid", "LayOutFormations",  "BookkeepingPass",
+      "StepOrderLists",   "LayOutFormations",  "BookkeepingPass",
       "ActionPass",       "Handler",           "MoveObject",        "RemovalPass",
       "ServiceDeliveries", "ProcessPathRequest", "CheckMissionTriggers",
   };

@@ -1,0 +1,109 @@
+// The blits of every frame at 1280 x 960, in pixels per second (Mpixel/s as
+// reported by the items-per-second counter).
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "platform/blitters.h"
+#include "platform/colour_tables.h"
+#include "platform/memory.h"
+#include "platform/random.h"
+#include "platform/render_target.h"
+
+namespace {
+
+constexpr int32_t kW = 1280, kH = 960;
+
+struct Scene {
+  std::vector<uint16_t> target, source, light;
+  ImageRecord targetImage{}, image{}, half{};
+  uint16_t table[32] = {};
+
+  Scene() : target(kW * kH), source(kW * kH), light(kW * kH) {
+    SeedRandom(1);
+    for (auto& p : source) p = static_cast<uint16_t>(Random() & 0x7FFF);
+    for (auto& p : target) p = static_cast<uint16_t>(Random() & 0x7FFF);
+    for (auto& p : light) p = static_cast<uint16_t>((Random() & 0x3C1F) | 0x0400);
+    for (int i = 0; i < 32; ++i) table[i] = static_cast<uint16_t>(i * 0x0421);
+    // Every eighth pixel is the key colour, as in typical interface art.
+    for (size_t i = 0; i < source.size(); i += 8) source[i] = 0x7C1F;
+    targetImage = ImageRecord{target.data(), kW, kH, 0, 0, 0, 0};
+    image = ImageRecord{source.data(), kW, kH, 0x7C1F, 0, 0, 0};
+    half = ImageRecord{source.data(), kW / 2, kH / 2, 0x7C1F, 0, 0, 0};
+    SetRenderTargetToImage(&targetImage);
+    SetClipRect(0, 0, kW, kH);
+    BuildMultiplyTable();
+    BuildColourTables();
+  }
+};
+
+Scene& GetScene() {
+  static Scene scene;
+  SetRenderTargetToImage(&scene.targetImage);
+  SetClipRect(0, 0, kW, kH);
+  return scene;
+}
+
+template <typename Draw>
+void Run(benchmark::State& state, Draw draw) {
+  Scene& s = GetScene();
+  for (auto _ : state) {
+    draw(s);
+    benchmark::DoNotOptimize(s.target.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * kW * kH);
+}
+
+void BM_BlitImage(benchmark::State& st) { Run(st, [](Scene& s) { BlitImage(&s.image, 0, 0); }); }
+void BM_BlitImageKeyedClipped(benchmark::State& st) {
+  Run(st, [](Scene& s) { BlitImageKeyedClipped(&s.image, 0, 0); });
+}
+void BM_BlitImageScaledKeyedClipped(benchmark::State& st) {
+  Run(st, [](Scene& s) { BlitImageScaledKeyedClipped(&s.half, 0, 0, kW, kH); });
+}
+void BM_BlitImageAlphaScaled(benchmark::State& st) {
+  // The alpha plane lies after the pixels: the half-size picture's plane is
+  // inside the full source block.
+  Run(st, [](Scene& s) { BlitImageAlphaScaled(&s.half, 0, 0, kW, kH); });
+}
+void BM_BlitImageScaledPaletteBlend(benchmark::State& st) {
+  Run(st, [](Scene& s) {
+    gBlendMask = s.light.data();
+    BlitImageScaledPaletteBlend(&s.half, nullptr, 0, 0, kW, kH, s.table, 0x7C1F);
+    gBlendMask = nullptr;
+  });
+}
+void BM_BlitImageDarken(benchmark::State& st) { Run(st, [](Scene& s) { BlitImageDarken(&s.image, 0, 0); }); }
+void BM_AdjustRectRGB(benchmark::State& st) { Run(st, [](Scene&) { AdjustRectRGB(0, 0, kW, kH, 1, -1, 0); }); }
+
+}  // namespace
+
+BENCHMARK(BM_BlitImage);
+BENCHMARK(BM_BlitImageKeyedClipped);
+BENCHMARK(BM_BlitImageScaledKeyedClipped);
+BENCHMARK(BM_BlitImageAlphaScaled);
+BENCHMARK(BM_BlitImageScaledPaletteBlend);
+BENCHMARK(BM_BlitImageDarken);
+BENCHMARK(BM_AdjustRectRGB);
+
+// A 64 x 64 sprite frame decoded per draw.
+#include "image_writers.h"
+#include "platform/rle16.h"
+
+namespace {
+void BM_DecodeRle16Frame64(benchmark::State& state) {
+  std::vector<uint16_t> frame(64 * 64, 0x7C1F);
+  SeedRandom(2);
+  for (int y = 16; y < 48; ++y)
+    for (int x = 8 + (y & 7); x < 56; ++x) frame[y * 64 + x] = static_cast<uint16_t>(Random() & 0x7FFF);
+  std::vector<uint8_t> stream = EncodeRle16(frame.data(), 64 * 64);
+  std::vector<uint16_t> out(64 * 64);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(DecodeRle16(stream.data(), static_cast<uint32_t>(stream.size()), out.data(), 64 * 64));
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * 64 * 64);
+}
+}  // namespace
+BENCHMARK(BM_DecodeRle16Frame64);
