@@ -72,8 +72,12 @@ void QueueCommand(int32_t obj, int32_t order, int32_t x, int32_t y, int32_t targ
   r.targetId = IsValidSlot(target) && target > 0 ? gObjects[target].uniqueId : 0;
   r.speedOrView = o.buildMenuItem;
   r.secondId = static_cast<uint32_t>(o.moveGroup);
+  QueueRecord(r);
+}
+
+void QueueRecord(const CommandRecord& record) {
   ResizeQueue(gQueuedCommandCount + 1);
-  gQueuedCommands[gQueuedCommandCount - 1] = r;
+  gQueuedCommands[gQueuedCommandCount - 1] = record;
 }
 
 void RemoveQueuedCommand(int32_t k) {
