@@ -68,7 +68,6 @@ extern int32_t gTargetPickMode;
 extern int32_t gCameraMode;
 extern int32_t gCameraTargetObject;  // the object camera mode 3 looks at, -1 none
 
-
 // Mission-view and music state the sound code reads. Stand-ins until the
 // mission loop lands: the view centre (world units), the music state (1 calm,
 // 2 attack) and the two cross-fade counters (both 0 while no fade runs).
