@@ -67,3 +67,12 @@ extern float gViewCentreY;
 extern int32_t gMusicState;
 extern int32_t gMusicFadeIn;
 extern int32_t gMusicFadeOut;
+
+// Selection and camera state that object removal resets. Stand-ins until the
+// interface is built; cleared at program start.
+extern int32_t gPreviousSelection;  // -1 none
+extern int32_t gDeployChoice;       // -1 none
+extern int32_t gPanelMode;
+extern int32_t gTargetPickMode;
+extern int32_t gCameraMode;
+extern int32_t gCameraTargetObject;  // the object camera mode 3 looks at, -1 none
