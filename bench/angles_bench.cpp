@@ -25,3 +25,24 @@ static void BM_GetRotationMatrix(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_GetRotationMatrix);
+
+#include "world/objects.h"
+
+// Order lists look up objects by id once per entry per tick: a linear scan
+// over a full table of dynamic objects.
+static void BM_FindDynamicObjectById(benchmark::State& state) {
+  ClearObjectTables();
+  gLodgmentCount = 200;
+  gObjectCount = 2000;
+  for (int32_t slot = gLodgmentCount; slot < gObjectCount; ++slot) {
+    gObjects[slot].resourceIndex = 1;
+    gObjects[slot].uniqueId = NextDynamicObjectId(0);
+  }
+  uint32_t id = DYNAMIC_ID_BASE + 1;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(FindDynamicObjectById(id));
+    id = DYNAMIC_ID_BASE + 1 + (id * 7u) % 1800u;
+  }
+  ClearObjectTables();
+}
+BENCHMARK(BM_FindDynamicObjectById);

@@ -1,5 +1,7 @@
 #include "sample_data.h"
 
+#include "pack_writer.h"
+
 #include <filesystem>
 #include <system_error>
 
@@ -38,5 +40,6 @@ const SampleWriter kWriters[] = {
 bool WriteSampleData(const std::string& root, std::string* error) {
   for (SampleWriter w : kWriters)
     if (!w(root, error)) return false;
-  return true;
+  // The pack holds copies of the finished data folder, so it is written last.
+  return WriteSamplePack(root, error);
 }

@@ -6,5 +6,51 @@ int32_t gNetHost;
 const NetGuid gApplicationGuid = {{0x44, 0x6F, 0x76, 0x72, 0x61, 0x6B, 0x2D, 0x47, 0x61, 0x6D, 0x65, 0x2D,
                                    0x31, 0x39, 0x39, 0x38}};
 const NetGuid* gNetApplicationId;
+int32_t gLocalPlayerId;
+int32_t gPlayerIds[MAX_NET_PLAYERS];
+NetPlayer gNetPlayers[MAX_NET_PLAYERS];
+int32_t gNetSuppressSend;
+int32_t gNetWinner;
 
 void ReleaseNetwork() {}
+
+void PollNetworkMessages() {}
+void RetryDeferredGameMessages() {}
+void ResendUnackedMessages() {}
+void CheckPlayerTimeouts() {}
+void FlushOutgoingQueue() {}
+
+void SetOwnTick(int32_t) {}
+void SendTickMessage(int32_t) {}
+int32_t GetLowestPlayerTick() { return 0; }
+int32_t GetHighestPlayerTick() { return 0; }
+
+int32_t FindPlayerSlot(int32_t playerId) {
+  if (gNetMode == 0) return MAX_NET_PLAYERS;
+  for (int32_t i = 0; i < MAX_NET_PLAYERS; ++i)
+    if (gPlayerIds[i] == playerId) return i;
+  return MAX_NET_PLAYERS;
+}
+
+int32_t GetOwnStartPosition() { return 0; }
+int32_t GetOwnSide() { return 0; }
+void ApplyPlayerCamouflage() {}
+
+void SendUnitOrderMessage(int32_t, int32_t, int32_t, int32_t, int32_t) {}
+void SendObjectCreatedMessage(int32_t, float, float, int32_t, int32_t, int32_t, int32_t) {}
+void SendObjectRemovedMessage(int32_t) {}
+void SendUnitStateBatch() {}
+void QueueUnitState(int32_t) {}
+void FlushFireEvents() {}
+void QueueFireEvent(int32_t, int32_t, int32_t) {}
+void SendPackageSpawnedMessage(int32_t, int32_t, int32_t, int32_t) {}
+void SendPathMessage(const int32_t*, int32_t, int32_t) {}
+void SendRunwayReservationMessage(int32_t, int32_t) {}
+void SendEngageTargetMessage(int32_t) {}
+void SendWeaponFiredMessage(int32_t) {}
+void SendDamageMessage(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) {}
+void SendKillObjectsNearMessage(int32_t, int32_t, int32_t, int32_t) {}
+void SendMoraleChangeMessage(int32_t, int32_t) {}
+void SendUnitSpottedMessage(int32_t) {}
+void SendUnitStateMessage(int32_t) {}
+void SendIdReplacedMessage(int32_t, int32_t) {}

@@ -1,5 +1,8 @@
 // Network play as the rest of the program sees it. In single player
-// (gNetMode 0) every send returns at once.
+// (gNetMode 0) every send, queue and flush returns at once and the upkeep
+// calls do nothing.
+//
+// State: for the program; the player tables are zero until a session starts.
 #pragma once
 #include <cstdint>
 
@@ -7,9 +10,62 @@ struct NetGuid {
   uint8_t bytes[16];
 };
 
+constexpr int32_t MAX_NET_PLAYERS = 4;
+
+// One network player as the simulation reads it.
+struct NetPlayer {
+  int32_t tick;     // the last tick this player reported
+  int32_t faction;  // 0 U.S., 1 I.L.A.
+};
+
 extern int32_t gNetMode;  // 0 single player, 1 server, 2 client
 extern int32_t gNetHost;  // -1 join, -2 host automatically at the next front-end pass
 extern const NetGuid gApplicationGuid;
 extern const NetGuid* gNetApplicationId;
+extern int32_t gLocalPlayerId;
+extern int32_t gPlayerIds[MAX_NET_PLAYERS];
+extern NetPlayer gNetPlayers[MAX_NET_PLAYERS];
+extern int32_t gNetSuppressSend;
+// Slot + 1 of the player whose victory message arrived; 0 none.
+extern int32_t gNetWinner;
 
 void ReleaseNetwork();
+
+// Upkeep around the ticks of a network game, in this order.
+void PollNetworkMessages();
+void RetryDeferredGameMessages();
+void ResendUnackedMessages();
+void CheckPlayerTimeouts();
+void FlushOutgoingQueue();
+
+void SetOwnTick(int32_t tick);
+void SendTickMessage(int32_t tick);
+int32_t GetLowestPlayerTick();
+int32_t GetHighestPlayerTick();
+// Player slot 0..3 of the id, 4 when the id belongs to no player.
+int32_t FindPlayerSlot(int32_t playerId);
+int32_t GetOwnStartPosition();
+int32_t GetOwnSide();
+void ApplyPlayerCamouflage();
+
+// Game events.
+void SendUnitOrderMessage(int32_t unit, int32_t x, int32_t y, int32_t target, int32_t order);
+void SendObjectCreatedMessage(int32_t resource, float x, float y, int32_t heading, int32_t altitude,
+                              int32_t slot, int32_t owner);
+void SendObjectRemovedMessage(int32_t objectId);
+void SendUnitStateBatch();
+void QueueUnitState(int32_t unit);
+void FlushFireEvents();
+void QueueFireEvent(int32_t shooter, int32_t target, int32_t code);
+void SendPackageSpawnedMessage(int32_t package, int32_t x, int32_t y, int32_t transport);
+void SendPathMessage(const int32_t* cells, int32_t count, int32_t slot);
+void SendRunwayReservationMessage(int32_t aircraft, int32_t base);
+void SendEngageTargetMessage(int32_t unit);
+void SendWeaponFiredMessage(int32_t unit);
+void SendDamageMessage(int32_t unit, int32_t damage, int32_t ignoreHeight, int32_t attackerId,
+                       int32_t attackerSlot, int32_t x, int32_t y);
+void SendKillObjectsNearMessage(int32_t unit, int32_t x, int32_t y, int32_t distance);
+void SendMoraleChangeMessage(int32_t unit, int32_t delta);
+void SendUnitSpottedMessage(int32_t unit);
+void SendUnitStateMessage(int32_t unit);
+void SendIdReplacedMessage(int32_t oldId, int32_t newId);

@@ -1,46 +1,97 @@
 #include "os/os_display.h"
 
-#include <SDL.h>
-
+#include "os/os_display_device.h"
 #include "os/os_window.h"
 
 namespace {
 
-SDL_Renderer* gRenderer = nullptr;
-SDL_Texture* gTexture = nullptr;
-int gTexW = 0, gTexH = 0;
-
-bool EnsureTexture(int w, int h) {
-  SDL_Window* win = static_cast<SDL_Window*>(OsGetMainWindowHandle());
-  if (!win) return false;
-  if (!gRenderer) {
-    gRenderer = SDL_CreateRenderer(win, -1, 0);
-    if (!gRenderer) return false;
-  }
-  if (!gTexture || gTexW != w || gTexH != h) {
-    if (gTexture) SDL_DestroyTexture(gTexture);
-    gTexture = SDL_CreateTexture(gRenderer, SDL_PIXELFORMAT_ARGB1555, SDL_TEXTUREACCESS_STREAMING, w, h);
-    if (gTexture) SDL_SetTextureBlendMode(gTexture, SDL_BLENDMODE_NONE);  // bit 15 is unused, not alpha
-    gTexW = w;
-    gTexH = h;
-  }
-  return gTexture != nullptr;
-}
+const OsDisplayDevice* gDevice = nullptr;
+bool gForceNull = false;
 
 }  // namespace
 
-void OsPresentFrame555(const uint16_t* pixels, int w, int h, int pitch) {
-  if (OsIsHeadless() || !pixels || w <= 0 || h <= 0) return;
-  if (!EnsureTexture(w, h)) return;
-  SDL_UpdateTexture(gTexture, nullptr, pixels, pitch * 2);
-  SDL_RenderClear(gRenderer);
-  SDL_RenderCopy(gRenderer, gTexture, nullptr, nullptr);
-  SDL_RenderPresent(gRenderer);
+bool OsDisplayCreateDevice() {
+  if (gDevice) return true;
+  const OsDisplayDevice* d = (gForceNull || OsIsHeadless()) ? OsNullDisplayDevice() : OsSdlDisplayDevice();
+  if (!d->init()) return false;
+  gDevice = d;
+  return true;
 }
 
-void OsReleaseDisplay() {
-  if (gTexture) SDL_DestroyTexture(gTexture);
-  if (gRenderer) SDL_DestroyRenderer(gRenderer);
-  gTexture = nullptr;
-  gRenderer = nullptr;
+void OsDisplayReleaseDevice() {
+  if (!gDevice) return;
+  gDevice->releaseSurfaces();
+  gDevice->shutdown();
+  gDevice = nullptr;
 }
+
+bool OsDisplayHasDevice() { return gDevice != nullptr; }
+
+bool OsDisplaySetFullscreen(int32_t w, int32_t h, int32_t bpp) {
+  return gDevice && w > 0 && h > 0 && gDevice->setFullscreen(w, h, bpp);
+}
+
+bool OsDisplaySetWindowed(int32_t w, int32_t h) { return gDevice && w > 0 && h > 0 && gDevice->setWindowed(w, h); }
+
+void OsDisplayReleaseSurfaces() {
+  if (gDevice) gDevice->releaseSurfaces();
+}
+
+void OsDisplayRestoreSurfaces() {
+  if (gDevice) gDevice->restoreSurfaces();
+}
+
+bool OsDisplayLock(OsSurfaceLock* out) { return gDevice && gDevice->lock(out); }
+
+void OsDisplayUnlock() {
+  if (gDevice) gDevice->unlock();
+}
+
+void OsDisplayFlip() {
+  if (gDevice) gDevice->flip();
+}
+
+void OsDisplayWaitIdle() {
+  if (gDevice) gDevice->waitIdle();
+}
+
+bool OsDisplayLockFront(OsSurfaceLock* out) { return gDevice && gDevice->lockFront(out); }
+
+void OsDisplayUnlockFront() {
+  if (gDevice) gDevice->unlockFront();
+}
+
+void OsDisplayPaintWindow(const uint16_t* pixels, int32_t w, int32_t h, int32_t x, int32_t y) {
+  if (gDevice && pixels && w > 0 && h > 0) gDevice->paintWindow(pixels, w, h, x, y);
+}
+
+uint32_t OsDisplayAvailableTextureMemory() { return gDevice ? gDevice->availableTextureMemory() : 0; }
+
+void OsDisplayWindowToBuffer(int32_t wx, int32_t wy, int32_t* bx, int32_t* by) {
+  int32_t x = 0, y = 0, w = 0, h = 0, sw = 0, sh = 0;
+  if (gDevice) gDevice->viewport(&x, &y, &w, &h, &sw, &sh);
+  if (w <= 0 || h <= 0 || sw <= 0 || sh <= 0) {
+    *bx = wx;
+    *by = wy;
+    return;
+  }
+  // Floor division, so a pointer left of the picture stays negative.
+  int64_t dx = static_cast<int64_t>(wx - x) * sw, dy = static_cast<int64_t>(wy - y) * sh;
+  *bx = static_cast<int32_t>((dx >= 0 ? dx : dx - w + 1) / w);
+  *by = static_cast<int32_t>((dy >= 0 ? dy : dy - h + 1) / h);
+}
+
+void OsDisplayBufferToWindow(int32_t bx, int32_t by, int32_t* wx, int32_t* wy) {
+  int32_t x = 0, y = 0, w = 0, h = 0, sw = 0, sh = 0;
+  if (gDevice) gDevice->viewport(&x, &y, &w, &h, &sw, &sh);
+  if (w <= 0 || h <= 0 || sw <= 0 || sh <= 0) {
+    *wx = bx;
+    *wy = by;
+    return;
+  }
+  // The centre of the buffer pixel's area in the window.
+  *wx = x + static_cast<int32_t>((static_cast<int64_t>(bx) * w + w / 2) / sw);
+  *wy = y + static_cast<int32_t>((static_cast<int64_t>(by) * h + h / 2) / sh);
+}
+
+void OsForceNullDisplay(bool on) { gForceNull = on; }

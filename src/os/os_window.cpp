@@ -36,7 +36,10 @@ bool OsIsHeadless() {
 bool OsCreateMainWindow(const char* title, bool windowed, int w, int h, int x, int y) {
   if (!StartVideo()) return false;
   Uint32 flags = windowed ? SDL_WINDOW_SHOWN : (SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
-  gWindow = SDL_CreateWindow(title, x, y, w, h, flags);
+  // With OpenGL from the start, so hardware 3D can be switched on later
+  // without a new window; without it where the system has none.
+  if (!OsIsHeadless()) gWindow = SDL_CreateWindow(title, x, y, w, h, flags | SDL_WINDOW_OPENGL);
+  if (!gWindow) gWindow = SDL_CreateWindow(title, x, y, w, h, flags);
   if (!gWindow) {
     std::fprintf(stderr, "window creation failed: %s\n", SDL_GetError());
     return false;

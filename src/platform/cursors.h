@@ -4,3 +4,14 @@
 
 void SetCursorVisible(int32_t visible);
 void LoadAllCursors();
+
+// Used by the display around every present and mode change.
+int32_t GetCursorVisible();
+void FreeAllCursors();
+// Draws the game cursor into the back buffer, saving the area under it.
+void DrawMouseCursor();
+// Puts back the area saved by DrawMouseCursor.
+void RestoreCursorBackground();
+// Drops a saved background without putting it back (the buffer is going).
+void ForgetCursorBackground();
+int32_t IsCursorBackgroundSaved();

@@ -2,10 +2,60 @@
 
 int32_t gHardware3D;
 int32_t g3DUnavailable;
+float gDepthBase = 0.95f;
+float gDepthStep = 0.0001f;
+int32_t gFrameTriangleCount;
+uint16_t* gSoftwareTarget;
+int32_t gSoftwareTargetWidth, gSoftwareTargetHeight;
+RenderRecorder gRenderRecorder;
 
 int32_t InitDirect3D() { return 0; }
+void CheckTextureMemory() {}
+int32_t QueryDirect3D() { return 1; }
+int32_t CreateDirect3DDevice() { return 1; }
 void ShutdownDirect3D() {}
+void SaveAllTextures() {}
+void RecreateSavedTextures() {}
 void ReleaseAllTextures() {}
+void ReleaseTexture(int32_t) {}
+void FreeSoftwareZBuffer() {}
+void UploadZMask() {}
+void FlushTriangleQueue(int32_t) {}
+void ClearZMask() {}
+void ReserveZMaskRect(int32_t, int32_t, int32_t, int32_t) {}
 
-void QueueScreenQuad(int32_t, int32_t, int32_t, int32_t, int32_t, float, float, float, float) {}
-void NextDepthLayer() {}
+int32_t CreateAlphaTexturePage(const uint16_t*, const uint16_t*, int32_t, int32_t, int32_t) {
+  ++gRenderRecorder.alphaPages;
+  return 0;
+}
+int32_t CreateSpriteSheetTexture(const void*, int32_t) {
+  ++gRenderRecorder.spriteSheets;
+  return 0;
+}
+int32_t QueueScreenQuad(int32_t, float, float, float, float, float, float, float, float) {
+  ++gRenderRecorder.screenQuads;
+  return 0;
+}
+int32_t QueueSpriteFrame(int32_t, float, float, float, float, int32_t) {
+  ++gRenderRecorder.spriteFrames;
+  return 0;
+}
+int32_t QueueRotatedScreenQuad(int32_t, float, float, float, float, int32_t) {
+  ++gRenderRecorder.rotatedQuads;
+  return 0;
+}
+int32_t QueueTranslucentGlowQuad(int32_t, float, float, float, float, int32_t, int32_t, int32_t) {
+  ++gRenderRecorder.glowQuads;
+  return 0;
+}
+
+void NextDepthLayer() { gDepthBase -= gDepthStep; }
+void ResetFrameDepth() { gDepthBase = 0.95f; }
+
+void SetSoftwareRenderTarget(uint16_t* pixels, int32_t w, int32_t h) {
+  gSoftwareTarget = pixels;
+  gSoftwareTargetWidth = w;
+  gSoftwareTargetHeight = h;
+}
+
+void ResetRenderRecorder() { gRenderRecorder = RenderRecorder{}; }

@@ -1,19 +1,57 @@
-// The 3D device as the rest of the program sees it. Until the hardware path
-// exists, hardware 3D is reported unusable and these do nothing.
+// The 3D device, texture pages and triangle queue as the rest of the program
+// sees them. Until the hardware path exists, hardware 3D is reported unusable:
+// with gHardware3D at 0 none of these is reached from play, and the texture
+// and queue calls only record what they were asked so tests can look.
+//
+// State: for the program; the recorded calls are cleared by ResetRenderRecorder.
 #pragma once
 #include <cstdint>
 
 extern int32_t gHardware3D;
 extern int32_t g3DUnavailable;
+// Depth of the next 2D draw in the triangle queue: PresentFrame sets 0.00001
+// for the cursor and 0.95 after it; a mode change sets 0.95.
+extern float gDepthBase;
+extern float gDepthStep;
+// Triangles queued this frame; taken over and zeroed by PresentFrame.
+extern int32_t gFrameTriangleCount;
 
 // Nonzero when a usable hardware 3D driver exists.
 int32_t InitDirect3D();
+void CheckTextureMemory();
+int32_t QueryDirect3D();
+int32_t CreateDirect3DDevice();
 void ShutdownDirect3D();
+void SaveAllTextures();
+void RecreateSavedTextures();
 void ReleaseAllTextures();
+void ReleaseTexture(int32_t handle);
+void FreeSoftwareZBuffer();
+void UploadZMask();
+void FlushTriangleQueue(int32_t triangleCount);
+void ClearZMask();
+void ReserveZMaskRect(int32_t x, int32_t y, int32_t w, int32_t h);
 
-// Queues a textured screen rectangle (texture coordinates in texels) at the
-// current depth base, clipped to the 2D clip rectangle; NextDepthLayer moves the
-// depth base in front. Nothing until the 3D triangle queue exists.
-void QueueScreenQuad(int32_t texture, int32_t x, int32_t y, int32_t w, int32_t h, float left, float top, float right,
-                     float bottom);
+// Texture creation and queued quads: 0 until the hardware path exists.
+int32_t CreateAlphaTexturePage(const uint16_t* colour, const uint16_t* alpha, int32_t w, int32_t h,
+                               int32_t handle);
+int32_t CreateSpriteSheetTexture(const void* animation, int32_t kind);
+int32_t QueueScreenQuad(int32_t texture, float x, float y, float w, float h, float u0, float v0, float u1,
+                        float v1);
+int32_t QueueSpriteFrame(int32_t texture, float x, float y, float w, float h, int32_t frame);
+int32_t QueueRotatedScreenQuad(int32_t texture, float x, float y, float w, float h, int32_t angle);
+int32_t QueueTranslucentGlowQuad(int32_t texture, float x, float y, float w, float h, int32_t r, int32_t g,
+                                 int32_t b);
+
 void NextDepthLayer();
+void ResetFrameDepth();
+void SetSoftwareRenderTarget(uint16_t* pixels, int32_t w, int32_t h);
+extern uint16_t* gSoftwareTarget;
+extern int32_t gSoftwareTargetWidth, gSoftwareTargetHeight;
+
+// How many texture and queue calls were made since the last reset (tests).
+struct RenderRecorder {
+  int32_t alphaPages, spriteSheets, screenQuads, spriteFrames, rotatedQuads, glowQuads;
+};
+extern RenderRecorder gRenderRecorder;
+void ResetRenderRecorder();

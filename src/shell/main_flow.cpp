@@ -7,14 +7,20 @@
 #include "platform/files.h"
 #include "platform/input.h"
 #include "platform/memory.h"
+#include "platform/profile_timers.h"
 #include "platform/random.h"
+#include "platform/startup.h"
 #include "platform/trace.h"
+#include "render/angles.h"
 #include "os/os_env.h"
 
 void RunGame() {
+  // Motion, firing and drawing all read the angle tables.
+  InitAngleMath();
   SeedRandom(static_cast<uint32_t>(OsGetEnvInt("DOVRAK_SEED", OsGetTickCount())));
   OpenPackFile("data\\bigfile.dat");
-  SetScreenMode(800, 600);
+  SetFrontEndDisplayMode();
+  InitProfileTimers();
   OsSetLoopName("main");
   TraceEvent("screen main");
   for (uint32_t frame = 0;; ++frame) {
@@ -26,6 +32,14 @@ void RunGame() {
       FillWords(gBackBuffer + y * gScreenWidth, colour, gScreenWidth);
     }
     PresentFrame();
+  }
+}
+
+void SetFrontEndDisplayMode() {
+  if (gOptWindowed) {
+    SetWindowedMode(800, 600, 16);
+  } else if (!SetScreenMode(800, 600, 16) && SetWindowedMode(800, 600, 16)) {
+    gOptWindowed = 1;  // every later mode change uses the window
   }
 }
 

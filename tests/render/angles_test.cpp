@@ -155,4 +155,15 @@ TEST_F(Angles, ScreenTiltScalesOnlyY) {
   EXPECT_EQ(ScreenAngleFromDelta(0, 5), 3072);
 }
 
+TEST_F(Angles, ScreenAngleDoublesYBeforeTheTilt) {
+  // (1, -1): y is doubled, then shortened by the cosine of 374 units.
+  double c = std::cos(374 * 0.001533980787841797);
+  double expected = std::atan2(2.0 * c, 1.0) * 4096.0 / (2.0 * 3.14159265358979);
+  int32_t angle = ScreenAngleFromDelta(1000, -1000);
+  EXPECT_NEAR(angle, expected, 1.0);
+  // Mirror images keep their relation on screen.
+  EXPECT_NEAR(ScreenAngleFromDelta(-1000, -1000), 2048 - angle, 1);
+  EXPECT_NEAR(ScreenAngleFromDelta(-1000, 1000), 2048 + angle, 1);
+}
+
 }  // namespace

@@ -1,0 +1,275 @@
+#include "os/os_paths.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <system_error>
+
+namespace {
+
+// A program path cut into components: "\" and "/" separate, blanks at a
+// component's end are dropped, empty and "." components vanish.
+struct SplitPath {
+  bool absolute = false;
+  std::vector<std::string> parts;
+};
+
+std::string gBase;
+SplitPath gRoots[OS_ROOT_SLOTS];
+bool gRootSet[OS_ROOT_SLOTS];
+// Folder listings by host folder path, each sorted byte by byte.
+std::map<std::string, std::vector<std::string>> gListings;
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+SplitPath Split(const char* path) {
+  SplitPath p;
+  p.absolute = IsSeparator(path[0]);
+  std::string part;
+  for (const char* s = path;; ++s) {
+    if (*s == 0 || IsSeparator(*s)) {
+      while (!part.empty() && (part.back() == ' ' || part.back() == '\t')) part.pop_back();
+      if (!part.empty() && part != ".") p.parts.push_back(part);
+      part.clear();
+      if (*s == 0) break;
+    } else {
+      part += *s;
+    }
+  }
+  return p;
+}
+
+char FoldCase(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+
+bool SameNameFolded(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (FoldCase(a[i]) != FoldCase(b[i])) return false;
+  return true;
+}
+
+bool IsDriveLetter(const std::string& part) {
+  char c = FoldCase(part[0]);
+  return part.size() >= 2 && c >= 'A' && c <= 'Z' && part[1] == ':';
+}
+
+bool HasParentStep(const SplitPath& p, size_t from) {
+  for (size_t i = from; i < p.parts.size(); ++i)
+    if (p.parts[i] == "..") return true;
+  return false;
+}
+
+// Number of components of p that the root covers, or -1 when p is not below it.
+int32_t MatchRoot(const SplitPath& root, const SplitPath& p) {
+  if (root.absolute != p.absolute || root.parts.size() > p.parts.size()) return -1;
+  if (!root.parts.empty() && IsDriveLetter(root.parts[0])) return -1;
+  for (size_t i = 0; i < root.parts.size(); ++i)
+    if (!SameNameFolded(root.parts[i], p.parts[i])) return -1;
+  return static_cast<int32_t>(root.parts.size());
+}
+
+bool StaysInsideARoot(const SplitPath& p) {
+  if (p.parts.empty()) return false;
+  if (!p.absolute && IsDriveLetter(p.parts[0])) return false;
+  if (!p.absolute && !HasParentStep(p, 0)) return true;  // below the base folder
+  for (int32_t slot = 0; slot < OS_ROOT_SLOTS; ++slot) {
+    if (!gRootSet[slot]) continue;
+    int32_t covered = MatchRoot(gRoots[slot], p);
+    if (covered >= 0 && !HasParentStep(p, static_cast<size_t>(covered))) return true;
+  }
+  return false;
+}
+
+std::string Join(const std::string& folder, const std::string& name) {
+  if (!folder.empty() && folder.back() == '/') return folder + name;
+  return folder + "/" + name;
+}
+
+bool Exists(const std::string& hostPath) {
+  struct stat st;
+  return stat(hostPath.c_str(), &st) == 0;
+}
+
+const std::vector<std::string>& ListHostFolder(const std::string& folder, bool refresh) {
+  auto it = gListings.find(folder);
+  if (it != gListings.end() && !refresh) return it->second;
+  std::vector<std::string> names;
+  if (DIR* d = opendir(folder.c_str())) {
+    while (struct dirent* e = readdir(d))
+      if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) names.push_back(e->d_name);
+    closedir(d);
+  }
+  std::sort(names.begin(), names.end());
+  return gListings[folder] = std::move(names);
+}
+
+const std::string* FindFolded(const std::vector<std::string>& names, const std::string& name) {
+  for (const std::string& n : names)
+    if (SameNameFolded(n, name)) return &n;
+  return nullptr;
+}
+
+// The host name of one component in a host folder: the exact name when it
+// exists, else the first name that differs only in case, else the name as given.
+std::string ResolveComponent(const std::string& folder, const std::string& name) {
+  std::string exact = Join(folder, name);
+  if (Exists(exact)) return exact;
+  if (const std::string* n = FindFolded(ListHostFolder(folder, false), name)) {
+    std::string cached = Join(folder, *n);
+    if (Exists(cached)) return cached;
+  }
+  // A miss may come from a stale listing: list the folder again once.
+  if (const std::string* n = FindFolded(ListHostFolder(folder, true), name)) return Join(folder, *n);
+  return exact;
+}
+
+void ForgetListingOf(const std::string& hostPath) {
+  size_t slash = hostPath.rfind('/');
+  gListings.erase(slash == std::string::npos ? std::string(".") : hostPath.substr(0, slash == 0 ? 1 : slash));
+}
+
+bool IsWriteMode(const char* mode) { return std::strpbrk(mode, "wa+") != nullptr; }
+
+// Streams over a byte range of a file (fopencookie). They hold a descriptor
+// rather than a second stream, so closing every stream at exit closes each
+// of them once.
+struct ByteRange {
+  int fd;
+  uint64_t offset;
+  uint64_t size;
+  uint64_t position;  // within the range
+};
+
+ssize_t ReadByteRange(void* cookie, char* buffer, size_t n) {
+  ByteRange* r = static_cast<ByteRange*>(cookie);
+  if (r->position >= r->size) return 0;
+  uint64_t left = r->size - r->position;
+  if (n > left) n = static_cast<size_t>(left);
+  ssize_t got = pread(r->fd, buffer, n, static_cast<off_t>(r->offset + r->position));
+  if (got > 0) r->position += static_cast<uint64_t>(got);
+  return got;
+}
+
+int SeekByteRange(void* cookie, off64_t* where, int whence) {
+  ByteRange* r = static_cast<ByteRange*>(cookie);
+  int64_t base = whence == SEEK_SET ? 0
+                 : whence == SEEK_CUR ? static_cast<int64_t>(r->position)
+                                      : static_cast<int64_t>(r->size);
+  int64_t to = base + static_cast<int64_t>(*where);
+  if (to < 0) return -1;
+  r->position = static_cast<uint64_t>(to);
+  *where = to;
+  return 0;
+}
+
+int CloseByteRange(void* cookie) {
+  ByteRange* r = static_cast<ByteRange*>(cookie);
+  int result = close(r->fd);
+  delete r;
+  return result;
+}
+
+bool IsFolder(const std::string& host) {
+  struct stat st;
+  return stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+}  // namespace
+
+void OsSetPathRoot(int32_t slot, const char* folder) {
+  if (slot < 0 || slot >= OS_ROOT_SLOTS) return;
+  gRootSet[slot] = folder && *folder;
+  gRoots[slot] = gRootSet[slot] ? Split(folder) : SplitPath{};
+}
+
+void OsSetPathBase(const char* folder) {
+  gBase = folder ? folder : "";
+  gListings.clear();
+}
+
+// A write that finds no file of the name creates it as given, so reads and
+// writes resolve alike.
+bool OsResolvePath(const char* path, std::string* out) {
+  out->clear();
+  if (!path) return false;
+  SplitPath p = Split(path);
+  if (!StaysInsideARoot(p)) {
+    if (*path) std::fprintf(stderr, "dovrak: refused the path \"%s\": it leaves its folder\n", path);
+    return false;
+  }
+  std::string host = p.absolute ? "/" : (gBase.empty() ? "." : gBase);
+  for (const std::string& part : p.parts) host = part == ".." ? Join(host, "..") : ResolveComponent(host, part);
+  *out = host;
+  return true;
+}
+
+FILE* OsOpenFile(const char* path, const char* mode) {
+  bool write = IsWriteMode(mode);
+  std::string host;
+  if (!OsResolvePath(path, &host)) {
+    errno = EACCES;
+    return nullptr;
+  }
+  // A folder is not a file (Windows would not open one either); its "size"
+  // could be anything.
+  if (IsFolder(host)) {
+    errno = EISDIR;
+    return nullptr;
+  }
+  FILE* f = fopen(host.c_str(), mode);
+  if (f && write) ForgetListingOf(host);
+  return f;
+}
+
+FILE* OsOpenByteRange(const char* path, uint32_t offset, uint32_t size) {
+  std::string host;
+  if (!OsResolvePath(path, &host) || IsFolder(host)) return nullptr;
+  int fd = open(host.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  ByteRange* r = new ByteRange{fd, offset, size, 0};
+  cookie_io_functions_t io = {ReadByteRange, nullptr, SeekByteRange, CloseByteRange};
+  FILE* stream = fopencookie(r, "rb", io);
+  if (!stream) {
+    close(fd);
+    delete r;
+  }
+  return stream;
+}
+
+bool OsRenameFile(const char* from, const char* to) {
+  std::string a, b;
+  if (!OsResolvePath(from, &a) || !OsResolvePath(to, &b)) return false;
+  if (std::rename(a.c_str(), b.c_str()) != 0) return false;
+  ForgetListingOf(a);
+  ForgetListingOf(b);
+  return true;
+}
+
+bool OsMakeFolders(const char* path) {
+  std::string host;
+  if (!OsResolvePath(path, &host)) return false;
+  std::error_code ec;
+  std::filesystem::create_directories(host, ec);
+  gListings.clear();
+  return !ec && std::filesystem::is_directory(host, ec);
+}
+
+bool OsListFolder(const char* path, std::vector<std::string>* names) {
+  names->clear();
+  std::string host = gBase.empty() ? "." : gBase;  // "" lists the base folder itself
+  if (path && *path && !OsResolvePath(path, &host)) return false;
+  struct stat st;
+  if (stat(host.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+  *names = ListHostFolder(host, true);
+  return true;
+}
+
+void OsForgetFolderListings() { gListings.clear(); }

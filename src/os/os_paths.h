@@ -1,0 +1,59 @@
+// The one path resolver: every file the program opens, for reading or
+// writing, is opened here.
+//
+// A program path is written the Windows way ("data\MAPS\X.MAP"). It becomes a
+// host path by turning "\" into "/", trimming trailing blanks from each
+// component and matching each component case-insensitively against what
+// exists (for writes too: an existing file that differs only in case is
+// reused, otherwise the name is created as given).
+//
+// A path may not leave its root. Relative paths lie under the base folder (the
+// working folder, which is the installation folder); absolute paths and paths
+// that climb with ".." are accepted only below a registered root folder (the
+// folder settings and the key file folder), and what follows the root may
+// hold no ".." component and no drive letter.
+//
+// State: the roots and the base are set at start-up (and by tests); the cache
+// of folder listings lives for the run and is refreshed on a miss.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+constexpr int32_t OS_ROOT_INSTALL = 0;  // the root folder setting (the pack lies under it)
+constexpr int32_t OS_ROOT_DATA = 1;     // the data folder setting
+constexpr int32_t OS_ROOT_VIDEO = 2;    // the video folder setting
+constexpr int32_t OS_ROOT_CONFIG = 3;   // the folder of the key file
+constexpr int32_t OS_ROOT_SLOTS = 4;
+
+// Registers a root folder (a program path, trusted: it comes from the user's
+// own settings). nullptr or "" clears the slot.
+void OsSetPathRoot(int32_t slot, const char* folder);
+// The host folder relative paths start from; nullptr or "" is the working folder.
+void OsSetPathBase(const char* folder);
+
+// Turns a program path into the host path to open. Returns false, leaving
+// *out empty, when the path leaves its roots or is empty.
+bool OsResolvePath(const char* path, std::string* out);
+
+// fopen through the resolver. Returns nullptr when the path is refused, names
+// a folder, or the open fails.
+FILE* OsOpenFile(const char* path, const char* mode);
+
+// A read-only stream over bytes offset .. offset + size - 1 of a file: reads,
+// seeks and the end of file all stay inside that range, and positions count
+// from its start. nullptr when the file cannot be opened.
+FILE* OsOpenByteRange(const char* path, uint32_t offset, uint32_t size);
+
+// Renames a file (both program paths); replaces the target. False on failure.
+bool OsRenameFile(const char* from, const char* to);
+// Creates a folder and its parents (a program path). False on failure.
+bool OsMakeFolders(const char* path);
+// The names in a folder (program path), sorted byte by byte; false when it
+// cannot be listed.
+bool OsListFolder(const char* path, std::vector<std::string>* names);
+
+// Forgets the cached folder listings (after files were changed behind the
+// program's back).
+void OsForgetFolderListings();

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# -R stores the three folders in the key file (created, then found on the
+# second run); the next start reads the data pack from the stored root, and a
+# damaged pack there ends the run with exit code 1 and a message naming it.
+set -euo pipefail
+build=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+"$build/dovrak-mkdata" "$work/install"
+mkdir -p "$work/elsewhere"
+cd "$work/elsewhere"
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy DOVRAK_CLOCK=virtual DOVRAK_MAX_FRAMES=3
+export DOVRAK_CONFIG_DIR="$work/config"
+root="$work/install/"
+
+expect_boxes() {  # word, stderr file
+  for value in "$root" "${root}data\\" "${root}vids\\"; do
+    grep -qxF "...: $1 Key $value" "$2" || { echo "missing \"$1 Key $value\" in:"; cat "$2"; exit 1; }
+  done
+}
+
+"$build/dovrak" -G "-R$root" 2>"$work/first.txt"
+expect_boxes Created "$work/first.txt"
+"$build/dovrak" -G "-R$root" 2>"$work/second.txt"
+expect_boxes Found "$work/second.txt"
+grep -qxF "DataTree=sz:${root}data\\%00" "$work/config/settings.ini"
+[ ! -e "$work/config/settings.ini.tmp" ]
+
+# 1000 entries in a file of 8 bytes: the pack under the stored root is refused.
+printf '\xe8\x03\x00\x00abcd' >"$work/install/data/bigfile.dat"
+set +e
+"$build/dovrak" -G 2>"$work/third.txt"
+rc=$?
+set -e
+[ $rc -eq 1 ] || { echo "exit code $rc with a damaged pack, expected 1"; cat "$work/third.txt"; exit 1; }
+grep -q "data pack .*install/data\\\\BIGFILE.DAT: entry count 1000" "$work/third.txt" ||
+  { echo "no message naming the pack:"; cat "$work/third.txt"; exit 1; }
+
+# A pack of no entries is no pack: the game starts and quits normally.
+printf '\x00\x00\x00\x00' >"$work/install/data/bigfile.dat"
+"$build/dovrak" -G 2>/dev/null
+echo ok

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# The SDL display device, full screen and windowed, on SDL's offscreen video
+# driver: the run presents its frames and quits with 0. Skipped where SDL has
+# no offscreen driver.
+set -euo pipefail
+build=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+"$build/dovrak-mkdata" "$work/sample"
+cd "$work/sample"
+export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy DOVRAK_CLOCK=virtual DOVRAK_MAX_FRAMES=20
+export DOVRAK_CONFIG_DIR="$work/config"
+for option in "" "-G"; do
+  export DOVRAK_TRACE="$work/trace$option.txt"
+  set +e
+  "$build/dovrak" $option 2>"$work/err.txt"
+  rc=$?
+  set -e
+  if grep -q "SDL video start failed" "$work/err.txt"; then echo "skipped: no offscreen driver"; exit 0; fi
+  [ $rc -eq 0 ] || { echo "option '$option': exit code $rc"; cat "$work/err.txt"; exit 1; }
+  grep -qx "quit 0" "$DOVRAK_TRACE" || { echo "option '$option': no normal quit"; exit 1; }
+done
+echo ok

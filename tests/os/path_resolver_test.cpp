@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "os/os_paths.h"
+#include "os/os_process.h"
+#include "platform/file_test_support.h"
+
+namespace {
+
+using file_test::HostNames;
+using file_test::ReadHostFile;
+using file_test::TempFolder;
+using file_test::WriteHostFile;
+
+class PathResolver : public ::testing::Test {
+ protected:
+  TempFolder folder;
+  void SetUp() override {
+    OsSetPathBase(folder.str().c_str());
+    for (int32_t slot = 0; slot < OS_ROOT_SLOTS; ++slot) OsSetPathRoot(slot, nullptr);
+  }
+  void TearDown() override {
+    OsSetPathBase(nullptr);
+    for (int32_t slot = 0; slot < OS_ROOT_SLOTS; ++slot) OsSetPathRoot(slot, nullptr);
+  }
+  std::string Read(const char* path) {
+    FILE* f = OsOpenFile(path, "rb");
+    if (!f) return "<missing>";
+    char buffer[256];
+    size_t n = std::fread(buffer, 1, sizeof buffer, f);
+    std::fclose(f);
+    return std::string(buffer, n);
+  }
+  bool Write(const char* path, const char* text) {
+    FILE* f = OsOpenFile(path, "wb");
+    if (!f) return false;
+    std::fputs(text, f);
+    return std::fclose(f) == 0;
+  }
+};
+
+TEST_F(PathResolver, MatchesEachComponentWithoutRegardToCase) {
+  WriteHostFile(folder.path / "Data/Maps/Desert.Map", "map");
+  const char* names[] = {"data\\maps\\desert.map", "DATA\\MAPS\\DESERT.MAP", "Data/Maps/Desert.Map",
+                         "data\\\\maps\\.\\desert.map", "data\\maps\\desert.map  ", "data \\maps\\desert.map"};
+  for (const char* name : names) EXPECT_EQ(Read(name), "map") << name;
+  EXPECT_EQ(Read("data\\maps\\jungle.map"), "<missing>");
+  EXPECT_EQ(OsOpenFile("data\\maps", "rb"), nullptr);  // a folder is no file
+}
+
+TEST_F(PathResolver, OneFileWhateverTheCaseOfReadsAndWrites) {
+  std::filesystem::create_directories(folder.path / "Data/GameSave");
+  ASSERT_TRUE(Write("data\\gamesave\\config.gam", "first"));
+  EXPECT_EQ(Read("DATA\\GAMESAVE\\CONFIG.GAM"), "first");
+  // A second write in other letters reuses the file instead of making a twin.
+  ASSERT_TRUE(Write("DATA\\GAMESAVE\\CONFIG.GAM", "second"));
+  EXPECT_EQ(HostNames(folder.path / "Data/GameSave"), std::vector<std::string>{"config.gam"});
+  EXPECT_EQ(ReadHostFile(folder.path / "Data/GameSave/config.gam"), "second");
+}
+
+TEST_F(PathResolver, AFileMadeBehindItsBackIsFoundAfterAMiss) {
+  std::filesystem::create_directories(folder.path / "data");
+  EXPECT_EQ(Read("DATA\\LATE.TXT"), "<missing>");  // lists data/ into the cache
+  WriteHostFile(folder.path / "data/late.txt", "late");
+  EXPECT_EQ(Read("DATA\\LATE.TXT"), "late");
+}
+
+TEST_F(PathResolver, RefusesPathsThatLeaveTheirFolder) {
+  WriteHostFile(folder.path / "data/x.txt", "x");
+  const char* refused[] = {"..\\x.txt",          "data\\..\\..\\x.txt", "data/../data/x.txt", "\\etc\\passwd",
+                           "/etc/passwd",        "C:\\data\\x.txt",    "c:data\\x.txt",      "",
+                           "data\\maps\\..\\..\\..\\x"};
+  std::string host;
+  for (const char* path : refused) {
+    EXPECT_FALSE(OsResolvePath(path, &host)) << path;
+    EXPECT_EQ(OsOpenFile(path, "rb"), nullptr) << path;
+    EXPECT_EQ(OsOpenFile(path, "wb"), nullptr) << path;
+  }
+  EXPECT_EQ(Read("data\\x.txt"), "x");
+}
+
+TEST_F(PathResolver, ARegisteredRootLetsAbsolutePathsBelowItPass) {
+  TempFolder elsewhere;
+  WriteHostFile(elsewhere.path / "Data/MAPS/X.MAP", "far");
+  std::string root = elsewhere.str() + "/data\\";
+  OsSetPathRoot(OS_ROOT_DATA, root.c_str());  // mixed separators, as -R makes them
+  EXPECT_EQ(Read((root + "MAPS\\X.MAP").c_str()), "far");
+  EXPECT_EQ(Read((root + "..\\data\\MAPS\\X.MAP").c_str()), "<missing>");  // may not climb out
+  OsSetPathRoot(OS_ROOT_DATA, nullptr);
+  EXPECT_EQ(Read((root + "MAPS\\X.MAP").c_str()), "<missing>");
+}
+
+TEST_F(PathResolver, ByteRangeStreamsStayInsideTheirRange) {
+  WriteHostFile(folder.path / "pack.bin", "0123456789");
+  FILE* f = OsOpenByteRange("PACK.BIN", 3, 4);
+  ASSERT_NE(f, nullptr);
+  char buffer[16] = {};
+  EXPECT_EQ(std::fread(buffer, 1, sizeof buffer, f), 4u);
+  EXPECT_STREQ(buffer, "3456");
+  EXPECT_EQ(std::fseek(f, 1, SEEK_SET), 0);
+  EXPECT_EQ(std::fgetc(f), '4');
+  EXPECT_EQ(std::fseek(f, -1, SEEK_END), 0);
+  EXPECT_EQ(std::ftell(f), 3);
+  EXPECT_EQ(std::fgetc(f), '6');
+  EXPECT_EQ(std::fgetc(f), EOF);
+  EXPECT_NE(std::fseek(f, -5, SEEK_CUR), 0);
+  EXPECT_EQ(std::fputc('x', f), EOF);  // read-only
+  std::fclose(f);
+  EXPECT_EQ(OsOpenByteRange("missing.bin", 0, 1), nullptr);
+}
+
+TEST_F(PathResolver, ClosingEveryStreamAtExitClosesRangesOnce) {
+  WriteHostFile(folder.path / "pack.bin", "0123456789");
+  EXPECT_EXIT(
+      {
+        OsOpenByteRange("pack.bin", 2, 2);
+        OsOpenFile("pack.bin", "rb");
+        OsCloseAllStreams();
+        OsExitProcess(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(PathResolver, RenamesMakesFoldersAndLists) {
+  ASSERT_TRUE(OsMakeFolders("Save\\Slots"));
+  ASSERT_TRUE(Write("save\\slots\\a.tmp", "a"));
+  ASSERT_TRUE(OsRenameFile("SAVE\\SLOTS\\A.TMP", "save\\slots\\a.sav"));
+  std::vector<std::string> names;
+  ASSERT_TRUE(OsListFolder("SAVE\\slots", &names));
+  EXPECT_EQ(names, std::vector<std::string>{"a.sav"});
+  EXPECT_FALSE(OsListFolder("save\\none", &names));
+  EXPECT_FALSE(OsMakeFolders("..\\outside"));
+}
+
+}  // namespace
