@@ -1,10 +1,13 @@
 #include "sample_data.h"
 
+#include "message_table_writer.h"
+#include "map_writer.h"
 #include "pack_writer.h"
 
 #include <filesystem>
 #include <system_error>
 
+#include "sound_writers.h"
 #include "image_writers.h"
 
 namespace fs = std::filesystem;
@@ -13,7 +16,7 @@ namespace {
 
 const char* const kFolders[] = {
     "data",          "data/maps",   "data/missions", "data/sounds", "data/fonts", "data/cursor",
-    "data/gamesave", "data/idc",    "data/SBMS",     "vids",
+    "data/gamesave", "data/idc",    "data/SBMS",     "data/taunts",   "vids",
 };
 
 bool WriteFolders(const std::string& root, std::string* error) {
@@ -32,6 +35,9 @@ bool WriteFolders(const std::string& root, std::string* error) {
 using SampleWriter = bool (*)(const std::string& root, std::string* error);
 const SampleWriter kWriters[] = {
     WriteFolders,
+    WriteSampleMessageTable,
+    WriteSampleMaps,
+    WriteSampleSounds,
     WriteImageSamples,
 };
 

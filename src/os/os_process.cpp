@@ -15,3 +15,5 @@ void OsExitProcess(int code) {
   SDL_Quit();
   _exit(code);
 }
+
+int64_t OsGetProcessId() { return static_cast<int64_t>(getpid()); }

@@ -30,7 +30,8 @@ const uint8_t* AlphaPlane(const ImageRecord* image) {
 // was queued before it.
 bool QueuedAsQuad(ImageRecord* image, int32_t x, int32_t y, int32_t w, int32_t h) {
   if (!gHardware3D || !image || image->texture == 0) return false;
-  QueueScreenQuad(image->texture, x, y, w, h, 0.0f, 0.0f, static_cast<float>(image->width),
+  QueueScreenQuad(image->texture, static_cast<float>(x), static_cast<float>(y), static_cast<float>(w),
+                  static_cast<float>(h), 0.0f, 0.0f, static_cast<float>(image->width),
                   static_cast<float>(image->height));
   NextDepthLayer();
   return true;

@@ -15,3 +15,6 @@ void DrawMouseCursor() { gBackgroundSaved = 1; }
 void RestoreCursorBackground() { gBackgroundSaved = 0; }
 void ForgetCursorBackground() { gBackgroundSaved = 0; }
 int32_t IsCursorBackgroundSaved() { return gBackgroundSaved; }
+void SelectCursorSet(int32_t) {}
+
+void ShowLoadingScreen(const char*) {}

@@ -15,3 +15,9 @@ void RestoreCursorBackground();
 // Drops a saved background without putting it back (the buffer is going).
 void ForgetCursorBackground();
 int32_t IsCursorBackgroundSaved();
+// Makes a cursor set (0..11) the one drawn from the next frame on.
+void SelectCursorSet(int32_t set);
+
+// Draws and presents one loading-screen frame; a message of fewer than two
+// characters shows the previous one again.
+void ShowLoadingScreen(const char* message);

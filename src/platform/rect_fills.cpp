@@ -27,11 +27,19 @@ void Fill(const BlitBounds& b, uint16_t colour) {
   for (int32_t y = b.top; y < b.bottom; ++y) std::fill(At(b, b.left, y), At(b, b.right, y), colour);
 }
 
+// Each channel through its own 32-entry table of clamped, shifted results.
 void Adjust(const BlitBounds& b, int32_t dr, int32_t dg, int32_t db) {
+  uint16_t red[32], green[32], blue[32];
+  for (int32_t c = 0; c < 32; ++c) {
+    red[c] = static_cast<uint16_t>(ClampChannel(c + dr) << 10);
+    green[c] = static_cast<uint16_t>(ClampChannel(c + dg) << 5);
+    blue[c] = static_cast<uint16_t>(ClampChannel(c + db));
+  }
   for (int32_t y = b.top; y < b.bottom; ++y)
-    for (uint16_t *p = At(b, b.left, y), *end = At(b, b.right, y); p < end; ++p)
-      *p = MakePixel(ClampChannel(PixelRed(*p) + dr), ClampChannel(PixelGreen(*p) + dg),
-                     ClampChannel(PixelBlue(*p) + db));
+    for (uint16_t *p = At(b, b.left, y), *end = At(b, b.right, y); p < end; ++p) {
+      const uint16_t v = *p;
+      *p = static_cast<uint16_t>(red[(v >> 10) & 31] | green[(v >> 5) & 31] | blue[v & 31]);
+    }
 }
 
 }  // namespace

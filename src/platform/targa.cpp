@@ -150,6 +150,7 @@ uint32_t TargaFileExists(const char* name) {
 }
 
 uint16_t* LoadTarga(const char* name, ImageRecord* image) {
+  if (!name) name = "";
   char tgc[TARGA_NAME_LIMIT + 8];
   MakeTgcName(name, tgc, sizeof tgc);
   uint32_t tgcSize = GetDataFileSize(tgc);

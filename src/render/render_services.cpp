@@ -5,8 +5,6 @@ int32_t g3DUnavailable;
 float gDepthBase = 0.95f;
 float gDepthStep = 0.0001f;
 int32_t gFrameTriangleCount;
-uint16_t* gSoftwareTarget;
-int32_t gSoftwareTargetWidth, gSoftwareTargetHeight;
 RenderRecorder gRenderRecorder;
 
 int32_t InitDirect3D() { return 0; }
@@ -52,10 +50,6 @@ int32_t QueueTranslucentGlowQuad(int32_t, float, float, float, float, int32_t, i
 void NextDepthLayer() { gDepthBase -= gDepthStep; }
 void ResetFrameDepth() { gDepthBase = 0.95f; }
 
-void SetSoftwareRenderTarget(uint16_t* pixels, int32_t w, int32_t h) {
-  gSoftwareTarget = pixels;
-  gSoftwareTargetWidth = w;
-  gSoftwareTargetHeight = h;
-}
-
 void ResetRenderRecorder() { gRenderRecorder = RenderRecorder{}; }
+
+void ClearLightTable() {}

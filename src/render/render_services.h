@@ -45,9 +45,6 @@ int32_t QueueTranslucentGlowQuad(int32_t texture, float x, float y, float w, flo
 
 void NextDepthLayer();
 void ResetFrameDepth();
-void SetSoftwareRenderTarget(uint16_t* pixels, int32_t w, int32_t h);
-extern uint16_t* gSoftwareTarget;
-extern int32_t gSoftwareTargetWidth, gSoftwareTargetHeight;
 
 // How many texture and queue calls were made since the last reset (tests).
 struct RenderRecorder {
@@ -55,3 +52,6 @@ struct RenderRecorder {
 };
 extern RenderRecorder gRenderRecorder;
 void ResetRenderRecorder();
+
+// Frees every light of the light table.
+void ClearLightTable();

@@ -9,6 +9,8 @@
 #include "platform/memory.h"
 #include "platform/profile_timers.h"
 #include "platform/random.h"
+#include "platform/sound.h"
+#include "platform/sound_cues.h"
 #include "platform/startup.h"
 #include "platform/trace.h"
 #include "render/angles.h"
@@ -21,10 +23,12 @@ void RunGame() {
   OpenPackFile("data\\bigfile.dat");
   SetFrontEndDisplayMode();
   InitProfileTimers();
+  LoadSoundCues();
   OsSetLoopName("main");
   TraceEvent("screen main");
   for (uint32_t frame = 0;; ++frame) {
     PumpMessages();
+    UpdateSounds();
     if (IsKeyDown(VK_ESCAPE)) return;
     // A slowly moving band shows that frames are being presented.
     for (int32_t y = 0; y < gScreenHeight; ++y) {
@@ -44,3 +48,9 @@ void SetFrontEndDisplayMode() {
 }
 
 void FreeAllGameData() { FreeMemoryWithTag(ALLOC_TAG_GAME); }
+
+float gViewCentreX;
+float gViewCentreY;
+int32_t gMusicState;
+int32_t gMusicFadeIn;
+int32_t gMusicFadeOut;

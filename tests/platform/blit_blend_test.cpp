@@ -8,6 +8,7 @@
 #include "platform/blitters.h"
 #include "platform/colour_tables.h"
 #include "platform/memory.h"
+#include "render/render_services.h"
 
 namespace {
 
@@ -207,6 +208,27 @@ TEST_F(AlphaImages, RuleFKeepsTheSourceAtFullAlphaAndTheTargetAtNone) {
     TearDown();
   }
   FreeMemory(colour->pixels);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AlphaImages, WithHardware3DATexturedPictureIsQueuedNotDrawn) {
+  UseTarget(2, 1, 5);
+  std::vector<uint16_t> block = {0x8000 | 0x7FFF, 0x8000 | 0x7FFF, 0xFF};  // two pixels, alpha 31
+  ImageRecord img{block.data(), 2, 1, 0, 0, 0, 3};
+  const int32_t saved = gHardware3D;
+  gHardware3D = 1;
+  ResetRenderRecorder();
+  BlitImageAlpha(&img, 0, 0);
+  BlitImageAlphaScaled(&img, 0, 0, 2, 1);
+  EXPECT_EQ(gRenderRecorder.screenQuads, 2);
+  EXPECT_EQ(Row(0), (std::vector<uint16_t>{5, 5}));
+  img.texture = 0;  // no texture: drawn in software
+  BlitImageAlpha(&img, 0, 0);
+  EXPECT_EQ(Row(0), (std::vector<uint16_t>{0x7FFF, 0x7FFF}));
+  gHardware3D = saved;
 }
 
 }  // namespace

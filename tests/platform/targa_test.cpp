@@ -278,3 +278,61 @@ TEST(TargaFileExists, IsZeroWhenNeitherFileExists) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ImageSamples, TheBorderPictureLoadsAs32By32KeyedOnMagenta) {
+  ScratchFolder f;
+  std::string error;
+  ASSERT_TRUE(WriteImageSamples(f.Path(""), &error)) << error;
+  ImageRecord img{};
+  uint16_t* px = LoadTarga("data\\tgas\\border.tga", &img);
+  ASSERT_NE(px, nullptr);
+  EXPECT_EQ(img.width, 32u);
+  EXPECT_EQ(img.height, 32u);
+  EXPECT_EQ(img.keyColour, 0x7C1F);
+  EXPECT_NE(px[16 * 32 + 4], 0x7C1F);  // the edge rows carry the frame
+  FreeMemory(px);
+}
+
+}  // namespace
+
+#include "platform/random.h"
+
+namespace {
+
+// Valid pictures with bytes overwritten at random: whatever the readers make
+// of them, they must stay inside the bytes given and the blocks they allocate
+// (the sanitizer run checks), and a picture they return has its full size.
+TEST(PictureReaders, SurviveMutatedFiles) {
+  std::vector<uint16_t> px16(12 * 9);
+  std::vector<Argb> px24(12 * 9);
+  SeedRandom(7);
+  for (auto& p : px16) p = static_cast<uint16_t>(Random() & 3);
+  for (auto& p : px24) p = static_cast<Argb>(Random() & 3) * 0x404040;
+  const std::vector<std::vector<uint8_t>> seeds = {
+      MakeTarga16(12, 9, px16, false), MakeTarga24(12, 9, px24, {true, true}),
+      MakeTarga32(12, 9, px24, {false, true}), MakeTgc(12, 9, px16)};
+  for (int round = 0; round < 3000; ++round) {
+    std::vector<uint8_t> bytes = seeds[round % seeds.size()];
+    const int edits = 1 + Random() % 6;
+    for (int e = 0; e < edits; ++e) bytes[Random() % bytes.size()] = static_cast<uint8_t>(Random());
+    if (Random() % 4 == 0) bytes.resize(Random() % bytes.size());
+    const uint32_t n = static_cast<uint32_t>(bytes.size());
+    std::vector<uint8_t> exact(bytes);  // no slack after the bytes for the sanitizer
+    ImageRecord img{};
+    if (uint16_t* p = ParseTgcInMemory(exact.data(), n, &img)) {
+      // Reading every pixel of the block lets the sanitizer see that it is all there.
+      uint32_t sum = 0;
+      for (uint32_t i = 0; i < img.width * img.height; ++i) sum += p[i];
+      EXPECT_EQ(img.pixels, p) << sum;
+      FreeMemory(p);
+    }
+    if (uint16_t* p = ConvertTargaTo555(exact.data(), n, 5, 7)) FreeMemory(p);
+    if (n >= 18 && exact[16] == 16 && exact[2] != 2) continue;  // that one is fatal by design
+    if (n > 0 && exact.data() != nullptr)
+      if (uint16_t* p = ParseTargaInMemory(exact.data(), n, &img)) FreeMemory(p);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,20 @@
+// The mission music: a calm and an attack track on streams 0 and 1, one
+// heard at a time, chosen by the music state of the mission loop.
+//
+// State: the music set and the started flag, cleared by LoadSoundCues.
+#pragma once
+#include <cstdint>
+
+constexpr int32_t MUSIC_TRACK_NAME_SIZE = 64;
+
+extern int32_t gMusicSet;
+extern int32_t gMusicStarted;
+// The music volume last applied to a (re)started track.
+extern int32_t gCurrentMusicVolume;
+extern char gCalmTrackName[MUSIC_TRACK_NAME_SIZE];
+extern char gAttackTrackName[MUSIC_TRACK_NAME_SIZE];
+
+void SelectMusicSet();
+void StartMusicPair();
+// Called each mission frame while the music state is 1 or 2.
+void UpdateMusic();

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Input from DOVRAK_INPUT: a window close at frame 5 ends the run through the
+# normal quit path with 0; a malformed file ends it with 1 and names the line.
+set -euo pipefail
+build=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+"$build/dovrak-mkdata" "$work/sample"
+cd "$work/sample"
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy DOVRAK_CLOCK=virtual DOVRAK_MAX_FRAMES=1000
+export DOVRAK_CONFIG_DIR="$work/config"
+
+cat >"$work/input.txt" <<'INPUT'
+# a click, a few keys, then the window's close box
+1 move 400 300
+2 button-down left
+2 button-up left
+3 key-down 65
+4 key-up 65
+5 close
+INPUT
+set +e
+DOVRAK_TRACE="$work/trace.txt" DOVRAK_INPUT="$work/input.txt" "$build/dovrak" -G
+rc=$?
+set -e
+[ $rc -eq 0 ] || { echo "exit code $rc, expected 0"; exit 1; }
+grep -qx "close-request 2 pump 5" "$work/trace.txt" || { echo "no close at pump 5:"; cat "$work/trace.txt"; exit 1; }
+grep -qx "quit 0" "$work/trace.txt"
+
+printf '1 move 400 300\n2 wheel up\n' >"$work/bad.txt"
+set +e
+DOVRAK_TRACE="$work/trace-bad.txt" DOVRAK_INPUT="$work/bad.txt" "$build/dovrak" -G 2>"$work/stderr.txt"
+rc=$?
+set -e
+[ $rc -eq 1 ] || { echo "exit code $rc for a bad input file, expected 1"; exit 1; }
+grep -q 'line 2: wheel distance "up"' "$work/stderr.txt" || { echo "error not named:"; cat "$work/stderr.txt"; exit 1; }
+grep -qx "quit 1" "$work/trace-bad.txt"
+echo ok

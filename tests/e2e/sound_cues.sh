@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# The game loads every sound cue of the sample data and runs with the null
+# sound device; a missing cue file ends the run with exit code 1 and names it.
+set -euo pipefail
+build=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+"$build/dovrak-mkdata" "$work/sample"
+for cue in ttype explode riveramb jungamb3 mull1 attk2; do
+  head -c 4 "$work/sample/data/sounds/$cue.vag" | grep -q ZERU || { echo "$cue.vag is not a ZERU file"; exit 1; }
+done
+[ "$(ls "$work/sample/data/sounds" | wc -l)" -eq 70 ] || { echo "expected 66 cue files and 4 music tracks"; exit 1; }
+cd "$work/sample"
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy DOVRAK_CLOCK=virtual DOVRAK_MAX_FRAMES=20
+export DOVRAK_CONFIG_DIR="$work/config"
+"$build/dovrak" -G
+# The pack holds copies of the folder: without it the loose files are all there is.
+rm data/bigfile.dat data/sounds/tankfire.vag
+set +e
+"$build/dovrak" -G 2>"$work/stderr.txt"
+rc=$?
+set -e
+[ $rc -eq 1 ] || { echo "exit code $rc, expected 1"; exit 1; }
+grep -qF 'Sound File data\sounds\tankfire.vag Not There..' "$work/stderr.txt" || { cat "$work/stderr.txt"; exit 1; }
+echo ok

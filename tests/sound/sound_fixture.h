@@ -1,0 +1,45 @@
+// Sound tests run on the null device with its clock stopped, in a folder of
+// their own holding the files they write.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/input.h"
+#include "platform/sound.h"
+#include "platform/sound_device.h"
+#include "sound_writers.h"
+
+class SoundTest : public ::testing::Test {
+ public:
+  void SetUp() override {
+    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    folder_ = std::filesystem::temp_directory_path() /
+              (std::string("dovrak-sound-") + info->test_suite_name() + "-" + info->name());
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_ / "data" / "sounds");
+    std::filesystem::create_directories(folder_ / "data" / "taunts");
+    previous_ = std::filesystem::current_path();
+    std::filesystem::current_path(folder_);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    gAppActive = 1;
+    InitSound();
+    SetSoundDeviceManual(true);
+  }
+  void TearDown() override {
+    ShutdownSound();
+    std::filesystem::current_path(previous_);
+    std::filesystem::remove_all(folder_);
+  }
+  // Writes a file under the test folder; name uses '/'.
+  void Write(const std::string& name, const std::vector<uint8_t>& bytes) {
+    std::string error;
+    ASSERT_TRUE(WriteBytesFile((folder_ / name).string(), bytes, &error)) << error;
+  }
+
+  std::filesystem::path folder_;
+  std::filesystem::path previous_;
+};

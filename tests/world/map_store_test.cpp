@@ -1,0 +1,68 @@
+// The store's own operations: map size, the resets and the sector table.
+#include "map_test_support.h"
+#include "world/map_files.h"
+#include "world/map_store.h"
+#include "world/sector_store.h"
+#include "world/tile_store.h"
+
+namespace {
+
+class MapStore : public MapTest {};
+
+TEST_F(MapStore, SetMapSize) {
+  struct {
+    uint32_t w, h, wantW, wantH;
+  } cases[] = {{3, 2, 3, 2}, {0, 5, 1, 5}, {4, 0, 4, 1}, {0, 0, 0, 0}};
+  for (auto& c : cases) {
+    SetMapSize(c.w, c.h);
+    EXPECT_EQ(gMapWidth, c.wantW);
+    EXPECT_EQ(gMapHeight, c.wantH);
+    EXPECT_EQ(gMapCells == nullptr, c.wantW == 0);
+    if (gMapCells) {
+      EXPECT_EQ(gMapCells[c.wantW * c.wantH - 1], 0u);
+      EXPECT_EQ(gHeightGrid[c.wantW * c.wantH * 100 - 1], 0);
+    }
+  }
+}
+
+TEST_F(MapStore, SectorTable) {
+  ResetSectorTable(1);
+  ASSERT_EQ(gSectorCount, 1);
+  EXPECT_EQ(gSectors[0].tiles, gSectorTilePool);
+  uint16_t list[SECTOR_TILE_COUNT] = {};
+  EXPECT_EQ(AddSector(list), 0);  // the same 100 indices: the existing sector
+  list[99] = 4;
+  EXPECT_EQ(AddSectorWithoutList(), 1);
+  EXPECT_EQ(AddSector(list), 1);  // takes the first sector without a list
+  EXPECT_EQ(gSectors[1].tiles, gSectorTilePool + 100);
+  EXPECT_EQ(gSectors[1].tiles[99], 4);
+  EXPECT_EQ(AddSector(nullptr), 2);  // zeroed, never shared
+  EXPECT_EQ(AddSector(nullptr), 3);
+  ResetSectorTable(0);
+  EXPECT_EQ(gSectorCount, 0);
+}
+
+TEST_F(MapStore, ResetTileTablesKeepsOneZeroTile) {
+  ResetTileTables(1);
+  ASSERT_EQ(gTileCount, 1);
+  for (int p = 0; p < TILE_PIXELS; ++p) ASSERT_EQ(gTiles[0].pixels[p], 0);
+  ResetTileTables(0);
+  EXPECT_EQ(gTileCount, 0);
+  EXPECT_EQ(gTiles, nullptr);
+  EXPECT_EQ(gTileCapacity, TILE_CAPACITY);
+}
+
+TEST_F(MapStore, ProjectLinesUpTo511Characters) {
+  MapFileSet set = Build(FixtureMap());
+  std::string name = "\"Far\"";
+  std::string longLine = "BUILDING_NAME 11" + std::string(511 - 16 - name.size(), ' ') + name;
+  ASSERT_EQ(longLine.size(), 511u);
+  std::string tooLong = "BUILDING_NAME 12" + std::string(600, ' ') + "\"Lost\"";
+  set.projectLines.insert(set.projectLines.begin(), {longLine, tooLong});
+  Write(set);
+  LoadMapProject(set.projectPath.c_str());
+  EXPECT_STREQ(gBuildingNames[11], "Far");
+  EXPECT_STREQ(gBuildingNames[12], "Building 12");  // the quotes fell past the line
+}
+
+}  // namespace
