@@ -76,3 +76,12 @@ extern int32_t gPanelMode;
 extern int32_t gTargetPickMode;
 extern int32_t gCameraMode;
 extern int32_t gCameraTargetObject;  // the object camera mode 3 looks at, -1 none
+
+// The processor score of the start-up benchmark (text shading needs 266) and
+// the camera position of the mission view (world units, the ocean's scroll).
+// Stand-ins until the shell measures and moves them: 0 until then.
+extern float gCpuScore;
+extern int32_t gCameraX;
+extern int32_t gCameraY;
+// Stops the front-end menu music when it plays (the loading screens).
+void StopMenuMusic();
