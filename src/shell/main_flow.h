@@ -85,3 +85,10 @@ extern int32_t gCameraX;
 extern int32_t gCameraY;
 // Stops the front-end menu music when it plays (the loading screens).
 void StopMenuMusic();
+
+// Game-option rows the mission file adds (single player). Stand-ins until the
+// options screen lands: they count their calls.
+void SetGameOption(const char* setting, const char* type, int32_t value);
+void ResetGameOptions();
+extern int32_t gGameOptionSetCalls;
+extern int32_t gGameOptionResetCalls;
