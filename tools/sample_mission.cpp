@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "image_writers.h"
 #include "mission_writer.h"
@@ -54,22 +55,24 @@ MissionFile SampleMissionFile() {
       "TILESET 1",
       "COMMANDSOUNDEFX " + ArtPath("select", ".vag") + " LAND UNITSELECT",
   };
-  for (const SampleUnit& u : kUnits) m.blocks.push_back(UnitBlock(u));
-  // The units shoot, build and leave trails.
-  MissionBlock& jeep = m.blocks[1];
-  jeep.lines.push_back("ORDINANCE Bullet 10 4 0 128 50 0");
-  jeep.lines.push_back("GROUNDTRAIL Dust Dust 4");
-  MissionBlock& depot = m.blocks[5];
-  depot.lines.push_back("BUILDING_LIST DepotList");
-  depot.lines.push_back("ICON " + ArtPath("Depot", ".tga"));
+  // Names are looked up as they are read: the trail and the build list come
+  // before the units that name them (after the throwaway first resource).
+  std::vector<MissionBlock> units;
+  for (const SampleUnit& u : kUnits) units.push_back(UnitBlock(u));
+  units[1].lines.push_back("ORDINANCE Bullet 10 4 0 128 50 0");
+  units[1].lines.push_back("GROUNDTRAIL Dust Dust 4");
+  units[5].lines.push_back("BUILDING_LIST DepotList");
+  units[5].lines.push_back("ICON " + ArtPath("Depot", ".tga"));
+  m.blocks.push_back(units[0]);
   m.blocks.push_back({"TRAIL_RESOURCE", "Dust", "", {"2DANIM " + ArtPath("dust", ".spt")}});
+  m.blocks.push_back({"BUILD_LIST", "DepotList", "",
+                      {"BUILDRESOURCE Jeep BUILD 100 -4 Jeep", "BUILDRESOURCE Truck BUILD 150 1 Depot",
+                       "BUILDRESOURCE ReconGroup SPAWNED 300"}});
+  m.blocks.insert(m.blocks.end(), units.begin() + 1, units.end());
   m.blocks.push_back({"PACKAGE_RESOURCE", "ReconGroup", "LAND",
                       {"TERRAIN LAND", "DESC \"Two jeeps\\nand a truck\"", "SHORTNAME \"Recon\"",
                        "ENTRY Jeep 1 PRIMARY GROUND ATTACK", "ENTRY Jeep 1 SUBORDINATE GROUND MOVE",
                        "ENTRY Truck 1 SUPPLY GROUND SUPPLY"}});
-  m.blocks.push_back({"BUILD_LIST", "DepotList", "",
-                      {"BUILDRESOURCE Jeep BUILD 100 -4 Jeep", "BUILDRESOURCE Truck BUILD 150 1 Depot",
-                       "BUILDRESOURCE ReconGroup SPAWNED 300"}});
   return m;
 }
 
