@@ -5,6 +5,7 @@
 #include <string>
 
 #include "mission/keyword_file.h"
+#include "platform/file_test_support.h"
 #include "vada_script_writer.h"
 
 namespace {
@@ -121,8 +122,8 @@ TEST(KeywordFile, QuotedText) {
 TEST(KeywordFile, LinesDropCarriageReturnsAndCutOverlongLines) {
   // Data names resolve below the data folder, "data\" under the working folder.
   namespace fs = std::filesystem;
-  fs::path dir = fs::temp_directory_path() / "dovrak_keyword_file_test";
-  fs::create_directories(dir);
+  file_test::TempFolder folder;
+  fs::path dir = folder.path;
   std::string error;
   ASSERT_TRUE(WriteVadaScript((dir / "data" / "lines.txt").string(),
                               {"FIRST 1", std::string(300, 'A') + " TAIL", "LAST"}, &error));
@@ -158,7 +159,6 @@ TEST(KeywordFile, LinesDropCarriageReturnsAndCutOverlongLines) {
   CloseKeywordFile(&kf);
   EXPECT_FALSE(OpenKeywordFile(&kf, "data\\missing.txt"));
   fs::current_path(old);
-  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <filesystem>
 
 #include "mission/keyword_file.h"
+#include "platform/file_test_support.h"
 #include "vada_script_writer.h"
 #include "vada_test_world.h"
 
@@ -14,10 +15,7 @@ class VadaScriptFiles : public VadaFixture {
  public:
   void SetUp() override {
     VadaFixture::SetUp();
-    root = fs::temp_directory_path() /
-           (std::string("dovrak_vada_files_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root);
-    fs::create_directories(root);
+    root = folder.path;
     old = fs::current_path();
     fs::current_path(root);
     gCurrentMission = 7;
@@ -27,7 +25,6 @@ class VadaScriptFiles : public VadaFixture {
   }
   void TearDown() override {
     fs::current_path(old);
-    fs::remove_all(root);
     gCurrentMission = 0;
     VadaFixture::TearDown();
   }
@@ -35,6 +32,7 @@ class VadaScriptFiles : public VadaFixture {
     std::string error;
     ASSERT_TRUE(WriteVadaScript((root / relative).string(), lines, &error)) << error;
   }
+  file_test::TempFolder folder;
   fs::path root, old;
   int32_t hq = 0;
 };
