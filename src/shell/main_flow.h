@@ -21,6 +21,7 @@ extern int32_t gMusicFadeOut;
 // the camera position of the mission view (world units, the ocean's scroll).
 // Stand-ins until the shell measures and moves them: 0 until then.
 extern float gCpuScore;
+extern int32_t gMissionTickCounter;  // +1 per unpaused world tick
 extern int32_t gCameraX;
 extern int32_t gCameraY;
 // Stops the front-end menu music when it plays (the loading screens).
