@@ -9,6 +9,8 @@
 
 #include "sound_writers.h"
 #include "image_writers.h"
+#include "font_writers.h"
+#include "sprite_writers.h"
 
 namespace fs = std::filesystem;
 
@@ -39,6 +41,8 @@ const SampleWriter kWriters[] = {
     WriteSampleMaps,
     WriteSampleSounds,
     WriteImageSamples,
+    WriteFontSamples,
+    WriteSpriteSamples,
 };
 
 }  // namespace
