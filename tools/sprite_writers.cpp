@@ -47,7 +47,7 @@ bool Folder(const std::string& root, const char* folder, std::string* error) {
   return !ec;
 }
 
-// A 16 x 16 arrow (or ring for the targeting sets) in the set's colour, and
+// A 16 x 16 arrow pointing at the centre (or a ring for the targeting sets) in the set's colour, and
 // its mask: white where the picture shows.
 bool WriteCursorSet(const std::string& root, const char* name, int32_t frames, uint16_t colour,
                     std::string* error) {
@@ -56,10 +56,11 @@ bool WriteCursorSet(const std::string& root, const char* name, int32_t frames, u
     std::vector<uint16_t> picture(256, 0), mask(256, 0);
     for (int32_t y = 0; y < 16; ++y)
       for (int32_t x = 0; x < 16; ++x) {
+        // Drawn about the centre, the point the pointer is on.
         const int32_t dx = x - 8, dy = y - 8, r = dx * dx + dy * dy;
-        const bool on = ring ? (r >= 25 - k * 4 && r <= 49 - k * 4) : (x <= y && x + y < 24 - k);
+        const bool on = ring ? (r >= 25 - k * 4 && r <= 49 - k * 4) : (dx >= 0 && dx <= dy && dx + dy < 12 - k);
         if (!on) continue;
-        picture[y * 16 + x] = (x == 0 || x == y) && !ring ? 0x7FFF : colour;
+        picture[y * 16 + x] = (dx == 0 || dx == dy) && !ring ? 0x7FFF : colour;
         mask[y * 16 + x] = 0x7FFF;
       }
     char file[96];
