@@ -58,4 +58,3 @@ float gCpuScore;
 int32_t gCameraX;
 int32_t gCameraY;
 void StopMenuMusic() {}
-int32_t gMissionTickCounter;

@@ -54,7 +54,9 @@ TEST_F(CursorTest, TheCursorIsDrawnAtThePointerAndItsBackgroundPutBack) {
     EXPECT_EQ(IsCursorBackgroundSaved(), 1);
     EXPECT_GT(CountNot(0x1234), 0) << p[0];
     EXPECT_NE(Back(p[0], p[1]), 0x1234) << p[0];  // the arrow's point is under the pointer
-    if (p[0] > 20) EXPECT_EQ(Back(p[0] + 7, p[1] - 8), 0x1234);
+    if (p[0] > 20) {
+      EXPECT_EQ(Back(p[0] + 7, p[1] - 8), 0x1234);
+    }
     RestoreCursorBackground();
     EXPECT_EQ(IsCursorBackgroundSaved(), 0);
     EXPECT_EQ(CountNot(0x1234), 0) << p[0];
