@@ -89,7 +89,15 @@ void FillStepped(const RenderTarget& t, const ImageRecord& c, int64_t xo, int64_
   for (int32_t ty = 0; ty < t.height; ++ty) {
     const uint16_t* row = c.pixels + Wrap(yo + ((ty * step) >> 8), ph) * pw;
     uint16_t* out = t.pixels + static_cast<int64_t>(ty) * t.pitch;
-    for (int32_t tx = 0; tx < t.pitch; ++tx) out[tx] = row[Wrap(xo + ((tx * step) >> 8), pw)];
+    // The 8.8 position kept within the picture by subtraction: the same
+    // columns as (xo + (tx x step >> 8)) mod width, without a division per pixel.
+    const int64_t limit = pw << 8, advance = step % limit;
+    int64_t fx = xo << 8;
+    for (int32_t tx = 0; tx < t.pitch; ++tx) {
+      out[tx] = row[fx >> 8];
+      fx += advance;
+      if (fx >= limit) fx -= limit;
+    }
   }
 }
 

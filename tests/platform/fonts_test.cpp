@@ -24,6 +24,7 @@ TEST(FontScan, AWriterMadeSheetScansToItsBoxesAndBaseline) {
   ASSERT_TRUE(WriteFileBytes("data/fonts/three.tga", MakeFontSheetTarga(sheet), &error)) << error;
   std::vector<uint32_t> lookup(40, 0);
   lookup['A' - 32] = 1, lookup['B' - 32] = 2;
+  lookup['C' - 32] = 500;  // past the glyphs the sheet has
   ASSERT_TRUE(WriteFileBytes("data/fonts/fontlook.bin", MakeFontLookup(lookup), &error));
   LoadFontLookup();
   ASSERT_EQ(gFontLookupCount, 40);
@@ -45,6 +46,7 @@ TEST(FontScan, AWriterMadeSheetScansToItsBoxesAndBaseline) {
   EXPECT_EQ(gFonts[3].sheet.pixels[5 * sheet.width], 0x7FFF);
   SetFont(3, 256, 256, 256);
   EXPECT_EQ(TextWidth("AB A"), 6 + 6 + 4 + 6);
+  EXPECT_EQ(TextWidth("CAz"), 6);  // a glyph number past the sheet and a code past the lookup draw nothing
   FreeAllFonts();
   std::filesystem::remove("data/fonts/fontlook.bin");
   LoadFontLookup();
