@@ -11,6 +11,8 @@
 
 #include "sound_writers.h"
 #include "image_writers.h"
+#include "font_writers.h"
+#include "sprite_writers.h"
 
 namespace fs = std::filesystem;
 
@@ -43,6 +45,8 @@ const SampleWriter kWriters[] = {
     WriteSampleMaps,
     WriteSampleSounds,
     WriteImageSamples,
+    WriteFontSamples,
+    WriteSpriteSamples,
 };
 
 }  // namespace
