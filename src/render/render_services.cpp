@@ -51,5 +51,3 @@ void NextDepthLayer() { gDepthBase -= gDepthStep; }
 void ResetFrameDepth() { gDepthBase = 0.95f; }
 
 void ResetRenderRecorder() { gRenderRecorder = RenderRecorder{}; }
-
-void ClearLightTable() {}

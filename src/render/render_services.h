@@ -53,5 +53,5 @@ struct RenderRecorder {
 extern RenderRecorder gRenderRecorder;
 void ResetRenderRecorder();
 
-// Frees every light of the light table.
+// Frees every light of the light table (owned by render/lights.h).
 void ClearLightTable();
