@@ -18,3 +18,6 @@ struct UnitSpeechEntry {
 extern UnitSpeechEntry gUnitSpeechCues[SPEECH_CLASS_COUNT * SPEECH_EVENT_COUNT];
 // 1 for the second side's campaign missions: its music set, and no taunts.
 extern int32_t gIlaSpeech;
+
+// The mission header's TILESET (0 default, 1 desert, 2 snow, 3 jungle).
+extern int32_t gTileSet;

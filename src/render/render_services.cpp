@@ -51,3 +51,5 @@ void NextDepthLayer() { gDepthBase -= gDepthStep; }
 void ResetFrameDepth() { gDepthBase = 0.95f; }
 
 void ResetRenderRecorder() { gRenderRecorder = RenderRecorder{}; }
+
+int32_t gArtChanged;

@@ -55,3 +55,7 @@ void ResetRenderRecorder();
 
 // Frees every light of the light table (owned by render/lights.h).
 void ClearLightTable();
+
+// Set when 2D art was changed in place (the map tint), so the 3D drawing
+// re-uploads the textures made from it.
+extern int32_t gArtChanged;
