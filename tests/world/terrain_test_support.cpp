@@ -43,6 +43,8 @@ std::vector<MapTileKind> TerrainKinds() {
       {.key = 'd', .terrainA = 1, .colourA = Rgb(9, 7, 5), .chainId = 7},
       {.key = 'A', .terrainA = 1, .colourA = Rgb(18, 2, 2), .damagedTo = 'B', .chainId = 40000},
       {.key = 'B', .terrainA = 1, .colourA = Rgb(2, 18, 2), .damagedTo = 'A', .chainId = 40000},
+      {.key = 'w', .terrainA = 10, .colourA = Rgb(3, 7, 21), .nextFrame = 'v'},
+      {.key = 'v', .terrainA = 10, .colourA = Rgb(3, 7, 20), .nextFrame = 'w'},
   };
 }
 

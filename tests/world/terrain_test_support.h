@@ -14,7 +14,8 @@
 // 'm' land with water as type B (right half), 'k' land with cliff as type B
 // (no pixel selects it until a test sets some), 'n' HARD_SNOW, 'D' damageable
 // road (chain 7) that becomes 'd' (NOPASS), 'A' and 'B' damageable NOPASS
-// tiles that turn into each other (chain 40000).
+// tiles that turn into each other (chain 40000), 'w' and 'v' the two frames
+// of animated ocean.
 std::vector<MapTileKind> TerrainKinds();
 
 class TerrainTest : public WorldFixture {
