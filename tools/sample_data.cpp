@@ -37,10 +37,10 @@ using SampleWriter = bool (*)(const std::string& root, std::string* error);
 const SampleWriter kWriters[] = {
     WriteFolders,
     WriteSampleMessageTable,
+    WriteSampleVadaScripts,
     WriteSampleMaps,
     WriteSampleSounds,
     WriteImageSamples,
-    WriteSampleVadaScripts,
 };
 
 }  // namespace

@@ -85,6 +85,12 @@ void CloseKeywordFile(KeywordFile* kf) {
   kf->file = nullptr;
 }
 
+bool ReadKeywordStatement(KeywordFile* kf, char* line, int32_t size, char* word, int32_t wordSize) {
+  while (ReadKeywordLine(kf, line, size))
+    if (!IsKeywordComment(line) && ReadFirstWord(line, word, wordSize) > 0) return true;
+  return false;
+}
+
 void DropLineEnd(char* line) {
   size_t n = std::strlen(line);
   if (n > 0 && line[n - 1] == '\n') line[--n] = 0;

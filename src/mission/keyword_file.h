@@ -32,6 +32,9 @@ bool OpenKeywordFile(KeywordFile* kf, const char* path);
 // its own. False at the end of the file.
 bool ReadKeywordLine(KeywordFile* kf, char* line, int32_t size);
 void CloseKeywordFile(KeywordFile* kf);
+// Reads lines until one that is not a comment and holds a word; the line goes
+// to line and its first word (cut to wordSize - 1) to word. False at the end.
+bool ReadKeywordStatement(KeywordFile* kf, char* line, int32_t size, char* word, int32_t wordSize);
 
 // Removes a trailing "\n" and any "\r" directly before it (or at the end).
 void DropLineEnd(char* line);

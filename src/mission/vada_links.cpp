@@ -82,9 +82,6 @@ void VadaAddSideSupply(int32_t side, int32_t amount) {
 
 int32_t VadaSupplyAmountOption() { return gVadaLinkSupplyOption; }
 
-void VadaPauseStreams() { ++gVadaLinkLog.streamPauses; }
-void VadaPumpMessagesWithCursor() { ++gVadaLinkLog.pumps; }
-void VadaPlayEffectCue(int32_t cue) { gVadaLinkLog.lastCue = cue; }
 
 int32_t VadaRunUnitCommand(int32_t, const int32_t* code, int32_t pc, bool, bool* stepAgain) {
   ++gVadaLinkLog.unitCommands;

@@ -58,15 +58,6 @@ int32_t VadaGetSideSupply(int32_t side);
 void VadaAddSideSupply(int32_t side, int32_t amount);
 int32_t VadaSupplyAmountOption();
 
-// ---- sound and input
-
-// Pauses the two sound streams around a modal popup. Placeholder: counts.
-void VadaPauseStreams();
-// One message pump with the interface cursor. Placeholder: counts.
-void VadaPumpMessagesWithCursor();
-// Plays a sound cue at the effects volume. Placeholder: records the cue.
-void VadaPlayEffectCue(int32_t cue);
-
 // ---- the unit, search and build commands
 
 // Runs one of MOVE_UNIT .. POP_ID, SEARCHTOBUILD and BUILD at the slot's pc.
@@ -87,9 +78,6 @@ struct VadaLinkLog {
   int32_t triggerResets;      // calls of VadaResetTriggerGroup
   int32_t lastResetWin, lastResetGroup, lastResetDisable;
   int32_t triggerCheck;       // last value given to VadaSetTriggerCheck
-  int32_t streamPauses;
-  int32_t pumps;
-  int32_t lastCue;
   int32_t killedObjects;
   int32_t lastKilledObject;
 };

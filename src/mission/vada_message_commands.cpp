@@ -8,6 +8,9 @@
 #include "mission/vada_run_internal.h"
 #include "mission/vada_slots.h"
 #include "platform/display.h"
+#include "platform/input.h"
+#include "platform/sound_cues.h"
+#include "platform/sound_streams.h"
 #include "render/view_transform.h"
 #include "shell/main_flow.h"
 #include "world/objects.h"
@@ -49,8 +52,8 @@ int32_t Popup(VadaStep* s) {
     OverwriteWithNoop(s->code, s->pc, 6);
     return s->pc + 6;
   }
-  VadaPauseStreams();
-  VadaPumpMessagesWithCursor();
+  PauseStreams();
+  PumpMessagesWithCursor(0);
   ShowPopupMessage(text);
   ui.popupX = gScreenWidth / 2 - 160;
   ui.popupY = 160;
@@ -99,7 +102,7 @@ int32_t SelectMarker(VadaStep* s) {
   ScriptInterfaceState& ui = gScriptInterface;
   if (ui.filterPanelOpen) {
     ui.filterPanelSlideStep = -32;
-    if (ui.filterPanelPosition > 227) VadaPlayEffectCue(53);
+    if (ui.filterPanelPosition > 227) PlaySoundCue(53, gEffectsVolume, gEffectsVolume);
   }
   int32_t x = Operand(s, 1), y = Operand(s, 2);
   ui.selectMarkerX = x;

@@ -8,15 +8,6 @@ void FreeAllGameData();
 // -G or when full screen fails (which then sets the windowed option).
 void SetFrontEndDisplayMode();
 
-// Mission-view and music state the sound code reads. Stand-ins until the
-// mission loop lands: the view centre (world units), the music state (1 calm,
-// 2 attack) and the two cross-fade counters (both 0 while no fade runs).
-extern float gViewCentreX;
-extern float gViewCentreY;
-extern int32_t gMusicState;
-extern int32_t gMusicFadeIn;
-extern int32_t gMusicFadeOut;
-
 // ---- Shell state that missions and scripts read and write. Stand-ins until
 // the shell is built: plain globals, cleared at program start; the mission
 // loop resets the mission clocks when a mission starts.
@@ -42,7 +33,6 @@ struct ScriptInterfaceState {
   int32_t filterPanelOpen, filterPanelSlideStep, filterPanelPosition;
   int32_t markerKind, arrowMarkerX, arrowMarkerY, selectMarkerX, selectMarkerY;
   int32_t navigationMap, targetBoard, unitMenuClass, currentCog;
-  int32_t effectsVolume;
 };
 extern ScriptInterfaceState gScriptInterface;
 extern int32_t gCameraFollowMode;
@@ -54,6 +44,8 @@ extern int32_t gPopupSoundPending;
 extern int32_t gPopupZoom;
 extern int32_t gSelectedObject;   // -1 none
 extern int32_t gMultiSelection;
+// Stand-in: the number of modal popups shown so far.
+extern int32_t gPopupsShown;
 
 // Modal popup in the popup frame at the popup position; Stand-in: traces the text.
 void ShowPopupMessage(const char* text);
@@ -64,7 +56,7 @@ void ShowMessagePanel(const char* text, int32_t draw);
 // Stand-in: traces the texts and returns at once.
 void ChooseActionBox(const char* textA, const char* textB, int32_t answer);
 // Clears the selection mark mark (and mark + 100) of every used slot except
-// the single selected object.
+// the single selected object. Stand-in: the group selection is not kept yet.
 void ClearSelectionMarks(int32_t mark);
 
 // Selection and camera state that object removal resets. Stand-ins until the
@@ -75,3 +67,12 @@ extern int32_t gPanelMode;
 extern int32_t gTargetPickMode;
 extern int32_t gCameraMode;
 extern int32_t gCameraTargetObject;  // the object camera mode 3 looks at, -1 none
+
+// Mission-view and music state the sound code reads. Stand-ins until the
+// mission loop lands: the view centre (world units), the music state (1 calm,
+// 2 attack) and the two cross-fade counters (both 0 while no fade runs).
+extern float gViewCentreX;
+extern float gViewCentreY;
+extern int32_t gMusicState;
+extern int32_t gMusicFadeIn;
+extern int32_t gMusicFadeOut;

@@ -21,8 +21,12 @@ int32_t gPopupSoundPending = 0;
 int32_t gPopupZoom = 0;
 int32_t gSelectedObject = -1;
 int32_t gMultiSelection = 0;
+int32_t gPopupsShown = 0;
 
-void ShowPopupMessage(const char* text) { TraceEvent("popup %s", text ? text : ""); }
+void ShowPopupMessage(const char* text) {
+  ++gPopupsShown;
+  TraceEvent("popup %s", text ? text : "");
+}
 
 void ShowMessagePanel(const char* text, int32_t) {
   if (text && text[0] && text[1] && text[2]) {
@@ -42,5 +46,4 @@ void ClearSelectionMarks(int32_t mark) {
     int32_t m = gObjects[i].selectionMark;
     if (m == mark || m == mark + 100) gObjects[i].selectionMark = 0;
   }
-  gMultiSelection = 0;
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "mission/keyword_file.h"
+#include "platform/file_test_support.h"
 #include "vada_script_writer.h"
 
 namespace {
@@ -119,26 +120,45 @@ TEST(KeywordFile, QuotedText) {
 }
 
 TEST(KeywordFile, LinesDropCarriageReturnsAndCutOverlongLines) {
+  // Data names resolve below the data folder, "data\" under the working folder.
   namespace fs = std::filesystem;
-  fs::path dir = fs::temp_directory_path() / "dovrak_keyword_file_test";
-  fs::create_directories(dir);
-  std::string path = (dir / "lines.txt").string();
+  file_test::TempFolder folder;
+  fs::path dir = folder.path;
   std::string error;
-  ASSERT_TRUE(WriteVadaScript(path, {"FIRST 1", std::string(300, 'A') + " TAIL", "LAST"}, &error));
+  ASSERT_TRUE(WriteVadaScript((dir / "data" / "lines.txt").string(),
+                              {"FIRST 1", std::string(300, 'A') + " TAIL", "LAST"}, &error));
+  fs::path old = fs::current_path();
+  fs::current_path(dir);
 
   KeywordFile kf;
-  ASSERT_TRUE(OpenKeywordFile(&kf, path.c_str()));
+  bool opened = OpenKeywordFile(&kf, "data\\lines.txt");
+  EXPECT_TRUE(opened);
   char line[KEYWORD_LINE_SIZE];
-  ASSERT_TRUE(ReadKeywordLine(&kf, line, sizeof line));
-  EXPECT_STREQ(line, "FIRST 1");
-  ASSERT_TRUE(ReadKeywordLine(&kf, line, sizeof line));
-  EXPECT_EQ(std::string(line), std::string(255, 'A'));
-  ASSERT_TRUE(ReadKeywordLine(&kf, line, sizeof line));
-  EXPECT_STREQ(line, "LAST");  // the rest of the long line was not read as a line
-  EXPECT_EQ(kf.lineNumber, 3);
-  EXPECT_FALSE(ReadKeywordLine(&kf, line, sizeof line));
+  if (opened) {
+    EXPECT_TRUE(ReadKeywordLine(&kf, line, sizeof line));
+    EXPECT_STREQ(line, "FIRST 1");
+    EXPECT_TRUE(ReadKeywordLine(&kf, line, sizeof line));
+    EXPECT_EQ(std::string(line), std::string(255, 'A'));
+    EXPECT_TRUE(ReadKeywordLine(&kf, line, sizeof line));
+    EXPECT_STREQ(line, "LAST");  // the rest of the long line was not read as a line
+    EXPECT_EQ(kf.lineNumber, 3);
+    EXPECT_FALSE(ReadKeywordLine(&kf, line, sizeof line));
+    CloseKeywordFile(&kf);
+  }
+  ASSERT_TRUE(WriteVadaScript((dir / "data" / "statements.txt").string(),
+                              {"; comment", "", "/ also", "  MAPFILE  map1.map", "\tHIDDEN", "LAST 2"}, &error));
+  ASSERT_TRUE(OpenKeywordFile(&kf, "data\\statements.txt"));
+  char word[16];
+  EXPECT_TRUE(ReadKeywordStatement(&kf, line, sizeof line, word, sizeof word));
+  EXPECT_STREQ(word, "MAPFILE");
+  EXPECT_STREQ(line, "  MAPFILE  map1.map");
+  EXPECT_TRUE(ReadKeywordStatement(&kf, line, sizeof line, word, sizeof word));
+  EXPECT_STREQ(word, "LAST");
+  EXPECT_EQ(kf.lineNumber, 6);
+  EXPECT_FALSE(ReadKeywordStatement(&kf, line, sizeof line, word, sizeof word));
   CloseKeywordFile(&kf);
-  EXPECT_FALSE(OpenKeywordFile(&kf, (dir / "missing.txt").string().c_str()));
+  EXPECT_FALSE(OpenKeywordFile(&kf, "data\\missing.txt"));
+  fs::current_path(old);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <filesystem>
 
 #include "mission/vada_compile_internal.h"
+#include "platform/file_test_support.h"
 #include "vada_script_writer.h"
 #include "vada_test_world.h"
 
@@ -213,7 +214,8 @@ TEST_F(VadaCompile, HostileLinesStayInTheirBuffers) {
 
 TEST_F(VadaCompile, PopupPagesAndSoundsMustExistUnderTheDataFolder) {
   namespace fs = std::filesystem;
-  fs::path dir = fs::temp_directory_path() / "dovrak_vada_popup_files";
+  file_test::TempFolder folder;
+  fs::path dir = folder.path;
   fs::create_directories(dir / "data" / "idc");
   std::string error;
   ASSERT_TRUE(WriteVadaScript((dir / "data" / "idc" / "brief.swt").string(), {"x"}, &error));

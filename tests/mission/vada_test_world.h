@@ -14,12 +14,13 @@
 #include "mission/vada_links.h"
 #include "mission/vada_slots.h"
 #include "net/net_services.h"
+#include "os/os_events.h"
 #include "platform/input.h"
 #include "shell/main_flow.h"
 #include "world_fixture.h"
 
 class VadaFixture : public WorldFixture {
- protected:
+ public:
   void SetUp() override {
     WorldFixture::SetUp();
     FreeAllVadaScripts();
@@ -39,12 +40,25 @@ class VadaFixture : public WorldFixture {
     gScriptInterface = {};
     gSelectedObject = -1;
     gMultiSelection = 0;
+    gPopupsShown = 0;
     gNetMode = 0;
+    OsResetEventsForTest();
+    OsSetFocusForTest(1);
+    ClearInputState();
     gAppActive = 1;
-    std::memset(gKeyDown, 0, sizeof gKeyDown);
     tank = AddResource("Tank", "LAND");
   }
-  void TearDown() override { FreeAllVadaScripts(); }
+  void TearDown() override {
+    FreeAllVadaScripts();
+    OsResetEventsForTest();
+    OsSetFocusForTest(-1);
+  }
+  // The key goes down as the window would hear it.
+  static void PressKey(int32_t vk) {
+    OsPostEvent(OsEvent{OS_EVENT_KEY_DOWN, vk, 0, 0, 0, 0});
+    DispatchMessages();
+    gAppActive = 1;
+  }
 
   int32_t Unit(float x, float y, uint8_t side = SIDE_OTHER, int32_t resource = -1) {
     ObjectSpec spec;
