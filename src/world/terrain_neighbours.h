@@ -9,8 +9,7 @@
 void PrepareFogGrid();
 void FreeFogGrid();
 
-// ARMOR class 1, 37 or 47.
-int32_t IsInfantry(int32_t obj);
+// IsInfantry is world_links.h's.
 // TYPE LAND, SEA, AIR, SPECOPS or LANDBARRIER.
 int32_t IsCombatUnit(int32_t obj);
 // Damage to whatever stands within the radius of the point. The stand-in

@@ -21,11 +21,6 @@ const ResourceRecord* ResourceOf(int32_t obj) {
 void PrepareFogGrid() {}
 void FreeFogGrid() {}
 
-int32_t IsInfantry(int32_t obj) {
-  const ResourceRecord* r = ResourceOf(obj);
-  return r && (r->armor == 1 || r->armor == 37 || r->armor == 47);
-}
-
 int32_t IsCombatUnit(int32_t obj) {
   const ResourceRecord* r = ResourceOf(obj);
   return r && ((r->type >= RESOURCE_LAND && r->type <= RESOURCE_SPECOPS) || r->type == RESOURCE_LANDBARRIER);

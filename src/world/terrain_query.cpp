@@ -11,6 +11,7 @@
 #include "world/structure_footprint.h"
 #include "world/terrain_neighbours.h"
 #include "world/terrain_types.h"
+#include "world/world_links.h"
 
 int32_t gTerrainOffMapMode;
 int32_t gTerrainStructureMode;
@@ -94,12 +95,19 @@ int32_t HeadingDistance(int32_t a, int32_t b) {
 
 bool IsStandingStill(const ObjectRecord& o) { return o.velocityX == 0.0f && o.velocityY == 0.0f; }
 
+bool HasResource(int32_t obj) {
+  int32_t r = gObjects[obj].resourceIndex;
+  return r >= 0 && r < RESOURCE_SLOTS;
+}
+
+bool BothInfantry(int32_t a, int32_t b) { return HasResource(a) && HasResource(b) && IsInfantry(a) && IsInfantry(b); }
+
 bool BlocksMover(int32_t obj, int32_t mover, int32_t x, int32_t y) {
   const ObjectRecord& o = gObjects[obj];
   const ObjectRecord& m = gObjects[mover];
   const PlacementRecord& p = gPlacements[obj];
   if (o.resourceIndex == -1 || obj == mover || obj == m.carrier - 1) return false;
-  if (IsInfantry(obj) && IsInfantry(mover)) return false;
+  if (BothInfantry(obj, mover)) return false;
   if (p.altitude != 0) return false;
   bool still = IsStandingStill(o);
   if (gNetMode != 0 && o.ownerPlayer == m.ownerPlayer && !still) return false;
