@@ -84,6 +84,18 @@ TEST_F(PathSearchTest, ARunOutBudgetLeavesARequest) {
   EXPECT_EQ(answer, gFirstWaypointCell + 1);
 }
 
+TEST_F(PathSearchTest, APartialResultWithNoNodeTowardTheGoalIsTheGoalAlone) {
+  Load(WallWithGap);
+  gPathNodeBudget = 0;  // the loop adds nothing
+  int32_t answer = Search(4, 14, 15, 14);
+  EXPECT_EQ(gPathResult.count, 1);
+  EXPECT_EQ(answer, 14 * gPassGridWidth + 15 + 1);
+  EXPECT_EQ(gPathCacheRecorder.requests, 0);
+  EXPECT_EQ(gPathCacheRecorder.stores, 0);
+  EXPECT_EQ(gLastStoredPath, -1);
+  EXPECT_EQ(gLastPathRequest, 0);
+}
+
 TEST_F(PathSearchTest, AStartOnABlockedCellMovesAndLeadsThePath) {
   Load(WallAndShore);
   ASSERT_EQ(PassCellAt(3, 14), 0);
