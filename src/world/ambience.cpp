@@ -1,6 +1,6 @@
 #include "world/ambience.h"
 
-#include "mission/mission_services.h"
+#include "mission/mission_header.h"
 #include "platform/random.h"
 #include "platform/sound_cues.h"
 #include "shell/main_flow.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "mission/mission_services.h"
+#include "mission/mission_header.h"
 #include "net/net_services.h"
 #include "world/behaviour_ids.h"
 #include "world/map_store.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "mission/mission_services.h"
+#include "mission/mission_header.h"
 #include "world/behaviour_ids.h"
 #include "world/line_tests.h"
 #include "world/map_store.h"

@@ -2,7 +2,7 @@
 
 #include "test_paths.h"
 
-#include "mission/mission_services.h"
+#include "mission/mission_header.h"
 #include "net/net_services.h"
 #include "platform/memory.h"
 #include "world/damaged_tiles.h"
