@@ -9,6 +9,7 @@
 
 #include "sound_writers.h"
 #include "image_writers.h"
+#include "popup_art_writer.h"
 
 namespace fs = std::filesystem;
 
@@ -39,6 +40,7 @@ const SampleWriter kWriters[] = {
     WriteSampleMaps,
     WriteSampleSounds,
     WriteImageSamples,
+    WritePopupArt,
 };
 
 }  // namespace
