@@ -78,13 +78,6 @@ int32_t RunTool(void (*tool)()) {
   QuitProgram();
 }
 
-void ReadAndApplySettings() {
-  int32_t hadFile = ReadSettingsFile();
-  if (hadFile && gPlayerName[0] == 0)
-    std::snprintf(gPlayerName, sizeof gPlayerName, "%s", gSettings.playerName);
-  ApplySettingsAtStartUp(hadFile);
-  TraceEvent("settings %s", hadFile ? "file" : "defaults");
-}
 
 // -M<n> (or the skirmish screen's choice) plays the mission of files n - 1.
 void ApplyMissionNumberOption() {
@@ -313,7 +306,7 @@ int32_t RunStartUp() {
   InitProfileTimers();
   ResetMouse();
   PumpMessages();
-  FrontEndDisplayStep();
+  TakeBackBufferAsTargets();
   LoadFont(0, "data\\fonts\\font10.tga");
   SetFont(0, 0, 255, 0);
   SetTextShading(0);
@@ -330,7 +323,7 @@ int32_t RunStartUp() {
   gMapViewHeight = gScreenHeight - 18;
   gMapViewLeft = 0;
   gMapViewTop = 18;
-  ReadAndApplySettings();
+  LoadSettingsAtStartUp();
   OsSetLoopName("main");
   return 0;
 }
@@ -378,6 +371,10 @@ void SetFrontEndDisplayMode() {
 
 void FrontEndDisplayStep() {
   SetFrontEndDisplayMode();
+  TakeBackBufferAsTargets();
+}
+
+void TakeBackBufferAsTargets() {
   int32_t w = 0, h = 0;
   uint16_t* pixels = GetBackBuffer(&w, &h);
   FollowBackBuffer();

@@ -21,6 +21,7 @@ void SetFrontEndDisplayMode();
 // That display, with the back buffer as the 2D and software render target and
 // the z-buffer off.
 void FrontEndDisplayStep();
+void TakeBackBufferAsTargets();
 // Mission 110 and 130 stand for the next U.S. and I.L.A. campaign missions
 // (10 and 30 when none is stored); other values above 100 lose 100. Anything
 // that cannot index the per-mission tables becomes 0.

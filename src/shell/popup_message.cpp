@@ -259,7 +259,8 @@ void ShowPopupMessage(const char* text) {
     if (loadedHere) FreePopupImages();
     return;
   }
-  static Popup popup;
+  // A popup page run from the box may show a popup of its own.
+  Popup popup{};
   Popup* p = &popup;
   FormatPopupText(text, POPUP_WRAP_COLUMNS, gPopupPreformatted, p->text, sizeof p->text);
   gPopupPreformatted = 0;

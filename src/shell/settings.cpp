@@ -5,6 +5,7 @@
 #include "os/os_paths.h"
 #include "platform/files.h"
 #include "platform/input.h"
+#include "platform/startup.h"
 #include "platform/messages.h"
 #include "platform/sound_cues.h"
 #include "platform/trace.h"
@@ -15,6 +16,7 @@
 #include "world/map_bytes.h"
 
 GameSettings gSettings;
+static_assert(sizeof gPlayerName == sizeof gSettings.playerName);
 
 namespace {
 
@@ -143,6 +145,14 @@ void ApplySettingsAtStartUp(int32_t hadFile) {
     o.resolution = DefaultResolution();
   }
   gFogMode = FogModeFromSettings();
+}
+
+void LoadSettingsAtStartUp() {
+  int32_t hadFile = ReadSettingsFile();
+  // A name given with -P stays in use.
+  if (hadFile && gPlayerName[0] == 0) std::memcpy(gPlayerName, gSettings.playerName, sizeof gSettings.playerName);
+  ApplySettingsAtStartUp(hadFile);
+  TraceEvent("settings %s", hadFile ? "file" : "defaults");
 }
 
 void ApplySettingsAfterOptions() {

@@ -78,6 +78,9 @@ int32_t ReadSettingsFile();
 // Start-up: fills the key map when it is empty, then the live switches from the
 // stored options (hadFile 1) or from the defaults (hadFile 0).
 void ApplySettingsAtStartUp(int32_t hadFile);
+// Start-up after the defaults: config.gam when it exists (its player name
+// taken when the command line gave none), then applied as above.
+void LoadSettingsAtStartUp();
 // After the options screen during a mission: the live switches again, the map
 // grids rebuilt and the volumes taken from the sliders.
 void ApplySettingsAfterOptions();

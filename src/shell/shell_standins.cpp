@@ -51,8 +51,11 @@ bool CallHook(const char* screen, int32_t value) {
   return CallHook(screen, text);
 }
 
-void ShowPlainFrame(uint16_t colour) {
-  if (gBackBuffer) FillWords(gBackBuffer, colour, gScreenWidth * gScreenHeight);
+// Slowly moving bands of two colours show that frames are being presented.
+void ShowBandFrame(uint32_t frame, uint16_t dark, uint16_t light) {
+  if (gBackBuffer)
+    for (int32_t y = 0; y < gScreenHeight; ++y)
+      FillWords(gBackBuffer + y * gScreenWidth, ((y + frame) / 40) % 2 ? light : dark, gScreenWidth);
   PresentFrame();
 }
 
@@ -66,7 +69,7 @@ void RunPageScript(const char* name) {
   if (CallHook("RunPageScript", name)) return;
   gPageEscapeDisabled = 0;
   OsSetLoopName("page");
-  for (;;) {
+  for (uint32_t frame = 0;; ++frame) {
     PumpMessages();
     UpdateSounds();
     if (WasKeyPressed(VK_ESCAPE)) {
@@ -74,7 +77,7 @@ void RunPageScript(const char* name) {
       return;
     }
     if (WasKeyPressed(VK_RETURN)) return;
-    ShowPlainFrame(0x0010);
+    ShowBandFrame(frame, 0x0010, 0x1084);
   }
 }
 
@@ -84,7 +87,7 @@ int32_t RunMission() {
   if (CallHook("RunMission", gCurrentMission)) return gStandInMissionOutcome;
   OsSetLoopName("mission");
   uint32_t lastTick = OsGetTickCount();
-  for (;;) {
+  for (uint32_t frame = 0;; ++frame) {
     PumpMessages();
     UpdateSounds();
     uint32_t now = OsGetTickCount();
@@ -93,7 +96,7 @@ int32_t RunMission() {
       if (++gWorldTickCount % 100 == 0) TraceEvent("world-ticks %u", gWorldTickCount);
     }
     if (WasKeyPressed(VK_ESCAPE) && AskYesNo("Exit Program?")) QuitProgram();
-    ShowPlainFrame(0x0200);
+    ShowBandFrame(frame, 0x0100, 0x0220);
   }
 }
 
