@@ -9,7 +9,10 @@
 
 #include "sound_writers.h"
 #include "image_writers.h"
+#include "font_writers.h"
+#include "sprite_writers.h"
 #include "popup_art_writer.h"
+#include "shell_font_sheets.h"
 
 namespace fs = std::filesystem;
 
@@ -40,7 +43,10 @@ const SampleWriter kWriters[] = {
     WriteSampleMaps,
     WriteSampleSounds,
     WriteImageSamples,
+    WriteFontSamples,
+    WriteSpriteSamples,
     WritePopupArt,
+    WriteShellFontSheets,
 };
 
 }  // namespace

@@ -2,3 +2,4 @@
 
 UnitSpeechEntry gUnitSpeechCues[SPEECH_CLASS_COUNT * SPEECH_EVENT_COUNT];
 int32_t gIlaSpeech;
+int32_t gTileSet;

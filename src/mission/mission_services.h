@@ -18,3 +18,7 @@ struct UnitSpeechEntry {
 extern UnitSpeechEntry gUnitSpeechCues[SPEECH_CLASS_COUNT * SPEECH_EVENT_COUNT];
 // 1 for the second side's campaign missions: its music set, and no taunts.
 extern int32_t gIlaSpeech;
+
+// The mission's tile set (TILESET, 0..3): picks the ocean pictures and the
+// global resource file. Stand-in until the mission header reader lands.
+extern int32_t gTileSet;

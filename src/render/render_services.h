@@ -55,3 +55,10 @@ void ResetRenderRecorder();
 
 // Frees every light of the light table.
 void ClearLightTable();
+
+// Sprite-sheet frame sizes and the one-shot translucency request of the next
+// queued rectangle (set by the sprite drawing): 0 until the hardware path exists.
+extern int32_t gTranslucentQuadRequest;
+int32_t GetSpriteFrameCount(int32_t handle);
+int32_t GetSpriteFrameWidth(int32_t handle);
+int32_t GetSpriteFrameHeight(int32_t handle);

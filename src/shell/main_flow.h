@@ -26,3 +26,7 @@ void TakeBackBufferAsTargets();
 // (10 and 30 when none is stored); other values above 100 lose 100. Anything
 // that cannot index the per-mission tables becomes 0.
 int32_t ResolveCampaignPlaceholder(int32_t mission);
+
+// The benchmark score and the menu music's stop, as the loading screens use them.
+#include "shell/cpu_speed.h"
+void StopMenuMusic();

@@ -7,25 +7,6 @@
 #include "platform/memory.h"
 #include "platform/render_target.h"
 
-void CopyScreenRect(ImageRecord* image, int32_t x, int32_t y, int32_t w, int32_t h) {
-  if (!image || !image->pixels || w <= 0 || h <= 0) return;
-  const RenderTarget& t = SyncRenderTarget();
-  image->width = static_cast<uint32_t>(w);
-  image->height = static_cast<uint32_t>(h);
-  image->lastX = x;
-  image->lastY = y;
-  if (!t.pixels) return;
-  for (int32_t row = 0; row < h; ++row) {
-    int32_t sy = y + row;
-    if (sy < 0 || sy >= t.height) continue;
-    int32_t from = x < 0 ? -x : 0;
-    int32_t to = x + w > t.pitch ? t.pitch - x : w;
-    if (from >= to) continue;
-    std::memcpy(image->pixels + static_cast<size_t>(row) * w + from,
-                t.pixels + static_cast<size_t>(sy) * t.pitch + x + from, static_cast<size_t>(to - from) * 2);
-  }
-}
-
 void CaptureScreenRect(ImageRecord* image, int32_t x, int32_t y, int32_t w, int32_t h) {
   const RenderTarget& t = SyncRenderTarget();
   if (t.pixels == gBackBuffer && gBackBuffer) CaptureScreen555(gBackBuffer);

@@ -4,12 +4,9 @@
 #include <cstdint>
 
 #include "platform/image.h"
+#include "platform/screen_rect.h"  // CopyScreenRect
 
-// Copies the rectangle of the render target into the image's pixels (which
-// must hold w x h), leaving out what lies off the target, and sets the image's
-// size to w x h and its position to (x, y).
-void CopyScreenRect(ImageRecord* image, int32_t x, int32_t y, int32_t w, int32_t h);
-// The same from the frame now displayed (captured into the render target first).
+// CopyScreenRect from the frame now displayed (captured into the render target first).
 void CaptureScreenRect(ImageRecord* image, int32_t x, int32_t y, int32_t w, int32_t h);
 // Puts a saved rectangle back where it was taken.
 void RestoreScreenRect(ImageRecord* image);

@@ -34,6 +34,7 @@ int32_t gEliminationFrames;
 int32_t gSelectionListShown;
 int32_t gTriggerMaxResPoints = 25000;
 uint32_t gWorldTickCount;
+int32_t gMissionTickCounter;
 
 int32_t gPageEscapeDisabled;
 int32_t gPageLeftWithEscape;

@@ -47,6 +47,7 @@ extern int32_t gEliminationFrames;
 extern int32_t gSelectionListShown;
 extern int32_t gTriggerMaxResPoints;  // MAXRESPOINTS of the trigger file
 extern uint32_t gWorldTickCount;      // ticks run by the mission-loop stand-in
+extern int32_t gMissionTickCounter;   // +1 per unpaused world tick
 
 // The page engine's Escape switch (DISABLE_E / ENABLE_E) and whether the last
 // page was left with Escape.

@@ -176,7 +176,3 @@ int32_t IsActionKeyDown(int32_t action) {
   return 1;
 }
 
-void LoadFont(int32_t, const char*) {}
-void FreeAllFonts() {}
-void SetTextShading(int32_t) {}
-void SetTextShadow(int32_t, int32_t, int32_t) {}

@@ -69,12 +69,6 @@ void BlitImageKeyedWithZMask(ImageRecord* image, int32_t x, int32_t y);
 // Key pairs of the options screen: both keys of the action held and no other.
 int32_t IsActionKeyDown(int32_t action);
 
-// Fonts beyond the ones the font module offers so far.
-void LoadFont(int32_t slot, const char* sheet);
-void FreeAllFonts();
-void SetTextShading(int32_t on);
-void SetTextShadow(int32_t on, int32_t dx, int32_t dy);
-
 // The pause screen's hints.
 extern int32_t gHintCount;
 extern int32_t gHintIndex;
