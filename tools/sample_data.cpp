@@ -3,6 +3,7 @@
 #include "message_table_writer.h"
 #include "map_writer.h"
 #include "pack_writer.h"
+#include "vada_script_writer.h"
 
 #include <filesystem>
 #include <system_error>
@@ -40,6 +41,7 @@ using SampleWriter = bool (*)(const std::string& root, std::string* error);
 const SampleWriter kWriters[] = {
     WriteFolders,
     WriteSampleMessageTable,
+    WriteSampleVadaScripts,
     WriteSampleMaps,
     WriteSampleSounds,
     WriteImageSamples,

@@ -6,7 +6,7 @@
 #pragma once
 #include <cstdint>
 
-#include "mission/resource_image.h"
+#include "platform/image.h"
 
 constexpr int32_t RESOURCE_SLOTS = 759;
 constexpr int32_t RESOURCE_NAME_SIZE = 32;
@@ -109,14 +109,14 @@ struct ResourceRecord {
   int32_t centerX;
   int32_t centerY;
   // Graphics area, filled by the resource store and the graphic keywords.
-  ResourceImage image;
-  ResourceImage companionImage;     // the c-companion layer
-  ResourceImage linkAnimations[RESOURCE_LINKS];
+  ImageRecord image;
+  ImageRecord companionImage;     // the c-companion layer
+  ImageRecord linkAnimations[RESOURCE_LINKS];
   int32_t darken;                   // main image drawn at brightness -4
   int32_t linkDarken[RESOURCE_LINKS];
   int32_t directionCount;
   // 0..7 direction images in file order; 8 + d the shadow of direction d.
-  ResourceImage directionImages[RESOURCE_DIRECTION_IMAGES];
+  ImageRecord directionImages[RESOURCE_DIRECTION_IMAGES];
   int32_t linkDirectionCount[RESOURCE_LINKS];
   int32_t linkCenterX[RESOURCE_LINKS];  // entry 0 is never written
   int32_t linkCenterY[RESOURCE_LINKS];
@@ -126,7 +126,7 @@ struct ResourceRecord {
   int32_t deploymentB;
   int32_t deploymentC;
   int32_t deploymentA;
-  ResourceImage linkDirectionImages[RESOURCE_LINKS][RESOURCE_DIRECTION_IMAGES];
+  ImageRecord linkDirectionImages[RESOURCE_LINKS][RESOURCE_DIRECTION_IMAGES];
   int32_t altDelta;                 // muzzle height above the unit
   int32_t damageStageCount;
   int32_t damageLink;               // resource index, or particle script with bit 31
@@ -144,8 +144,8 @@ struct ResourceRecord {
   int32_t supplyLineValueB;
   int32_t supplyLineValue2;
   int32_t supplyStorage;
-  ResourceImage icon;
-  ResourceImage shadowImage;
+  ImageRecord icon;
+  ImageRecord shadowImage;
   int32_t shadowOffsetX;
   int32_t shadowOffsetY;
   int32_t resourceFlag;

@@ -53,7 +53,7 @@ struct RenderRecorder {
 extern RenderRecorder gRenderRecorder;
 void ResetRenderRecorder();
 
-// Frees every light of the light table.
+// Frees every light of the light table (owned by render/lights.h).
 void ClearLightTable();
 
 // Sprite-sheet frame sizes and the one-shot translucency request of the next

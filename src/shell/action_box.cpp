@@ -87,6 +87,10 @@ int32_t TakeClick(ActionBox* box) {
 }  // namespace
 
 int32_t ChooseActionBox(const char* textA, const char* textB, int32_t answer) {
+  if (gPopupHook) {
+    gPopupHook("action-box", textA ? textA : "");
+    return answer == 2 ? 2 : 1;
+  }
   static ActionBox box;
   PauseStreams();
   FormatPopupText(textA, 30, 0, box.a, sizeof box.a);

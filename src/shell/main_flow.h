@@ -6,6 +6,7 @@
 #include <cstdint>
 
 // The shell's shared state (view centre and music state for the sound code).
+#include "shell/popups.h"
 #include "shell/shell_globals.h"
 
 // Returns 1 after a tool mode; a game never returns.
@@ -30,3 +31,42 @@ int32_t ResolveCampaignPlaceholder(int32_t mission);
 // The benchmark score and the menu music's stop, as the loading screens use them.
 #include "shell/cpu_speed.h"
 void StopMenuMusic();
+
+// ---- Shell state that missions and scripts read and write. Stand-ins until
+// the shell is built: plain globals, cleared at program start; the mission
+// loop resets the mission clocks when a mission starts.
+
+extern int32_t gSkirmishScriptSet;   // indexes the skirmish script folder names
+extern int32_t gSkirmishDifficulty;
+extern int32_t gStartClock;          // counts down per unpaused tick while above 0
+extern int32_t gMissionEndRequest;   // 1 won, 2 lost, other values other endings
+extern int32_t gMissionMessagePending;
+
+// The interface state that script commands write.
+struct ScriptInterfaceState {
+  int32_t cameraX, cameraY;
+  int32_t popupX, popupY;
+  int32_t popupFrameCountdown, popupZoomAnimation;
+  int32_t panelState, panelOwnerSlot, panelTrigger, panelTriggerValues[4];
+  int32_t panelInactive[2];
+  int32_t selectionDragLatch;
+  int32_t filterPanelOpen, filterPanelSlideStep, filterPanelPosition;
+  int32_t markerKind, arrowMarkerX, arrowMarkerY, selectMarkerX, selectMarkerY;
+  int32_t navigationMap, targetBoard, unitMenuClass, currentCog;
+};
+extern ScriptInterfaceState gScriptInterface;
+extern int32_t gCameraFollowMode;
+extern int32_t gCameraFollowObject;
+
+// Clears the selection mark mark (and mark + 100) of every used slot except
+// the single selected object. Stand-in: the group selection is not kept yet.
+void ClearSelectionMarks(int32_t mark);
+
+// Selection and camera state that object removal resets. Stand-ins until the
+// interface is built; cleared at program start.
+extern int32_t gPreviousSelection;  // -1 none
+extern int32_t gDeployChoice;       // -1 none
+extern int32_t gPanelMode;
+extern int32_t gTargetPickMode;
+extern int32_t gCameraMode;
+extern int32_t gCameraTargetObject;  // the object camera mode 3 looks at, -1 none

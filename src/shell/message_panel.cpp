@@ -133,6 +133,7 @@ void DragPanel() {
 }  // namespace
 
 void ShowMessagePanel(const char* text, int32_t draw) {
+  if (gPopupHook) return gPopupHook("panel", text ? text : "");
   if (!gPopupImagesLoaded) {
     LoadPopupImages();
     gPanelLoadedImages = true;

@@ -41,6 +41,8 @@ int32_t gMessagePanelState;
 int32_t gPanelDismissTrigger;
 int32_t gPanelTriggerCx, gPanelTriggerCy, gPanelTriggerW, gPanelTriggerH;
 int32_t gPanelNoOk;
+int32_t gPopupsShown;
+PopupHook gPopupHook;
 
 namespace {
 

@@ -251,6 +251,8 @@ void OpenPopup(Popup* p) {
 }  // namespace
 
 void ShowPopupMessage(const char* text) {
+  ++gPopupsShown;
+  if (gPopupHook) return gPopupHook("popup", text ? text : "");
   bool loadedHere = !gPopupImagesLoaded;
   if (loadedHere) LoadPopupImages();
   RestoreCursorBackground();

@@ -82,6 +82,15 @@ extern int32_t gPanelDismissTrigger;
 extern int32_t gPanelTriggerCx, gPanelTriggerCy, gPanelTriggerW, gPanelTriggerH;
 extern int32_t gPanelNoOk;  // no OK button and no OK click
 
+// The number of ShowPopupMessage calls so far (tests of the scripts count them).
+extern int32_t gPopupsShown;
+// Test hook: while set, ShowPopupMessage, ShowMessagePanel and ChooseActionBox
+// only call it (kind "popup", "panel" or "action-box", and the text) and
+// return at once: gPopupMode stays as it was, the two-answer box answers its
+// expected answer (1 when any will do).
+using PopupHook = void (*)(const char* kind, const char* text);
+extern PopupHook gPopupHook;
+
 // The modal popup; the answer is left in gPopupMode. Texts under 3 characters
 // show nothing and leave gPopupMode as it was.
 void ShowPopupMessage(const char* text);

@@ -28,7 +28,6 @@ int32_t gStandInMissionOutcome = -2;
 int32_t gHintCount;
 int32_t gHintIndex;
 int32_t gPauseFrameCounter;
-int32_t gLightsEnabled = 1;
 int32_t gTrailsEnabled = 1;
 int32_t gWreckEffectsEnabled;
 int32_t gMapWaterFlag;
@@ -137,9 +136,6 @@ void FreeMapGrids() {}
 void FreePassGrid() {}
 void FreeMissionArt() {}
 void FreeMiniMap() {}
-void FreeAllVadaScripts() {}
-void FreeAllResources() {}
-void ReleaseAllModels() {}
 void FreePackageTables() {}
 void ResetMiniMapZoom(float) {}
 void FreeHintLines() {}

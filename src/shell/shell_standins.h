@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "platform/image.h"
+#include "render/lights.h"
 
 extern const char* const kScreenStandIns[];
 extern const int32_t kScreenStandInCount;
@@ -44,9 +45,6 @@ void FreeMapGrids();
 void FreePassGrid();
 void FreeMissionArt();
 void FreeMiniMap();
-void FreeAllVadaScripts();
-void FreeAllResources();
-void ReleaseAllModels();
 void FreePackageTables();
 void ResetMiniMapZoom(float zoom);
 void FreeHintLines();
@@ -74,8 +72,8 @@ extern int32_t gHintCount;
 extern int32_t gHintIndex;
 extern int32_t gPauseFrameCounter;
 
-// Live switches the settings feed, owned by the drawing and world modules.
-extern int32_t gLightsEnabled;
+// Live switches the settings feed, owned by the drawing and world modules
+// (the light switch gLightsEnabled is render/lights.h's).
 extern int32_t gTrailsEnabled;
 extern int32_t gWreckEffectsEnabled;
 extern int32_t gMapWaterFlag;

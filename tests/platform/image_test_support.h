@@ -1,6 +1,7 @@
 // Shared by the picture tests: images over vectors, a redirected render target
 // and a scratch data folder made current for the file layer.
 #pragma once
+#include "test_paths.h"
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -60,8 +61,7 @@ class ScratchFolder {
   // Named for the running test, so that tests run in parallel never share a folder.
   ScratchFolder() : previous_(std::filesystem::current_path()) {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    root_ = std::filesystem::temp_directory_path() /
-            (std::string("dovrak-") + info->test_suite_name() + "-" + info->name());
+    root_ = TestScratchPath(std::string("dovrak-") + info->test_suite_name() + "-" + info->name());
     std::filesystem::remove_all(root_);
     std::filesystem::create_directories(root_ / "data" / "tgas");
     std::filesystem::current_path(root_);

@@ -1,6 +1,7 @@
 // Sound tests run on the null device with its clock stopped, in a folder of
 // their own holding the files they write.
 #pragma once
+#include "test_paths.h"
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -17,8 +18,7 @@ class SoundTest : public ::testing::Test {
  public:
   void SetUp() override {
     const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    folder_ = std::filesystem::temp_directory_path() /
-              (std::string("dovrak-sound-") + info->test_suite_name() + "-" + info->name());
+    folder_ = TestScratchPath(std::string("dovrak-sound-") + info->test_suite_name() + "-" + info->name());
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_ / "data" / "sounds");
     std::filesystem::create_directories(folder_ / "data" / "taunts");

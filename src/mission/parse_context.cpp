@@ -1,0 +1,6 @@
+// Stand-in owner of the parse context until the mission parser lands.
+#include "mission/parse_context.h"
+
+int32_t gParsePlayer = 0;
+int32_t gGroundTrailOnly = 0;
+char gResourceMaskFile[PARSE_NAME_SIZE] = {};

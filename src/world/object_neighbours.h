@@ -1,0 +1,19 @@
+// Services of neighbouring world modules that object creation and removal
+// call: order lists, queued commands, deliveries, terrain, the object and pass
+// grids, view tests and the runway table. Stand-ins until their owners land.
+#pragma once
+#include <cstdint>
+
+void IssueOrder(int32_t unit, int32_t x, int32_t y, int32_t target, int32_t order);
+void RemoveFromOrderLists(int32_t obj);
+void PurgeQueuedCommands(int32_t obj);
+// Every pending delivery of the producer loses its item and its marker's
+// pending bit.
+void CancelProducerDeliveries(uint32_t producerId);
+// The terrain type under (x, y) as object creation asks for it.
+int32_t GetCreationTerrainType(int32_t x, int32_t y);
+void RebuildObjectGrid();
+void UpdatePassGridRect(int32_t left, int32_t top, int32_t right, int32_t bottom);
+int32_t IsObjectInView(int32_t obj);
+// Clears the runway entries naming obj; with renumber, larger entries move down.
+void ReleaseRunwaySlots(int32_t obj, int32_t renumber);

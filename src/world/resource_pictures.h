@@ -1,0 +1,11 @@
+// Loading the pictures of resources (world-private).
+#pragma once
+
+#include "platform/image.h"
+
+// The Targa with the team pattern painted through its a-companion; with a
+// companion record, the c- and m-companions split into it.
+void LoadResourcePicture(const char* file, ImageRecord* image, ImageRecord* companion);
+// A 2DTRANSFILE picture: as above (no companion layer), then its alpha mask,
+// as a 3D texture page when allowed and hardware 3D is on.
+void LoadResourceTransPicture(const char* file, ImageRecord* image, bool allowTexture);

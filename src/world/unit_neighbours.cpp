@@ -1,0 +1,12 @@
+#include "world/unit_neighbours.h"
+
+#include "mission/resource_record.h"
+#include "world/objects.h"
+
+int32_t IsUnitOrBuildingType(int32_t resource) {
+  if (resource < 0 || resource >= RESOURCE_SLOTS) return 0;
+  const ResourceRecord& r = gResources[resource];
+  if (r.type >= RESOURCE_LAND && r.type <= RESOURCE_SPECOPS) return 1;
+  if (r.type == RESOURCE_BUILDING || r.type == RESOURCE_LANDBASE) return 1;
+  return r.type == RESOURCE_SUPPLY && r.speed != 0.0f ? 1 : 0;
+}

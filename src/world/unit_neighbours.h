@@ -1,0 +1,18 @@
+// Unit services that object creation and removal call: type tests, bounds,
+// owners and dependents, passengers, air-park markers, task forces and the
+// unit statistics.
+#pragma once
+#include <cstdint>
+
+// TYPE 1..4, BUILDING or LANDBASE, or SUPPLY with a nonzero SPEED.
+int32_t IsUnitOrBuildingType(int32_t resource);
+// The object's footprint rectangle into bounds.
+void ComputeObjectBounds(int32_t obj);
+void ReleaseFromOwner(int32_t obj);
+void RemovePassenger(int32_t obj);
+void RenumberAirParkMarkers(int32_t obj);
+void ReleaseAirParkMarker(int32_t obj);
+void DisbandTaskForce(int32_t obj);
+void RemoveDependentObjects(int32_t obj);
+void DecrementUnitCount(int32_t obj);
+int32_t IsAircraftBusy(int32_t obj);

@@ -1,0 +1,418 @@
+#include "platform/display.h"
+#include "platform/random.h"
+#include "render/view_transform.h"
+#include "vada_test_world.h"
+
+namespace {
+
+constexpr int32_t S = 7;  // the running script's slot
+
+class VadaRun : public VadaFixture {
+ public:
+  void SetUp() override {
+    VadaFixture::SetUp();
+    self = Unit(100, 100, SIDE_OTHER);
+    other = Unit(400, 400, SIDE_OTHER);
+  }
+  void Run(const std::vector<std::string>& lines) { GiveScript(self, S, lines); }
+  int32_t* Code() { return gVadaSlots.code[S]; }
+  bool Active() { return (gObjects[self].vadaFlags & VADA_FLAG_ACTIVE) != 0; }
+  int32_t self = 0, other = 0;
+};
+
+TEST_F(VadaRun, OneCommandPerTick) {
+  Run({"ARROWMARKER 5 6", "NAVMAPON", "TARGET_BOARD_ON", "END"});
+  Tick(self);
+  EXPECT_EQ(Pc(self), 3);
+  EXPECT_EQ(gScriptInterface.markerKind, 1);
+  EXPECT_EQ(gScriptInterface.navigationMap, 0);
+  Tick(self);
+  EXPECT_EQ(Pc(self), 4);
+  EXPECT_EQ(gScriptInterface.navigationMap, 1);
+  Tick(self);
+  Tick(self);
+  EXPECT_FALSE(Active());  // END
+}
+
+TEST_F(VadaRun, AStreamRunsInOneTick) {
+  Run({"BEGINSTREAM", "ARROWMARKER 5 6", "NAVMAPON", "TARGET_BOARD_ON", "ENDSTREAM", "SET_UNITMENU 4", "END"});
+  Tick(self);
+  EXPECT_EQ(gScriptInterface.navigationMap, 1);
+  EXPECT_EQ(gScriptInterface.targetBoard, 1);
+  EXPECT_EQ(gScriptInterface.unitMenuClass, 0);
+  EXPECT_EQ(Pc(self), 7);
+  EXPECT_EQ(gVadaSlots.slotFlags[S] & VADA_SLOT_STREAM, 0);
+}
+
+TEST_F(VadaRun, AStreamWithoutEndRunsToTheEnd) {
+  Run({"BEGINSTREAM", "NAVMAPON", "SET_UNITMENU 4", "END"});
+  Tick(self);
+  EXPECT_EQ(gScriptInterface.unitMenuClass, 4);
+  EXPECT_FALSE(Active());
+}
+
+TEST_F(VadaRun, TheLastGateDecides) {
+  gVadaSlots.registerA[S] = Id(other);
+  gVadaSlots.registerASide[S] = SIDE_OTHER;
+  // DESTROYED -1 is false (A lives); only the key decides.
+  Run({"IF DESTROYED -1", "IF KEY_PRESSED 13 THEN GOTO JUMP", "NAVMAPON", "! JUMP", "SET_UNITMENU 2", "END"});
+  PressKey(13);
+  Tick(self);
+  EXPECT_EQ(Pc(self), 17);
+  Tick(self);
+  EXPECT_EQ(gScriptInterface.unitMenuClass, 2);
+  EXPECT_EQ(gScriptInterface.navigationMap, 0);
+
+  // A false last gate skips exactly the one instruction after the run.
+  Run({"IF KEY_PRESSED 13", "IF KEY_PRESSED 14 THEN NAVMAPON", "SET_UNITMENU 3", "END"});
+  Tick(self);
+  EXPECT_EQ(gScriptInterface.navigationMap, 0);
+  Tick(self);
+  EXPECT_EQ(gScriptInterface.unitMenuClass, 3);
+}
+
+TEST_F(VadaRun, IfOnceTurnsIntoNoopsWhateverTheResult) {
+  Run({"IFONCE KEY_PRESSED 65 THEN NAVMAPON", "GOTO TOP", "! TOP"});
+  // The label sits after the GOTO, so the script ends after one pass.
+  Tick(self);
+  for (int32_t i = 0; i < 7; ++i) EXPECT_EQ(Code()[i], VADA_NOOP);
+  EXPECT_EQ(gScriptInterface.navigationMap, 0);
+  EXPECT_EQ(Pc(self), 8);
+}
+
+TEST_F(VadaRun, WaitForTimeInAStreamEndsTheStreamAndResumesLater) {
+  Run({"BEGINSTREAM", "WAITFORTIME 20", "NAVMAPON", "ENDSTREAM", "END"});
+  Tick(self);  // tick 0: starts waiting until 20
+  EXPECT_EQ(Code()[1], VADA_WAITING);
+  EXPECT_EQ(Code()[2], 20);
+  EXPECT_EQ(gVadaSlots.slotFlags[S] & VADA_SLOT_STREAM, 0);
+  while (gMissionTickCounter < 20) {
+    Tick(self);
+    EXPECT_EQ(gScriptInterface.navigationMap, 0);
+  }
+  Tick(self);  // tick 20: the deadline is reached, the wait is undone and passed
+  EXPECT_EQ(Code()[1], VADA_WAITFORTIME);
+  EXPECT_EQ(Code()[2], 20);
+  EXPECT_EQ(Pc(self), 4);
+  Tick(self);
+  EXPECT_EQ(gScriptInterface.navigationMap, 1);
+}
+
+TEST_F(VadaRun, AWaitSkippedByAFalseGateKeepsItsDeadline) {
+  Run({"! L", "IF CLOCK_LESS 3 THEN WAITFORTIME 50", "GOTO L"});
+  Tick(self);
+  EXPECT_EQ(Code()[7], VADA_WAITING);
+  for (int i = 0; i < 6; ++i) Tick(self);
+  EXPECT_EQ(Code()[7], VADA_WAITING);
+  EXPECT_EQ(Code()[8], 50);
+}
+
+TEST_F(VadaRun, GosubKeepsOneReturnPosition) {
+  // END ends the compile, so subroutines are jumped over.
+  Run({"GOSUB OUTER", "NAVMAPON", "GOTO FIN", "! OUTER", "GOSUB INNER", "SET_UNITMENU 9", "RETURN",
+       "! INNER", "RETURN", "! FIN"});
+  for (int i = 0; i < 3; ++i) Tick(self);  // GOSUB, GOSUB, RETURN
+  EXPECT_EQ(gVadaSlots.gosubReturn[S], 7);
+  EXPECT_EQ(Pc(self), 7);
+  Tick(self);
+  Tick(self);  // the outer RETURN goes back to the same place
+  EXPECT_EQ(Pc(self), 7);
+  EXPECT_EQ(gScriptInterface.unitMenuClass, 9);
+}
+
+TEST_F(VadaRun, PopupOnceShowsOnceInALoop) {
+  Run({"! L", "POPUP_ONCE 0 0 \"once\"", "POPUP 0 0 \"always\"", "GOTO L"});
+  // The first pass takes 3 ticks; later ones 8, as the six NOOPs left by
+  // POPUP_ONCE take a tick each. Four passes: one POPUP_ONCE, four POPUPs.
+  for (int i = 0; i < 27; ++i) Tick(self);
+  EXPECT_EQ(gPopupsShown, 5);
+  EXPECT_EQ(Code()[0], VADA_NOOP);
+  EXPECT_EQ(gScriptInterface.popupX, gScreenWidth / 2 - 160);
+  EXPECT_EQ(gScriptInterface.popupY, 160);
+}
+
+TEST_F(VadaRun, PopupsWaitForAPendingTriggerMessage) {
+  Run({"POPUP 10 20 \"t\"", "END"});
+  gMissionMessagePending = 1;
+  Tick(self);
+  Tick(self);
+  EXPECT_EQ(Pc(self), 0);
+  EXPECT_EQ(gPopupsShown, 0);
+  gMissionMessagePending = 0;
+  Tick(self);
+  EXPECT_EQ(gPopupsShown, 1);
+  EXPECT_EQ(Pc(self), 6);
+}
+
+TEST_F(VadaRun, AScriptWaitsWhileItsOwnPanelIsOpen) {
+  Run({"POPUP_TRIGGER 3 0 0 0 0", "ACTIVE_POPUP 0 0 \"Read this\"", "NAVMAPON", "END"});
+  Tick(self);
+  EXPECT_EQ(gScriptInterface.panelTrigger, 3);
+  Tick(self);
+  EXPECT_EQ(gScriptInterface.panelOwnerSlot, S);
+  EXPECT_NE(gScriptInterface.panelState, 0);
+  for (int i = 0; i < 5; ++i) Tick(self);
+  EXPECT_EQ(gScriptInterface.navigationMap, 0);
+  EXPECT_EQ(Code()[6], VADA_NOOP);  // ACTIVE_POPUP runs once
+  gScriptInterface.panelState = 0;  // the player closes the panel
+  Tick(self);
+  EXPECT_EQ(gScriptInterface.navigationMap, 1);
+
+  // POPUP_TRIGGER 0 becomes 1; a trigger of -2 does not hold the script.
+  Run({"POPUP_TRIGGER 0 1 2 3 4"});
+  Tick(self);
+  EXPECT_EQ(gScriptInterface.panelTrigger, 1);
+  EXPECT_EQ(gScriptInterface.panelTriggerValues[3], 4);
+  gScriptInterface = {};
+  gScriptInterface.panelState = 2;
+  gScriptInterface.panelOwnerSlot = S;
+  gScriptInterface.panelTrigger = -2;
+  Run({"NAVMAPON"});
+  Tick(self);
+  EXPECT_EQ(gScriptInterface.navigationMap, 1);
+}
+
+TEST_F(VadaRun, StayingCommandsInAStreamReturnWithinTheTick) {
+  struct Case {
+    std::vector<std::string> lines;
+    int32_t pc;
+  } cases[] = {
+      {{"BEGINSTREAM", "POPUP 0 0 \"t\"", "END"}, 1},
+      {{"BEGINSTREAM", "VADA_IN_USE", "END"}, 1},
+      {{"BEGINSTREAM", "VADA_FREE", "END"}, 1},
+  };
+  for (const Case& c : cases) {
+    gMissionMessagePending = 1;
+    Run(c.lines);
+    Tick(self);
+    EXPECT_EQ(Pc(self), c.pc);
+    EXPECT_EQ(gVadaSlots.slotFlags[S] & VADA_SLOT_STREAM, 0);
+    EXPECT_TRUE(Active());
+  }
+  // GOSUB keeps the stream going: a loop of them stops at the step cap.
+  Run({"BEGINSTREAM", "! L", "LOOPCOUNT 1", "GOSUB L"});
+  Tick(self);
+  EXPECT_EQ(gVadaSlots.slotFlags[S] & VADA_SLOT_STREAM, 0);
+  EXPECT_EQ(gVadaSlots.loopCounter[S], VADA_STEP_LIMIT / 2);
+}
+
+TEST_F(VadaRun, RegistersClearWhenTheirObjectIsGoneOrChangesSide) {
+  Run({"NOOP", "NOOP", "NOOP", "END"});
+  gVadaSlots.registerA[S] = Id(other);
+  gVadaSlots.registerASide[S] = SIDE_OTHER;
+  gVadaSlots.registerB[S] = Id(other);
+  gVadaSlots.registerBSide[S] = SIDE_OTHER;
+  Tick(self);
+  EXPECT_EQ(gVadaSlots.registerA[S], Id(other));
+  gPlacements[other].side = SIDE_LOCAL;
+  Tick(self);
+  EXPECT_EQ(gVadaSlots.registerA[S], 0);
+  EXPECT_EQ(gVadaSlots.registerB[S], 0);
+  gVadaSlots.registerB[S] = 0x777777;  // names nothing
+  Tick(self);
+  EXPECT_EQ(gVadaSlots.registerB[S], 0);
+}
+
+TEST_F(VadaRun, AScriptEndsWhenItsObjectGoesToSide3) {
+  Run({"NOOP", "NOOP", "NOOP", "END"});
+  Tick(self);
+  gPlacements[self].side = SIDE_NEUTRAL;
+  Tick(self);
+  EXPECT_EQ(gObjects[self].vadaFlags, 0u);
+  EXPECT_EQ(Pc(self), 1);
+  EXPECT_NE(gVadaSlots.code[S], nullptr);  // the slot stays until scripts are freed
+}
+
+TEST_F(VadaRun, RepeatIfEasyByDifficulty) {
+  struct Case {
+    uint32_t skirmish;
+    int32_t difficulty;
+    int32_t pc;
+    int32_t supply;
+    int32_t threshold;
+  } cases[] = {
+      {0, 2, 0, 0, 40},
+      {1, 0, 0, 0, 40},
+      {1, 1, 0, 20, 40},
+      {1, 2, 3, 90, 0},
+  };
+  for (const Case& c : cases) {
+    Run({"NOOP", "REPEATIFEASY 1", "END"});
+    gSkirmishGame = c.skirmish;
+    gSkirmishDifficulty = c.difficulty;
+    gLastEnemySupplyThreshold = 40;
+    gVadaLinkSupply[2] = 0;
+    Tick(self);
+    Tick(self);
+    EXPECT_EQ(Pc(self), c.pc) << c.difficulty;
+    EXPECT_EQ(gVadaLinkSupply[2], c.supply) << c.difficulty;
+    EXPECT_EQ(gLastEnemySupplyThreshold, c.threshold) << c.difficulty;
+  }
+}
+
+TEST_F(VadaRun, RepeatThatLandsMidInstructionEndsTheScript) {
+  Run({"SET_UNITMENU 81", "REPEAT 1"});
+  Tick(self);
+  Tick(self);
+  Tick(self);
+  EXPECT_FALSE(Active());
+  // A REPEAT below word 0 ends it at the next step.
+  Run({"REPEAT 9"});
+  Tick(self);
+  Tick(self);
+  EXPECT_FALSE(Active());
+}
+
+TEST_F(VadaRun, UnknownOpcodesEndTheScript) {
+  Run({"NOOP", "NOOP"});
+  Code()[1] = 18;
+  Tick(self);
+  Tick(self);
+  EXPECT_FALSE(Active());
+}
+
+TEST_F(VadaRun, LoopCountRandomSeedAndSkirmishSet) {
+  Run({"BEGINSTREAM", "LOOPCOUNT 5", "LOOPCOUNT -2", "RANDOMSEED 1234", "SETSKIRMPTR 3",
+       "ENDSTREAM", "LOOPCOUNT 0"});
+  Tick(self);
+  EXPECT_EQ(gVadaSlots.loopCounter[S], 3);
+  EXPECT_EQ(gRandomState, 1234u);
+  EXPECT_EQ(gSkirmishScriptSet, 3);
+  Tick(self);
+  EXPECT_EQ(gVadaSlots.loopCounter[S], 0);
+  gSkirmishScriptSet = 0;
+}
+
+TEST_F(VadaRun, MissionStateCommands) {
+  gVadaSlots.registerB[S] = Id(other);
+  gVadaSlots.registerBSide[S] = SIDE_OTHER;
+  gVadaLinkSupplyOption = 2;
+  Run({"BEGINSTREAM", "CLEAR_WINSET 2", "DISABLE_LOSESET 1", "SET_MAIN_CLOCK 600",
+       "DISABLE_TRIGCHECK", "SET_SUPPLY -2 9", "SET_SUPPLY " + std::to_string(Id(other)) + " 10",
+       "DELETE_OBJECT -3", "EXIT_SCENERIO 2", "ENDSTREAM"});
+  Tick(self);
+  EXPECT_EQ(gVadaLinkLog.triggerResets, 2);
+  EXPECT_EQ(gVadaLinkLog.lastResetWin, 0);
+  EXPECT_EQ(gVadaLinkLog.lastResetGroup, 1);
+  EXPECT_EQ(gVadaLinkLog.lastResetDisable, 1);
+  EXPECT_EQ(gStartClock, 600);
+  EXPECT_EQ(gVadaLinkLog.triggerCheck, 0);
+  EXPECT_EQ(gVadaLinkSupply[2], 30);  // -2 is no selector here: only the id counts
+  EXPECT_EQ(gVadaLinkLog.lastKilledObject, other);
+  EXPECT_EQ(gMissionEndRequest, 2);
+}
+
+TEST_F(VadaRun, TurnMissionOnStartsAScriptOnAnotherObject) {
+  // The other object owns slot 0 with an old script.
+  GiveScript(other, 0, {"NOOP"});
+  SetVadaSlotOwner(0, other);
+  gObjects[self].vadaFlags |= VADA_FLAG_SKIRMISH_SET;
+  Run({"TURN_MISSION_ON_ONCE RUN_SECC2 " + std::to_string(Id(other)) + " 12", "NAVMAPON", "END"});
+  gObjects[self].vadaFlags |= VADA_FLAG_SKIRMISH_SET;
+  Tick(self);
+  const ObjectRecord& o = gObjects[other];
+  EXPECT_EQ(o.vadaTriggerKind, VADA_TRIGGER_RUN_SECC2);
+  EXPECT_EQ(o.vadaScript, 12);
+  EXPECT_EQ(o.vadaFlags, VADA_FLAG_ACTIVE | VADA_FLAG_SKIRMISH_SET);
+  EXPECT_EQ(gVadaSlots.code[0], nullptr);  // its owner freed slot 0 like any other
+  EXPECT_EQ(gVadaLinkLog.lastRunC2Object, other);
+  EXPECT_EQ(gVadaLinkLog.lastRunC2Second, 1);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(Code()[i], VADA_NOOP);
+  EXPECT_EQ(Pc(self), 4);
+
+  // An object that never compiled has vadaSlot 0 but owns nothing there.
+  int32_t fresh = Unit(50, 50, SIDE_OTHER);
+  GiveScript(other, 0, {"NOOP"});
+  SetVadaSlotOwner(0, other);
+  Run({"TURN_MISSION_ON RUN_C2 " + std::to_string(Id(fresh)) + " 3"});
+  Tick(self);
+  EXPECT_NE(gVadaSlots.code[0], nullptr);
+  EXPECT_EQ(gObjects[fresh].vadaFlags, VADA_FLAG_ACTIVE);
+}
+
+TEST_F(VadaRun, TurnMissionOnItselfEndsTheCallAndKeepsTheNewScript) {
+  Run({"BEGINSTREAM", "TURN_MISSION_ON_ONCE RUN_C2 -2 44", "NAVMAPON", "ENDSTREAM"});
+  SetVadaSlotOwner(S, self);
+  Tick(self);
+  EXPECT_EQ(gObjects[self].vadaFlags, VADA_FLAG_ACTIVE);  // compiles script 44 next tick
+  EXPECT_EQ(gObjects[self].vadaScript, 44);
+  EXPECT_EQ(gVadaSlots.code[S], nullptr);
+  EXPECT_EQ(gScriptInterface.navigationMap, 0);
+
+  // Kinds 0..2 only store the kind, so the script stops.
+  Run({"TURN_MISSION_ON ON_ATTACK -2 5", "NAVMAPON"});
+  Tick(self);
+  EXPECT_EQ(gObjects[self].vadaFlags, 0u);
+  EXPECT_EQ(gObjects[self].vadaTriggerKind, VADA_TRIGGER_ON_ATTACK);
+}
+
+TEST_F(VadaRun, InterfaceCommands) {
+  gVadaSlots.registerA[S] = Id(other);
+  gVadaSlots.registerASide[S] = SIDE_OTHER;
+  gScriptInterface.filterPanelOpen = 1;
+  gScriptInterface.filterPanelPosition = 228;
+  Run({"BEGINSTREAM", "SETPOSITION 640 480 150", "SELECTMARKER 7 8 Tank", "CURRENT_COG 3",
+       "PTIMER 30", "PDOCTRINE", "CAMERAPOS -1 -1", "ENDSTREAM", "DESELECT_UNIT " + std::to_string(Id(other)),
+       "CAMERAPOS 11 12", "ARROWMARKER 0 0", "SELECT_OBJECT " + std::to_string(Id(other))});
+  Tick(self);
+  EXPECT_EQ(gScriptInterface.cameraX, 400);
+  EXPECT_FLOAT_EQ(gCameraZoom, 1.5f);
+  EXPECT_EQ(gScriptInterface.markerKind, tank + 1);
+  EXPECT_EQ(gScriptInterface.filterPanelSlideStep, -32);
+  EXPECT_EQ(gScriptInterface.currentCog, 3);
+  EXPECT_EQ(gScriptInterface.popupFrameCountdown, 30);
+  EXPECT_EQ(gScriptInterface.popupZoomAnimation, 1);
+  EXPECT_EQ(gCameraFollowMode, 1);
+  EXPECT_EQ(gCameraFollowObject, other);
+  EXPECT_EQ(gSelectedObject, other);
+  EXPECT_EQ(gObjects[other].selectionMark, 1);
+  Tick(self);
+  EXPECT_EQ(gObjects[other].selectionMark, 0);
+  EXPECT_EQ(gSelectedObject, -1);
+  Tick(self);
+  EXPECT_EQ(gCameraFollowMode, 0);
+  EXPECT_EQ(gScriptInterface.cameraX, 11);
+  Tick(self);
+  EXPECT_EQ(gScriptInterface.markerKind, 0);
+  Tick(self);
+  EXPECT_EQ(gMultiSelection, other);
+  Run({"DESELECT_ALL"});
+  Tick(self);
+  EXPECT_EQ(gMultiSelection, -1);
+  EXPECT_EQ(gSelectedObject, -1);
+}
+
+TEST_F(VadaRun, QuestionBoxesAndPopupInputs) {
+  Run({"QABOX 2", "QAMSG1 \"Attack\"", "QAMSG2 \"Wait\"", "INACTIVE_POPUP 5 6 \"t\"", "END"});
+  Tick(self);
+  EXPECT_EQ(Pc(self), 4);
+  Tick(self);
+  EXPECT_EQ(gScriptInterface.panelInactive[0], 1);
+  EXPECT_EQ(gScriptInterface.popupX, 5);
+  EXPECT_EQ(gPopupMode, 0);
+  EXPECT_STREQ(gPopupSoundName, "data\\");
+  // A damaged string operand reads as an empty text.
+  Run({"QABOX 1"});
+  Code()[2] = 5000;
+  Code()[3] = -7;
+  Tick(self);
+  EXPECT_EQ(Pc(self), 4);
+}
+
+TEST_F(VadaRun, UnitCommandsGoThroughTheirPlaceholder) {
+  Run({"BEGINSTREAM", "MOVE_UNIT -2 1 2 0", "FINDARESOURCEID ALL 2 -2 0 0 0 0", "PUSH_ID 1",
+       "SEARCHTOBUILD -2 500 X 0 0", "BUILD 1 2 -2 X", "SHORESIDE 1", "MULTICOMMANDS 1", "ENDSTREAM"});
+  Tick(self);
+  // SEARCHTOBUILD of an unknown item compiled to nothing.
+  EXPECT_EQ(gVadaLinkLog.unitCommands, 6);
+  EXPECT_EQ(gVadaLinkLog.lastUnitOpcode, VADA_MULTICOMMANDS);
+}
+
+using VadaRunDeath = VadaRun;
+
+TEST_F(VadaRunDeath, GotoWithoutALabel) {
+  Run({"GOTO NOWHERE"});
+  EXPECT_EXIT(Tick(self), ::testing::ExitedWithCode(1), "Goto without a Label");
+}
+
+}  // namespace
