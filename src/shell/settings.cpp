@@ -49,7 +49,7 @@ void ReadOptions(MapBytes& r, OptionsRecord* o) {
 
 uint32_t DefaultResolution() { return gCpuScore > 400.0f ? RESOLUTION_800 : RESOLUTION_640; }
 
-uint32_t FogModeFromSettings() { return ((gSettings.options.fogDisplay & 1) * 2) | 1; }
+int32_t FogModeFromSettings() { return static_cast<int32_t>(((gSettings.options.fogDisplay & 1) * 2) | 1); }
 
 void ApplyDetail() {
   gWreckEffectsEnabled = static_cast<int32_t>(gSettings.options.detail);

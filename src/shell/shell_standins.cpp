@@ -15,6 +15,7 @@
 #include "shell/popups.h"
 #include "shell/settings.h"
 #include "shell/shell_globals.h"
+#include "world/world_tick.h"
 
 const char* const kScreenStandIns[] = {
     "RunPageScript",     "RunMission",           "StartNetworkGame",    "RunModelViewer",
@@ -31,7 +32,6 @@ int32_t gPauseFrameCounter;
 int32_t gTrailsEnabled = 1;
 int32_t gWreckEffectsEnabled;
 int32_t gMapWaterFlag;
-uint32_t gFogMode = 3;
 
 namespace {
 
@@ -80,11 +80,13 @@ void RunPageScript(const char* name) {
   }
 }
 
-// Ticks the world clock every 50 ms until the program quits; Escape asks
+// Runs the world tick every 50 ms until the program quits; Escape asks
 // whether to leave the program.
 int32_t RunMission() {
   if (CallHook("RunMission", gCurrentMission)) return gStandInMissionOutcome;
   OsSetLoopName("mission");
+  ResetWorldTick();
+  gWorldRunning = 1;
   uint32_t lastTick = OsGetTickCount();
   for (uint32_t frame = 0;; ++frame) {
     PumpMessages();
@@ -92,7 +94,9 @@ int32_t RunMission() {
     uint32_t now = OsGetTickCount();
     if (now - lastTick >= WORLD_TICK_MS) {
       lastTick = now;
-      if (++gWorldTickCount % 100 == 0) TraceEvent("world-ticks %u", gWorldTickCount);
+      RunGameFrameTicks();
+      ++gWorldTickCount;
+      if (gTickCount % 100 == 0) TraceEvent("world-ticks %d", gTickCount);
     }
     if (WasKeyPressed(VK_ESCAPE) && AskYesNo("Exit Program?")) QuitProgram();
     ShowBandFrame(frame, 0x0100, 0x0220);

@@ -3,9 +3,9 @@
 //
 // The screens (page scripts, the mission loop, skirmish and network starts,
 // the tools) and the mission loading road each have one stand-in, listed in
-// kScreenStandIns. Run for real, a page stand-in shows a plain frame loop that
+// kScreenStandIns. Run for real, a page stand-in shows moving bands that
 // Escape leaves "with Escape" and Enter leaves by starting a mission; the
-// mission stand-in ticks the world clock headless until the program quits.
+// mission stand-in runs the world tick headless until the program quits.
 // Tests set gStandInHook instead, which every screen stand-in calls in place
 // of its loop.
 #pragma once
@@ -13,6 +13,7 @@
 
 #include "platform/image.h"
 #include "render/lights.h"
+#include "world/world_links.h"  // gFogMode: bit 0 fog on, bit 1 fog drawn
 
 extern const char* const kScreenStandIns[];
 extern const int32_t kScreenStandInCount;
@@ -73,8 +74,8 @@ extern int32_t gHintIndex;
 extern int32_t gPauseFrameCounter;
 
 // Live switches the settings feed, owned by the drawing and world modules
-// (the light switch gLightsEnabled is render/lights.h's).
+// (the light switch gLightsEnabled is render/lights.h's, the fog mode
+// gFogMode world/world_links.h's).
 extern int32_t gTrailsEnabled;
 extern int32_t gWreckEffectsEnabled;
 extern int32_t gMapWaterFlag;
-extern uint32_t gFogMode;  // bit 0 fog on, bit 1 fog drawn

@@ -155,7 +155,7 @@ TEST_F(SettingsFileTest, ApplyingWithAndWithoutAFile) {
   EXPECT_EQ(gLightsEnabled, 1);
   EXPECT_EQ(gTrailsEnabled, 1);
   EXPECT_EQ(gSettings.options.lights, 0u);
-  EXPECT_EQ(gFogMode, 3u);
+  EXPECT_EQ(gFogMode, 3);
   EXPECT_EQ(gSettings.keyPairs.keys[17][0], VK_ESCAPE);
   EXPECT_EQ(gSettings.keyPairs.keys[0][0], VK_CONTROL);
   EXPECT_EQ(gSettings.keyPairs.keys[0][1], 'H');
@@ -167,7 +167,7 @@ TEST_F(SettingsFileTest, ApplyingWithAndWithoutAFile) {
   ApplySettingsAtStartUp(1);
   EXPECT_EQ(gLightsEnabled, 0);
   EXPECT_EQ(gTrailsEnabled, 0);
-  EXPECT_EQ(gFogMode, 1u);
+  EXPECT_EQ(gFogMode, 1);
   EXPECT_EQ(gMapWaterFlag, 1);
   EXPECT_EQ(gWreckEffectsEnabled, 1);
   EXPECT_EQ(gSettings.options.detailCopy, 1u);
