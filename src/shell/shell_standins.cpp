@@ -35,7 +35,6 @@ int32_t gMapWaterFlag;
 
 namespace {
 
-constexpr uint32_t WORLD_TICK_MS = 50;
 constexpr const char* SAMPLE_MAP_PROJECT = "data\\maps\\sample.prj";
 
 bool CallHook(const char* screen, const char* argument) {
@@ -92,7 +91,7 @@ int32_t RunMission() {
     PumpMessages();
     UpdateSounds();
     uint32_t now = OsGetTickCount();
-    if (now - lastTick >= WORLD_TICK_MS) {
+    if (IsWorldTickDue(now, lastTick)) {
       lastTick = now;
       RunGameFrameTicks();
       ++gWorldTickCount;
