@@ -1,6 +1,7 @@
 #include "sample_data.h"
 
 #include "message_table_writer.h"
+#include "mission_writer.h"
 #include "map_writer.h"
 #include "pack_writer.h"
 #include "vada_script_writer.h"
@@ -42,6 +43,7 @@ const SampleWriter kWriters[] = {
     WriteFolders,
     WriteSampleMessageTable,
     WriteSampleVadaScripts,
+    WriteSampleMissions,
     WriteSampleMaps,
     WriteSampleSounds,
     WriteImageSamples,

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "mission/mission_header.h"
 #include "mission/mission_services.h"
 #include "platform/files.h"
 #include "platform/memory.h"

@@ -25,6 +25,7 @@
 #include "platform/trace.h"
 #include "platform/unit_speech.h"
 #include "mission/resource_record.h"
+#include "mission/mission_packages.h"
 #include "mission/vada_slots.h"
 #include "render/model_slots.h"
 #include "world/resource_store.h"

@@ -70,3 +70,10 @@ extern int32_t gPanelMode;
 extern int32_t gTargetPickMode;
 extern int32_t gCameraMode;
 extern int32_t gCameraTargetObject;  // the object camera mode 3 looks at, -1 none
+
+// Game-option rows the mission file adds (single player). Stand-ins until the
+// options screen lands: they count their calls.
+void SetGameOption(const char* setting, const char* type, int32_t value);
+void ResetGameOptions();
+extern int32_t gGameOptionSetCalls;
+extern int32_t gGameOptionResetCalls;

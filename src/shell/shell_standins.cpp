@@ -139,7 +139,6 @@ void FreeMapGrids() {}
 void FreePassGrid() {}
 void FreeMissionArt() {}
 void FreeMiniMap() {}
-void FreePackageTables() {}
 void ResetMiniMapZoom(float) {}
 void FreeHintLines() {}
 void FreeObjectiveLines() {}

@@ -46,7 +46,6 @@ void FreeMapGrids();
 void FreePassGrid();
 void FreeMissionArt();
 void FreeMiniMap();
-void FreePackageTables();
 void ResetMiniMapZoom(float zoom);
 void FreeHintLines();
 void FreeObjectiveLines();

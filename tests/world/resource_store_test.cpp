@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "image_writers.h"
-#include "sprite_writers.h"
+#include "sprite_animation_writer.h"
 #include "mission/parse_context.h"
 #include "platform/image_test_support.h"
 #include "platform/memory.h"
@@ -28,17 +28,11 @@ void WriteTga(const std::string& path, uint16_t w, uint16_t h, const std::vector
   ASSERT_TRUE(WriteFileBytes(path, MakeTarga16(w, h, pixels, true), &error)) << error;
 }
 
-// A file the loaders take: a one-frame sprite animation for .spt names, a few
-// bytes for the others.
 void Touch(const std::string& path) {
   std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-  if (path.size() > 4 && path.compare(path.size() - 4, 4, ".spt") == 0) {
-    std::vector<uint8_t> bytes = MakeSpriteAnimation({MakeFlatFrame(4, 4, 0x7FFF, 0x001F)}, SpriteStorage::Plain);
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
-    return;
-  }
-  std::ofstream(path, std::ios::binary) << "frames";
+  std::vector<uint8_t> bytes = MakeSpriteAnimation16(2, 2, 2, 0x1234);
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                              static_cast<std::streamsize>(bytes.size()));
 }
 
 class ResourceStore : public ::testing::Test {
