@@ -13,6 +13,8 @@
 #include "image_writers.h"
 #include "font_writers.h"
 #include "sprite_writers.h"
+#include "popup_art_writer.h"
+#include "shell_font_sheets.h"
 
 namespace fs = std::filesystem;
 
@@ -47,6 +49,8 @@ const SampleWriter kWriters[] = {
     WriteImageSamples,
     WriteFontSamples,
     WriteSpriteSamples,
+    WritePopupArt,
+    WriteShellFontSheets,
 };
 
 }  // namespace

@@ -12,6 +12,12 @@ const char* const kSampleMessages[] = {
     "Virtual Free Failed",
     // The exit question of the main menu and the pause menu.
     "Exit Program?",
+    // Popups and the message panel.
+    "has paused.",
+    "Select An Action:",
+    "According to the C.A.P. module designed for this mission, the selected action would be not be appropriate at "
+    "this time.",
+    "The settings file could not be saved.",
 };
 
 const size_t kSampleMessageCount = sizeof kSampleMessages / sizeof kSampleMessages[0];

@@ -1,46 +1,368 @@
-// Until the game shell exists, the main flow shows a plain frame loop on the
-// 800 x 600 display that ends on Escape or a closed window.
 #include "shell/main_flow.h"
 
+#include <cstdio>
+
+#include "net/net_services.h"
 #include "os/os_clock.h"
+#include "os/os_env.h"
+#include "os/os_window.h"
+#include "platform/colour_tables.h"
+#include "platform/cursors.h"
 #include "platform/display.h"
 #include "platform/files.h"
 #include "platform/fonts.h"
 #include "platform/input.h"
 #include "platform/memory.h"
+#include "platform/messages.h"
+#include "platform/music.h"
 #include "platform/profile_timers.h"
 #include "platform/random.h"
+#include "platform/render_target.h"
 #include "platform/sound.h"
 #include "platform/sound_cues.h"
+#include "platform/sound_streams.h"
 #include "platform/startup.h"
 #include "platform/trace.h"
+#include "platform/unit_speech.h"
+#include "mission/resource_record.h"
+#include "mission/mission_packages.h"
+#include "mission/vada_slots.h"
+#include "render/model_slots.h"
+#include "world/resource_store.h"
 #include "render/angles.h"
-#include "os/os_env.h"
+#include "render/render_services.h"
+#include "render/soft_target.h"
+#include "shell/cpu_speed.h"
+#include "shell/popups.h"
+#include "shell/settings.h"
+#include "shell/shell_standins.h"
+#include "world/map_files.h"
+#include "world/map_store.h"
+#include "world/overlay_store.h"
+#include "world/sector_store.h"
+#include "world/tile_store.h"
 
-void RunGame() {
-  // Motion, firing and drawing all read the angle tables.
+namespace {
+
+constexpr const char* MAIN_PAGE = "gamesel\\page1.swt";
+constexpr const char* SECOND_PAGE = "gamesel\\page1b.swt";
+constexpr const char* BACK_OUT_PAGE = "gamesel\\page1a.swt";
+constexpr const char* TUTORIAL_PAGE = "gamesel\\tutst.swt";
+
+struct FontSheet {
+  int32_t slot;
+  const char* file;
+};
+const FontSheet kFontSheets[] = {
+    {1, "data\\fonts\\font2.tga"},   {2, "data\\fonts\\fontk8.tga"},   {3, "data\\fonts\\fontk8i.tga"},
+    {4, "data\\fonts\\fontk16.tga"}, {5, "data\\fonts\\fontk16i.tga"}, {6, "data\\fonts\\fontk32.tga"},
+    {7, "data\\fonts\\stats.tga"},   {10, "data\\fonts\\font10.tga"},  {11, "data\\fonts\\fontk20.tga"},
+    {12, "data\\fonts\\font12.tga"},
+};
+
+void EmptyMap(int32_t keep) {
+  SetMapSize(0, 0);
+  ResetSectorTable(keep);
+  ResetTileTables(keep);
+}
+
+int32_t RunTool(void (*tool)()) {
+  gViewWidth = 800;
+  gViewHeight = 600;
+  SetZBufferEnabled(1);
+  ReleaseAllModels();
+  tool();
+  return 1;
+}
+
+[[noreturn]] void RunToolAndQuit(void (*tool)()) {
+  SetCursorVisible(0);
+  OsShowSystemCursor(true);
+  tool();
+  QuitProgram();
+}
+
+
+// -M<n> (or the skirmish screen's choice) plays the mission of files n - 1.
+void ApplyMissionNumberOption() {
+  if (gMissionNumber) {
+    gShowMenus = 0;
+    gCurrentMission = BoundMissionIndex(gMissionNumber - 1);
+  }
+  gCameraX = gCameraY = 0;
+  LoadMissionHeaderAndClearMap(gCurrentMission);
+}
+
+// The 3D drivers are probed at every pass while hardware 3D is on. A probe
+// that fails switches hardware 3D off, so the frame never takes the 3D path
+// without a device.
+void ReprobeHardware3D() {
+  if (gHardware3D == 0) gHardware3D = static_cast<int32_t>(gSettings.options.hardware3D);
+  if (gHardware3D && !TryInitDirect3D()) gHardware3D = 0;
+}
+
+void TakeLastScreenResult() {
+  if (gPageResult == -1) {
+    gPageResult = PAGE_RESULT_NO_PAGE;
+    gShowMenus = 1;
+  } else if (gPageResult == PAGE_RESULT_LOAD_GAME || gPageResult == PAGE_RESULT_CONTINUE) {
+    LoadMissionHeaderAndClearMap(gCurrentMission);
+    gShowMenus = 0;
+    if (gPageResult == PAGE_RESULT_LOAD_GAME) gPageResult = 0;
+  }
+}
+
+void EndFinishedNetworkGame() {
+  if (!gNetMode || gNetKeepSession) return;
+  gShowMenus = 1;
+  ClearDeferredGameMessages();
+  ClearResendList();
+  FlushOutgoingQueue();
+  ReleaseNetwork();
+  LoadMissionHeaderAndClearMap(gCurrentMission);
+}
+
+void StartAutomaticNetworkGame() {
+  if (gNetHost >= 0) return;
+  gNetHost = gNetHost == -1 ? 0 : 1;
+  if (StartNetworkGame(gNetHost)) {
+    gShowMenus = 0;
+  } else {
+    if (gSessionOption) QuitProgram();
+    gShowMenus = 1;
+  }
+  LoadMissionHeaderAndClearMap(gCurrentMission);
+}
+
+void RunMainMenu() {
+  gPageEscapeDisabled = 1;
+  FrontEndDisplayStep();
+  RunPageScript(MAIN_PAGE);
+  while (gPageLeftWithEscape) {
+    if (AskYesNo(LookUpMessage("Exit Program?", 0))) QuitProgram();
+    RunPageScript(SECOND_PAGE);
+  }
+}
+
+void RunFrontEnd() {
+  if (gPageResult == PAGE_RESULT_SECOND_MENU) {
+    gPageResult = 0;
+    FrontEndDisplayStep();
+    PumpMessages();
+    RunPageScript(SECOND_PAGE);
+  } else if (gPageResult == PAGE_RESULT_NO_PAGE) {
+    gPageResult = 0;
+    return;
+  } else {
+    gPageResult = 0;
+    if (gPopupMode == POPUP_TUTORIAL_OK) {
+      FrontEndDisplayStep();
+      RunPageScript(TUTORIAL_PAGE);
+      gPopupMode = 0;
+    } else {
+      RunMainMenu();
+    }
+  }
+  if (gPageResult == PAGE_RESULT_LOAD_GAME) {
+    LoadMissionHeaderAndClearMap(gCurrentMission);
+    gShowMenus = 0;
+    gPageResult = 0;
+  }
+}
+
+void ResetPerMissionState() {
+  ClearOwnAssetCounters();
+  gPopupMessagePending = 0;
+  gMissionCountdown = 0;
+  gEliminationFrames = 0;
+  gSelectionListShown = 0;
+  gTriggerMaxResPoints = 25000;
+  ResetMissionFileCounters();
+  FreeHintLines();
+  FreeObjectiveLines();
+  FreeHintText();
+  ReleaseAllModels();
+  gResourceCount = 0;
+  gBriefingPageName[0] = 0;
+  ResetMiniMapZoom(gZoomTarget);
+}
+
+// LINKTOMAIN on a briefing page: the mission is freed and the menu shown.
+void BackOutToMainMenu() {
+  StopAllStreams();
+  gMusicFadeIn = 8000;
+  ReleaseAllModels();
+  SetMapSize(0, 0);
+  for (int32_t i = 0; i < 2; ++i) {
+    ResetSectorTable(0);
+    ResetTileTables(0);
+  }
+  FreeOverlays();
+  FreeMapGrids();
+  FreeMissionArt();
+  FreeMiniMap();
+  FreeAllVadaScripts();
+  FreeAllResources();
+  gMusicVolumeSetting = SliderToVolume(static_cast<int32_t>(gSettings.options.musicVolume));
+  FreePackageTables();
+  ApplyMissionNumberOption();
+  gPageResult = 0;
+  FrontEndDisplayStep();
+  RunPageScript(BACK_OUT_PAGE);
+}
+
+void RunInnerLoop() {
+  for (;;) {
+    gCurrentMission = ResolveCampaignPlaceholder(gCurrentMission);
+    ResetPerMissionState();
+    LoadMissionTriggersAndHeader(gCurrentMission);
+    if ((gShowMenus || gPageResult) && gBriefingPageName[0] && gNetMode == 0) {
+      if (gPageResult) gShowMenus = 1;
+      gPageResult = 0;
+      FrontEndDisplayStep();
+      RunPageScript(gBriefingPageName);
+    }
+    if (gPageResult != PAGE_RESULT_LINK_TO_MAIN) {
+      LoadMission(gCurrentMission);
+      if (gPageResult != PAGE_RESULT_LINK_TO_MAIN) return;
+    }
+    BackOutToMainMenu();
+  }
+}
+
+void StartMissionSound() {
+  StopMenuMusic();
+  StopAllStreams();
+  UpdateSounds();
+  CreateStreamBuffers(0, 22050, 0);
+  CreateStreamBuffers(1, 22050, 0);
+  UpdateSounds();
+  SelectMusicSet();
+  StartMusicPair();
+}
+
+void PlayMission() {
+  gLodgmentMenusFlag = gShowMenus;
+  gShowMenus = 1;
+  FreeTileTables();
+  AllocateTileTables();
+  if (gMissionMapProject[0]) {
+    LoadMapProject(gMissionMapProject);
+    TraceEvent("mission-map %s", gMissionMapProject);
+  }
+  SetAllocTag(ALLOC_TAG_GAME);
+  InitMapGrids();
+  ClearMissionCombatState();
+  ApplySettingsVolumes();
+  gInMission = 1;
+  StartMissionSound();
+  gNetworkMission = gNetMode != 0;
+  ShowPauseScreen(0);
+  gHintIndex = 0;
+  gPauseFrameCounter = 0;
+  if (gHintCount > 0) gHintIndex = (gCurrentMission - 10) % gHintCount;
+  PlayRandomTaunt(0);
+  UpdateSounds();
+  gPopupMode = POPUP_OK;
+  gPopupSoundPending = 0;
+  gPanelDismissTrigger = PANEL_TRIGGER_NONE;
+  gPanelNoOk = 0;
+  gMessagePanelState = PANEL_NONE;
+  TraceEvent("mission-start %d", gCurrentMission);
+  int32_t outcome = RunMission();
+  TraceEvent("mission-end %d %d", gCurrentMission, outcome);
+  gInMission = 0;
+  gShowMenus = gNetKeepSession && gNetMode ? 0 : 1;
+}
+
+void EmptyAfterMission() {
+  EmptyMap(1);
+  FreeOverlays();
+  FreePassGrid();
+  SetAllocTag(ALLOC_TAG_PERMANENT);
+  FreeMemoryWithTag(ALLOC_TAG_GAME);
+  FrontEndDisplayStep();
+}
+
+}  // namespace
+
+int32_t RunGame() {
+  if (RunStartUp()) return 1;
+  gShowMenus = 1;
+  for (;;) RunOuterLoopPass();
+}
+
+int32_t RunStartUp() {
   InitAngleMath();
-  SeedRandom(static_cast<uint32_t>(OsGetEnvInt("DOVRAK_SEED", OsGetTickCount())));
+  SetShellStartValues();
+  SeedRandom(static_cast<uint32_t>(OsGetEnvInt("DOVRAK_SEED", (OsGetTickCount() % 5) * 13)));
   OpenPackFile("data\\bigfile.dat");
   SetFrontEndDisplayMode();
-  // The built-in font in slot 0 until the pages load theirs: the -T report
-  // draws with it.
-  LoadFont(0, nullptr);
+  gFontLookupPresent = GetDataFileSize("data\\fonts\\fontlook.bin") != 0;
+  BuildRotationTables();
+  BuildColourTables();
+  LoadHudButtonImages();
+  EmptyMap(1);
+  FreeOverlays();
+  FreeAllFonts();
+  BuildCampaignMissionNames();
+  MeasureCpuSpeed();
   InitProfileTimers();
+  ResetMouse();
+  PumpMessages();
+  TakeBackBufferAsTargets();
+  LoadFont(0, "data\\fonts\\font10.tga");
+  SetFont(0, 0, 255, 0);
+  SetTextShading(0);
+  SetTextShadow(0, 2, 2);
   LoadSoundCues();
+  if (gOptModelViewer) return RunTool(RunModelViewer);
+  if (gOptVagUtility) return RunTool(RunVagUtility);
+  InitMapGrids();
+  SetDefaultSettings();
+  for (const FontSheet& f : kFontSheets) LoadFont(f.slot, f.file);
+  if (gOptToolMode == 1) RunToolAndQuit(RunEditorMenuStub);
+  if (gOptToolMode == 2) RunToolAndQuit(RunResourceCheckTool);
+  gMapViewWidth = gScreenWidth;
+  gMapViewHeight = gScreenHeight - 18;
+  gMapViewLeft = 0;
+  gMapViewTop = 18;
+  LoadSettingsAtStartUp();
   OsSetLoopName("main");
-  TraceEvent("screen main");
-  for (uint32_t frame = 0;; ++frame) {
-    PumpMessages();
-    UpdateSounds();
-    if (IsKeyDown(VK_ESCAPE)) return;
-    // A slowly moving band shows that frames are being presented.
-    for (int32_t y = 0; y < gScreenHeight; ++y) {
-      uint16_t colour = ((y + frame) / 40) % 2 ? 0x1084 : 0x0010;
-      FillWords(gBackBuffer + y * gScreenWidth, colour, gScreenWidth);
-    }
-    PresentFrame();
+  return 0;
+}
+
+void RunOuterLoopPass() {
+  if (gNetKeepSession) {
+    gPageResult = 0;
+    gShowMenus = 0;
+    if (gNetHost == 0) gNetHost = -1;
+    else if (gNetHost == 1) gNetHost = -2;
   }
+  ReprobeHardware3D();
+  SetGameOptionValue("SUPPLY_AMOUNT", 0);
+  SetGameOptionValue("SUPPLY_DAMAGE", 0);
+  FreeMemoryWithTag(ALLOC_TAG_GAME);
+  SetAllocTag(ALLOC_TAG_GAME);
+  TakeLastScreenResult();
+  gMusicVolumeSetting = SliderToVolume(static_cast<int32_t>(gSettings.options.musicVolume));
+  FreePackageTables();
+  ApplyMissionNumberOption();
+  EndFinishedNetworkGame();
+  if (gSkirmishGame) {
+    gShowMenus = 0;
+    LoadMissionHeaderAndClearMap(gCurrentMission);
+  }
+  StartAutomaticNetworkGame();
+  if (gShowMenus && gPageResult != PAGE_RESULT_LOAD_GAME) {
+    RunFrontEnd();
+  } else {
+    FrontEndDisplayStep();
+    PumpMessages();
+  }
+  RunInnerLoop();
+  PlayMission();
+  EmptyAfterMission();
 }
 
 void SetFrontEndDisplayMode() {
@@ -51,14 +373,32 @@ void SetFrontEndDisplayMode() {
   }
 }
 
-void FreeAllGameData() { FreeMemoryWithTag(ALLOC_TAG_GAME); }
+void FrontEndDisplayStep() {
+  SetFrontEndDisplayMode();
+  TakeBackBufferAsTargets();
+}
 
-float gViewCentreX;
-float gViewCentreY;
-int32_t gMusicState;
-int32_t gMusicFadeIn;
-int32_t gMusicFadeOut;
-float gCpuScore;
-int32_t gCameraX;
-int32_t gCameraY;
-void StopMenuMusic() {}
+void TakeBackBufferAsTargets() {
+  int32_t w = 0, h = 0;
+  uint16_t* pixels = GetBackBuffer(&w, &h);
+  FollowBackBuffer();
+  SyncRenderTarget();
+  SetSoftwareRenderTarget(pixels, w, h);
+  SetZBufferEnabled(0);
+}
+
+int32_t ResolveCampaignPlaceholder(int32_t mission) {
+  if (mission <= 100) return BoundMissionIndex(mission);
+  if (mission == 110) {
+    int32_t next = BoundMissionIndex(gSettings.nextUsMission);
+    return next ? next : 10;
+  }
+  if (mission == 130) {
+    int32_t next = BoundMissionIndex(gSettings.nextIlaMission);
+    return next ? next : 30;
+  }
+  // A value still past the tables after losing 100 (such as 250) becomes 0.
+  return BoundMissionIndex(mission - 100);
+}
+
+void FreeAllGameData() { FreeMemoryWithTag(ALLOC_TAG_GAME); }

@@ -41,6 +41,8 @@ class VadaFixture : public WorldFixture {
     gSelectedObject = -1;
     gMultiSelection = 0;
     gPopupsShown = 0;
+    // Script popups are counted, not shown: nothing here answers a modal box.
+    gPopupHook = [](const char*, const char*) {};
     gNetMode = 0;
     OsResetEventsForTest();
     OsSetFocusForTest(1);
@@ -49,6 +51,7 @@ class VadaFixture : public WorldFixture {
     tank = AddResource("Tank", "LAND");
   }
   void TearDown() override {
+    gPopupHook = nullptr;
     FreeAllVadaScripts();
     OsResetEventsForTest();
     OsSetFocusForTest(-1);

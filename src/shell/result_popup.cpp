@@ -1,0 +1,74 @@
+// The popup that shows how a mission ended.
+#include "platform/blitters.h"
+#include "platform/display.h"
+#include "platform/input.h"
+#include "platform/memory.h"
+#include "platform/sound.h"
+#include "platform/sound_cues.h"
+#include "platform/sound_streams.h"
+#include "platform/targa.h"
+#include "platform/trace.h"
+#include "platform/unit_speech.h"
+#include "shell/popup_internal.h"
+#include "shell/popups.h"
+#include "shell/screen_rects.h"
+#include "os/os_clock.h"
+
+namespace {
+
+enum ResultImage : int32_t { WON, LOST, BUTTON, BUTTON_LIT, OK, OK_LIT, WON_OTHER, RESULT_IMAGE_COUNT };
+const char* const kResultImageFiles[RESULT_IMAGE_COUNT] = {
+    "data\\popups\\popupw.tga", "data\\popups\\popupl.tga",  "data\\popups\\pops.tga",  "data\\popups\\popsh.tga",
+    "data\\popups\\tbutok.tga", "data\\popups\\tbutokh.tga", "data\\popups\\popupn.tga",
+};
+
+bool ClosingKeyPressed() {
+  return WasKeyPressed(VK_ESCAPE) || WasKeyPressed(VK_RETURN) || WasKeyPressed(VK_F1) || WasKeyPressed(VK_SPACE);
+}
+
+}  // namespace
+
+int32_t ShowMissionResultPopup(int32_t outcome) {
+  ImageRecord images[RESULT_IMAGE_COUNT] = {};
+  ImageRecord saved;
+  PauseStreams();
+  AllocateScreenImage(&saved, gScreenWidth, gScreenHeight);
+  CopyScreenRect(&saved, 0, 0, gScreenWidth, gScreenHeight);
+  for (int32_t i = 0; i < RESULT_IMAGE_COUNT; ++i) LoadTarga(kResultImageFiles[i], &images[i]);
+  ImageRecord* shown = &images[LOST];
+  if (outcome == 1) {
+    shown = &images[WON];
+    PlayRandomTaunt(4);
+  } else if (outcome == 2) {
+    shown = &images[WON_OTHER];
+    PlayRandomTaunt(5);
+  } else {
+    PlayRandomTaunt(3);
+  }
+  TraceEvent("result-popup %d", outcome);
+  uint32_t lastPresent = OsGetTickCount();
+  for (bool closed = false; !closed;) {
+    int32_t w = gScreenWidth, h = gScreenHeight;
+    RestoreScreenRect(&saved);
+    BlitImageKeyed(shown, w / 2 - 172, h / 2 - 242);
+    int32_t bx = w / 2 + 6, by = h / 2 + 61;
+    BlitImageKeyed(&images[BUTTON], bx, by);
+    if (IsMouseInRect(bx, by, bx + static_cast<int32_t>(images[BUTTON].width) - 1,
+                      by + static_cast<int32_t>(images[BUTTON].height) - 1)) {
+      BlitImageKeyed(&images[BUTTON_LIT], bx, by);
+      if (gMouseClicks & MOUSE_LEFT) {
+        PlaySoundCue(CUE_POPUP_ZOOM, gEffectsVolume, gEffectsVolume);
+        closed = true;
+      }
+    }
+    PresentPopupFrame(&lastPresent);
+    PumpMessages();
+    if (ClosingKeyPressed()) closed = true;
+  }
+  static const int32_t keys[] = {VK_ESCAPE, VK_RETURN, VK_F1, VK_SPACE, 0};
+  WaitForKeysReleased(keys);
+  for (ImageRecord& image : images) FreeMemory(image.pixels);
+  FreeScreenImage(&saved);
+  ResumeStreams();
+  return 1;
+}

@@ -1,0 +1,173 @@
+#include "shell/shell_standins.h"
+
+#include <cstdio>
+
+#include "os/os_clock.h"
+#include "platform/blitters.h"
+#include "platform/display.h"
+#include "platform/files.h"
+#include "platform/input.h"
+#include "platform/memory.h"
+#include "platform/sound.h"
+#include "platform/startup.h"
+#include "platform/trace.h"
+#include "render/render_services.h"
+#include "shell/popups.h"
+#include "shell/settings.h"
+#include "shell/shell_globals.h"
+#include "world/world_tick.h"
+
+const char* const kScreenStandIns[] = {
+    "RunPageScript",     "RunMission",           "StartNetworkGame",    "RunModelViewer",
+    "RunVagUtility",     "RunEditorMenuStub",    "RunResourceCheckTool", "RunPhasePlanScreen",
+    "LoadMissionTriggersAndHeader", "LoadMission", "LoadMissionHeaderAndClearMap",
+};
+const int32_t kScreenStandInCount = sizeof kScreenStandIns / sizeof kScreenStandIns[0];
+
+StandInHook gStandInHook;
+int32_t gStandInMissionOutcome = -2;
+int32_t gHintCount;
+int32_t gHintIndex;
+int32_t gPauseFrameCounter;
+int32_t gTrailsEnabled = 1;
+int32_t gWreckEffectsEnabled;
+int32_t gMapWaterFlag;
+
+namespace {
+
+constexpr const char* SAMPLE_MAP_PROJECT = "data\\maps\\sample.prj";
+
+bool CallHook(const char* screen, const char* argument) {
+  if (!gStandInHook) return false;
+  gStandInHook(screen, argument);
+  return true;
+}
+
+bool CallHook(const char* screen, int32_t value) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%d", value);
+  return CallHook(screen, text);
+}
+
+// Slowly moving bands of two colours show that frames are being presented.
+void ShowBandFrame(uint32_t frame, uint16_t dark, uint16_t light) {
+  if (gBackBuffer)
+    for (int32_t y = 0; y < gScreenHeight; ++y)
+      FillWords(gBackBuffer + y * gScreenWidth, ((y + frame) / 40) % 2 ? light : dark, gScreenWidth);
+  PresentFrame();
+}
+
+}  // namespace
+
+// A page as page scripts that say ENABLE_E behave: Escape leaves it "with
+// Escape", Enter follows a link that starts the current mission.
+void RunPageScript(const char* name) {
+  TraceEvent("screen %s", name);
+  gPageLeftWithEscape = 0;
+  if (CallHook("RunPageScript", name)) return;
+  gPageEscapeDisabled = 0;
+  OsSetLoopName("page");
+  for (uint32_t frame = 0;; ++frame) {
+    PumpMessages();
+    UpdateSounds();
+    if (WasKeyPressed(VK_ESCAPE)) {
+      gPageLeftWithEscape = 1;
+      return;
+    }
+    if (WasKeyPressed(VK_RETURN)) return;
+    ShowBandFrame(frame, 0x0010, 0x1084);
+  }
+}
+
+// Runs the world tick every 50 ms until the program quits; Escape asks
+// whether to leave the program.
+int32_t RunMission() {
+  if (CallHook("RunMission", gCurrentMission)) return gStandInMissionOutcome;
+  OsSetLoopName("mission");
+  ResetWorldTick();
+  gWorldRunning = 1;
+  uint32_t lastTick = OsGetTickCount();
+  for (uint32_t frame = 0;; ++frame) {
+    PumpMessages();
+    UpdateSounds();
+    uint32_t now = OsGetTickCount();
+    if (IsWorldTickDue(now, lastTick)) {
+      lastTick = now;
+      RunGameFrameTicks();
+      ++gWorldTickCount;
+      if (gTickCount % 100 == 0) TraceEvent("world-ticks %d", gTickCount);
+    }
+    if (WasKeyPressed(VK_ESCAPE) && AskYesNo("Exit Program?")) QuitProgram();
+    ShowBandFrame(frame, 0x0100, 0x0220);
+  }
+}
+
+int32_t StartNetworkGame(int32_t host) {
+  if (CallHook("StartNetworkGame", host)) return gStandInMissionOutcome == 1;
+  TraceEvent("network-start %d refused", host);
+  return 0;
+}
+
+void RunModelViewer() { CallHook("RunModelViewer", ""); }
+void RunVagUtility() { CallHook("RunVagUtility", ""); }
+void RunEditorMenuStub() { CallHook("RunEditorMenuStub", ""); }
+void RunResourceCheckTool() { CallHook("RunResourceCheckTool", ""); }
+void RunPhasePlanScreen(int32_t mode) { CallHook("RunPhasePlanScreen", mode); }
+
+// Reads nothing yet: names no briefing page and, while no mission files
+// exist, the sample map project.
+void LoadMissionTriggersAndHeader(int32_t mission) {
+  gBriefingPageName[0] = 0;
+  gMissionMapProject[0] = 0;
+  if (CallHook("LoadMissionTriggersAndHeader", mission)) return;
+  if (GetDataFileSize(SAMPLE_MAP_PROJECT))
+    std::snprintf(gMissionMapProject, sizeof gMissionMapProject, "%s", SAMPLE_MAP_PROJECT);
+}
+
+int32_t LoadMission(int32_t mission) {
+  TraceEvent("mission-load %d", mission);
+  CallHook("LoadMission", mission);
+  return 0;
+}
+
+void LoadMissionHeaderAndClearMap(int32_t mission) { CallHook("LoadMissionHeaderAndClearMap", mission); }
+
+void BuildCampaignMissionNames() {}
+void LoadHudButtonImages() {}
+void FreeMissionArt() {}
+void FreeMiniMap() {}
+void ResetMiniMapZoom(float) {}
+void FreeHintLines() {}
+void FreeObjectiveLines() {}
+void FreeHintText() {}
+void ShowPauseScreen(int32_t) {}
+void StopMenuMusic() {}
+void SetZBufferEnabled(int32_t) {}
+void ClearDeferredGameMessages() {}
+void ClearResendList() {}
+void SetGameOptionValue(const char*, int32_t) {}
+void ClearOwnAssetCounters() {}
+void ClearMissionCombatState() {}
+void ResetMissionFileCounters() {}
+void SendAnnouncement(const char*) {}
+void AddUiHotRect(int32_t, int32_t, int32_t, int32_t) {}
+void PlaySelectionSound() {}
+
+void BlitImageKeyedWithZMask(ImageRecord* image, int32_t x, int32_t y) {
+  BlitImageKeyed(image, x, y);
+  if (image) ReserveZMaskRect(x, y, static_cast<int32_t>(image->width), static_cast<int32_t>(image->height));
+}
+
+int32_t IsActionKeyDown(int32_t action) {
+  if (action < 0 || action >= KEY_PAIR_ACTION_COUNT) return 0;
+  const uint8_t* pair = gSettings.keyPairs.keys[action];
+  for (int32_t check = 0; check < 10; ++check) {
+    if (!IsKeyDown(pair[0]) || !IsKeyDown(pair[1])) return 0;
+    for (int32_t vk = 5; vk < 255; ++vk)
+      if (vk != pair[0] && vk != pair[1] && IsKeyDown(vk)) return 0;
+    PumpMessages();
+    OsSleep(30);
+  }
+  return 1;
+}
+
