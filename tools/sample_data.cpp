@@ -2,6 +2,7 @@
 
 #include "message_table_writer.h"
 #include "map_writer.h"
+#include "mission_lodgment_writer.h"
 #include "pack_writer.h"
 #include "vada_script_writer.h"
 
@@ -41,6 +42,9 @@ const SampleWriter kWriters[] = {
     WriteSampleMaps,
     WriteSampleSounds,
     WriteImageSamples,
+    // Appends to the first mission file, so it runs after the writer of the
+    // mission definitions.
+    WriteSampleMissionLodgments,
 };
 
 }  // namespace
