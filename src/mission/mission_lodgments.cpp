@@ -13,6 +13,7 @@
 #include "platform/cursors.h"
 #include "render/cammo.h"
 #include "render/lights.h"
+#include "units/behaviour_table.h"
 #include "world/behaviour_ids.h"
 #include "world/map_neighbours.h"
 #include "world/object_create.h"

@@ -26,8 +26,3 @@ constexpr int32_t LODGMENT_HANDLER_SLOTS = 9;
 void InstallBehaviourHandler(int32_t obj, BehaviourHandlerId handler);
 // The handler of a lodgment behaviour number (0..8), HANDLER_NONE for others.
 BehaviourHandlerId LodgmentHandlerId(int32_t number);
-
-// The handler of a behaviour-table index as files name it: 1..254 that slot,
-// anything else WaitForOrders. STAND-IN (world/handler_lookup_standin.cpp)
-// until the behaviour table lands; deleted then.
-BehaviourHandlerId GetHandler(int32_t index);

@@ -4,6 +4,7 @@
 
 #include "lodgment_test_support.h"
 #include "mission/mission_sides.h"
+#include "units/behaviour_table.h"
 
 namespace {
 
