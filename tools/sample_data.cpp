@@ -3,6 +3,7 @@
 #include "message_table_writer.h"
 #include "map_writer.h"
 #include "pack_writer.h"
+#include "trigger_writer.h"
 #include "vada_script_writer.h"
 
 #include <filesystem>
@@ -41,6 +42,7 @@ const SampleWriter kWriters[] = {
     WriteSampleMaps,
     WriteSampleSounds,
     WriteImageSamples,
+    WriteSampleTriggers,
 };
 
 }  // namespace
