@@ -4,6 +4,7 @@
 #include "map_writer.h"
 #include "mission_lodgment_writer.h"
 #include "pack_writer.h"
+#include "trigger_writer.h"
 #include "vada_script_writer.h"
 
 #include <filesystem>
@@ -42,6 +43,7 @@ const SampleWriter kWriters[] = {
     WriteSampleMaps,
     WriteSampleSounds,
     WriteImageSamples,
+    WriteSampleTriggers,
     // Appends to the first mission file, so it runs after the writer of the
     // mission definitions.
     WriteSampleMissionLodgments,

@@ -129,6 +129,7 @@ void RunSimulationTick() {
     ServiceDeliveries();
     ProcessPathRequest();
     AgePathRequests();
+    TraceWorldStep("CheckMissionTriggers");
     CheckMissionTriggers(1, 14);
   }
   ReadManoeuvreKeys();

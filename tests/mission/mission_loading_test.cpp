@@ -8,7 +8,7 @@
 #include "mission/mission_header.h"
 #include "mission/mission_loading.h"
 #include "mission/parse_context.h"
-#include "mission/trigger_tuning_standin.h"
+#include "mission/trigger_records.h"
 #include "image_writers.h"
 #include "mission_lodgment_writer.h"
 #include "test_paths.h"
@@ -36,7 +36,6 @@ class MissionLoading : public LodgmentWorld {
                                MakeTarga16(2, 2, std::vector<uint16_t>(4, 0x7FFF), false), &error))
         << error;
     ClearMissionLoadSteps();
-    gTriggerTuningStandInCalls = TriggerTuningStandInCalls{};
     gMenuPageName[0] = gMapProjectName[0] = gMissionPictureName[0] = '\0';
     gHasMissionDescription = 0;
   }
@@ -93,13 +92,12 @@ TEST_F(MissionLoading, WithoutFisTheHeaderComesFromTheMis) {
 
 TEST_F(MissionLoading, TheTriggerFileIsReadBeforeTheHeaderAndAgainBeforeTheDefinitions) {
   Write("miss07.mis", Mission07Definitions());
-  Write("miss07.trg", "BIGMAP data\\maps\\big.tga\r\n");
+  Write("miss07.trg", "NEXTMISSION 9\r\nBIGMAP data\\maps\\big.tga\r\n");
   LoadMissionTriggersAndHeader(7);
+  EXPECT_EQ(gNextMission, 9);
   LoadMission(7);
   EXPECT_EQ(Steps(), "clear-tables trigger-file header-mis clear-tables trigger-file definitions");
-  EXPECT_EQ(gTriggerTuningStandInCalls.triggerFileReads, 2);
-  EXPECT_EQ(gTriggerTuningStandInCalls.tableClears, 2);
-  EXPECT_EQ(gNextMission, -1);
+  EXPECT_EQ(gNextMission, 9) << "the second read gives the same";
   // PROJECT, read after the trigger file's BIGMAP, names the picture.
   EXPECT_STREQ(gMissionPictureName, "data\\maps\\mis.TGA");
 }
