@@ -1,6 +1,7 @@
 #include "sample_data.h"
 
 #include "message_table_writer.h"
+#include "mission_writer.h"
 #include "map_writer.h"
 #include "mission_lodgment_writer.h"
 #include "pack_writer.h"
@@ -40,6 +41,7 @@ const SampleWriter kWriters[] = {
     WriteFolders,
     WriteSampleMessageTable,
     WriteSampleVadaScripts,
+    WriteSampleMissions,
     WriteSampleMaps,
     WriteSampleSounds,
     WriteImageSamples,

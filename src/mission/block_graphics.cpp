@@ -77,7 +77,10 @@ void ReadPlainGraphicLine(ResourceBlock* b, const char* line, int32_t kind, int3
   char alpha[KEYWORD_LINE_SIZE] = "";
   KeywordValues v = ValuesAfterKeyword(line);
   ReadValueWord(&v, file, sizeof file);
-  if (ReadValueWord(&v, alpha, sizeof alpha)) CopyBounded(gResourceMaskFile, alpha, PARSE_NAME_SIZE);
+  // Only 2DTRANSFILE (and a trail block's pictures) name an alpha file; a stray
+  // word after another graphic must not become the next picture's mask.
+  bool takesAlpha = kind == GRAPHIC_KIND_TRANS_FILE || b->trail;
+  if (ReadValueWord(&v, alpha, sizeof alpha) && takesAlpha) CopyBounded(gResourceMaskFile, alpha, PARSE_NAME_SIZE);
   AddBlockGraphic(b, file, kind, frameArg, scale);
 }
 

@@ -59,15 +59,6 @@ void ChooseActionBox(const char* textA, const char* textB, int32_t answer);
 // the single selected object. Stand-in: the group selection is not kept yet.
 void ClearSelectionMarks(int32_t mark);
 
-// Mission-view and music state the sound code reads. Stand-ins until the
-// mission loop lands: the view centre (world units), the music state (1 calm,
-// 2 attack) and the two cross-fade counters (both 0 while no fade runs).
-extern float gViewCentreX;
-extern float gViewCentreY;
-extern int32_t gMusicState;
-extern int32_t gMusicFadeIn;
-extern int32_t gMusicFadeOut;
-
 // Selection and camera state that object removal resets. Stand-ins until the
 // interface is built; cleared at program start.
 extern int32_t gPreviousSelection;  // -1 none
@@ -76,6 +67,15 @@ extern int32_t gPanelMode;
 extern int32_t gTargetPickMode;
 extern int32_t gCameraMode;
 extern int32_t gCameraTargetObject;  // the object camera mode 3 looks at, -1 none
+
+// Mission-view and music state the sound code reads. Stand-ins until the
+// mission loop lands: the view centre (world units), the music state (1 calm,
+// 2 attack) and the two cross-fade counters (both 0 while no fade runs).
+extern float gViewCentreX;
+extern float gViewCentreY;
+extern int32_t gMusicState;
+extern int32_t gMusicFadeIn;
+extern int32_t gMusicFadeOut;
 
 // The processor score of the start-up benchmark (text shading needs 266) and
 // the camera position of the mission view (world units, the ocean's scroll).

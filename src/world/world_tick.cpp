@@ -6,6 +6,7 @@
 #include "platform/input.h"
 #include "platform/messages.h"
 #include "platform/profile_timers.h"
+#include "platform/startup.h"
 #include "world/order_lists.h"
 #include "world/world_links.h"
 
@@ -110,6 +111,11 @@ void RunGameFrameTicks() {
   }
   ++gFrameTickCalls;
   if (gFrameTickCalls % 32 == 0) ++gSupplyRound;
+}
+
+bool IsWorldTickDue(uint32_t now, uint32_t lastTick) {
+  if (gOptShowTimers != 0 && gNetMode == 0) return true;
+  return now - lastTick >= static_cast<uint32_t>(SIM_TICK_MS);
 }
 
 void RunSimulationTick() {

@@ -32,6 +32,9 @@ extern bool gPowerOk;
 void ResetWorldTick();
 // Called by the mission loop when a tick is due (also while paused).
 void RunGameFrameTicks();
+// Whether the mission loop runs a tick this frame: 50 ms after the last one,
+// or every frame in single-player debug mode (-T).
+bool IsWorldTickDue(uint32_t now, uint32_t lastTick);
 void RunSimulationTick();
 void UpdateAllObjects();
 

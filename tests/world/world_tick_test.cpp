@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "net/net_services.h"
+#include "platform/startup.h"
 #include "world/map_neighbours.h"
 
 namespace {
@@ -299,3 +301,21 @@ TEST_F(WorldTickTest, AtTheBarrierAMachineAheadWaitsForTheSlowest) {
 }
 
 }  // namespace
+
+TEST(WorldTickDue, FiftyMillisecondsOrEveryFrameInDebugMode) {
+  struct Case { int32_t debug, netMode; uint32_t now, last; bool due; };
+  const Case cases[] = {
+      {0, 0, 1049, 1000, false}, {0, 0, 1050, 1000, true},
+      {0, 0, 40, 0xFFFFFFF0u, true},   // the clock wraps
+      {1, 0, 1001, 1000, true},        // -T: once per frame
+      {1, 1, 1001, 1000, false},       // not in network games
+  };
+  const int32_t savedDebug = gOptShowTimers, savedNet = gNetMode;
+  for (const Case& c : cases) {
+    gOptShowTimers = c.debug;
+    gNetMode = c.netMode;
+    EXPECT_EQ(IsWorldTickDue(c.now, c.last), c.due) << c.now << " " << c.last;
+  }
+  gOptShowTimers = savedDebug;
+  gNetMode = savedNet;
+}
