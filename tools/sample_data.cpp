@@ -1,6 +1,7 @@
 #include "sample_data.h"
 
 #include "message_table_writer.h"
+#include "mission_writer.h"
 #include "map_writer.h"
 #include "pack_writer.h"
 #include "trigger_writer.h"
@@ -39,6 +40,7 @@ const SampleWriter kWriters[] = {
     WriteFolders,
     WriteSampleMessageTable,
     WriteSampleVadaScripts,
+    WriteSampleMissions,
     WriteSampleMaps,
     WriteSampleSounds,
     WriteImageSamples,

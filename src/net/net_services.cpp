@@ -22,8 +22,24 @@ void FlushOutgoingQueue() {}
 
 void SetOwnTick(int32_t) {}
 void SendTickMessage(int32_t) {}
-int32_t GetLowestPlayerTick() { return 0; }
-int32_t GetHighestPlayerTick() { return 0; }
+// Stand-ins: the ticks of the players in gPlayerIds (nonzero ids), 0 for none.
+int32_t GetLowestPlayerTick() {
+  int32_t lowest = 0;
+  bool any = false;
+  for (int32_t i = 0; i < MAX_NET_PLAYERS; ++i) {
+    if (gPlayerIds[i] == 0) continue;
+    if (!any || gNetPlayers[i].tick < lowest) lowest = gNetPlayers[i].tick;
+    any = true;
+  }
+  return lowest;
+}
+int32_t GetHighestPlayerTick() {
+  int32_t highest = 0;
+  for (int32_t i = 0; i < MAX_NET_PLAYERS; ++i) {
+    if (gPlayerIds[i] != 0 && gNetPlayers[i].tick > highest) highest = gNetPlayers[i].tick;
+  }
+  return highest;
+}
 
 int32_t FindPlayerSlot(int32_t playerId) {
   if (gNetMode == 0) return MAX_NET_PLAYERS;
@@ -54,3 +70,7 @@ void SendMoraleChangeMessage(int32_t, int32_t) {}
 void SendUnitSpottedMessage(int32_t) {}
 void SendUnitStateMessage(int32_t) {}
 void SendIdReplacedMessage(int32_t, int32_t) {}
+void StepSupplyCounter(int32_t, int32_t) {}
+int32_t GetSentMessageCount() { return 0; }
+void ResetUnitStateCursor() {}
+const char* GetSlowestPlayerName() { return ""; }

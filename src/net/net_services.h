@@ -69,3 +69,12 @@ void SendMoraleChangeMessage(int32_t unit, int32_t delta);
 void SendUnitSpottedMessage(int32_t unit);
 void SendUnitStateMessage(int32_t unit);
 void SendIdReplacedMessage(int32_t oldId, int32_t newId);
+// Steps the object's supply transfer under way (mode 0: one step).
+void StepSupplyCounter(int32_t obj, int32_t mode);
+// Messages sent so far (the tick driver sends a tick message only when
+// nothing else went out).
+int32_t GetSentMessageCount();
+// Starts the unit-state batch of the next tick from its first unit.
+void ResetUnitStateCursor();
+// The name of the player with the lowest tick.
+const char* GetSlowestPlayerName();

@@ -51,3 +51,8 @@ void NextDepthLayer() { gDepthBase -= gDepthStep; }
 void ResetFrameDepth() { gDepthBase = 0.95f; }
 
 void ResetRenderRecorder() { gRenderRecorder = RenderRecorder{}; }
+
+int32_t gTranslucentQuadRequest;
+int32_t GetSpriteFrameCount(int32_t) { return 0; }
+int32_t GetSpriteFrameWidth(int32_t) { return 0; }
+int32_t GetSpriteFrameHeight(int32_t) { return 0; }

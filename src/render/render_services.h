@@ -55,3 +55,40 @@ void ResetRenderRecorder();
 
 // Frees every light of the light table (owned by render/lights.h).
 void ClearLightTable();
+
+// Sprite-sheet frame sizes and the one-shot translucency request of the next
+// queued rectangle (set by the sprite drawing): 0 until the hardware path exists.
+extern int32_t gTranslucentQuadRequest;
+int32_t GetSpriteFrameCount(int32_t handle);
+int32_t GetSpriteFrameWidth(int32_t handle);
+int32_t GetSpriteFrameHeight(int32_t handle);
+
+// ---- What the mission file's model lines hand the model store. Stand-ins
+// until the model readers exist: the pending values are plain globals (the
+// parser sets them around one CreateResource and puts them back to 0), the
+// slot setters record the last call so tests can look.
+extern float gPendingShadowBelowGround;  // 3DFILE's fourth value
+extern int32_t gPendingChildModel;       // 1 while a 3DCHILD model loads
+// The eight 3DFILE values after the load parameter: light type, light colour
+// (red, green, blue), light divisors (three) and the shadow image.
+struct ModelLineValues {
+  int32_t lightType;
+  float lightColour[3];
+  float lightDivisors[3];
+  int32_t shadowImage;
+};
+void SetModelLineValues(int32_t slot, const ModelLineValues& values);
+void SetModelShadowTolerance(int32_t slot, float tolerance);
+// ACTION's sixth value.
+void SetModelActionValue(int32_t slot, int32_t value);
+void SetModelTweenSteps(int32_t slot, int32_t steps);
+// The key frames of the model file's animation for the slot's mesh (read, or
+// copied when the slot holds its own); a handle, 0 none.
+uint32_t LoadModelKeyframes(const char* file, int32_t slot, int32_t frameCount);
+struct ModelLineRecorder {
+  int32_t lineValuesSlot, toleranceSlot, actionSlot, tweenSlot, keyframeCalls;
+  ModelLineValues lineValues;
+  float tolerance;
+  int32_t actionValue, tweenSteps;
+};
+extern ModelLineRecorder gModelLineRecorder;

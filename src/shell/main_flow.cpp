@@ -54,3 +54,7 @@ float gViewCentreY;
 int32_t gMusicState;
 int32_t gMusicFadeIn;
 int32_t gMusicFadeOut;
+float gCpuScore;
+int32_t gCameraX;
+int32_t gCameraY;
+void StopMenuMusic() {}

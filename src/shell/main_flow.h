@@ -76,3 +76,19 @@ extern float gViewCentreY;
 extern int32_t gMusicState;
 extern int32_t gMusicFadeIn;
 extern int32_t gMusicFadeOut;
+
+// The processor score of the start-up benchmark (text shading needs 266) and
+// the camera position of the mission view (world units, the ocean's scroll).
+// Stand-ins until the shell measures and moves them: 0 until then.
+extern float gCpuScore;
+extern int32_t gCameraX;
+extern int32_t gCameraY;
+// Stops the front-end menu music when it plays (the loading screens).
+void StopMenuMusic();
+
+// Game-option rows the mission file adds (single player). Stand-ins until the
+// options screen lands: they count their calls.
+void SetGameOption(const char* setting, const char* type, int32_t value);
+void ResetGameOptions();
+extern int32_t gGameOptionSetCalls;
+extern int32_t gGameOptionResetCalls;

@@ -4,9 +4,10 @@
 #pragma once
 #include <cstdint>
 
-void IssueOrder(int32_t unit, int32_t x, int32_t y, int32_t target, int32_t order);
-void RemoveFromOrderLists(int32_t obj);
-void PurgeQueuedCommands(int32_t obj);
+#include "world/issue_order.h"
+#include "world/order_lists.h"
+#include "world/queued_commands.h"
+
 // Every pending delivery of the producer loses its item and its marker's
 // pending bit.
 void CancelProducerDeliveries(uint32_t producerId);

@@ -2,9 +2,6 @@
 // grids, view test and runway table are not built yet.
 #include "world/object_neighbours.h"
 
-void IssueOrder(int32_t, int32_t, int32_t, int32_t, int32_t) {}
-void RemoveFromOrderLists(int32_t) {}
-void PurgeQueuedCommands(int32_t) {}
 void CancelProducerDeliveries(uint32_t) {}
 int32_t GetCreationTerrainType(int32_t, int32_t) { return 0; }
 void RebuildObjectGrid() {}

@@ -16,3 +16,9 @@ void DisbandTaskForce(int32_t obj);
 void RemoveDependentObjects(int32_t obj);
 void DecrementUnitCount(int32_t obj);
 int32_t IsAircraftBusy(int32_t obj);
+
+// Particle scripts (the effects code). Stand-ins until it lands: no scripts.
+// Reloads data\maps\Particle.sct.
+void LoadParticleScripts();
+// The slot of the script of exactly that name; 0 none.
+int32_t FindParticleScript(const char* name);

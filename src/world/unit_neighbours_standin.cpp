@@ -21,3 +21,6 @@ void DisbandTaskForce(int32_t) {}
 void RemoveDependentObjects(int32_t) {}
 void DecrementUnitCount(int32_t) {}
 int32_t IsAircraftBusy(int32_t) { return 0; }
+
+void LoadParticleScripts() {}
+int32_t FindParticleScript(const char*) { return 0; }

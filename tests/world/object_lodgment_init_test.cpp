@@ -65,7 +65,8 @@ TEST_F(LodgmentInit, IdsNamesScriptsAndOverlaySettings) {
   EXPECT_EQ(gObjects[a].totalHitPoints, 40);
   EXPECT_EQ(gObjects[a].detectionRange, 128);
   EXPECT_EQ(gPlacements[a].state, 0);
-  EXPECT_EQ(gObjects[a].behaviourHandler, HANDLER_WAIT_FOR_ORDERS);
+  // Lodgment behaviour 1 is "Run C2": the lodgment runs its script.
+  EXPECT_EQ(gObjects[a].behaviourHandler, HandlerIdOfSlot(17));
 }
 
 TEST_F(LodgmentInit, ModeThreeWithFourCandidatesKeepsExactlyTwo) {
@@ -87,7 +88,7 @@ TEST_F(LodgmentInit, ModeThreeWithFourCandidatesKeepsExactlyTwo) {
       }
     }
     EXPECT_EQ(kept, 2) << "seed " << seed;
-    EXPECT_EQ(gObjects[other].behaviourHandler, HANDLER_WAIT_FOR_ORDERS);
+    EXPECT_EQ(gObjects[other].behaviourHandler, HandlerIdOfSlot(17));
   }
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "image_writers.h"
+#include "sprite_animation_writer.h"
 #include "mission/parse_context.h"
 #include "platform/image_test_support.h"
 #include "platform/memory.h"
@@ -29,7 +30,9 @@ void WriteTga(const std::string& path, uint16_t w, uint16_t h, const std::vector
 
 void Touch(const std::string& path) {
   std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-  std::ofstream(path, std::ios::binary) << "frames";
+  std::vector<uint8_t> bytes = MakeSpriteAnimation16(2, 2, 2, 0x1234);
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                              static_cast<std::streamsize>(bytes.size()));
 }
 
 class ResourceStore : public ::testing::Test {

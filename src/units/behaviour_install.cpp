@@ -1,5 +1,5 @@
-// Stand-in until the behaviour table and the world tick land: the id is
-// stored as it stands; every lodgment behaviour number waits for orders.
+// How object creation installs handlers: ids come from the behaviour table.
+#include "units/behaviour_table.h"
 #include "world/behaviour_ids.h"
 #include "world/objects.h"
 
@@ -9,5 +9,5 @@ void InstallBehaviourHandler(int32_t obj, BehaviourHandlerId handler) {
 
 BehaviourHandlerId LodgmentHandlerId(int32_t number) {
   if (number < 0 || number >= LODGMENT_HANDLER_SLOTS) return HANDLER_NONE;
-  return HANDLER_WAIT_FOR_ORDERS;
+  return GetLodgmentHandler(number);
 }

@@ -1,0 +1,70 @@
+#include <benchmark/benchmark.h>
+
+#include "mission/resource_record.h"
+#include "render/angles.h"
+#include "units/behaviour_table.h"
+#include "world/map_store.h"
+#include "world/objects.h"
+#include "world/order_codes.h"
+#include "world/order_lists.h"
+#include "world/issue_order.h"
+#include "world/queued_commands.h"
+#include "world/world_links.h"
+#include "world/world_tick.h"
+
+namespace {
+
+// A full table of moving units with the handlers of the behaviour table
+// (placeholders where a handler is not built yet).
+void MakeWorld(int32_t objects, int32_t lists) {
+  InitAngleMath();
+  ClearObjectTables();
+  ClearResourceTable();
+  ResetWorldLinks();
+  ResetWorldTick();
+  ClearQueuedCommands();
+  FillOrderListSteps(0x64);
+  SetMapSize(40, 40);
+  AddResourceRecord("Unused", -1);
+  int32_t r = AddResourceRecord("Tank", -1);
+  gResources[r].graphicWord = 0x40000000u;
+  gResources[r].speed = 2.0f;
+  gResources[r].fuelBurn = -1;
+  gResources[r].supplies = 5;
+  gObjectCount = 1;
+  gLodgmentCount = 1;
+  gPlacements[0].graphicWord = 1;
+  gObjects[0].resourceIndex = 0;
+  for (int32_t i = 1; i < objects; ++i) {
+    PlacementRecord& p = gPlacements[i];
+    ObjectRecord& o = gObjects[i];
+    ClearObjectSlot(i);
+    p.graphicWord = gResources[r].graphicWord;
+    p.x = static_cast<float>(100 + (i * 37) % 12000);
+    p.y = static_cast<float>(100 + (i * 91) % 12000);
+    p.side = static_cast<uint8_t>(1 + i % 2);
+    o.resourceIndex = r;
+    o.uniqueId = DYNAMIC_ID_BASE + static_cast<uint32_t>(i);
+    p.uniqueId = o.uniqueId;
+    o.maxSpeed = o.speed = 2.0f;
+    o.behaviourHandler = GetHandler(i % 141 + 1 == END ? 0 : i % 141 + 1);
+    gObjectCount = i + 1;
+  }
+  gWorldRunning = 1;
+  for (int32_t l = 0; l < lists; ++l) IssueOrder(1 + l, 5000, 5000, 0, ORDER_MOVE);
+}
+
+void BM_WorldTick(benchmark::State& state) {
+  MakeWorld(static_cast<int32_t>(state.range(0)), static_cast<int32_t>(state.range(1)));
+  for (auto _ : state) {
+    RunGameFrameTicks();
+    // Keep the programs running so the lists stay active.
+    for (int32_t l = 1; l <= state.range(1); ++l) gObjects[l].programCursor = 1;
+  }
+  state.SetLabel("per tick");
+  SetMapSize(0, 0);
+}
+BENCHMARK(BM_WorldTick)->Args({500, 0})->Args({1500, 0})->Args({3000, 0})->Args({3096, 0})->Args({3096, 100})
+    ->Unit(benchmark::kMicrosecond);
+
+}  // namespace

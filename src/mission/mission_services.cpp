@@ -1,4 +1,0 @@
-#include "mission/mission_services.h"
-
-UnitSpeechEntry gUnitSpeechCues[SPEECH_CLASS_COUNT * SPEECH_EVENT_COUNT];
-int32_t gIlaSpeech;

@@ -1,0 +1,159 @@
+#include "platform/sprite_block.h"
+
+#include <bit>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/memory.h"
+#include "platform/rle16.h"
+
+// The 16-bit views of frame pixels rely on the block's words being in host order.
+static_assert(std::endian::native == std::endian::little);
+
+namespace {
+
+uint16_t* gScratch = nullptr;
+uint32_t gScratchPixels = 0;
+
+uint16_t* Scratch(uint32_t pixels) {
+  if (pixels > gScratchPixels) {
+    HeapFree(gScratch);
+    gScratch = static_cast<uint16_t*>(HeapAllocate(static_cast<int32_t>(pixels * 2)));
+    gScratchPixels = pixels;
+  }
+  return gScratch;
+}
+
+__attribute__((format(printf, 3, 4))) bool Fail(char* error, int32_t size, const char* format, ...) {
+  if (error != nullptr && size > 0) {
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(error, static_cast<size_t>(size), format, args);
+    va_end(args);
+  }
+  return false;
+}
+
+using U = unsigned;
+using L = unsigned long long;
+
+// One frame's sizes and data against the bytes there.
+bool CheckFrame(const uint8_t* b, uint32_t size, uint32_t header, uint32_t i, char* error, int32_t es) {
+  const uint32_t at = BlockU32(b, 4 + 4 * i);
+  if (static_cast<uint64_t>(at) + 8 > size) return Fail(error, es, "frame %u: offset %u past the end", U(i), U(at));
+  const uint32_t w = BlockU32(b, at), h = BlockU32(b, at + 4);
+  if (w == 0 || h == 0 || w > SPRITE_FRAME_SIDE_LIMIT || h > SPRITE_FRAME_SIDE_LIMIT)
+    return Fail(error, es, "frame %u: bad size %u x %u", U(i), U(w), U(h));
+  const uint64_t n = uint64_t{w} * h, data = at + 8;
+  if (header & SPRITE_PALETTED) {
+    if (data + 2 > size) return Fail(error, es, "frame %u: no colour count at %llu", U(i), L(data));
+    const uint32_t c = BlockU16(b, static_cast<uint32_t>(data));
+    if (data + 2 + 2 * uint64_t{c} + 2 * n > size) return Fail(error, es, "frame %u: %u colours pass the end", U(i), U(c));
+    const uint8_t* index = b + data + 2 + 2 * c;
+    for (uint64_t k = 0; k < n; ++k)
+      if (index[k] >= c) return Fail(error, es, "frame %u: colour index %u past the palette of %u", U(i), U(index[k]), U(c));
+    return true;
+  }
+  if (header & SPRITE_RLE) {
+    if (Rle16StreamLength(b + data, static_cast<uint32_t>(size - data), static_cast<uint32_t>(n)) == 0)
+      return Fail(error, es, "frame %u: run stream at %llu passes the end", U(i), L(data));
+    return true;
+  }
+  if (data + 2 * n > size) return Fail(error, es, "frame %u: %llu pixels pass the end", U(i), L(n));
+  return true;
+}
+
+}  // namespace
+
+uint32_t Rle16StreamLength(const uint8_t* stream, uint32_t bytes, uint32_t limit) {
+  uint32_t at = 0, written = 0;
+  auto word = [&](uint16_t* v) {
+    if (bytes - at < 2) return false;
+    *v = BlockU16(stream, at), at += 2;
+    return true;
+  };
+  while (written < limit) {
+    uint16_t w, value;
+    if (!word(&w)) return 0;
+    if (w == RLE16_END) return at;
+    if (w < RLE16_LITERAL) {
+      if (!word(&value)) return 0;
+      written += w < limit - written ? w : limit - written;
+    } else {
+      for (uint32_t i = 0; i < (w & 0x7FFFu) && written < limit; ++i, ++written)
+        if (!word(&value)) return 0;
+    }
+  }
+  return at > 0 ? at : 1;
+}
+
+int32_t CheckAnimationBlock(const uint8_t* block, uint32_t size, char* error, int32_t errorSize) {
+  if (block == nullptr || size < 4) return Fail(error, errorSize, "header: %u bytes", U(size)), 0;
+  const uint32_t header = BlockU32(block, 0), n = header & SPRITE_COUNT_MASK;
+  if ((header & SPRITE_PALETTED) && (header & SPRITE_RLE))
+    return Fail(error, errorSize, "header: paletted and run-length at once (%08x)", U(header)), 0;
+  if (n == 0) return Fail(error, errorSize, "header: frame count 0"), 0;
+  if (4 + 4 * uint64_t{n} > size) return Fail(error, errorSize, "header: %u frames pass the end", U(n)), 0;
+  for (uint32_t i = 0; i < n; ++i)
+    if (!CheckFrame(block, size, header, i, error, errorSize)) return 0;
+  return 1;
+}
+
+uint32_t AnimationFrameCount(const void* block) {
+  return block ? BlockU32(static_cast<const uint8_t*>(block), 0) & SPRITE_COUNT_MASK : 0;
+}
+
+SpriteFrameView GetSpriteFrame(const uint8_t* block, uint32_t frame) {
+  const uint32_t header = BlockU32(block, 0), at = BlockU32(block, 4 + 4 * frame);
+  const uint32_t w = BlockU32(block, at);
+  return SpriteFrameView{w & ~SPRITE_FRAME_ALPHA, BlockU32(block, at + 4), (w & SPRITE_FRAME_ALPHA) != 0,
+                         (header & SPRITE_RLE) != 0, (header & SPRITE_PALETTED) != 0, block + at + 8};
+}
+
+PalettedFrame GetPalettedFrame(const SpriteFrameView& v) {
+  const uint32_t c = BlockU16(v.data, 0), n = v.width * v.height;
+  const uint8_t* colours = v.data + 2;
+  // The key the keyed blit leaves out is the frame's first word, its colour
+  // count: kept as the sprite files were made for it.
+  return PalettedFrame{v.width, v.height, c, colours, colours + 2 * c, colours + 2 * c + n, static_cast<uint16_t>(c)};
+}
+
+const uint16_t* SpriteFramePixels(const SpriteFrameView& v) {
+  const uint32_t n = v.width * v.height;
+  if (v.paletted) {
+    PalettedFrame p = GetPalettedFrame(v);
+    uint16_t* out = Scratch(n);
+    for (uint32_t i = 0; i < n; ++i) out[i] = BlockU16(p.colours, 2u * p.indexes[i]);
+    return out;
+  }
+  if (v.rle) {
+    uint16_t* out = Scratch(n);
+    uint32_t got = DecodeRle16(v.data, Rle16StreamLength(v.data, 0xFFFFFFFFu, n), out, n);
+    for (uint32_t i = got; i < n; ++i) out[i] = 0;
+    return out;
+  }
+  if (reinterpret_cast<uintptr_t>(v.data) % 2 == 0) return reinterpret_cast<const uint16_t*>(v.data);
+  uint16_t* out = Scratch(n);
+  std::memcpy(out, v.data, n * 2);
+  return out;
+}
+
+uint8_t* MakeSpriteBlock(uint32_t count, const uint32_t* widths, const uint32_t* heights, const uint32_t* frameBytes,
+                         uint32_t flags) {
+  uint32_t size = 4 + 4 * count;
+  for (uint32_t i = 0; i < count; ++i) size += 8 + ((frameBytes[i] + 3) & ~3u);
+  auto* block = static_cast<uint8_t*>(AllocateMemory(size));
+  std::memset(block, 0, size);
+  PutU32(block, 0, count | flags);
+  uint32_t at = 4 + 4 * count;
+  for (uint32_t i = 0; i < count; ++i) {
+    PutU32(block, 4 + 4 * i, at);
+    PutU32(block, at, widths[i]);
+    PutU32(block, at + 4, heights[i]);
+    at += 8 + ((frameBytes[i] + 3) & ~3u);
+  }
+  return block;
+}
+
+uint8_t* SpriteFrameData(uint8_t* block, uint32_t frame) { return block + BlockU32(block, 4 + 4 * frame) + 8; }

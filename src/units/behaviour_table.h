@@ -1,0 +1,133 @@
+// The behaviour handler table: every object is driven by the handler whose id
+// sits in its record, called once per tick with the object's slot. Anything
+// that outlives the process (save games, mission lines, network messages,
+// behaviour programs, default behaviours) names a handler by its table index.
+//
+// Record fields hold a BehaviourHandlerId: the first table slot holding the
+// handler + 1 (0 = none), so duplicates share one id and a zero-filled record
+// has no handler. Handlers outside the table get ids from 257.
+//
+// Tables: fixed for the program. Tests may swap a slot of gBehaviourHandlers
+// for a recording handler and must put it back.
+#pragma once
+#include <array>
+#include <cstdint>
+
+#include "world/object_record.h"
+
+using BehaviourHandler = int32_t (*)(int32_t obj);
+
+constexpr int32_t BEHAVIOUR_SLOTS = 256;
+constexpr int32_t BEHAVIOUR_FILLED_SLOTS = 142;
+constexpr int32_t BEHAVIOUR_NAME_SIZE = 16;
+constexpr int32_t LODGMENT_BEHAVIOURS = 9;
+
+// The behaviour indexes other modules name.
+enum BehaviourIndex : int32_t {
+  WAIT_FOR_ORDERS = 0,
+  PLANE_WAITING = 1,
+  HELI_WAITING = 2,
+  PATROL_AROUND = 3,
+  PLANE_TAKE_OFF = 8,
+  HELI_TAKE_OFF = 9,
+  MOVE_TO_TARGET = 10,
+  CONTINUE_MOTION = 11,
+  FIRE_ORDINANCE = 12,
+  GO_TO_LOCATION = 13,
+  WAIT_AND_DEFEND = 14,
+  PROTECT_AND_DEFEND = 16,
+  RUN_C2 = 17,
+  OPEN_SILO_AND_FIRE = 19,
+  FIRE_WEAPON = 22,
+  TRAVEL_TRANS = 26,
+  WAIT_TO_PICKUP = 27,
+  BACKUP_FIRST = 28,
+  ROLL_AND_FIRE = 29,
+  LOOP_AND_FOLLOW = 30,
+  LOOPING = 31,
+  TO_BASE = 32,
+  TO_BASE_2 = 33,
+  WAIT_FOR_ORDERS_AND_SCAN = 35,
+  MOVE_WITH_PARENT = 36,
+  CLOSE_PATROL = 38,
+  TRAVEL_TO_STAGE = 39,
+  SET_OLD_BASE = 40,
+  PICKUP_TARGET = 41,
+  TRAVEL_TO_PICKUP = 42,
+  LAND_SUPPLY = 43,
+  FOLLOW_TO_LOCATION = 45,
+  MOVE_FROM_PARENT = 46,
+  STAGE_TO_LOCATION = 47,
+  WAIT_NEXT_COMMAND = 48,
+  BUILD_BUILDING = 49,
+  TRAVEL_TO_SUPPLY = 51,
+  PLANE_VEER_LEFT = 53,
+  PLANE_VEER_RIGHT = 54,
+  SEA_SUPPLY = 58,
+  TRAVEL_AT_TARGET = 60,
+  BOARD_HOME_BASE = 61,
+  AIR_DROP_PASSENGERS = 62,
+  END = 63,
+  PLAY_EFFECT_ONCE = 64,
+  FOLLOW_PATH_BEHAVIOUR = 65,
+  LOOP_ANIMATION = 78,
+  TRAVEL_TO_BUILD_SITE = 93,
+  LOAD_NEXT_BEHAVIOUR_STEP = 98,
+  COAST_TO_STOP = 99,
+  SPAWN_IMPACT_EFFECT = 103,
+  EXPLODE_ON_DEATH = 106,
+  ENGAGE_NEARBY_ENEMIES = 116,
+  CAPTURE_SUPPLY_STATION = 125,
+  LAUNCH_SUPPLY_RUN = 128,
+  RUN_PARTICLE_SCRIPT = 131,
+  CONVERGE_ON_TARGET = 136,
+  COAST_ALONG_HEADING = 137,
+  COUNT_DOWN_THEN_KILL = 138,
+};
+
+// The id of a handler given by its first (canonical) slot.
+constexpr BehaviourHandlerId HandlerIdOf(int32_t canonicalSlot) {
+  return static_cast<BehaviourHandlerId>(canonicalSlot + 1);
+}
+// Handlers installed like table handlers but not in the table.
+constexpr BehaviourHandlerId HANDLER_ADVANCE_PROGRAM = FIRST_EXTRA_HANDLER_ID;
+constexpr int32_t EXTRA_HANDLERS = 1;
+
+extern BehaviourHandler gBehaviourHandlers[BEHAVIOUR_SLOTS];
+// The first slot holding the same handler as each slot (empty slots: 0).
+extern const std::array<uint8_t, BEHAVIOUR_SLOTS> gBehaviourCanonical;
+// Descriptive names; a 16-character name has no terminator.
+extern const std::array<std::array<char, BEHAVIOUR_NAME_SIZE>, BEHAVIOUR_SLOTS> gBehaviourNames;
+extern const std::array<int32_t, BEHAVIOUR_SLOTS> gBehaviourFollowUps;
+extern const std::array<int32_t, BEHAVIOUR_SLOTS> gBehaviourOneShot;
+extern const BehaviourHandlerId gLodgmentBehaviourHandlers[LODGMENT_BEHAVIOURS];
+extern const std::array<std::array<char, BEHAVIOUR_NAME_SIZE>, LODGMENT_BEHAVIOURS> gLodgmentBehaviourNames;
+extern BehaviourHandler gExtraBehaviourHandlers[EXTRA_HANDLERS];
+
+// Stands in every slot whose handler is not built yet: does nothing, answers 1.
+int32_t BehaviourPlaceholder(int32_t obj);
+bool IsPlaceholderSlot(int32_t slot);
+
+// Index 1..254: the handler of that slot; anything else, and an empty slot
+// (indexes come from files and peers), WaitForOrders.
+BehaviourHandlerId GetHandler(int32_t index);
+// The table index of a handler; 0 when it is not in the table (it travels as
+// WaitForOrders). AdvanceBehaviourProgram travels as 98, which acts the same
+// when installed.
+int32_t GetHandlerIndex(BehaviourHandlerId id);
+// As GetHandlerIndex, but -1 for none or a handler outside the table.
+int32_t FindHandlerIndex(BehaviourHandlerId id);
+// A saved index back into a handler field: 0..254 through GetHandler, any
+// other value leaves the field empty.
+BehaviourHandlerId HandlerFromSavedIndex(int32_t index);
+// Number 0..8; any other number gives WaitForOrders.
+BehaviourHandlerId GetLodgmentHandler(int32_t number);
+// 0 for none and for indexes outside 0..255.
+int32_t GetFollowUpBehaviour(int32_t index);
+bool IsOneShotBehaviour(int32_t index);
+
+// Calls the handler for the object: the tick's dispatch. An id that names
+// nothing (0, or beyond the tables) does nothing and answers 1.
+int32_t RunBehaviourHandler(BehaviourHandlerId id, int32_t obj);
+// True when the object's first handler is the one of that canonical slot.
+bool RunsBehaviour(int32_t obj, int32_t canonicalSlot);

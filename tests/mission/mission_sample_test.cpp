@@ -1,0 +1,83 @@
+#include <cstring>
+#include <string>
+
+#include "mission_test_support.h"
+#include "platform/memory.h"
+#include "sample_data.h"
+#include "world/graphic_word.h"
+
+namespace {
+
+TEST_F(MissionTest, TheSampleMissionLoadsEveryUnitType) {
+  std::string error;
+  ASSERT_TRUE(WriteSampleMissions(folder.Path(""), &error)) << error;
+  ParseMissionFile("data\\missions\\miss01.mis", MISSION_PARSE_DEFINITIONS);
+  ASSERT_EQ(gResourceCount, 16);
+  struct Case {
+    const char* name;
+    const char* field;
+    int32_t value;
+  } cases[] = {
+      {"Placeholder", "type", RESOURCE_GENERIC}, {"Jeep", "type", RESOURCE_LAND},
+      {"Gunboat", "type", RESOURCE_SEA},         {"Fighter", "type", RESOURCE_AIR},
+      {"Commando", "type", RESOURCE_SPECOPS},    {"Depot", "type", RESOURCE_BUILDING},
+      {"Shell", "type", RESOURCE_PROJECTILE},    {"Bridge", "type", RESOURCE_BRIDGE},
+      {"Missile", "type", RESOURCE_GUIDEDMISSILE}, {"Chopper", "type", RESOURCE_TRANSPORT},
+      {"Truck", "type", RESOURCE_SUPPLY},        {"Wall", "type", RESOURCE_BARRIER},
+      {"Bullet", "type", RESOURCE_SMALLBULLET},  {"Headquarters", "type", RESOURCE_LANDBASE},
+      {"Fence", "type", RESOURCE_LANDBARRIER},   {"Dust", "type", RESOURCE_GENERIC},
+      {"Jeep", "responseClass", SPEECH_LAND},    {"Fighter", "responseClass", SPEECH_AIR},
+      {"Jeep", "armor", 3},                      {"Jeep", "visualRange", 256},
+      {"Jeep", "ordnanceResources[0]", FindResourceByName("Bullet")},      {"Jeep", "ordnanceCost[0]", 50},
+      {"Jeep", "groundTrail", FindResourceByName("Dust") + 1},               {"Depot", "buildingList", 0},
+      {"Depot", "iconWidth", 2},                 {"Jeep", "frameMode", 1},
+      {"Dust", "graphicWord", static_cast<int32_t>(GRAPHIC_2DANIM)},
+  };
+  for (const Case& c : cases) {
+    const ResourceRecord& r = Named(c.name);
+    std::string f = c.field;
+    int32_t got = f == "type"                   ? r.type
+                  : f == "responseClass"        ? r.responseClass
+                  : f == "armor"                ? r.armor
+                  : f == "visualRange"          ? r.visualRange
+                  : f == "ordnanceResources[0]" ? r.ordnanceResources[0]
+                  : f == "ordnanceCost[0]"      ? r.ordnanceCost[0]
+                  : f == "groundTrail"          ? r.groundTrail
+                  : f == "buildingList"         ? r.buildingList
+                  : f == "iconWidth"            ? static_cast<int32_t>(r.icon.width)
+                  : f == "frameMode"            ? r.frameMode
+                                                : static_cast<int32_t>(r.graphicWord);
+    EXPECT_EQ(got, c.value) << c.name << " " << c.field;
+  }
+  EXPECT_FLOAT_EQ(Named("Jeep").speed, 2.5f);
+  EXPECT_STREQ(Named("Jeep").description, "A sample Jeep");
+  EXPECT_STREQ(gMissionPictureName, "data\\maps\\sample.TGA");
+  EXPECT_EQ(gUnitSpeechCues[SPEECH_LAND * SPEECH_EVENT_COUNT].count, 1);
+  EXPECT_EQ(gPackageCount, 4);
+  EXPECT_EQ(gBuildEntries[0].resolvedType, FindResourceByName("Jeep"));
+  EXPECT_EQ(gBuildEntries[1].resolved[0].index, FindResourceByName("Depot"));
+  EXPECT_EQ(gBuildEntries[2].resolvedType, 3 | PACKAGE_REFERENCE_FLAG);
+}
+
+TEST_F(MissionTest, TheSampleDataSetHoldsTheFirstMission) {
+  std::string error;
+  ASSERT_TRUE(WriteSampleData(folder.Path("set"), &error)) << error;
+  EXPECT_TRUE(std::filesystem::exists(folder.Path("set/data/missions/miss01.mis")));
+}
+
+TEST_F(MissionTest, AMemberlessPackageGivesBackWhatItTook) {
+  MissionFile m;
+  m.blocks.push_back({"PACKAGE_RESOURCE", "Nobody", "LAND", {"DESC \"text\"", "SHORTNAME \"t\"", "ICON data\\art\\a.tga"}});
+  uint32_t before = GetMemoryInUse();
+  Load(m);
+  EXPECT_EQ(gPackageCount, PACKAGE_RESERVED);
+  m.blocks[0].name = "Someone";
+  m.blocks[0].lines.push_back("ENTRY Jeep 1 PRIMARY");
+  Load(m);
+  uint32_t withOne = GetMemoryInUse();
+  FreePackageTables();
+  EXPECT_EQ(GetMemoryInUse(), before);
+  EXPECT_GT(withOne, before);
+}
+
+}  // namespace

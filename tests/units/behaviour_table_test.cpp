@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "units/behaviour_program.h"
+#include "units/behaviour_table.h"
+#include "world_fixture.h"
+
+namespace {
+
+TEST(BehaviourTable, DuplicateSlotsMapToTheirFirstSlot) {
+  struct Case { int32_t slot, canonical; };
+  const Case cases[] = {
+      {15, 7},   {23, 0},   {50, 45},  {66, 18},  {68, 6},   {84, 41},  {85, 0},   {86, 0},
+      {87, 26},  {88, 57},  {90, 42},  {91, 27},  {94, 36},  {95, 34},  {96, 48},  {102, 22},
+      {108, 0},  {109, 0},  {110, 0},  {111, 0},  {113, 0},  {114, 0},  {115, 0},  {118, 53},
+      {119, 54}, {120, 52}, {121, 56}, {122, 29}, {129, 60}, {140, 78},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(GetHandler(c.slot), GetHandler(c.canonical)) << c.slot;
+    EXPECT_EQ(GetHandlerIndex(GetHandler(c.slot)), c.canonical) << c.slot;
+    EXPECT_EQ(gBehaviourHandlers[c.slot], gBehaviourHandlers[c.canonical]) << c.slot;
+  }
+  int32_t duplicates = 0;
+  for (int32_t s = 0; s < BEHAVIOUR_FILLED_SLOTS; ++s) duplicates += gBehaviourCanonical[s] != s;
+  EXPECT_EQ(duplicates, static_cast<int32_t>(std::size(cases)));
+  EXPECT_EQ(GetHandlerIndex(GetHandler(65)), 65);
+}
+
+TEST(BehaviourTable, IndexesOutsideTheFilledSlotsGiveWaitForOrders) {
+  const BehaviourHandlerId wait = HandlerIdOf(WAIT_FOR_ORDERS);
+  EXPECT_EQ(GetHandler(0), wait);
+  EXPECT_EQ(GetHandler(-1), wait);
+  EXPECT_EQ(GetHandler(-100000), wait);
+  EXPECT_EQ(GetHandler(255), wait);
+  EXPECT_EQ(GetHandler(1 << 30), wait);
+  for (int32_t i = 142; i <= 254; ++i) EXPECT_EQ(GetHandler(i), wait) << i;
+  EXPECT_EQ(GetHandler(141), HandlerIdOf(141));
+  EXPECT_EQ(GetHandlerIndex(GetHandler(141)), 141);
+  EXPECT_NE(GetHandler(141), wait);
+}
+
+TEST(BehaviourTable, LookupsOfHandlersOutsideTheTable) {
+  EXPECT_EQ(FindHandlerIndex(HANDLER_NONE), -1);
+  EXPECT_EQ(GetHandlerIndex(HANDLER_NONE), 0);
+  EXPECT_EQ(FindHandlerIndex(9999), -1);
+  EXPECT_EQ(GetHandlerIndex(9999), 0);
+  // Saved and sent as the step loader, which acts the same when installed.
+  EXPECT_EQ(FindHandlerIndex(HANDLER_ADVANCE_PROGRAM), LOAD_NEXT_BEHAVIOUR_STEP);
+  EXPECT_EQ(GetHandlerIndex(HANDLER_ADVANCE_PROGRAM), LOAD_NEXT_BEHAVIOUR_STEP);
+}
+
+TEST(BehaviourTable, SavedHandlerFieldsRoundTrip) {
+  const BehaviourHandlerId fields[] = {HANDLER_NONE, HandlerIdOf(0), HandlerIdOf(65), HandlerIdOf(141),
+                                       HANDLER_ADVANCE_PROGRAM, 9999};
+  const BehaviourHandlerId expected[] = {HANDLER_NONE, HandlerIdOf(0), HandlerIdOf(65), HandlerIdOf(141),
+                                         HandlerIdOf(LOAD_NEXT_BEHAVIOUR_STEP), HANDLER_NONE};
+  for (size_t i = 0; i < std::size(fields); ++i) {
+    EXPECT_EQ(HandlerFromSavedIndex(FindHandlerIndex(fields[i])), expected[i]) << i;
+  }
+  EXPECT_EQ(HandlerFromSavedIndex(255), HANDLER_NONE);
+  EXPECT_EQ(HandlerFromSavedIndex(200), HandlerIdOf(WAIT_FOR_ORDERS));
+}
+
+TEST(BehaviourTable, AttributeTablesAndLodgmentHandlers) {
+  for (int32_t i = -2; i < 300; ++i) {
+    int32_t expected = i == 1 ? 8 : i == 2 ? 9 : 0;
+    EXPECT_EQ(GetFollowUpBehaviour(i), expected) << i;
+    EXPECT_EQ(IsOneShotBehaviour(i), i == 8 || i == 9) << i;
+  }
+  EXPECT_EQ(GetLodgmentHandler(1), HandlerIdOf(RUN_C2));
+  for (int32_t n : {0, 2, 8, 9, -1}) EXPECT_EQ(GetLodgmentHandler(n), HandlerIdOf(WAIT_FOR_ORDERS)) << n;
+  EXPECT_EQ(std::memcmp(gBehaviourNames[42].data(), "travel to pickup", 16), 0);
+  EXPECT_EQ(std::memcmp(gBehaviourNames[63].data(), "END\0", 4), 0);
+  EXPECT_EQ(gBehaviourNames[64][0], 0);
+  EXPECT_EQ(std::memcmp(gLodgmentBehaviourNames[1].data(), "Run C2\0", 7), 0);
+}
+
+TEST(BehaviourTable, DispatchCallsTheSlotAndIgnoresUnknownIds) {
+  static int32_t calls = 0;
+  BehaviourHandler saved = gBehaviourHandlers[5];
+  gBehaviourHandlers[5] = [](int32_t obj) { calls += obj; return 7; };
+  EXPECT_EQ(RunBehaviourHandler(HandlerIdOf(5), 3), 7);
+  EXPECT_EQ(calls, 3);
+  gBehaviourHandlers[5] = saved;
+  EXPECT_EQ(RunBehaviourHandler(HANDLER_NONE, 3), 1);
+  EXPECT_EQ(RunBehaviourHandler(70000, 3), 1);
+}
+
+// The slots whose handlers are still placeholders. The list may only shrink:
+// a slot that gets its handler is taken off it.
+TEST(BehaviourTable, PlaceholderSlotsOnlyGoDown) {
+  int32_t count = 0;
+  for (int32_t s = 0; s < BEHAVIOUR_FILLED_SLOTS; ++s) count += IsPlaceholderSlot(s);
+  EXPECT_FALSE(IsPlaceholderSlot(LOAD_NEXT_BEHAVIOUR_STEP));
+  EXPECT_FALSE(IsPlaceholderSlot(SET_OLD_BASE));
+  EXPECT_FALSE(IsPlaceholderSlot(END));
+  EXPECT_LE(count, 137);
+  for (int32_t s = BEHAVIOUR_FILLED_SLOTS; s < BEHAVIOUR_SLOTS; ++s) EXPECT_EQ(gBehaviourHandlers[s], nullptr);
+}
+
+}  // namespace

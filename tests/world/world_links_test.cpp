@@ -1,0 +1,70 @@
+// Every placeholder the world tick and the order paths call, with the answer
+// it gives until its module lands. A module that builds one deletes its line
+// in world_links.cpp and here.
+#include <gtest/gtest.h>
+
+#include "mission/resource_record.h"
+#include "world/world_links.h"
+#include "world_fixture.h"
+
+namespace {
+
+class WorldLinksTest : public WorldFixture {
+ protected:
+  void SetUp() override {
+    WorldFixture::SetUp();
+    ResetWorldLinks();
+  }
+};
+
+TEST_F(WorldLinksTest, PlaceholderAnswers) {
+  int32_t r = AddResource("Soldier", "LAND", 1);
+  int32_t u = AddObject({r, 10.0f, 10.0f});
+  EXPECT_EQ(GetFogValue(0, 0), 0);
+  EXPECT_EQ(CountPendingSide1Deliveries(), 0);
+  gWorldLinks.pendingDeliveries = 3;
+  EXPECT_EQ(CountPendingSide1Deliveries(), 3);
+  EXPECT_EQ(CheckMissionTriggers(1, 14), 0);
+  EXPECT_FALSE(FollowFormation(u));
+  EXPECT_EQ(StepFiringAnimation(u), 1);
+  EXPECT_EQ(StepAnimationToIdle(u), 1);
+  EXPECT_EQ(FindObjectByUniqueId(gObjects[u].uniqueId), u);
+  EXPECT_EQ(FindObjectByUniqueId(0), 0);
+  EXPECT_EQ(FindObjectByUniqueId(0x123456), 0);
+  EXPECT_FALSE(IsAircraftLaunching(u));
+  EXPECT_FALSE(CanLeaveCarrier(u));
+  EXPECT_FALSE(IsLongRangeLaunchArming(u));
+  EXPECT_TRUE(IsInfantry(u));
+  EXPECT_FALSE(HasSpotterPartner(u));
+  EXPECT_TRUE(CanAttackTarget(u, u));
+  EXPECT_EQ(ProbeTerrainAhead(u, 10), TERRAIN_OCEAN);
+  EXPECT_TRUE(IsStraightLineClear(u, 0, 0));
+  EXPECT_EQ(FindObjectNear(0, 0, 65), 0);
+  EXPECT_FALSE(IsPointOverObject(0, 0, 0, u));
+  EXPECT_EQ(BuildEntryCount(), 0);
+  int32_t res = -1, cost = -1;
+  EXPECT_FALSE(GetBuildEntry(0, &res, &cost));
+  gWorldLinks.buildEntries = 2;
+  gWorldLinks.buildEntryResource = 4;
+  gWorldLinks.buildEntryCost = 300;
+  EXPECT_TRUE(GetBuildEntry(1, &res, &cost));
+  EXPECT_EQ(res, 4);
+  EXPECT_EQ(cost, 300);
+  EXPECT_FALSE(GetBuildEntry(2, &res, &cost));
+  gObjects[u].carrier = 5;
+  gObjects[u].assignedTransport = 6;
+  UnloadPassenger(u);
+  LeaveAssignedTransport(u);
+  EXPECT_EQ(gObjects[u].carrier, 0);
+  EXPECT_EQ(gObjects[u].assignedTransport, 0);
+}
+
+TEST_F(WorldLinksTest, TheMotionStepAndTheTraceCount) {
+  MoveObject(1);
+  EXPECT_EQ(gWorldLinks.motionSteps, 1);
+  gWorldTraceOn = 1;
+  for (int32_t i = 0; i < WORLD_TRACE_SIZE + 5; ++i) TraceWorldStep("x");
+  EXPECT_EQ(gWorldTraceCount, WORLD_TRACE_SIZE);
+}
+
+}  // namespace

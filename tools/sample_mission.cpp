@@ -1,0 +1,91 @@
+// The first mission of the sample data set: one resource of every unit type
+// the game uses, a trail puff, a package and a factory's build list.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "image_writers.h"
+#include "mission_writer.h"
+#include "sound_writers.h"
+#include "sprite_animation_writer.h"
+
+namespace {
+
+struct SampleUnit {
+  const char* name;
+  const char* type;
+  uint16_t colour;  // of its 2 x 2 picture
+};
+
+// The first resource is a throwaway: index 0 also means "none".
+const SampleUnit kUnits[] = {
+    {"Placeholder", "GENERIC", 0x0000},   {"Jeep", "LAND", 0x03E0},         {"Gunboat", "SEA", 0x001F},
+    {"Fighter", "AIR", 0x7FE0},           {"Commando", "SPECOPS", 0x4210},  {"Depot", "BUILDING", 0x6318},
+    {"Shell", "PROJECTILE", 0x7C00},      {"Bridge", "BRIDGE", 0x2108},     {"Missile", "GUIDEDMISSILE", 0x7C1F},
+    {"Chopper", "TRANSPORT", 0x3DEF},     {"Truck", "SUPPLY", 0x5294},      {"Wall", "BARRIER", 0x1084},
+    {"Bullet", "SMALLBULLET", 0x7FFF},    {"Headquarters", "LANDBASE", 0x4A52}, {"Fence", "LANDBARRIER", 0x0C63},
+};
+
+std::string ArtPath(const std::string& name, const char* extension) {
+  return "data\\missions\\art\\" + name + extension;
+}
+
+MissionBlock UnitBlock(const SampleUnit& u) {
+  MissionBlock b{"UNIQUE_RESOURCE", u.name, "", {}};
+  b.lines.push_back("2DFILE " + ArtPath(u.name, ".tga"));
+  b.lines.push_back(std::string("TYPE ") + u.type);
+  b.lines.push_back(std::string("DESC A_sample_") + u.name);
+  b.lines.push_back("SPEED 2.5");
+  b.lines.push_back("ARMOR 3");
+  b.lines.push_back("VISUAL_RANGE 256");
+  return b;
+}
+
+}  // namespace
+
+MissionFile SampleMissionFile() {
+  MissionFile m;
+  m.header = {
+      "; Sample mission: every unit type once",
+      "MENUPAGE brief01",
+      "MISSION_DESC The first sample mission",
+      "PROJECT data\\maps\\sample.prj",
+      "NIGHTMISSION 0",
+      "TILESET 1",
+      "COMMANDSOUNDEFX " + ArtPath("select", ".vag") + " LAND UNITSELECT",
+  };
+  // Names are looked up as they are read: the trail and the build list come
+  // before the units that name them (after the throwaway first resource).
+  std::vector<MissionBlock> units;
+  for (const SampleUnit& u : kUnits) units.push_back(UnitBlock(u));
+  units[1].lines.push_back("ORDINANCE Bullet 10 4 0 128 50 0");
+  units[1].lines.push_back("GROUNDTRAIL Dust Dust 4");
+  units[5].lines.push_back("BUILDING_LIST DepotList");
+  units[5].lines.push_back("ICON " + ArtPath("Depot", ".tga"));
+  m.blocks.push_back(units[0]);
+  m.blocks.push_back({"TRAIL_RESOURCE", "Dust", "", {"2DANIM " + ArtPath("dust", ".spt")}});
+  m.blocks.push_back({"BUILD_LIST", "DepotList", "",
+                      {"BUILDRESOURCE Jeep BUILD 100 -4 Jeep", "BUILDRESOURCE Truck BUILD 150 1 Depot",
+                       "BUILDRESOURCE ReconGroup SPAWNED 300"}});
+  m.blocks.insert(m.blocks.end(), units.begin() + 1, units.end());
+  m.blocks.push_back({"PACKAGE_RESOURCE", "ReconGroup", "LAND",
+                      {"TERRAIN LAND", "DESC \"Two jeeps\\nand a truck\"", "SHORTNAME \"Recon\"",
+                       "ENTRY Jeep 1 PRIMARY GROUND ATTACK", "ENTRY Jeep 1 SUBORDINATE GROUND MOVE",
+                       "ENTRY Truck 1 SUPPLY GROUND SUPPLY"}});
+  return m;
+}
+
+bool WriteSampleMissions(const std::string& root, std::string* error) {
+  const std::string art = root + "/data/missions/art/";
+  std::error_code ec;
+  std::filesystem::create_directories(art, ec);
+  for (const SampleUnit& u : kUnits) {
+    if (!WriteFileBytes(art + u.name + ".tga", MakeTarga16(2, 2, std::vector<uint16_t>(4, u.colour), true), error))
+      return false;
+  }
+  if (!WriteFileBytes(art + "dust.spt", MakeSpriteAnimation16(2, 2, 2, 0x5294), error)) return false;
+  if (!WriteBytesFile(art + "select.vag", BuildZeruBytes(MakeSine(2205, 22050, 440.0f, 0.3f), 1, 22050), error))
+    return false;
+  return WriteMissionFile(MissionFilePath(root, 1), SampleMissionFile(), error);
+}
