@@ -6,6 +6,7 @@
 #include "mission/trigger_areas.h"
 #include "mission/trigger_links.h"
 #include "world/objects.h"
+#include "world/world_tick.h"
 
 namespace {
 
@@ -122,7 +123,7 @@ void ReplaceCarriersByPassengers(TriggerRecord* r) {
 }  // namespace
 
 int32_t CheckMissionTriggers(int32_t object, int32_t event) {
-  if (TriggerLinkGamePaused() || gTriggerCheckEnabled == 0) return 0;
+  if (gPaused != 0 || gTriggerCheckEnabled == 0) return 0;
   if (gTriggerFixupPending) {
     ResolveCheckChildTriggers();
     gTriggerFixupPending = 0;

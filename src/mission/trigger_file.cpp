@@ -5,12 +5,14 @@
 #include <cstring>
 
 #include "mission/keyword_file.h"
+#include "mission/mission_header.h"
 #include "mission/trigger_file_internal.h"
 #include "mission/trigger_links.h"
 #include "mission/trigger_records.h"
 #include "platform/startup.h"
 #include "shell/main_flow.h"
 #include "world/map_neighbours.h"
+#include "world/world_links.h"
 
 namespace {
 
@@ -120,7 +122,7 @@ void ReadSetting(int32_t keyword, const char* line, TriggerFileState* st) {
     case KW_LAST_PHASE: gLastPhase = ReadOneNumber(line); break;
     case KW_PHASE_PAGE: ReadOneWord(line, gPhasePageName, TRIGGER_NAME_SIZE); break;
     case KW_LODGE_PHASE: gLodgePhase = ReadOneNumber(line); break;
-    case KW_FOWISON: TriggerLinkSetFogOn(); break;
+    case KW_FOWISON: gFogMode = 1; break;
     case KW_MAXRESPOINTS: gMaxResourcePoints = ReadOneNumber(line); break;
     case KW_SKIRMISHAI: ReadSkirmishAi(line); break;
     case KW_WEATHER: ReadNumbers(line, gWeather, 3); break;
@@ -132,7 +134,7 @@ void ReadSetting(int32_t keyword, const char* line, TriggerFileState* st) {
     case KW_TRANSPORT_LOCATION: ReadTransportLocation(line); break;
     case KW_BIGMAP:
       ReadOneWord(line, word, sizeof word);
-      TriggerLinkSetMissionPicture(word);
+      CopyBounded(gMissionPictureName, word, MISSION_TEXT_SIZE);
       break;
     case KW_LOSE_SCRIPTS: ReadOneWord(line, gLoseScriptsName, TRIGGER_NAME_SIZE); break;
     case KW_WIN_SCRIPTS: ReadOneWord(line, gWinScriptsName, TRIGGER_NAME_SIZE); break;

@@ -17,14 +17,6 @@ void TriggerLinkSetStartPopup(const char* text) {
   CopyBounded(gTriggerLinks.startPopup, text, sizeof gTriggerLinks.startPopup);
 }
 
-void TriggerLinkSetMissionPicture(const char* name) {
-  CopyBounded(gTriggerLinks.missionPicture, name, sizeof gTriggerLinks.missionPicture);
-}
-
-void TriggerLinkSetFogOn() { gTriggerLinks.fogOn = 1; }
-
-bool TriggerLinkGamePaused() { return gTriggerLinks.paused != 0; }
-
 bool TriggerLinkSidesExchanged() { return gTriggerLinks.sidesExchanged != 0; }
 
 bool TriggerLinkRunsWaitAndDefend(int32_t object) {

@@ -1,6 +1,6 @@
 // What the trigger file and the trigger check need from modules that are not
-// built yet (the mission view, popups, the mission header, the pause state and
-// the unit behaviours). Each is one stand-in with a plain answer, kept here so
+// built yet (the mission view, popups, the network view and the unit
+// behaviours). Each is one stand-in with a plain answer, kept here so
 // that every owner replaces exactly one function when it lands; the values the
 // stand-ins keep are in gTriggerLinks.
 //
@@ -15,13 +15,6 @@
 void TriggerLinkResetMiniMapZoom();
 // START_POPUP: the text of the mission's start popup. Stand-in: kept.
 void TriggerLinkSetStartPopup(const char* text);
-// BIGMAP: the mission picture (the mission header's gMissionPictureName,
-// which a later PROJECT line overwrites). Stand-in: kept.
-void TriggerLinkSetMissionPicture(const char* name);
-// FOWISON: fog of war on. Stand-in: kept.
-void TriggerLinkSetFogOn();
-// True while the game is paused. Stand-in: gTriggerLinks.paused.
-bool TriggerLinkGamePaused();
 // True in a network game whose own machine sees sides 1 and 2 exchanged.
 // Stand-in: gTriggerLinks.sidesExchanged.
 bool TriggerLinkSidesExchanged();
@@ -39,13 +32,10 @@ bool TriggerLinkIsOutsideMap(int32_t object, int32_t margin);
 bool TriggerLinkIsArmedIdleUnit(int32_t object);
 
 struct TriggerLinkState {
-  int32_t paused;
   int32_t sidesExchanged;
   int32_t waitAndDefend[8];  // object slots, 0 = none
   int32_t miniMapResets;
-  int32_t fogOn;
   char startPopup[256];
-  char missionPicture[256];
 };
 extern TriggerLinkState gTriggerLinks;
 void ResetTriggerLinks();

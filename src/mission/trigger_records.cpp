@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "mission/mission_header.h"
 #include "mission/mission_outcome.h"
 #include "mission/trigger_links.h"
 #include "shell/main_flow.h"
@@ -80,7 +81,7 @@ void ClearMissionTriggerTables() {
   gObjectivePointsTotal = 0;
   gGameStartX = gGameStartY = 0;
   gPhasePageName[0] = gObjectivesPageName[0] = gWinScriptsName[0] = gLoseScriptsName[0] = 0;
-  TriggerLinkSetMissionPicture("");
+  gMissionPictureName[0] = 0;
   ResetMissionOutcome();
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "mission/trigger_check.h"
 #include "net/net_services.h"
 #include "platform/input.h"
 #include "platform/messages.h"
@@ -136,7 +137,7 @@ void RunSimulationTick() {
     ProcessPathRequest();
     AgePathRequests();
     TraceWorldStep("CheckMissionTriggers");
-    CheckMissionTriggers(1, 14);
+    CheckMissionTriggers(1, TRIGGER_EVENT_TICK);
   }
   ReadManoeuvreKeys();
 }

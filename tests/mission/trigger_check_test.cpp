@@ -4,6 +4,7 @@
 
 #include "mission/trigger_areas.h"
 #include "trigger_fixture.h"
+#include "world/world_tick.h"
 
 namespace {
 
@@ -266,10 +267,10 @@ TEST_F(TriggerCheck, PausedOrDisabledChecksDoNothing) {
   gTriggerCheckEnabled = 0;
   CheckMissionTriggers(a, TRIGGER_EVENT_ATTACKED);
   gTriggerCheckEnabled = 1;
-  gTriggerLinks.paused = 1;
+  gPaused = 1;
   CheckMissionTriggers(a, TRIGGER_EVENT_ATTACKED);
   EXPECT_EQ(gWinTriggers[0].satisfied, 0);
-  gTriggerLinks.paused = 0;
+  gPaused = 0;
   CheckMissionTriggers(a, TRIGGER_EVENT_ATTACKED);
   EXPECT_EQ(gWinTriggers[0].satisfied, 1);
 }

@@ -3,7 +3,9 @@
 #include <cstring>
 
 #include "trigger_fixture.h"
+#include "mission/mission_header.h"
 #include "world/map_neighbours.h"
+#include "world/world_links.h"
 
 namespace {
 
@@ -43,12 +45,12 @@ TEST_F(TriggerFile, SettingsAndMissionTexts) {
   EXPECT_EQ(gLastPhase, 3);
   EXPECT_EQ(gSkirmishAiMode, 2);
   EXPECT_EQ(gWeather[2], 3);
-  EXPECT_EQ(gTriggerLinks.fogOn, 1);
+  EXPECT_EQ(gFogMode, 1);
   EXPECT_EQ(gEndByVada, 1);
   EXPECT_EQ(gPlayPastEnd, 0);
   EXPECT_EQ(gStartClock, 900);
   EXPECT_EQ(gMaxResourcePoints, 50);
-  EXPECT_STREQ(gTriggerLinks.missionPicture, "pic.tga");
+  EXPECT_STREQ(gMissionPictureName, "pic.tga");
   EXPECT_STREQ(gWinScriptsName, "win.kws");
   EXPECT_STREQ(gObjectivesPageName, "objpage");
   EXPECT_STREQ(gPopupPageName, "coas\\coarev2.kwt");

@@ -18,6 +18,8 @@
 #include "shell/main_flow.h"
 #include "trigger_writer.h"
 #include "world/map_store.h"
+#include "world/world_links.h"
+#include "world/world_tick.h"
 #include "world_fixture.h"
 
 class TriggerFixture : public WorldFixture {
@@ -29,6 +31,8 @@ class TriggerFixture : public WorldFixture {
     gStartClock = 0;
     gNetMode = 0;
     gPopupMode = 0;
+    gPaused = 0;
+    gFogMode = 0;
     gMapWidth = 10;
     gMapHeight = 10;
     old = std::filesystem::current_path();
