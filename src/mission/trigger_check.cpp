@@ -139,8 +139,8 @@ void TickTriggerTimers() {
   for (int32_t t = 0; t < gTriggerTimerCount && t < TRIGGER_TIMER_LIMIT; ++t) {
     TriggerRecord* r = TimerRecord(gTriggerTimers[t]);
     if (!r) continue;
-    for (int32_t k = 0; k < 4; ++k)
-      if (r->args[k] != 0 && --r->args[k] < 0) r->args[k] = 0;
+    // A nonzero word counts down by one; a negative result becomes 0.
+    for (int32_t k = 0; k < 4; ++k) r->args[k] = r->args[k] > 0 ? r->args[k] - 1 : 0;
   }
 }
 

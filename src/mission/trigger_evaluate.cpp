@@ -1,4 +1,5 @@
 // EvaluateTrigger: the test of one condition code against one record.
+#include <cstdint>
 #include <cstdlib>
 
 #include "mission/mission_outcome.h"
@@ -14,6 +15,13 @@
 namespace {
 
 using W = int32_t[8];
+
+// Words come from the file, so sums and differences are taken in 64 bits.
+int64_t Distance(int32_t a, int32_t b) { return std::llabs(static_cast<int64_t>(a) - b); }
+
+int32_t Clamp32(int64_t v) {
+  return static_cast<int32_t>(v < INT32_MIN ? INT32_MIN : (v > INT32_MAX ? INT32_MAX : v));
+}
 
 int32_t Met(TriggerRecord* r) {
   r->satisfied = 1;
@@ -140,7 +148,7 @@ int32_t BaseInArea(TriggerRecord* r) {
     return 0;
   }
   if (w[6] != 0) {
-    --w[6];  // a delay counted in polls
+    if (w[6] != INT32_MIN) --w[6];  // a delay counted in polls
     return 0;
   }
   return Met(r);
@@ -157,8 +165,8 @@ int32_t ArmCapture(TriggerRecord* r, bool enemy) {
     o2 = FindTriggerObject(w[1]);
   }
   // A missing second object measures from the map origin.
-  w[3] = (o2 >= 0 ? X(o2) : 0) - w[2] / 2;
-  w[4] = (o2 >= 0 ? Y(o2) : 0) - w[2] / 2;
+  w[3] = Clamp32(static_cast<int64_t>(o2 >= 0 ? X(o2) : 0) - w[2] / 2);
+  w[4] = Clamp32(static_cast<int64_t>(o2 >= 0 ? Y(o2) : 0) - w[2] / 2);
   return 0;
 }
 
@@ -171,14 +179,16 @@ int32_t Captured(TriggerRecord* r, bool enemy) {
     return o >= 0 && (enemy ? gObjects[o].carrier != 0 : gObjects[o].assignedTransport != 0);
   };
   if (held(o1) || held(o2)) return 0;
-  if (w[3] <= X(o1) && X(o1) <= w[3] + w[2] && w[4] <= Y(o1) && Y(o1) <= w[4] + w[2]) return Met(r);
+  const int64_t x = X(o1), y = Y(o1);
+  if (w[3] <= x && x <= static_cast<int64_t>(w[3]) + w[2] && w[4] <= y && y <= static_cast<int64_t>(w[4]) + w[2])
+    return Met(r);
   return 0;
 }
 
 int32_t AirDefence(TriggerRecord* r) {
   W& w = r->args;
   int32_t n = CountCarriersInRect(w[2], w[3], w[4], w[5], w[0]);
-  return (w[1] >= 0 && n >= w[1]) || (w[1] < 0 && n <= -w[1]) ? Met(r) : 0;
+  return (w[1] >= 0 && n >= w[1]) || (w[1] < 0 && n <= -static_cast<int64_t>(w[1])) ? Met(r) : 0;
 }
 
 int32_t SetSatisfied(TriggerRecord* r, bool met) {
@@ -202,7 +212,7 @@ int32_t Evaluate(TriggerRecord* r, int32_t code, int32_t object, int32_t side) {
   switch (code) {
     case TRIG_ATTACKED: case TRIG_DESTROYED: case TRIG_JAMMED: return HitOrDestroyed(r, object);
     case TRIG_LOCATION:
-      return Id(object) == w[0] && std::abs(w[1] - X(object)) <= w[3] && std::abs(w[2] - Y(object)) <= w[3] ? Met(r) : 0;
+      return Id(object) == w[0] && Distance(w[1], X(object)) <= w[3] && Distance(w[2], Y(object)) <= w[3] ? Met(r) : 0;
     case TRIG_DESTROYED_IN_LOCATION: return SetSatisfied(r, CountSideUnitsInArea(side, w[0], w[1], w[2], w[3], 0) == 0);
     case TRIG_KEYTARGET: {
       bool chosen = (gObjects[object].flags & OBJ_FLAG_RANDOM_CHOSEN) != 0;

@@ -157,12 +157,13 @@ void FinishTriggerFile(const TriggerFileState& st) {
   if (gCurrentPhase == 0) gCurrentPhase = 1;
   if (gLastPhase == 0) gLastPhase = 1;
   gPlayPastEnd = st.notPlayPastEnd ? 0 : 1;
-  gObjectivePointsTotal = 0;
+  int64_t total = 0;
   for (int32_t i = 0; i < gPhaseObjectiveCount && i < TRIGGER_TABLE_SIZE; ++i) {
     const TriggerRecord& r = gPhaseObjectives[i];
     if (r.pointsOrPhase > 0 && r.alternateOf == 0 && gDoctrineFlags[i] == 0)
-      gObjectivePointsTotal += r.pointsOrPhase;
+      total += r.pointsOrPhase;
   }
+  gObjectivePointsTotal = total > INT32_MAX ? INT32_MAX : static_cast<int32_t>(total);
 }
 
 }  // namespace

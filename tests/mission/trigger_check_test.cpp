@@ -338,3 +338,33 @@ TEST_F(TriggerCheck, ScriptCommandsResetGroups) {
 }
 
 }  // namespace
+
+namespace {
+
+// Words at the ends of the 32-bit range, as a hostile file may give them:
+// every test and the timers stay defined (the sanitizers watch this).
+TEST_F(TriggerCheck, ExtremeWordsStayDefined) {
+  const int32_t lo = INT32_MIN, hi = INT32_MAX;
+  int32_t a = Unit(100, 100);
+  gPlacements[a].state = 4;
+  for (int32_t code : {TRIG_LOCATION, TRIG_AIRDEFENSEINAREA, TRIG_BASEINAREA, TRIG_CAPTURE, TRIG_CAPTURE_ARMED,
+                       TRIG_TIMER, TRIG_ENEMYFORCES, TRIG_PSYOPS, TRIG_PSYOPS_COUNT, TRIG_FLAGSOWNED}) {
+    TriggerRecord r = Rec(code, {Id(a), lo, lo, hi, lo, 0, lo, lo});
+    EvaluateTrigger(&r, code, a, lo);
+    EvaluateTrigger(&r, r.condition, a, hi);
+    TriggerRecord s = Rec(code, {Id(a), hi, hi, lo, hi, 1, hi, hi});
+    EvaluateTrigger(&s, code, a, 0);
+    EvaluateTrigger(&s, s.condition, 0, 0);
+  }
+  gPhaseObjectives[0] = Rec(TRIG_TIMER, {lo, hi, -1, 1});
+  gPhaseObjectiveCount = 1;
+  gTriggerTimers[0] = TriggerTimerRef{TRIGGER_TABLE_OBJECTIVES, 0};
+  gTriggerTimerCount = 1;
+  TickTriggerTimers();
+  EXPECT_EQ(gPhaseObjectives[0].args[0], 0);
+  EXPECT_EQ(gPhaseObjectives[0].args[1], hi - 1);
+  EXPECT_EQ(gPhaseObjectives[0].args[2], 0);
+  EXPECT_EQ(gPhaseObjectives[0].args[3], 0);
+}
+
+}  // namespace

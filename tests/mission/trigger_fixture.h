@@ -17,6 +17,7 @@
 #include "platform/file_test_support.h"
 #include "shell/main_flow.h"
 #include "trigger_writer.h"
+#include "world/map_neighbours.h"
 #include "world/map_store.h"
 #include "world/world_links.h"
 #include "world/world_tick.h"
@@ -43,7 +44,13 @@ class TriggerFixture : public WorldFixture {
   }
   void TearDown() override {
     std::filesystem::current_path(old);
+    // What a trigger file sets is program-wide; later tests start without it.
+    ClearMissionTriggerTables();
     gMapWidth = gMapHeight = 0;
+    gFogMode = 0;
+    gWeather[0] = gWeather[1] = gWeather[2] = 0;
+    gPopupMode = 0;
+    gPopupPageName[0] = 0;
   }
   // Writes the lines as data\missions\miss07.trg and reads them.
   void Load(const std::vector<std::string>& lines) {
