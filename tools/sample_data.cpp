@@ -13,6 +13,8 @@
 
 #include "sound_writers.h"
 #include "image_writers.h"
+#include "font_writers.h"
+#include "sprite_writers.h"
 
 namespace fs = std::filesystem;
 
@@ -45,6 +47,8 @@ const SampleWriter kWriters[] = {
     WriteSampleMaps,
     WriteSampleSounds,
     WriteImageSamples,
+    WriteFontSamples,
+    WriteSpriteSamples,
     WriteSampleTriggers,
     // Appends to the first mission file, so it runs after the writer of the
     // mission definitions.

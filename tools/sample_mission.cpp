@@ -8,7 +8,7 @@
 #include "image_writers.h"
 #include "mission_writer.h"
 #include "sound_writers.h"
-#include "sprite_animation_writer.h"
+#include "sprite_writers.h"
 
 namespace {
 
@@ -84,7 +84,7 @@ bool WriteSampleMissions(const std::string& root, std::string* error) {
     if (!WriteFileBytes(art + u.name + ".tga", MakeTarga16(2, 2, std::vector<uint16_t>(4, u.colour), true), error))
       return false;
   }
-  if (!WriteFileBytes(art + "dust.spt", MakeSpriteAnimation16(2, 2, 2, 0x5294), error)) return false;
+  if (!WriteFileBytes(art + "dust.spt", MakeSpriteAnimation(std::vector<SpriteFrameSpec>(2, MakeFlatFrame(2, 2, 0x5294, 0x5294)), SpriteStorage::Plain), error)) return false;
   if (!WriteBytesFile(art + "select.vag", BuildZeruBytes(MakeSine(2205, 22050, 440.0f, 0.3f), 1, 22050), error))
     return false;
   return WriteMissionFile(MissionFilePath(root, 1), SampleMissionFile(), error);

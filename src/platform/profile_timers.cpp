@@ -137,12 +137,14 @@ void BuildProfileReport(uint32_t copyTime, ProfileReport* out) {
 
 void DrawProfileReport() {
   static ProfileReport report;  // too large for the frame's stack
-  int32_t slot, r, g, b, lineHeight;
+  int32_t slot, r, g, b, lineHeight, shading, shadow, dx, dy;
   GetFontState(&slot, &r, &g, &b, &lineHeight);
+  GetTextEffects(&shading, &shadow, &dx, &dy);
   SetFont(0, 255, 255, 255);
   BuildProfileReport(gLastCopyTime, &report);
   for (int32_t i = 0; i < report.lineCount; ++i) DrawTextAt(report.text[i], 0, report.y[i]);
   SetFont(slot, r, g, b);
+  SetTextEffects(shading, shadow, dx, dy);
 }
 
 void SetProfileClock(ProfileClock clock) { gClock = clock; }

@@ -8,7 +8,7 @@
 #include "platform/files.h"
 #include "platform/memory.h"
 #include "render/angles.h"
-#include "render/cammo_images.h"
+#include "render/cammo.h"
 #include "render/render_services.h"
 
 ModelSlot gModelSlots[MODEL_SLOTS];

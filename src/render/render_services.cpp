@@ -52,6 +52,7 @@ void ResetFrameDepth() { gDepthBase = 0.95f; }
 
 void ResetRenderRecorder() { gRenderRecorder = RenderRecorder{}; }
 
+int32_t gArtChanged;
 int32_t gTranslucentQuadRequest;
 int32_t GetSpriteFrameCount(int32_t) { return 0; }
 int32_t GetSpriteFrameWidth(int32_t) { return 0; }

@@ -56,6 +56,10 @@ void ResetRenderRecorder();
 // Frees every light of the light table (owned by render/lights.h).
 void ClearLightTable();
 
+// Set when 2D art was changed in place (the map tint), so the 3D drawing
+// re-uploads the textures made from it.
+extern int32_t gArtChanged;
+
 // Sprite-sheet frame sizes and the one-shot translucency request of the next
 // queued rectangle (set by the sprite drawing): 0 until the hardware path exists.
 extern int32_t gTranslucentQuadRequest;

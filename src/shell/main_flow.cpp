@@ -5,6 +5,7 @@
 #include "os/os_clock.h"
 #include "platform/display.h"
 #include "platform/files.h"
+#include "platform/fonts.h"
 #include "platform/input.h"
 #include "platform/memory.h"
 #include "platform/profile_timers.h"
@@ -22,6 +23,9 @@ void RunGame() {
   SeedRandom(static_cast<uint32_t>(OsGetEnvInt("DOVRAK_SEED", OsGetTickCount())));
   OpenPackFile("data\\bigfile.dat");
   SetFrontEndDisplayMode();
+  // The built-in font in slot 0 until the pages load theirs: the -T report
+  // draws with it.
+  LoadFont(0, nullptr);
   InitProfileTimers();
   LoadSoundCues();
   OsSetLoopName("main");

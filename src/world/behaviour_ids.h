@@ -26,3 +26,6 @@ constexpr int32_t LODGMENT_HANDLER_SLOTS = 9;
 void InstallBehaviourHandler(int32_t obj, BehaviourHandlerId handler);
 // The handler of a lodgment behaviour number (0..8), HANDLER_NONE for others.
 BehaviourHandlerId LodgmentHandlerId(int32_t number);
+
+// Installed by travel behaviours; the terrain tests of such a unit ignore its target.
+constexpr BehaviourHandlerId HANDLER_TRAVEL_AT_TARGET = HandlerIdOfSlot(60);

@@ -5,4 +5,3 @@ int32_t gWeather[3];
 
 void ClearPathCache() {}
 void ClearOrderListStore() {}
-void TintMapArt(int32_t, int32_t, int32_t) {}

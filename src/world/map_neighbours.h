@@ -1,6 +1,7 @@
 // Services of neighbouring modules that loading a map calls. These are
-// stand-ins until their owners land: the path cache, the order-list store, the
-// map tint, lodgment appending and the mission's night and weather values.
+// stand-ins until their owners land: the path cache, the order-list store,
+// lodgment appending and the mission's night and weather values. The map tint
+// is map_tint.cpp's.
 #pragma once
 #include <cstdint>
 

@@ -1,10 +1,8 @@
-// Stand-ins: the order lists, queued commands, deliveries, terrain query,
-// grids, view test and runway table are not built yet.
+// Stand-ins: the order lists, queued commands, deliveries, creation terrain,
+// view test and runway table are not built yet.
 #include "world/object_neighbours.h"
 
 void CancelProducerDeliveries(uint32_t) {}
 int32_t GetCreationTerrainType(int32_t, int32_t) { return 0; }
-void RebuildObjectGrid() {}
-void UpdatePassGridRect(int32_t, int32_t, int32_t, int32_t) {}
 int32_t IsObjectInView(int32_t) { return 1; }
 void ReleaseRunwaySlots(int32_t, int32_t) {}

@@ -7,7 +7,7 @@
 #include "platform/blitters.h"
 #include "platform/memory.h"
 #include "platform/targa.h"
-#include "render/cammo_images.h"
+#include "render/cammo.h"
 #include "render/render_services.h"
 #include "world/resource_pictures.h"
 #include "world/resource_store.h"

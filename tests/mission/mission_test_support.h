@@ -21,7 +21,7 @@
 #include "render/cammo.h"
 #include "shell/main_flow.h"
 #include "sound_writers.h"
-#include "sprite_animation_writer.h"
+#include "sprite_writers.h"
 #include "world/resource_store.h"
 
 class MissionTest : public ::testing::Test {
@@ -35,7 +35,7 @@ class MissionTest : public ::testing::Test {
       ASSERT_TRUE(WriteFileBytes(folder.Path(std::string("data/art/") + name + ".tga"),
                                  MakeTarga16(2, 2, std::vector<uint16_t>(4, 0x1234), true), &error))
           << error;
-    ASSERT_TRUE(WriteFileBytes(folder.Path("data/art/set.spt"), MakeSpriteAnimation16(2, 2, 2, 0x2222), &error));
+    ASSERT_TRUE(WriteFileBytes(folder.Path("data/art/set.spt"), MakeSpriteAnimation(std::vector<SpriteFrameSpec>(2, MakeFlatFrame(2, 2, 0x2222, 0x2222)), SpriteStorage::Plain), &error));
     ASSERT_TRUE(WriteBytesFile(folder.Path("data/art/voice.vag"),
                                BuildZeruBytes(MakeSine(441, 22050, 440.0f, 0.3f), 1, 22050), &error))
         << error;

@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "platform/image_test_support.h"
-#include "render/cammo_images.h"
+#include "render/cammo.h"
 #include "render/model_slots.h"
 
 namespace {

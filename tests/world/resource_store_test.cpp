@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "image_writers.h"
-#include "sprite_animation_writer.h"
+#include "sprite_writers.h"
 #include "mission/parse_context.h"
 #include "platform/image_test_support.h"
 #include "platform/memory.h"
@@ -30,9 +30,15 @@ void WriteTga(const std::string& path, uint16_t w, uint16_t h, const std::vector
 
 void Touch(const std::string& path) {
   std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-  std::vector<uint8_t> bytes = MakeSpriteAnimation16(2, 2, 2, 0x1234);
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                              static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(path, std::ios::binary) << "frames";
+}
+
+// A sound two-frame animation: animation files are checked whole when they load.
+void TouchAnimation(const std::string& path) {
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  std::vector<SpriteFrameSpec> frames(2, MakeFlatFrame(2, 2, 0x7C1F, 0x7FFF));
+  std::string error;
+  ASSERT_TRUE(WriteFileBytes(path, MakeSpriteAnimation(frames, SpriteStorage::Plain), &error)) << error;
 }
 
 class ResourceStore : public ::testing::Test {
@@ -150,7 +156,7 @@ TEST_F(ResourceStore, ATransImageWithoutAMaskIsItsOwnAlpha) {
 TEST_F(ResourceStore, LinksModelsAndDirectionSets) {
   ScratchFolder folder;
   WriteTga(folder.Path("data/tgas/hull.tga"), 4, 4, std::vector<uint16_t>(16, kRed));
-  Touch(folder.Path("data/anims/rotor.spt"));
+  TouchAnimation(folder.Path("data/anims/rotor.spt"));
   Touch(folder.Path("data/models/turret.BSE"));
   int32_t r = CreateResource("data/tgas/hull.tga", GRAPHIC_KIND_FILE, 0, "Heli", 1, 1.0f);
   uint32_t link = RESOURCE_LINK_FLAG | static_cast<uint32_t>(r);
@@ -173,7 +179,7 @@ TEST_F(ResourceStore, LinksModelsAndDirectionSets) {
 
 TEST_F(ResourceStore, AFifthLinkIsFatal) {
   ScratchFolder folder;
-  Touch(folder.Path("data/anims/wheel.spt"));
+  TouchAnimation(folder.Path("data/anims/wheel.spt"));
   int32_t r = CreateResource("data/anims/wheel.spt", GRAPHIC_KIND_ANIM, 0, "Truck", 1, 1.0f);
   uint32_t link = RESOURCE_LINK_FLAG | static_cast<uint32_t>(r);
   for (int32_t i = 0; i < 4; ++i) CreateResource("data/anims/wheel.spt", GRAPHIC_KIND_ANIM, link, "", 0, 1.0f);
@@ -190,7 +196,7 @@ TEST_F(ResourceStore, AFullTableCreatesNothing) {
 
 TEST_F(ResourceStore, FreeingSharedPicturesFreesEachBlockOnce) {
   ScratchFolder folder;
-  Touch(folder.Path("data/anims/men.spt"));
+  TouchAnimation(folder.Path("data/anims/men.spt"));
   Touch(folder.Path("data/models/ship.BSE"));
   int32_t set = CreateResource("data/anims/men.spt", GRAPHIC_KIND_DIRECTION_SET, 0, "Men", 0, 1.0f);
   EXPECT_EQ(gResources[set].graphicWord, GRAPHIC_2DSPTANIM);

@@ -1,0 +1,23 @@
+// The loading screens: a background picture chosen by the screen width, a
+// one-line message and a strip that scrolls while data loads.
+//
+// State: the pictures are kept between calls while the screen width stays
+// the same (FreeLoadingScreen drops them); the scroll offset and the last
+// message shown live for the program.
+#pragma once
+#include <cstdint>
+
+constexpr int32_t LOADING_MESSAGE_SIZE = 256;
+constexpr uint32_t LOADING_PUMP_MS = 4;
+constexpr uint32_t LOADING_NET_FRAME_MS = 25;
+
+// Draws and presents one loading-screen frame; a message of fewer than two
+// characters shows the previous one again.
+void ShowLoadingScreen(const char* message);
+// The network form: the strip scrolls by 2 pixels a frame, at least 25 ms a
+// frame, until it has moved a sixth of its width.
+void ShowLoadingScreenNet(const char* message);
+void FreeLoadingScreen();
+
+int32_t GetLoadingStripOffset();
+const char* GetLoadingMessage();

@@ -1,0 +1,133 @@
+#include "world/line_tests.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "world/behaviour_ids.h"
+#include "world/objects.h"
+#include "world/pass_grid.h"
+#include "world/structure_footprint.h"
+#include "world/terrain_query.h"
+#include "world/terrain_types.h"
+#include "world/world_units.h"
+
+namespace {
+
+constexpr float BLOCKING_FACTOR = 0.05f;
+constexpr int32_t SHORT_DIRECT_LINE = 128;
+constexpr int32_t FLYING_ALTITUDE = 10;
+constexpr int32_t SHORT_ROUTE = 32;
+
+// A segment sampled at whole distances along it.
+struct Segment {
+  float x0, y0, ux, uy;
+  int32_t length;  // truncated
+};
+
+Segment MakeSegment(float x0, float y0, float x1, float y1) {
+  float dx = x1 - x0, dy = y1 - y0;
+  float len = std::sqrt(dx * dx + dy * dy);
+  Segment s{x0, y0, 0.0f, 0.0f, 0};
+  if (!(len > 0.0f) || !(len < 1.0e7f)) return s;
+  s.ux = dx / len;
+  s.uy = dy / len;
+  s.length = static_cast<int32_t>(len);
+  return s;
+}
+
+int32_t PointX(const Segment& s, int32_t t) { return TruncateWorldUnits(s.x0 + s.ux * static_cast<float>(t)); }
+int32_t PointY(const Segment& s, int32_t t) { return TruncateWorldUnits(s.y0 + s.uy * static_cast<float>(t)); }
+int32_t TypeAlong(const Segment& s, int32_t t) { return GetTerrainTypeAt(PointX(s, t), PointY(s, t)); }
+
+bool StopsLand(int32_t c) { return c == PASS_WATER || c == PASS_CLIFF || c == PASS_BLOCKED; }
+
+float FactorOf(const ResourceRecord& r, int32_t type) {
+  return type >= 0 && type < TERRAIN_TYPES ? r.terrainFactors[type] : 0.0f;
+}
+
+// Type 0 (PASSABLE, also off the map) never blocks a unit.
+bool BlocksUnit(const ResourceRecord& r, int32_t type) {
+  return type != TERRAIN_PASSABLE && FactorOf(r, type) <= BLOCKING_FACTOR;
+}
+
+bool IsFlying(int32_t obj) { return gPlacements[obj].altitude > FLYING_ALTITUDE; }
+
+int32_t RouteBlocked(int32_t obj, const ResourceRecord& r, float x0, float y0, float x1, float y1) {
+  Segment s = MakeSegment(x0, y0, x1, y1);
+  int32_t n = s.length;
+  if (n < SHORT_ROUTE) return 0;
+  int32_t startType = GetTerrainTypeAt(TruncateWorldUnits(x0), TruncateWorldUnits(y0));
+  bool badStart = startType != TERRAIN_PASSABLE && FactorOf(r, startType) <= 0.0f;
+  const int32_t probes[3] = {n / 2, n / 2 + n / 4, n / 4};
+  for (int32_t t : probes)
+    if (BlocksUnit(r, TypeAlong(s, t))) return 1;
+  int32_t step = std::max(1, TruncateWorldUnits(gObjects[obj].length));
+  for (int32_t t = 1; t <= n; t += step) {
+    if (BlocksUnit(r, TypeAlong(s, t))) {
+      if (!badStart) return 1;
+    } else {
+      badStart = false;
+    }
+  }
+  return badStart ? 1 : 0;
+}
+
+}  // namespace
+
+int32_t IsDirectLineBlocked(float x0, float y0, float x1, float y1) {
+  int32_t s = PassClass(GetTerrainTypeAt(TruncateWorldUnits(x0), TruncateWorldUnits(y0)));
+  int32_t e = PassClass(GetTerrainTypeAt(TruncateWorldUnits(x1), TruncateWorldUnits(y1)));
+  bool waterStart = s == PASS_WATER;
+  if (waterStart != (e == PASS_WATER) || e == PASS_CLIFF || e == PASS_BLOCKED) return 1;
+  Segment seg = MakeSegment(x0, y0, x1, y1);
+  int32_t n = seg.length;
+  if (n <= SHORT_DIRECT_LINE) {
+    for (int32_t t = 2; t < n; t += 2) {
+      int32_t c = PassClass(TypeAlong(seg, t));
+      if (waterStart ? c != PASS_WATER : StopsLand(c)) return 1;
+    }
+    return 0;
+  }
+  for (int32_t t = 8; t < n; t += 8) {
+    int32_t a, b;
+    GetPassClassesAt(PointX(seg, t), PointY(seg, t), &a, &b);
+    if (waterStart ? (a != PASS_WATER || b != PASS_WATER) : (StopsLand(a) || StopsLand(b))) return 1;
+  }
+  return 0;
+}
+
+int32_t IsRouteBlockedForUnit(int32_t obj, float x0, float y0, float x1, float y1) {
+  const ResourceRecord* r = ObjectResource(obj);
+  if (!r || IsFlying(obj)) {
+    gTerrainExcludedObject = 0;
+    return 0;
+  }
+  const ObjectRecord& o = gObjects[obj];
+  // A unit travelling at its target does not run into the target's footprint.
+  if (o.behaviourHandler == HANDLER_TRAVEL_AT_TARGET || (o.controlFlags & CONTROL_RECON_TRIP))
+    gTerrainExcludedObject = o.target;
+  int32_t blocked = RouteBlocked(obj, *r, x0, y0, x1, y1);
+  gTerrainExcludedObject = 0;
+  return blocked;
+}
+
+int32_t IsLineBlockedForUnit(int32_t obj, int32_t, float x0, float y0, float x1, float y1) {
+  const ResourceRecord* r = ObjectResource(obj);
+  if (!r || IsFlying(obj)) return 0;
+  Segment s = MakeSegment(x0, y0, x1, y1);
+  for (int32_t t = 0; t <= s.length; ++t)
+    if (BlocksUnit(*r, TypeAlong(s, t))) return 1;
+  return 0;
+}
+
+int32_t IsLineBlockedByWaterOrNoPass(float x0, float y0, float x1, float y1) {
+  Segment s = MakeSegment(x0, y0, x1, y1);
+  if (s.length < SHORT_ROUTE) return 0;
+  for (int32_t t = 1; t < s.length; ++t) {
+    int32_t type = TypeAlong(s, t);
+    if (type == TERRAIN_PASSABLE || type == TERRAIN_NOPASS || type == TERRAIN_OCEAN || type == TERRAIN_RIVER ||
+        type == TERRAIN_STREAM || type >= TERRAIN_TYPES)
+      return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,127 @@
+// The pass grid's cells: the ground under a cell and its neighbours, read
+// through the structure footprints, decides which ways out are open.
+#include "world/behaviour_ids.h"
+#include "world/objects.h"
+#include "world/pass_grid.h"
+#include "world/structure_footprint.h"
+#include "world/terrain_types.h"
+
+namespace {
+
+// The pass grid's structure walk looks at the cells from 161 units before the
+// point, unlike the terrain query's 160.
+constexpr int32_t PASS_WALK_FIRST = -161;
+
+bool IsStandingStructure(int32_t obj) {
+  const ObjectRecord& o = gObjects[obj];
+  return gPlacements[obj].state == 0 || o.behaviourHandler == HANDLER_BUILD_BUILDING;
+}
+
+bool IsWaterType(int32_t type) {
+  return type == TERRAIN_OCEAN || type == TERRAIN_RIVER || type == TERRAIN_STREAM;
+}
+
+// A structure the class query counts; bridges only over water.
+bool CountsForClasses(int32_t obj, const ResourceRecord& r, int32_t a, int32_t b) {
+  const ObjectRecord& o = gObjects[obj];
+  const PlacementRecord& p = gPlacements[obj];
+  if (p.side == SIDE_NEUTRAL || r.type == RESOURCE_SATELLITE || r.armor == 70) return false;
+  bool building = o.behaviourHandler == HANDLER_BUILD_BUILDING;
+  if (p.state != 0 && r.type != RESOURCE_LANDBARRIER && !building) return false;
+  if (r.type == RESOURCE_BRIDGE) return !building && (IsWaterType(a) || IsWaterType(b));
+  return r.type == RESOURCE_BUILDING || r.type == RESOURCE_LANDBASE || r.type == RESOURCE_LANDBARRIER;
+}
+
+// Opens direction k when both classes at the neighbour one cell away are water.
+uint8_t WaterDirections(int32_t x, int32_t y) {
+  uint8_t bits = 0;
+  for (int32_t k = 0; k < 8; ++k) {
+    int32_t a, b;
+    GetPassClassesAt(x + PASS_CELL_UNITS * kDirectionDx[k], y + PASS_CELL_UNITS * kDirectionDy[k], &a, &b);
+    if (a == PASS_WATER && b == PASS_WATER) bits |= static_cast<uint8_t>(1 << k);
+  }
+  return bits;
+}
+
+// Opens direction k when the near probe (12 units) and the neighbour (32
+// units) are both plain land: PASSABLE and cliff close it.
+uint8_t LandDirections(int32_t x, int32_t y) {
+  constexpr int32_t NEAR_PROBE = 12;
+  uint8_t bits = 0;
+  for (int32_t k = 0; k < 8; ++k) {
+    int32_t nearType = GetPassTerrainTypeAt(x + NEAR_PROBE * kDirectionDx[k], y + NEAR_PROBE * kDirectionDy[k]);
+    if (PassClass(nearType) != PASS_LAND) continue;
+    int32_t farType = GetPassTerrainTypeAt(x + PASS_CELL_UNITS * kDirectionDx[k], y + PASS_CELL_UNITS * kDirectionDy[k]);
+    if (PassClass(farType) == PASS_LAND) bits |= static_cast<uint8_t>(1 << k);
+  }
+  return bits;
+}
+
+uint8_t CellDirections(int32_t x, int32_t y, int32_t cx, int32_t cy) {
+  int32_t centreX = cx * PASS_CELL_UNITS + PASS_CELL_UNITS / 2, centreY = cy * PASS_CELL_UNITS + PASS_CELL_UNITS / 2;
+  int32_t t = GetPassTerrainTypeAt(centreX, centreY);
+  if (t == TERRAIN_RIVER) return 0;
+  if (t == TERRAIN_PAVEMENT) return PASS_OPEN;  // a road or bridge deck is open even between water
+  int32_t a, b;
+  GetPassClassesAt(centreX, centreY, &a, &b);
+  if (a == PASS_WATER && b == PASS_WATER) return WaterDirections(x, y);
+  if (a == PASS_WATER || b == PASS_WATER) return 0;  // shore cells are closed to everyone
+  if (a == PASS_BLOCKED || b == PASS_BLOCKED) return 0;
+  return LandDirections(x, y);
+}
+
+}  // namespace
+
+int32_t GetPassTerrainTypeAt(int32_t x, int32_t y) {
+  if (!IsPointOnMap(x, y)) return 0;
+  int32_t type = TileTerrainTypeAt(x, y);
+  NearbyWalk walk;
+  StartNearbyWalk(&walk, x, y, PASS_WALK_FIRST);
+  for (int32_t obj = NextNearbyObject(&walk); obj > 0; obj = NextNearbyObject(&walk)) {
+    const ResourceRecord* r = ObjectResource(obj);
+    if (!r || gPlacements[obj].side == SIDE_NEUTRAL) continue;
+    if (r->armor == 66 || r->armor == 69 || r->armor == 70 || !IsStandingStructure(obj)) continue;
+    FootprintPoint at;
+    if (!FootprintContains(obj, *r, x, y, &at)) continue;
+    // Later objects of the walk override earlier ones.
+    if (r->type == RESOURCE_BRIDGE)
+      type = TERRAIN_PAVEMENT;
+    else if (FootprintCoversPoint(*r, at))
+      type = TERRAIN_NOPASS;
+  }
+  return type;
+}
+
+void GetPassClassesAt(int32_t x, int32_t y, int32_t* a, int32_t* b) {
+  int32_t ta = 0, tb = 0;
+  if (IsPointOnMap(x, y)) {
+    const TileRecord* tile = TileAt(x, y);
+    if (tile) {
+      ta = TerrainTypeA(*tile);
+      tb = TerrainTypeB(*tile);
+    }
+    if (tb == 0) tb = ta;
+    int32_t tileA = ta, tileB = tb;
+    NearbyWalk walk;
+    StartNearbyWalk(&walk, x, y, PASS_WALK_FIRST);
+    for (int32_t obj = NextNearbyObject(&walk); obj > 0; obj = NextNearbyObject(&walk)) {
+      const ResourceRecord* r = ObjectResource(obj);
+      if (!r || !CountsForClasses(obj, *r, tileA, tileB)) continue;
+      FootprintPoint at;
+      if (!FootprintContains(obj, *r, x, y, &at)) continue;
+      if (r->type == RESOURCE_BRIDGE)
+        ta = tb = TERRAIN_PAVEMENT;
+      else if (FootprintCoversPoint(*r, at))
+        ta = tb = TERRAIN_NOPASS;
+    }
+  }
+  *a = PassClass(ta);
+  *b = PassClass(tb);
+}
+
+void ComputePassCell(int32_t x, int32_t y) {
+  if (!gPassGrid || x < 0 || y < 0) return;
+  int32_t cx = x / PASS_CELL_UNITS, cy = y / PASS_CELL_UNITS;
+  if (!IsPassCellInGrid(cx, cy)) return;
+  gPassGrid[cy * gPassGridWidth + cx] = CellDirections(x, y, cx, cy);
+}

@@ -1,0 +1,51 @@
+// Every question about the ground at a point: the tile pixel's terrain type,
+// overridden by the footprints of bridges and buildings standing there and,
+// for the motion step, by other units; both terrain types of a tile; the first
+// change of type along a segment; the height of the ground.
+//
+// Four hidden modes steer GetTerrainTypeAt. Callers set them around a query
+// and restore them on every path out (TerrainModeScope does it for a block):
+//   gTerrainOffMapMode      0: off the map reads 0 (PASSABLE); 1: reads 1 (NOPASS)
+//   gTerrainStructureMode   0 structures override; 1 tiles only; 2 build-site mode
+//   gTerrainMover           the object whose motion is tested (units then count), 0 none
+//   gTerrainExcludedObject  one object whose footprint is ignored, 0 none
+// Outputs: gTerrainHit (1 when a footprint decided the answer) and
+// gLastTerrainObject (that object).
+//
+// State: for the program; the modes are 0 between queries.
+#pragma once
+#include <cstdint>
+
+constexpr int32_t STRUCTURE_MODE_NORMAL = 0;
+constexpr int32_t STRUCTURE_MODE_TILES_ONLY = 1;
+constexpr int32_t STRUCTURE_MODE_BUILD_SITE = 2;
+
+extern int32_t gTerrainOffMapMode;
+extern int32_t gTerrainStructureMode;
+extern int32_t gTerrainMover;
+extern int32_t gTerrainExcludedObject;
+extern int32_t gTerrainHit;
+extern int32_t gLastTerrainObject;
+
+// Saves the four modes and puts them back when the block is left.
+struct TerrainModeScope {
+  TerrainModeScope();
+  ~TerrainModeScope();
+  TerrainModeScope(const TerrainModeScope&) = delete;
+  TerrainModeScope& operator=(const TerrainModeScope&) = delete;
+  int32_t offMap, structure, mover, excluded;
+};
+
+// The TerrainType at a point of the world.
+int32_t GetTerrainTypeAt(int32_t x, int32_t y);
+int32_t GetTerrainTypeAtPoint(int32_t x, int32_t y);
+// Both types of the tile under the point (9 reading as 10, b = a when b is
+// 0); off the map both are the off-map answer.
+void GetTileTerrainTypes(int32_t x, int32_t y, int32_t* a, int32_t* b);
+// The first type along the segment, sampled every 8 units from the start,
+// that differs from the type at the start; else (or for a segment shorter than
+// 9 units) the type at the end.
+int32_t FindTerrainChangeOnLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
+// The signed height of the 32-unit cell nearest to the point; 0 outside the
+// height grid or without one.
+int32_t GetMapHeightAt(int32_t x, int32_t y);

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Under -T the timer report is drawn over every frame in the built-in font:
+# the first rows of a captured frame hold its text (30, 30, 30 over the
+# bands); without -T they hold the bands alone.
+set -euo pipefail
+build=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+"$build/dovrak-mkdata" "$work/sample"
+cd "$work/sample"
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy DOVRAK_CLOCK=virtual DOVRAK_MAX_FRAMES=4
+export DOVRAK_CONFIG_DIR="$work/config"
+# Words of the text colour in the first 12 rows of the last frame.
+text_words() { od -An -tx2 -v -j 18 -N $((800 * 12 * 2)) "$1" | tr ' ' '\n' | grep -c '^7bde$' || true; }
+mkdir "$work/with" "$work/without"
+DOVRAK_CAPTURE="$work/with" "$build/dovrak" -T1
+DOVRAK_CAPTURE="$work/without" "$build/dovrak"
+with=$(text_words "$work/with/frame-000003.tga")
+without=$(text_words "$work/without/frame-000003.tga")
+[ "$with" -gt 20 ] || { echo "no report text: $with"; exit 1; }
+[ "$without" -eq 0 ] || { echo "text without -T: $without"; exit 1; }
+echo ok
