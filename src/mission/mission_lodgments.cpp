@@ -19,6 +19,7 @@
 #include "world/object_create.h"
 #include "world/object_neighbours.h"
 #include "world/object_remove.h"
+#include "world/terrain_query.h"
 #include "world/object_slots.h"
 #include "world/objects.h"
 #include "world/unit_neighbours.h"
@@ -61,7 +62,7 @@ bool IsWaterTerrain(int32_t t) { return t == TERRAIN_OCEAN || t == TERRAIN_RIVER
 
 bool FloatsOn(const ResourceRecord& r, int32_t x, int32_t y) {
   if (r.type == RESOURCE_BRIDGE || r.type == RESOURCE_BUILDING) return false;
-  return IsWaterTerrain(GetCreationTerrainType(x, y)) && r.terrainFactors[TERRAIN_OCEAN] != 0.0f &&
+  return IsWaterTerrain(GetTerrainTypeAtPoint(x, y)) && r.terrainFactors[TERRAIN_OCEAN] != 0.0f &&
          r.terrainFactors[TERRAIN_HARD_DIRT] <= kAfloatMaxHardDirt;
 }
 
