@@ -3,7 +3,9 @@
 #include "message_table_writer.h"
 #include "mission_writer.h"
 #include "map_writer.h"
+#include "mission_lodgment_writer.h"
 #include "pack_writer.h"
+#include "trigger_writer.h"
 #include "vada_script_writer.h"
 
 #include <filesystem>
@@ -51,6 +53,10 @@ const SampleWriter kWriters[] = {
     WriteSpriteSamples,
     WritePopupArt,
     WriteShellFontSheets,
+    WriteSampleTriggers,
+    // Appends to the first mission file, so it runs after the writer of the
+    // mission definitions.
+    WriteSampleMissionLodgments,
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "mission/keyword_file.h"
 #include "mission/mission_blocks.h"
 #include "mission/mission_header.h"
+#include "mission/mission_lodgments.h"
 #include "mission/mission_packages.h"
 #include "mission/parse_context.h"
 #include "mission/resource_record.h"
@@ -66,6 +67,7 @@ int32_t ParseMissionFile(const char* path, int32_t mode) {
   KeywordFile kf;
   if (!OpenKeywordFile(&kf, copy)) return 0;
   if (mode == MISSION_PARSE_DEFINITIONS) ReadDefinitions(&kf);
+  else if (mode == MISSION_PARSE_LODGMENTS) LoadMissionLodgmentLines(&kf);
   CloseKeywordFile(&kf);
   return 0;
 }

@@ -9,9 +9,6 @@
 VadaLinkLog gVadaLinkLog = {};
 int32_t gVadaLinkMapWidth = 0;
 int32_t gVadaLinkMapHeight = 0;
-int32_t gVadaLinkPhase = 1;
-int32_t gVadaLinkOutcome = 0;
-int32_t gVadaLinkOutcomeGroup = -1;
 int32_t gVadaLinkSupply[3] = {};
 int32_t gVadaLinkSupplyOption = 0;
 
@@ -19,9 +16,6 @@ void ResetVadaLinks() {
   gVadaLinkLog = {};
   gVadaLinkMapWidth = 0;
   gVadaLinkMapHeight = 0;
-  gVadaLinkPhase = 1;
-  gVadaLinkOutcome = 0;
-  gVadaLinkOutcomeGroup = -1;
   std::memset(gVadaLinkSupply, 0, sizeof gVadaLinkSupply);
   gVadaLinkSupplyOption = 0;
 }
@@ -55,24 +49,7 @@ int32_t VadaMapWidthUnits() { return gVadaLinkMapWidth; }
 int32_t VadaMapHeightUnits() { return gVadaLinkMapHeight; }
 bool VadaPathIsOpen(int32_t, int32_t, int32_t) { return true; }
 
-int32_t VadaCurrentPhase() { return gVadaLinkPhase; }
 bool VadaTakeKilledResource(int32_t) { return false; }
-
-bool VadaTakeTriggerOutcome(bool win, int32_t group) {
-  int32_t wanted = win ? 1 : 2;
-  if (gVadaLinkOutcome != wanted || gVadaLinkOutcomeGroup != group) return false;
-  gVadaLinkOutcome = 0;
-  return true;
-}
-
-void VadaResetTriggerGroup(bool win, int32_t group, bool disable) {
-  ++gVadaLinkLog.triggerResets;
-  gVadaLinkLog.lastResetWin = win ? 1 : 0;
-  gVadaLinkLog.lastResetGroup = group;
-  gVadaLinkLog.lastResetDisable = disable ? 1 : 0;
-}
-
-void VadaSetTriggerCheck(int32_t enabled) { gVadaLinkLog.triggerCheck = enabled; }
 
 int32_t VadaGetSideSupply(int32_t side) { return side == 1 || side == 2 ? gVadaLinkSupply[side] : 0; }
 

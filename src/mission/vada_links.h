@@ -41,13 +41,14 @@ bool VadaPathIsOpen(int32_t object, int32_t x, int32_t y);
 
 // ---- mission state
 
-// The phase plan's current phase. Placeholder: gVadaLinkPhase.
+// The phase plan's current phase: gCurrentPhase (mission/mission_outcome.cpp).
 int32_t VadaCurrentPhase();
 // Looks up a resource in the ring of recent kills, consuming the entry found;
 // true when it was there. Placeholder: never.
 bool VadaTakeKilledResource(int32_t resource);
 // WON_BY / LOSE_BY: true when the last trigger check ended a win (lose) group
-// numbered group; the outcome is then consumed. Placeholder: gVadaLinkOutcome.
+// numbered group; the outcome is then consumed. These four are defined by the
+// trigger tables (mission/mission_outcome.cpp).
 bool VadaTakeTriggerOutcome(bool win, int32_t group);
 // CLEAR_WINSET and friends: for every win (lose) trigger of the group, clear
 // satisfied, and with disable also set its condition to NOOP.
@@ -75,18 +76,12 @@ struct VadaLinkLog {
   int32_t runC2Installs;
   int32_t lastRunC2Object;
   int32_t lastRunC2Second;
-  int32_t triggerResets;      // calls of VadaResetTriggerGroup
-  int32_t lastResetWin, lastResetGroup, lastResetDisable;
-  int32_t triggerCheck;       // last value given to VadaSetTriggerCheck
   int32_t killedObjects;
   int32_t lastKilledObject;
 };
 extern VadaLinkLog gVadaLinkLog;
 extern int32_t gVadaLinkMapWidth;   // world units
 extern int32_t gVadaLinkMapHeight;
-extern int32_t gVadaLinkPhase;
-extern int32_t gVadaLinkOutcome;    // 0 none, 1 won, 2 lost
-extern int32_t gVadaLinkOutcomeGroup;
 extern int32_t gVadaLinkSupply[3];  // by side; 0 unused
 extern int32_t gVadaLinkSupplyOption;
 void ResetVadaLinks();

@@ -90,7 +90,7 @@ void ApplyMissionNumberOption() {
     gCurrentMission = BoundMissionIndex(gMissionNumber - 1);
   }
   gCameraX = gCameraY = 0;
-  LoadMissionHeaderAndClearMap(gCurrentMission);
+  ShellLoadMissionHeaderAndClearMap(gCurrentMission);
 }
 
 // The 3D drivers are probed at every pass while hardware 3D is on. A probe
@@ -106,7 +106,7 @@ void TakeLastScreenResult() {
     gPageResult = PAGE_RESULT_NO_PAGE;
     gShowMenus = 1;
   } else if (gPageResult == PAGE_RESULT_LOAD_GAME || gPageResult == PAGE_RESULT_CONTINUE) {
-    LoadMissionHeaderAndClearMap(gCurrentMission);
+    ShellLoadMissionHeaderAndClearMap(gCurrentMission);
     gShowMenus = 0;
     if (gPageResult == PAGE_RESULT_LOAD_GAME) gPageResult = 0;
   }
@@ -119,7 +119,7 @@ void EndFinishedNetworkGame() {
   ClearResendList();
   FlushOutgoingQueue();
   ReleaseNetwork();
-  LoadMissionHeaderAndClearMap(gCurrentMission);
+  ShellLoadMissionHeaderAndClearMap(gCurrentMission);
 }
 
 void StartAutomaticNetworkGame() {
@@ -131,7 +131,7 @@ void StartAutomaticNetworkGame() {
     if (gSessionOption) QuitProgram();
     gShowMenus = 1;
   }
-  LoadMissionHeaderAndClearMap(gCurrentMission);
+  ShellLoadMissionHeaderAndClearMap(gCurrentMission);
 }
 
 void RunMainMenu() {
@@ -164,7 +164,7 @@ void RunFrontEnd() {
     }
   }
   if (gPageResult == PAGE_RESULT_LOAD_GAME) {
-    LoadMissionHeaderAndClearMap(gCurrentMission);
+    ShellLoadMissionHeaderAndClearMap(gCurrentMission);
     gShowMenus = 0;
     gPageResult = 0;
   }
@@ -215,7 +215,7 @@ void RunInnerLoop() {
   for (;;) {
     gCurrentMission = ResolveCampaignPlaceholder(gCurrentMission);
     ResetPerMissionState();
-    LoadMissionTriggersAndHeader(gCurrentMission);
+    ShellLoadMissionTriggersAndHeader(gCurrentMission);
     if ((gShowMenus || gPageResult) && gBriefingPageName[0] && gNetMode == 0) {
       if (gPageResult) gShowMenus = 1;
       gPageResult = 0;
@@ -223,7 +223,7 @@ void RunInnerLoop() {
       RunPageScript(gBriefingPageName);
     }
     if (gPageResult != PAGE_RESULT_LINK_TO_MAIN) {
-      LoadMission(gCurrentMission);
+      ShellLoadMission(gCurrentMission);
       if (gPageResult != PAGE_RESULT_LINK_TO_MAIN) return;
     }
     BackOutToMainMenu();
@@ -351,7 +351,7 @@ void RunOuterLoopPass() {
   EndFinishedNetworkGame();
   if (gSkirmishGame) {
     gShowMenus = 0;
-    LoadMissionHeaderAndClearMap(gCurrentMission);
+    ShellLoadMissionHeaderAndClearMap(gCurrentMission);
   }
   StartAutomaticNetworkGame();
   if (gShowMenus && gPageResult != PAGE_RESULT_LOAD_GAME) {

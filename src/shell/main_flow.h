@@ -77,3 +77,20 @@ void SetGameOption(const char* setting, const char* type, int32_t value);
 void ResetGameOptions();
 extern int32_t gGameOptionSetCalls;
 extern int32_t gGameOptionResetCalls;
+
+// Skirmish and save-game services the mission loaders call. Stand-ins until
+// the shell builds them (shell/mission_setup_standin.cpp): player slot 0 is
+// I.L.A. and slot 1 U.S. unless a test sets gStandInPlayerSides; the rest
+// count their calls.
+int32_t GetPlayerSide(int32_t slot);  // 0 U.S., 1 I.L.A.
+void ChooseSkirmishScriptSet(int32_t x, int32_t y);
+// Reads the save game the front end left pending, if any.
+void ReadPendingSaveGame();
+// Skirmish players 0 and 1: their camouflage and their definitions passes.
+void LoadSkirmishSides();
+extern int32_t gStandInPlayerSides[2];
+struct MissionSetupStandInCalls {
+  int32_t scriptSetChoices, saveGameReads, skirmishSideLoads;
+  int32_t scriptSetX, scriptSetY;
+};
+extern MissionSetupStandInCalls gMissionSetupStandInCalls;

@@ -1,6 +1,10 @@
 #include "shell/shell_standins.h"
 
+#include "mission/mission_header.h"
+#include "mission/mission_loading.h"
+
 #include <cstdio>
+#include <cstring>
 
 #include "os/os_clock.h"
 #include "platform/blitters.h"
@@ -34,8 +38,6 @@ int32_t gWreckEffectsEnabled;
 int32_t gMapWaterFlag;
 
 namespace {
-
-constexpr const char* SAMPLE_MAP_PROJECT = "data\\maps\\sample.prj";
 
 bool CallHook(const char* screen, const char* argument) {
   if (!gStandInHook) return false;
@@ -114,23 +116,35 @@ void RunEditorMenuStub() { CallHook("RunEditorMenuStub", ""); }
 void RunResourceCheckTool() { CallHook("RunResourceCheckTool", ""); }
 void RunPhasePlanScreen(int32_t mode) { CallHook("RunPhasePlanScreen", mode); }
 
-// Reads nothing yet: names no briefing page and, while no mission files
-// exist, the sample map project.
-void LoadMissionTriggersAndHeader(int32_t mission) {
+// Copies a name, cut to the destination.
+static void CopyName(char* out, size_t size, const char* name) {
+  size_t n = strnlen(name, size - 1);
+  std::memcpy(out, name, n);
+  out[n] = 0;
+}
+
+// The mission loaders as the main flow calls them: the real loading road,
+// with the briefing page and map project copied to the flow's own names.
+// A test hook takes the call instead when one is set.
+void ShellLoadMissionTriggersAndHeader(int32_t mission) {
   gBriefingPageName[0] = 0;
   gMissionMapProject[0] = 0;
   if (CallHook("LoadMissionTriggersAndHeader", mission)) return;
-  if (GetDataFileSize(SAMPLE_MAP_PROJECT))
-    std::snprintf(gMissionMapProject, sizeof gMissionMapProject, "%s", SAMPLE_MAP_PROJECT);
+  LoadMissionTriggersAndHeader(mission);
+  CopyName(gBriefingPageName, sizeof gBriefingPageName, gMenuPageName);
+  CopyName(gMissionMapProject, sizeof gMissionMapProject, gMapProjectName);
 }
 
-int32_t LoadMission(int32_t mission) {
+int32_t ShellLoadMission(int32_t mission) {
   TraceEvent("mission-load %d", mission);
-  CallHook("LoadMission", mission);
-  return 0;
+  if (CallHook("LoadMission", mission)) return 0;
+  return LoadMission(mission);
 }
 
-void LoadMissionHeaderAndClearMap(int32_t mission) { CallHook("LoadMissionHeaderAndClearMap", mission); }
+void ShellLoadMissionHeaderAndClearMap(int32_t mission) {
+  if (CallHook("LoadMissionHeaderAndClearMap", mission)) return;
+  LoadMissionHeaderAndClearMap(mission);
+}
 
 void BuildCampaignMissionNames() {}
 void LoadHudButtonImages() {}

@@ -36,9 +36,9 @@ void RunEditorMenuStub();
 void RunResourceCheckTool();
 void RunPhasePlanScreen(int32_t mode);
 // The mission loading road.
-void LoadMissionTriggersAndHeader(int32_t mission);
-int32_t LoadMission(int32_t mission);
-void LoadMissionHeaderAndClearMap(int32_t mission);
+void ShellLoadMissionTriggersAndHeader(int32_t mission);
+int32_t ShellLoadMission(int32_t mission);
+void ShellLoadMissionHeaderAndClearMap(int32_t mission);
 
 // Services that only free, reset or load what their owners keep: no-ops here.
 void BuildCampaignMissionNames();

@@ -22,3 +22,18 @@ int32_t IsAircraftBusy(int32_t obj);
 void LoadParticleScripts();
 // The slot of the script of exactly that name; 0 none.
 int32_t FindParticleScript(const char* name);
+
+// Packages, task forces, air parks and launchers as the mission's lodgment
+// pass calls them. Stand-ins until the unit code lands: they count their calls.
+void ResolvePackageMemberTypes();
+// The task-force number counter starts again at 1.
+void ResetTaskForceNumbers();
+// A placed package placeholder becomes its members; 1.
+int32_t ExpandPackageObject(int32_t obj);
+void AssignAllAirParkMarkers();
+void ReloadScudLauncher(int32_t launcher);
+struct LodgmentPassNeighbourCalls {
+  int32_t memberResolves, taskForceResets, expansions, airParkAssigns, scudReloads;
+  int32_t lastExpanded, lastScud;
+};
+extern LodgmentPassNeighbourCalls gLodgmentPassNeighbourCalls;

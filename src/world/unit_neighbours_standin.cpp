@@ -24,3 +24,18 @@ int32_t IsAircraftBusy(int32_t) { return 0; }
 
 void LoadParticleScripts() {}
 int32_t FindParticleScript(const char*) { return 0; }
+
+LodgmentPassNeighbourCalls gLodgmentPassNeighbourCalls;
+
+void ResolvePackageMemberTypes() { ++gLodgmentPassNeighbourCalls.memberResolves; }
+void ResetTaskForceNumbers() { ++gLodgmentPassNeighbourCalls.taskForceResets; }
+int32_t ExpandPackageObject(int32_t obj) {
+  ++gLodgmentPassNeighbourCalls.expansions;
+  gLodgmentPassNeighbourCalls.lastExpanded = obj;
+  return 1;
+}
+void AssignAllAirParkMarkers() { ++gLodgmentPassNeighbourCalls.airParkAssigns; }
+void ReloadScudLauncher(int32_t launcher) {
+  ++gLodgmentPassNeighbourCalls.scudReloads;
+  gLodgmentPassNeighbourCalls.lastScud = launcher;
+}

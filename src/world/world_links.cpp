@@ -31,10 +31,6 @@ void RevealFogCircle(int32_t, int32_t, int32_t, int32_t) { ++gWorldLinks.reveals
 
 int32_t CountPendingSide1Deliveries() { return gWorldLinks.pendingDeliveries; }
 void ServiceDeliveries() { TraceWorldStep("ServiceDeliveries"); }
-int32_t CheckMissionTriggers(int32_t, int32_t) {
-  TraceWorldStep("CheckMissionTriggers");
-  return 0;
-}
 
 void MoveObject(int32_t) {
   ++gWorldLinks.motionSteps;

@@ -29,8 +29,7 @@ void RevealFogCircle(int32_t x, int32_t y, int32_t value, int32_t radius);
 // Pending deliveries of side 1. Placeholder: gWorldLinks.pendingDeliveries.
 int32_t CountPendingSide1Deliveries();
 void ServiceDeliveries();
-// 0 go on, 1 won, 2 lost. Placeholder: 0.
-int32_t CheckMissionTriggers(int32_t mode, int32_t kind);
+// CheckMissionTriggers is the trigger check's own (mission/trigger_check.h).
 
 // ---- motion
 void MoveObject(int32_t obj);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "mission/trigger_check.h"
 #include "net/net_services.h"
 #include "platform/input.h"
 #include "platform/messages.h"
@@ -135,7 +136,8 @@ void RunSimulationTick() {
     ServiceDeliveries();
     ProcessPathRequest();
     AgePathRequests();
-    CheckMissionTriggers(1, 14);
+    TraceWorldStep("CheckMissionTriggers");
+    CheckMissionTriggers(1, TRIGGER_EVENT_TICK);
   }
   ReadManoeuvreKeys();
 }

@@ -28,6 +28,7 @@ set -e
 cat > "$work/expected.txt" <<'EXP'
 start
 settings defaults
+mission-load header-mis
 screen gamesel\page1.swt
 popup Exit Program? -> -1
 screen gamesel\page1b.swt

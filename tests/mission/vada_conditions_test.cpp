@@ -107,9 +107,9 @@ TEST_F(VadaConditions, TableOfConditions) {
       {"NOTKILLED_RESOURCE placeholder", none, {12, 56, 1}, true},
       {"SKIRMISH_DIFFICULTY", [](VadaConditions*) { gSkirmishDifficulty = 2; }, {12, 57, 2}, true},
       {"NOT_SKIRMISH_DIFFICULTY", [](VadaConditions*) { gSkirmishDifficulty = 2; }, {12, 58, 2}, false},
-      {"WON_BY group", [](VadaConditions*) { gVadaLinkOutcome = 1; gVadaLinkOutcomeGroup = 2; }, {12, 10, 2}, true},
-      {"WON_BY other group", [](VadaConditions*) { gVadaLinkOutcome = 1; gVadaLinkOutcomeGroup = 2; }, {12, 10, 1}, false},
-      {"LOSE_BY", [](VadaConditions*) { gVadaLinkOutcome = 2; gVadaLinkOutcomeGroup = 0; }, {12, 11, 0}, true},
+      {"WON_BY group", [](VadaConditions*) { gScriptOutcome = 1; gWinGroupDone = 2; }, {12, 10, 2}, true},
+      {"WON_BY other group", [](VadaConditions*) { gScriptOutcome = 1; gWinGroupDone = 2; }, {12, 10, 1}, false},
+      {"LOSE_BY", [](VadaConditions*) { gScriptOutcome = 2; gLoseGroupDone = 0; }, {12, 11, 0}, true},
       {"unknown code keeps the result", none, {12, 7}, true},
       // Area rectangles include all four edges.
       {"IN_AREA edge", none, {12, 3, 2, 1, 150, 150, 50}, true},
@@ -140,9 +140,9 @@ TEST_F(VadaConditions, TableOfConditions) {
       {"COUNT_EQUAL other side counts 0", none, {12, 27, b_placeholder, 0, 0}, true},
       {"COUNT_GREATER", none, {12, 25, -2, 2, 0}, true},
       {"COUNT_LESS", none, {12, 26, -2, 3, 0}, false},
-      {"COUNT PHASE greater", [](VadaConditions*) { gVadaLinkPhase = 3; }, {12, 25, 2, 0, 1}, true},
-      {"COUNT PHASE less", [](VadaConditions*) { gVadaLinkPhase = 3; }, {12, 26, 4, 0, 1}, true},
-      {"COUNT PHASE equal", [](VadaConditions*) { gVadaLinkPhase = 3; }, {12, 27, 3, 0, 1}, true},
+      {"COUNT PHASE greater", [](VadaConditions*) { gCurrentPhase = 3; }, {12, 25, 2, 0, 1}, true},
+      {"COUNT PHASE less", [](VadaConditions*) { gCurrentPhase = 3; }, {12, 26, 4, 0, 1}, true},
+      {"COUNT PHASE equal", [](VadaConditions*) { gCurrentPhase = 3; }, {12, 27, 3, 0, 1}, true},
   };
   for (Row& r : rows) {
     SetUp();
@@ -156,8 +156,8 @@ TEST_F(VadaConditions, TableOfConditions) {
 
 TEST_F(VadaConditions, ValueKeepsAFalseResultAndOutcomesAreConsumed) {
   EXPECT_FALSE(Eval({12, 1}, false));
-  gVadaLinkOutcome = 1;
-  gVadaLinkOutcomeGroup = 0;
+  gScriptOutcome = 1;
+  gWinGroupDone = 0;
   EXPECT_TRUE(Eval({12, 10, 0}));
   EXPECT_FALSE(Eval({12, 10, 0}));
 }

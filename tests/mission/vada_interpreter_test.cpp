@@ -287,16 +287,23 @@ TEST_F(VadaRun, MissionStateCommands) {
   gVadaSlots.registerB[S] = Id(other);
   gVadaSlots.registerBSide[S] = SIDE_OTHER;
   gVadaLinkSupplyOption = 2;
+  gWinTriggerCount = 2;
+  gWinTriggers[0] = TriggerRecord{TRIG_ATTACKED, {}, 2, 0, 0, 0, 1};
+  gWinTriggers[1] = TriggerRecord{TRIG_ATTACKED, {}, 1, 0, 0, 0, 1};
+  gLoseTriggerCount = 1;
+  gLoseTriggers[0] = TriggerRecord{TRIG_ATTACKED, {}, 1, 0, 0, 0, 1};
   Run({"BEGINSTREAM", "CLEAR_WINSET 2", "DISABLE_LOSESET 1", "SET_MAIN_CLOCK 600",
        "DISABLE_TRIGCHECK", "SET_SUPPLY -2 9", "SET_SUPPLY " + std::to_string(Id(other)) + " 10",
        "DELETE_OBJECT -3", "EXIT_SCENERIO 2", "ENDSTREAM"});
   Tick(self);
-  EXPECT_EQ(gVadaLinkLog.triggerResets, 2);
-  EXPECT_EQ(gVadaLinkLog.lastResetWin, 0);
-  EXPECT_EQ(gVadaLinkLog.lastResetGroup, 1);
-  EXPECT_EQ(gVadaLinkLog.lastResetDisable, 1);
+  // Only the named groups change; a disabled trigger can never be met again.
+  EXPECT_EQ(gWinTriggers[0].satisfied, 0);
+  EXPECT_EQ(gWinTriggers[0].condition, TRIG_ATTACKED);
+  EXPECT_EQ(gWinTriggers[1].satisfied, 1);
+  EXPECT_EQ(gLoseTriggers[0].satisfied, 0);
+  EXPECT_EQ(gLoseTriggers[0].condition, TRIG_NOOP);
   EXPECT_EQ(gStartClock, 600);
-  EXPECT_EQ(gVadaLinkLog.triggerCheck, 0);
+  EXPECT_EQ(gTriggerCheckEnabled, 0);
   EXPECT_EQ(gVadaLinkSupply[2], 30);  // -2 is no selector here: only the id counts
   EXPECT_EQ(gVadaLinkLog.lastKilledObject, other);
   EXPECT_EQ(gMissionEndRequest, 2);

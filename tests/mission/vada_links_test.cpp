@@ -25,14 +25,9 @@ TEST_F(VadaLinks, PlaceholdersAndTheirAnswers) {
   EXPECT_EQ(VadaMapWidthUnits(), gVadaLinkMapWidth);
   EXPECT_EQ(VadaMapHeightUnits(), gVadaLinkMapHeight);
   EXPECT_TRUE(VadaPathIsOpen(unit, 0, 0));
-  // Phase plan, kill ring, trigger outcome and trigger tables.
-  EXPECT_EQ(VadaCurrentPhase(), 1);
+  // Kill ring. (The phase, the trigger outcome, the trigger groups and the
+  // trigger-check switch are the trigger tables' own now.)
   EXPECT_FALSE(VadaTakeKilledResource(1));
-  EXPECT_FALSE(VadaTakeTriggerOutcome(true, 0));
-  VadaResetTriggerGroup(true, 3, true);
-  EXPECT_EQ(gVadaLinkLog.lastResetGroup, 3);
-  VadaSetTriggerCheck(1);
-  EXPECT_EQ(gVadaLinkLog.triggerCheck, 1);
   // Supply store and the supply option.
   VadaAddSideSupply(2, 40);
   VadaAddSideSupply(3, 40);  // only sides 1 and 2 have a store

@@ -11,6 +11,8 @@
 #include "mission/vada_code.h"
 #include "mission/vada_compiler.h"
 #include "mission/vada_interpreter.h"
+#include "mission/mission_outcome.h"
+#include "mission/trigger_records.h"
 #include "mission/vada_links.h"
 #include "mission/vada_slots.h"
 #include "net/net_services.h"
@@ -26,6 +28,7 @@ class VadaFixture : public WorldFixture {
     FreeAllVadaScripts();
     ClearVadaTables();
     ResetVadaLinks();
+    ClearMissionTriggerTables();
     ResetVadaRunState();
     AddLodgment(5, 16.0f, 16.0f);
     PlaceLodgments();

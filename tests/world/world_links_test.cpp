@@ -24,7 +24,6 @@ TEST_F(WorldLinksTest, PlaceholderAnswers) {
   EXPECT_EQ(CountPendingSide1Deliveries(), 0);
   gWorldLinks.pendingDeliveries = 3;
   EXPECT_EQ(CountPendingSide1Deliveries(), 3);
-  EXPECT_EQ(CheckMissionTriggers(1, 14), 0);
   EXPECT_FALSE(FollowFormation(u));
   EXPECT_EQ(StepFiringAnimation(u), 1);
   EXPECT_EQ(StepAnimationToIdle(u), 1);

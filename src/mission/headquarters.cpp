@@ -1,0 +1,71 @@
+#include "mission/headquarters.h"
+
+#include "mission/mission_lodgments.h"
+#include "mission/resource_record.h"
+#include "net/net_services.h"
+#include "platform/random.h"
+#include "shell/main_flow.h"
+#include "world/object_create.h"
+#include "world/objects.h"
+
+namespace {
+
+const char* HeadquartersOfSide(int32_t nation) { return nation == 0 ? US_HEADQUARTERS : ILA_HEADQUARTERS; }
+
+int32_t AtStart(const char* name, int32_t index, int32_t side) {
+  const StartPosition& s = gStartPositions[index];
+  return CreateHeadquarters(name, s.x, s.y, side);
+}
+
+// The own player's marker when the map has that many, else the first.
+void PlaceNetworkHeadquarters(int32_t count) {
+  if (count < 1) return;
+  int32_t own = GetOwnStartPosition();
+  int32_t index = own >= 0 && own < count ? own : 0;
+  AtStart(HeadquartersOfSide(GetOwnSide()), index, SIDE_LOCAL);
+}
+
+void PlaceSkirmishHeadquarters(int32_t count) {
+  if (count < 1) return;
+  int32_t r1 = DrawStartIndex(count);
+  AtStart(HeadquartersOfSide(GetPlayerSide(0)), r1, SIDE_OTHER);
+  ChooseSkirmishScriptSet(gStartPositions[r1].x, gStartPositions[r1].y);
+  if (count < 2) return;
+  AtStart(HeadquartersOfSide(GetPlayerSide(1)), DrawOtherStartIndex(count, r1), SIDE_LOCAL);
+}
+
+void PlaceSinglePlayerHeadquarters(int32_t count) {
+  if (count < 1) return;
+  int32_t r1 = DrawStartIndex(count);
+  AtStart(US_HEADQUARTERS, r1, SIDE_LOCAL);
+  if (count < 2) return;
+  AtStart(ILA_HEADQUARTERS, DrawOtherStartIndex(count, r1), SIDE_OTHER);
+}
+
+}  // namespace
+
+int32_t DrawStartIndex(int32_t count) {
+  return count > 1 ? static_cast<int32_t>(static_cast<uint32_t>(Random()) % static_cast<uint32_t>(count)) : 0;
+}
+
+// One draw over the other count - 1 positions instead of drawing until the
+// two differ: the same uniform choice, and it always ends.
+int32_t DrawOtherStartIndex(int32_t count, int32_t first) {
+  int32_t other = DrawStartIndex(count - 1);
+  return other >= first ? other + 1 : other;
+}
+
+int32_t CreateHeadquarters(const char* name, int32_t x, int32_t y, int32_t side) {
+  int32_t obj = CreateObject(FindResourceByName(name), x, y, 0, HANDLER_NONE, 0, side);
+  if (obj <= 0) return 0;
+  gPlacements[obj].side = static_cast<uint8_t>(side);
+  gObjects[obj].counted = 0;
+  return obj;
+}
+
+void PlaceHeadquarters() {
+  int32_t count = gStartPositionCount < START_POSITION_SLOTS ? gStartPositionCount : START_POSITION_SLOTS;
+  if (gNetMode != 0) PlaceNetworkHeadquarters(count);
+  else if (gSkirmishGame != 0) PlaceSkirmishHeadquarters(count);
+  else PlaceSinglePlayerHeadquarters(count);
+}

@@ -1,0 +1,11 @@
+// The skirmish opponent's scripts: when no object of the mission gives the
+// computer's side a script, four script carriers run the skirmish main set.
+#pragma once
+#include <cstdint>
+
+constexpr int32_t SKIRMISH_SCRIPT_CARRIERS = 4;
+constexpr const char* SKIRMISH_CARRIER_RESOURCE = "Dummy";
+
+// In a skirmish game without side-2 scripts: the four carriers. Returns how
+// many were made.
+int32_t CreateSkirmishScriptCarriers();

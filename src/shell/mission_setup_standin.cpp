@@ -1,0 +1,16 @@
+// Stand-ins until the shell's skirmish set-up and save games land.
+#include "shell/main_flow.h"
+
+int32_t gStandInPlayerSides[2] = {1, 0};
+MissionSetupStandInCalls gMissionSetupStandInCalls;
+
+int32_t GetPlayerSide(int32_t slot) { return slot >= 0 && slot < 2 ? gStandInPlayerSides[slot] : 0; }
+
+void ChooseSkirmishScriptSet(int32_t x, int32_t y) {
+  ++gMissionSetupStandInCalls.scriptSetChoices;
+  gMissionSetupStandInCalls.scriptSetX = x;
+  gMissionSetupStandInCalls.scriptSetY = y;
+}
+
+void ReadPendingSaveGame() { ++gMissionSetupStandInCalls.saveGameReads; }
+void LoadSkirmishSides() { ++gMissionSetupStandInCalls.skirmishSideLoads; }

@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include "lodgment_test_support.h"
+#include "mission/headquarters.h"
+#include "mission/skirmish_setup.h"
+#include "mission/vada_links.h"
+
+namespace {
+
+class Headquarters : public LodgmentWorld {
+ protected:
+  void SetUp() override {
+    LodgmentWorld::SetUp();
+    us = AddResource(US_HEADQUARTERS, "BUILDING");
+    ila = AddResource(ILA_HEADQUARTERS, "BUILDING");
+    dummy = AddResource(SKIRMISH_CARRIER_RESOURCE);
+    gMissionSetupStandInCalls = MissionSetupStandInCalls{};
+    gStandInPlayerSides[0] = 1;
+    gStandInPlayerSides[1] = 0;
+  }
+  void TearDown() override {
+    gSkirmishGame = 0;
+    LodgmentWorld::TearDown();
+  }
+  // A pass with n start markers at (100 k, 50 k), k = 1..n.
+  void RunWithMarkers(int32_t n, std::initializer_list<const char*> more = {}) {
+    Feed({});
+    for (int32_t k = 1; k <= n; ++k) {
+      std::string lodge = "LODGE Marker 0 " + std::to_string(100 * k) + " " + std::to_string(50 * k) + " 0 0 0 0 0";
+      ReadLodgmentLine(lodge.c_str(), "LODGE");
+      ReadLodgmentLine("EXTRA 0 3 0 0 0 0 NONE", "EXTRA");
+    }
+    for (const char* line : more) {
+      char word[KEYWORD_LINE_SIZE];
+      ReadFirstWord(line, word, sizeof word);
+      ReadLodgmentLine(line, word);
+    }
+    FinishLodgmentPass();
+  }
+  std::vector<int32_t> Of(int32_t resource) {
+    std::vector<int32_t> v;
+    for (int32_t s = 0; s < gObjectCount; ++s)
+      if (IsLiveObject(s) && gObjects[s].resourceIndex == resource) v.push_back(s);
+    return v;
+  }
+  int32_t us = 0, ila = 0, dummy = 0;
+};
+
+TEST_F(Headquarters, SinglePlayerWithZeroOneAndTwoStartPositions) {
+  const struct {
+    int32_t markers;
+    size_t us, ila;
+  } cases[] = {{0, 0, 0}, {1, 1, 0}, {2, 1, 1}, {3, 1, 1}};
+  for (const auto& c : cases) {
+    ClearObjectTables();
+    PlaceLodgmentCount(2);
+    SeedRandom(11);
+    RunWithMarkers(c.markers);
+    EXPECT_EQ(Of(us).size(), c.us) << c.markers;
+    EXPECT_EQ(Of(ila).size(), c.ila) << c.markers;
+    if (c.us == 1) {
+      int32_t h = Of(us)[0];
+      EXPECT_EQ(gPlacements[h].side, SIDE_LOCAL);
+      EXPECT_EQ(gObjects[h].counted, 0);
+      EXPECT_EQ(gObjects[h].behaviourHandler, HANDLER_NONE);
+      EXPECT_NE(gObjects[h].uniqueId, 0u) << "headquarters are ordinary objects with ids";
+    }
+    if (c.ila == 1) {
+      int32_t a = Of(us)[0], b = Of(ila)[0];
+      EXPECT_EQ(gPlacements[b].side, SIDE_OTHER);
+      EXPECT_FALSE(gPlacements[a].x == gPlacements[b].x && gPlacements[a].y == gPlacements[b].y)
+          << "two different start positions";
+    }
+  }
+}
+
+TEST_F(Headquarters, AFixedSeedPicksTheSamePositions) {
+  float first[2] = {};
+  for (int32_t run = 0; run < 2; ++run) {
+    ClearObjectTables();
+    PlaceLodgmentCount(2);
+    SeedRandom(5);
+    RunWithMarkers(4);
+    float x = gPlacements[Of(us)[0]].x, y = gPlacements[Of(ila)[0]].x;
+    if (run == 0) {
+      first[0] = x;
+      first[1] = y;
+    } else {
+      EXPECT_EQ(x, first[0]);
+      EXPECT_EQ(y, first[1]);
+    }
+  }
+}
+
+TEST_F(Headquarters, OtherStartIndexAlwaysDiffers) {
+  SeedRandom(3);
+  for (int32_t count = 2; count < 6; ++count) {
+    for (int32_t first = 0; first < count; ++first) {
+      for (int32_t n = 0; n < 20; ++n) {
+        int32_t other = DrawOtherStartIndex(count, first);
+        EXPECT_NE(other, first);
+        EXPECT_GE(other, 0);
+        EXPECT_LT(other, count);
+      }
+    }
+  }
+}
+
+TEST_F(Headquarters, NetworkOwnHeadquartersUsesItsMarkerOnlyWhenTheMapHasIt) {
+  // The stand-in own start position is 0; a map without markers gets none.
+  StartNetworkGame(0);
+  RunWithMarkers(0);
+  EXPECT_TRUE(Of(us).empty());
+  EXPECT_TRUE(Of(ila).empty());
+  ClearObjectTables();
+  PlaceLodgmentCount(2);
+  RunWithMarkers(1);
+  auto hq = GetOwnSide() == 0 ? Of(us) : Of(ila);
+  ASSERT_EQ(hq.size(), 1u);
+  EXPECT_EQ(gPlacements[hq[0]].x, 100.0f);
+  EXPECT_EQ(gPlacements[hq[0]].side, SIDE_LOCAL);
+}
+
+TEST_F(Headquarters, SkirmishPlacesBothPlayersAndPicksTheScriptSet) {
+  gSkirmishGame = 1;
+  SeedRandom(9);
+  RunWithMarkers(2);
+  auto opponent = Of(ila);  // player slot 0 is I.L.A. here, on side 2
+  auto own = Of(us);
+  ASSERT_EQ(opponent.size(), 1u);
+  ASSERT_EQ(own.size(), 1u);
+  EXPECT_EQ(gPlacements[opponent[0]].side, SIDE_OTHER);
+  EXPECT_EQ(gPlacements[own[0]].side, SIDE_LOCAL);
+  EXPECT_EQ(gMissionSetupStandInCalls.scriptSetChoices, 1);
+  EXPECT_EQ(gMissionSetupStandInCalls.scriptSetX, static_cast<int32_t>(gPlacements[opponent[0]].x));
+}
+
+TEST_F(Headquarters, SkirmishScriptCarriersOnlyWithoutOpponentScripts) {
+  gSkirmishGame = 1;
+  RunWithMarkers(0);
+  auto carriers = Of(dummy);
+  ASSERT_EQ(carriers.size(), 4u);
+  for (int32_t k = 0; k < 4; ++k) {
+    int32_t c = carriers[k];
+    EXPECT_EQ(gPlacements[c].x, -200.0f);
+    EXPECT_EQ(gPlacements[c].y, -200.0f - 10.0f * k);
+    EXPECT_EQ(gPlacements[c].altitude, -20);
+    EXPECT_EQ(gPlacements[c].side, SIDE_OTHER);
+    EXPECT_EQ(gObjects[c].vadaTriggerKind, 1);
+    EXPECT_EQ(gObjects[c].vadaScript, k + 1);
+    EXPECT_EQ(gObjects[c].vadaFlags & 9u, 9u);
+  }
+  EXPECT_EQ(gVadaLinkLog.lastRunC2Object, carriers[3]);
+
+  ClearObjectTables();
+  PlaceLodgmentCount(2);
+  RunWithMarkers(0, {"LODGE Tank 0 10 10 0 0 0 0 0", "EXTRA 0 2 5 3 1 0 NONE"});
+  EXPECT_TRUE(Of(dummy).empty()) << "the mission gives the opponent a script";
+
+  ClearObjectTables();
+  PlaceLodgmentCount(2);
+  gSkirmishGame = 0;
+  RunWithMarkers(0);
+  EXPECT_TRUE(Of(dummy).empty()) << "single player has no carriers";
+}
+
+}  // namespace

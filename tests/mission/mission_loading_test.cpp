@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "lodgment_test_support.h"
+#include "mission/mission_header.h"
+#include "mission/mission_loading.h"
+#include "mission/parse_context.h"
+#include "mission/trigger_records.h"
+#include "image_writers.h"
+#include "mission_lodgment_writer.h"
+#include "test_paths.h"
+#include "world/resource_store.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Mission files in a scratch data folder the test runs in.
+class MissionLoading : public LodgmentWorld {
+ protected:
+  void SetUp() override {
+    LodgmentWorld::SetUp();
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    folder_ = TestScratchPath(std::string("dovrak-mission-") + info->name());
+    fs::remove_all(folder_);
+    fs::create_directories(folder_ / "data" / "missions");
+    previous_ = fs::current_path();
+    fs::current_path(folder_);
+    // The resource blocks' picture.
+    fs::create_directories(folder_ / "data" / "tgas");
+    std::string error;
+    ASSERT_TRUE(WriteFileBytes((folder_ / "data" / "tgas" / "border.tga").string(),
+                               MakeTarga16(2, 2, std::vector<uint16_t>(4, 0x7FFF), false), &error))
+        << error;
+    ClearMissionLoadSteps();
+    gMenuPageName[0] = gMapProjectName[0] = gMissionPictureName[0] = '\0';
+    gHasMissionDescription = 0;
+  }
+  void TearDown() override {
+    fs::current_path(previous_);
+    fs::remove_all(folder_);
+    FreeAllResources();
+    LodgmentWorld::TearDown();
+  }
+  void Write(const std::string& name, const std::string& text) {
+    std::ofstream out(folder_ / "data" / "missions" / name, std::ios::binary);
+    out << text;
+  }
+  std::string Steps() {
+    std::string s;
+    for (int32_t i = 0; i < MissionLoadStepCount(); ++i) s += std::string(i ? " " : "") + MissionLoadStep(i);
+    return s;
+  }
+  fs::path folder_, previous_;
+};
+
+const char* const kMission07 =
+    "MENUPAGE brief_mis.swt\r\n"
+    "MISSION_DESC from the mission file\r\n"
+    "PROJECT data\\maps\\mis.prj\r\n";
+
+std::string Mission07Definitions() {
+  return std::string(kMission07) + FormatSimpleResourceBlock("Scout", "LAND", 0) +
+         "; objects\r\nLODGE Scout 0 100 100 0 0 0 0 0\r\nEXTRA 0 1 9 3 2 0 NONE\r\n";
+}
+
+TEST_F(MissionLoading, TheHeaderComesFromTheFisTheDefinitionsFromTheMis) {
+  Write("miss07.mis", Mission07Definitions());
+  Write("miss07.fis", "XMENUPAGEX brief_fis.swt\r\nMISSION_DESC from the twin\r\nMYPROJECT data\\maps\\fis.prj\r\n");
+  LoadMissionTriggersAndHeader(7);
+  EXPECT_STREQ(gMenuPageName, "brief_fis.swt") << "MENUPAGE and PROJECT are substrings here";
+  EXPECT_STREQ(gMapProjectName, "data\\maps\\fis.prj");
+  EXPECT_STREQ(gMissionPictureName, "data\\maps\\fis.TGA");
+  EXPECT_STREQ(gMissionDescription, "MISSION_DESC from the twin");
+  EXPECT_STREQ(gMissionPath, "data\\missions\\miss07.fis");
+  LoadMission(7);
+  EXPECT_GE(FindResourceByName("Scout"), 1) << "the definitions come from the .mis";
+  EXPECT_STREQ(gMapProjectName, "data\\maps\\mis.prj") << "the definitions pass reads the header words too";
+  EXPECT_EQ(Steps(), "clear-tables header-fis clear-tables definitions");
+}
+
+TEST_F(MissionLoading, WithoutFisTheHeaderComesFromTheMis) {
+  Write("miss07.mis", Mission07Definitions());
+  LoadMissionTriggersAndHeader(7);
+  EXPECT_STREQ(gMenuPageName, "brief_mis.swt");
+  EXPECT_STREQ(gMissionPath, "data\\missions\\miss07.mis");
+  EXPECT_EQ(Steps(), "clear-tables header-mis");
+}
+
+TEST_F(MissionLoading, TheTriggerFileIsReadBeforeTheHeaderAndAgainBeforeTheDefinitions) {
+  Write("miss07.mis", Mission07Definitions());
+  Write("miss07.trg", "NEXTMISSION 9\r\nBIGMAP data\\maps\\big.tga\r\n");
+  LoadMissionTriggersAndHeader(7);
+  EXPECT_EQ(gNextMission, 9);
+  LoadMission(7);
+  EXPECT_EQ(Steps(), "clear-tables trigger-file header-mis clear-tables trigger-file definitions");
+  EXPECT_EQ(gNextMission, 9) << "the second read gives the same";
+  // PROJECT, read after the trigger file's BIGMAP, names the picture.
+  EXPECT_STREQ(gMissionPictureName, "data\\maps\\mis.TGA");
+}
+
+TEST_F(MissionLoading, MissionFileExistsSetsThePathEvenWhenMissing) {
+  Write("miss07.mis", Mission07Definitions());
+  EXPECT_EQ(MissionFileExists(8), 0u);
+  EXPECT_STREQ(gMissionPath, "data\\missions\\miss08.mis");
+  EXPECT_EQ(MissionFileExists(7), static_cast<uint32_t>(Mission07Definitions().size()));
+  char path[MISSION_PATH_SIZE];
+  MissionFilePath(123, "trg", path);
+  EXPECT_STREQ(path, "data\\missions\\miss123.trg");
+}
+
+TEST_F(MissionLoading, TheLodgmentPassReadsTheLoadedMissionWhateverThePagesLookedUp) {
+  Write("miss07.mis", Mission07Definitions());
+  Write("miss08.mis", "LODGE Scout 0 5 5 0 0 0 0 0\r\nEXTRA 0 1 77 0 0 0 NONE\r\n");
+  LoadMission(7);
+  MissionFileExists(8);  // a page script looks at another mission
+  StartMissionObjects();
+  EXPECT_EQ(gMissionLodgmentsPlaced, 1);
+  EXPECT_EQ(gMissionObjectCount, static_cast<uint32_t>(gObjectCount));
+  int32_t scout = Slot(9);
+  ASSERT_GE(scout, FirstDynamicSlot());
+  EXPECT_EQ(Slot(77), -1);
+  EXPECT_EQ(gObjects[scout].resourceIndex, FindResourceByName("Scout"));
+  EXPECT_EQ(gObjects[scout].vadaScript, 2);
+}
+
+TEST_F(MissionLoading, AMissingMissionDefinesAndPlacesNothing) {
+  LoadMissionTriggersAndHeader(42);
+  LoadMission(42);
+  int32_t before = FirstDynamicSlot();
+  StartMissionObjects();
+  EXPECT_EQ(gObjectCount, before);
+  EXPECT_EQ(gMenuPageName[0], '\0');
+}
+
+TEST_F(MissionLoading, SkirmishReadsThePendingSaveFirstAndSetsTheOwnPlayer) {
+  Write("miss07.mis", Mission07Definitions());
+  gSkirmishGame = 1;
+  gMissionSetupStandInCalls = MissionSetupStandInCalls{};
+  LoadMission(7);
+  gSkirmishGame = 0;
+  EXPECT_EQ(Steps(), "clear-tables pending-save definitions player-passes build-lists");
+  EXPECT_EQ(gMissionSetupStandInCalls.saveGameReads, 1);
+  EXPECT_EQ(gMissionSetupStandInCalls.skirmishSideLoads, 1);
+  EXPECT_GE(gParsePlayer, 1);
+}
+
+}  // namespace

@@ -1,0 +1,166 @@
+// The sample data set's first mission loaded through the whole loading road
+// (trigger file, header, definitions, map, map lodgments, mission lodgments,
+// grids, tuning) and then run by the world tick and the trigger check the
+// way the mission loop runs them.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "mission/headquarters.h"
+#include "mission/mission_header.h"
+#include "mission/mission_loading.h"
+#include "mission/mission_lodgments.h"
+#include "mission/mission_outcome.h"
+#include "mission/resource_tuning.h"
+#include "mission/trigger_check.h"
+#include "mission/trigger_records.h"
+#include "mission/vada_links.h"
+#include "sample_data.h"
+#include "shell/main_flow.h"
+#include "test_paths.h"
+#include "world/map_files.h"
+#include "world/map_store.h"
+#include "world/object_neighbours.h"
+#include "world/object_remove.h"
+#include "world/object_test_support.h"
+#include "world/overlay_store.h"
+#include "world/resource_store.h"
+#include "world/sector_store.h"
+#include "world/tile_store.h"
+#include "world/world_tick.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class SampleMissionRoad : public ObjectWorld {
+ protected:
+  void SetUp() override {
+    ObjectWorld::SetUp();
+    gReuseFreeSlots = 0;
+    folder_ = TestScratchPath("dovrak-sample-mission-road");
+    fs::remove_all(folder_);
+    std::string error;
+    ASSERT_TRUE(WriteSampleData(folder_.string(), &error)) << error;
+    previous_ = fs::current_path();
+    fs::current_path(folder_);
+    ClearMissionLoadSteps();
+    gCurrentMission = 1;
+  }
+  void TearDown() override {
+    SetMapSize(0, 0);
+    ResetSectorTable(0);
+    ResetTileTables(0);
+    FreeOverlays();
+    FreeAllResources();
+    fs::current_path(previous_);
+    fs::remove_all(folder_);
+    gCurrentMission = 0;
+    ObjectWorld::TearDown();
+  }
+  // The main flow's and the mission loop's start of a mission.
+  void LoadThroughTheRoad() {
+    gMenuPageName[0] = '\0';
+    LoadMissionTriggersAndHeader(1);
+    LoadMission(1);
+    ASSERT_NE(gMapProjectName[0], '\0');
+    LoadMapProject(gMapProjectName);
+    StartMissionObjects();
+    RebuildObjectGrid();
+    ApplyResourceTuningFile();
+  }
+  int32_t Slot(uint32_t id) {
+    for (int32_t s = 0; s < gObjectCount; ++s)
+      if (IsLiveObject(s) && gObjects[s].uniqueId == id) return s;
+    return -1;
+  }
+  int32_t OfResource(const char* name) {
+    int32_t r = FindResourceByName(name);
+    for (int32_t s = FirstDynamicSlot(); s < gObjectCount; ++s)
+      if (IsLiveObject(s) && gObjects[s].resourceIndex == r) return s;
+    return -1;
+  }
+  // One mission-loop frame: a world tick, the timers, the per-frame check.
+  int32_t Frame() {
+    RunGameFrameTicks();
+    TickTriggerTimers();
+    return CheckMissionTriggers(0, 0);
+  }
+
+  fs::path folder_, previous_;
+};
+
+TEST_F(SampleMissionRoad, LoadsInOrderWithSidesIdsScriptsAndTuning) {
+  LoadThroughTheRoad();
+  std::string steps;
+  for (int32_t i = 0; i < MissionLoadStepCount(); ++i) steps += std::string(i ? " " : "") + MissionLoadStep(i);
+  EXPECT_EQ(steps,
+            "clear-tables trigger-file header-mis clear-tables trigger-file definitions map-lodgments lodgments");
+
+  EXPECT_GE(FindResourceByName("US_Tank"), 1);
+  EXPECT_EQ(gLodgmentCount, 3) << "the map's own lodgments come first";
+  const struct {
+    uint32_t id;
+    const char* resource;
+    uint8_t side;
+  } placed[] = {{101, "US_Tank", 1},      {102, "US_Tank", 1},      {201, "ILA_Tank", 2}, {202, "ILA_Tank", 2},
+                {301, "US_Transport", 1}, {302, "US_Infantry", 1}, {401, "US_Harbour", 1}};
+  for (const auto& p : placed) {
+    int32_t s = Slot(p.id);
+    ASSERT_GE(s, gLodgmentCount) << p.id;
+    EXPECT_EQ(gObjects[s].resourceIndex, FindResourceByName(p.resource)) << p.id;
+    EXPECT_EQ(gPlacements[s].side, p.side) << p.id;
+  }
+  int32_t alpha = Slot(101);
+  EXPECT_STREQ(gObjects[alpha].name, "Alpha");
+  EXPECT_EQ(gObjects[alpha].vadaScript, 1);
+  EXPECT_EQ(gObjects[alpha].vadaTriggerKind, 3);
+  EXPECT_EQ(gObjects[alpha].vadaFlags & 1u, 1u) << "the script is active";
+  EXPECT_EQ(gObjects[Slot(302)].carrier, Slot(301) + 1) << "boarded though named before its carrier";
+  EXPECT_EQ(gObjects[Slot(401)].landingHeading, 1);
+  EXPECT_EQ(gStartPositionCount, 2);
+
+  int32_t us = OfResource(US_HEADQUARTERS), ila = OfResource(ILA_HEADQUARTERS);
+  ASSERT_GE(us, 0);
+  ASSERT_GE(ila, 0);
+  EXPECT_EQ(gPlacements[us].side, SIDE_LOCAL);
+  EXPECT_EQ(gPlacements[ila].side, SIDE_OTHER);
+  EXPECT_NE(gObjects[us].uniqueId, 0u);
+
+  // The tuning file's values reached the resource and its live objects.
+  EXPECT_EQ(gResources[FindResourceByName("US_Tank")].ordnanceDamage[0], 120);
+  EXPECT_EQ(gObjects[alpha].slotDamage[0], 120);
+  EXPECT_EQ(gWinTriggerCount, 1);
+  EXPECT_EQ(gMissionLodgmentsPlaced, 1);
+  EXPECT_EQ(gReuseFreeSlots, 1u);
+}
+
+TEST_F(SampleMissionRoad, TheWorldTicksAndTheTargetGroupWinsTheMission) {
+  LoadThroughTheRoad();
+  ResetWorldTick();
+  gWorldRunning = 1;
+  int32_t objects = gObjectCount;
+  for (int32_t f = 0; f < 40; ++f) ASSERT_EQ(Frame(), 0) << f;
+  EXPECT_EQ(gTickCount, 40);
+  EXPECT_EQ(gObjectCount, objects);
+  EXPECT_GE(Slot(101), 0) << "the mission's objects live on";
+
+  for (uint32_t id : {201u, 202u}) {
+    int32_t target = Slot(id);
+    ASSERT_GE(target, 0);
+    CheckMissionTriggers(target, TRIGGER_EVENT_DESTROYED);
+    KillObject(target);
+  }
+  int32_t result = 0;
+  int32_t frames = 0;
+  while (result == 0 && frames < MISSION_END_COUNTDOWN + 20) {
+    result = Frame();
+    ++frames;
+  }
+  EXPECT_EQ(result, 1) << "won after the countdown";
+  EXPECT_GE(frames, MISSION_END_COUNTDOWN / 2);
+  EXPECT_EQ(Slot(201), -1) << "the tick freed the destroyed targets";
+}
+
+}  // namespace

@@ -1,0 +1,159 @@
+#include "mission_lodgment_writer.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void AppendNumbers(std::string& line, const int32_t* values, int32_t count) {
+  for (int32_t k = 0; k < count; ++k) line += " " + std::to_string(values[k]);
+}
+
+std::string LodgeLine(const MissionLodgment& o) {
+  std::string line = "LODGE " + o.resource;
+  const int32_t v[8] = {o.value, o.x, o.y, o.altitude, o.heading, o.behaviour, o.lodgmentData, o.selectable};
+  AppendNumbers(line, v, 8);
+  if (!o.name.empty()) line += " \"" + o.name + "\"";
+  return line;
+}
+
+std::string ExtraLine(const MissionLodgment& o) {
+  std::string line = "EXTRA";
+  const int32_t v[6] = {o.packageRole, o.side, static_cast<int32_t>(o.uniqueId), o.triggerKind, o.script,
+                        o.creationTag};
+  AppendNumbers(line, v, 6);
+  return line + " " + o.particle;
+}
+
+std::string ParentLine(const MissionLodgment& o) {
+  std::string line = "PARENT";
+  const int32_t v[4] = {static_cast<int32_t>(o.carrierId), o.destinationX, o.destinationY, o.onDeck};
+  AppendNumbers(line, v, 4);
+  return line;
+}
+
+std::string ReadText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+MissionLodgment Placed(const std::string& resource, int32_t x, int32_t y, int32_t side, uint32_t id) {
+  MissionLodgment o;
+  o.resource = resource;
+  o.x = x;
+  o.y = y;
+  o.extra = true;
+  o.side = side;
+  o.uniqueId = id;
+  return o;
+}
+
+struct SampleResource {
+  const char* name;
+  const char* type;
+  int32_t armor;
+  std::vector<std::string> extra;
+};
+
+const SampleResource kSampleResources[] = {
+    {"Start_Marker", "GENERIC", 128, {}},
+    {"US_Headquarters", "BUILDING", 0, {"SHIELD 40 2"}},
+    {"ILA_Headquarters", "BUILDING", 0, {"SHIELD 40 2"}},
+    {"US_Tank", "LAND", 0, {"SPEED 1.5", "OCEAN 0.0", "HARD_DIRT 1.0"}},
+    {"ILA_Tank", "LAND", 0, {"SPEED 1.5"}},
+    {"US_Infantry", "LAND", 1, {"SPEED 0.5"}},
+    {"US_Transport", "TRANSPORT", 0, {"SPEED 2.0"}},
+    {"US_Harbour", "BUILDING", 0, {"BUILD_TERRAIN SHORESIDETERRAIN"}},
+    {"Dummy", "GENERIC", 0, {}},
+};
+
+}  // namespace
+
+std::string FormatLodgmentLines(const std::vector<MissionLodgment>& objects) {
+  std::string text;
+  for (const MissionLodgment& o : objects) {
+    text += LodgeLine(o) + "\r\n";
+    if (o.cogs) {
+      std::string line = "COGS";
+      AppendNumbers(line, o.cogsValues, 8);
+      text += line + "\r\n";
+    }
+    if (o.extra) text += ExtraLine(o) + "\r\n";
+    if (o.parent) text += ParentLine(o) + "\r\n";
+  }
+  return text;
+}
+
+bool AppendMissionText(const std::string& path, const std::string& text, std::string* error) {
+  std::error_code ec;
+  fs::path p(path);
+  if (p.has_parent_path()) fs::create_directories(p.parent_path(), ec);
+  FILE* f = std::fopen(path.c_str(), "ab");
+  if (!f) {
+    *error = "cannot write " + path;
+    return false;
+  }
+  bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+  ok = std::fclose(f) == 0 && ok;
+  if (!ok) *error = "cannot write " + path;
+  return ok;
+}
+
+std::string FormatSimpleResourceBlock(const std::string& name, const std::string& type, int32_t armor,
+                                      const std::vector<std::string>& extraLines) {
+  std::string text = "UNIQUE_RESOURCE " + name + " ANY_SIDE\r\n";
+  text += "2DFILE data\\tgas\\border.tga\r\n";
+  text += "TYPE " + type + "\r\n";
+  text += "ARMOR " + std::to_string(armor) + "\r\n";
+  for (const std::string& line : extraLines) text += line + "\r\n";
+  return text + "END_RESOURCE\r\n";
+}
+
+std::vector<MissionLodgment> SampleMissionLodgments() {
+  std::vector<MissionLodgment> v;
+  v.push_back(Placed("Start_Marker", 200, 600, 3, 11));
+  v.push_back(Placed("Start_Marker", 850, 300, 3, 12));
+  MissionLodgment alpha = Placed("US_Tank", 300, 500, 1, 101);
+  alpha.name = "Alpha";
+  alpha.triggerKind = 3;  // runs the headquarters script from the start
+  alpha.script = 1;
+  v.push_back(alpha);
+  v.push_back(Placed("US_Tank", 340, 520, 1, 102));
+  // Named before its carrier: boarding waits for the whole file.
+  MissionLodgment rider = Placed("US_Infantry", 280, 540, 1, 302);
+  rider.parent = true;
+  rider.carrierId = 301;
+  v.push_back(rider);
+  v.push_back(Placed("US_Transport", 260, 560, 1, 301));
+  // The target group of the win trigger.
+  v.push_back(Placed("ILA_Tank", 800, 200, 2, 201));
+  MissionLodgment second = Placed("ILA_Tank", 840, 220, 2, 202);
+  second.cogs = true;
+  const int32_t cogs[8] = {0, 0, 5, 2, 0, 0, 0, 0};
+  for (int32_t k = 0; k < 8; ++k) second.cogsValues[k] = cogs[k];
+  v.push_back(second);
+  MissionLodgment harbour = Placed("US_Harbour", 960, 400, 1, 401);
+  harbour.heading = 1034;
+  v.push_back(harbour);
+  return v;
+}
+
+bool WriteSampleMissionLodgments(const std::string& root, std::string* error) {
+  std::string path = root + "/data/missions/miss01.mis";
+  std::string existing = ReadText(path);
+  std::string text;
+  if (existing.empty()) text += "; First mission\r\nPROJECT data\\maps\\sample.prj\r\n";
+  for (const SampleResource& r : kSampleResources) {
+    std::string header = "_RESOURCE " + std::string(r.name) + " ";
+    if (existing.find(header) == std::string::npos) text += FormatSimpleResourceBlock(r.name, r.type, r.armor, r.extra);
+  }
+  text += "; The mission's objects\r\n" + FormatLodgmentLines(SampleMissionLodgments());
+  return AppendMissionText(path, text, error);
+}

@@ -1,0 +1,43 @@
+// Writer of the lodgment lines of a mission file (.mis): one LODGE line per
+// object, followed by its optional COGS, EXTRA and PARENT lines. The text
+// mirrors what the lodgment pass reads, all numbers written out.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct MissionLodgment {
+  std::string resource;
+  int32_t value = 0;  // the LODGE line's first number
+  int32_t x = 0, y = 0, altitude = 0, heading = 0;
+  int32_t behaviour = 0, lodgmentData = 0, selectable = 0;
+  std::string name;  // quoted when not empty
+  bool cogs = false;
+  int32_t cogsValues[8] = {};
+  bool extra = false;
+  int32_t packageRole = 0, side = 0;
+  uint32_t uniqueId = 0;
+  int32_t triggerKind = 0, script = 0, creationTag = 0;
+  std::string particle = "NONE";
+  bool parent = false;
+  uint32_t carrierId = 0;
+  int32_t destinationX = 0, destinationY = 0, onDeck = 0;
+};
+
+// The lines of the objects, CR LF after each.
+std::string FormatLodgmentLines(const std::vector<MissionLodgment>& objects);
+// Appends text to the file (created when missing, folders too).
+bool AppendMissionText(const std::string& path, const std::string& text, std::string* error);
+
+// A minimal full resource block (2DFILE picture, TYPE, ARMOR, optional
+// extra keyword lines) for fixtures and the sample mission.
+std::string FormatSimpleResourceBlock(const std::string& name, const std::string& type, int32_t armor,
+                                      const std::vector<std::string>& extraLines = {});
+
+// The first sample mission's objects: start markers, headquarters scripts,
+// the enemy target group, a carrier with a passenger named before it, and a
+// shoreside building. Every object a script or trigger names has an EXTRA id.
+std::vector<MissionLodgment> SampleMissionLodgments();
+// Appends the sample objects (and the resource blocks they need that the
+// file does not define yet) to root/data/missions/miss01.mis.
+bool WriteSampleMissionLodgments(const std::string& root, std::string* error);
