@@ -13,6 +13,8 @@
 #include "platform/sound_streams.h"
 #include "render/view_transform.h"
 #include "shell/main_flow.h"
+#include "shell/popups.h"
+#include "shell/shell_globals.h"
 #include "world/objects.h"
 
 namespace {
@@ -28,8 +30,8 @@ const char* Text(int32_t index) {
 
 void SetPopupInputs(const VadaStep* s) {
   ScriptInterfaceState& ui = gScriptInterface;
-  ui.popupX = Operand(s, 2);
-  ui.popupY = Operand(s, 3);
+  gPopupBoxX = Operand(s, 2);
+  gPopupBoxY = Operand(s, 3);
   int32_t page = Operand(s, 4), sound = Operand(s, 5);
   gPopupMode = page != 0 ? 1 : 0;
   if (sound != 0) gPopupSoundPending = 1;
@@ -55,8 +57,8 @@ int32_t Popup(VadaStep* s) {
   PauseStreams();
   PumpMessagesWithCursor(0);
   ShowPopupMessage(text);
-  ui.popupX = gScreenWidth / 2 - 160;
-  ui.popupY = 160;
+  gPopupBoxX = gScreenWidth / 2 - 160;
+  gPopupBoxY = 160;
   if (op == VADA_POPUP_ONCE) OverwriteWithNoop(s->code, s->pc, 6);
   return s->pc + 6;
 }
@@ -75,20 +77,19 @@ void DeselectAll() {
 }
 
 int32_t CameraPos(VadaStep* s) {
-  ScriptInterfaceState& ui = gScriptInterface;
   gCameraFollowMode = 0;
   int32_t a = Operand(s, 1), b = Operand(s, 2);
   if (a >= 0) {
-    ui.cameraX = a;
-    ui.cameraY = b;
+    gCameraX = a;
+    gCameraY = b;
     return Advance(s);
   }
   int32_t id = a == -1 ? gVadaSlots.registerA[s->slot] : gVadaSlots.registerB[s->slot];
   int32_t o = FindVadaObject(id);
   if (o < 0) return Advance(s);
   DeselectAll();
-  ui.cameraX = static_cast<int32_t>(gPlacements[o].x);
-  ui.cameraY = static_cast<int32_t>(gPlacements[o].y);
+  gCameraX = static_cast<int32_t>(gPlacements[o].x);
+  gCameraY = static_cast<int32_t>(gPlacements[o].y);
   if (b < 0) {
     gCameraFollowMode = 1;
     gCameraFollowObject = o;
@@ -127,8 +128,8 @@ int32_t RunVadaMessageCommand(VadaStep* s) {
   switch (s->code[s->pc]) {
     case VADA_POPUP_TRIGGER: return PopupTrigger(s);
     case VADA_QABOX: ChooseActionBox(Text(Operand(s, 2)), Text(Operand(s, 3)), Operand(s, 1)); break;
-    case VADA_PTIMER: gScriptInterface.popupFrameCountdown = Operand(s, 1); break;
-    case VADA_PDOCTRINE: gScriptInterface.popupZoomAnimation = 1; break;
+    case VADA_PTIMER: gPopupCountdown = Operand(s, 1); break;
+    case VADA_PDOCTRINE: gPopupZoom = 1; break;
     default: return Popup(s);
   }
   return Advance(s);
@@ -150,8 +151,8 @@ int32_t RunVadaInterfaceCommand(VadaStep* s) {
   ScriptInterfaceState& ui = gScriptInterface;
   switch (s->code[s->pc]) {
     case VADA_SETPOSITION:
-      ui.cameraX = Operand(s, 1);
-      ui.cameraY = Operand(s, 2);
+      gCameraX = Operand(s, 1);
+      gCameraY = Operand(s, 2);
       gCameraZoom = static_cast<float>(Operand(s, 3)) * 0.01f;
       break;
     case VADA_CAMERAPOS: return CameraPos(s);

@@ -44,9 +44,6 @@ extern int32_t gMissionMessagePending;
 
 // The interface state that script commands write.
 struct ScriptInterfaceState {
-  int32_t cameraX, cameraY;
-  int32_t popupX, popupY;
-  int32_t popupFrameCountdown, popupZoomAnimation;
   int32_t panelState, panelOwnerSlot, panelTrigger, panelTriggerValues[4];
   int32_t panelInactive[2];
   int32_t selectionDragLatch;

@@ -1,6 +1,8 @@
 #include "platform/display.h"
 #include "platform/random.h"
 #include "render/view_transform.h"
+#include "shell/popups.h"
+#include "shell/shell_globals.h"
 #include "vada_test_world.h"
 
 namespace {
@@ -127,8 +129,8 @@ TEST_F(VadaRun, PopupOnceShowsOnceInALoop) {
   for (int i = 0; i < 27; ++i) Tick(self);
   EXPECT_EQ(gPopupsShown, 5);
   EXPECT_EQ(Code()[0], VADA_NOOP);
-  EXPECT_EQ(gScriptInterface.popupX, gScreenWidth / 2 - 160);
-  EXPECT_EQ(gScriptInterface.popupY, 160);
+  EXPECT_EQ(gPopupBoxX, gScreenWidth / 2 - 160);
+  EXPECT_EQ(gPopupBoxY, 160);
 }
 
 TEST_F(VadaRun, PopupsWaitForAPendingTriggerMessage) {
@@ -362,13 +364,13 @@ TEST_F(VadaRun, InterfaceCommands) {
        "PTIMER 30", "PDOCTRINE", "CAMERAPOS -1 -1", "ENDSTREAM", "DESELECT_UNIT " + std::to_string(Id(other)),
        "CAMERAPOS 11 12", "ARROWMARKER 0 0", "SELECT_OBJECT " + std::to_string(Id(other))});
   Tick(self);
-  EXPECT_EQ(gScriptInterface.cameraX, 400);
+  EXPECT_EQ(gCameraX, 400);
   EXPECT_FLOAT_EQ(gCameraZoom, 1.5f);
   EXPECT_EQ(gScriptInterface.markerKind, tank + 1);
   EXPECT_EQ(gScriptInterface.filterPanelSlideStep, -32);
   EXPECT_EQ(gScriptInterface.currentCog, 3);
-  EXPECT_EQ(gScriptInterface.popupFrameCountdown, 30);
-  EXPECT_EQ(gScriptInterface.popupZoomAnimation, 1);
+  EXPECT_EQ(gPopupCountdown, 30);
+  EXPECT_EQ(gPopupZoom, 1);
   EXPECT_EQ(gCameraFollowMode, 1);
   EXPECT_EQ(gCameraFollowObject, other);
   EXPECT_EQ(gSelectedObject, other);
@@ -378,7 +380,7 @@ TEST_F(VadaRun, InterfaceCommands) {
   EXPECT_EQ(gSelectedObject, -1);
   Tick(self);
   EXPECT_EQ(gCameraFollowMode, 0);
-  EXPECT_EQ(gScriptInterface.cameraX, 11);
+  EXPECT_EQ(gCameraX, 11);
   Tick(self);
   EXPECT_EQ(gScriptInterface.markerKind, 0);
   Tick(self);
@@ -395,7 +397,7 @@ TEST_F(VadaRun, QuestionBoxesAndPopupInputs) {
   EXPECT_EQ(Pc(self), 4);
   Tick(self);
   EXPECT_EQ(gScriptInterface.panelInactive[0], 1);
-  EXPECT_EQ(gScriptInterface.popupX, 5);
+  EXPECT_EQ(gPopupBoxX, 5);
   EXPECT_EQ(gPopupMode, 0);
   EXPECT_STREQ(gPopupSoundName, "data\\");
   // A damaged string operand reads as an empty text.
