@@ -190,8 +190,12 @@ bool IsObjectCondition(int32_t code) {
 
 }  // namespace
 
-int32_t CountSideInArea(int32_t side, int32_t x0, int32_t y0, int32_t x1, int32_t y1,
-                        int32_t typeFilter) {
+namespace {
+
+// Live ordinary objects of the side within the area (the whole map when the
+// area is empty) that the filter accepts.
+template <typename Filter>
+int32_t CountOrdinaryInArea(int32_t side, int32_t x0, int32_t y0, int32_t x1, int32_t y1, Filter accept) {
   Rect r = AreaOrMap({x0, y0, x1, y1});
   int32_t n = 0;
   int32_t end = ObjectLoopEnd();
@@ -199,29 +203,29 @@ int32_t CountSideInArea(int32_t side, int32_t x0, int32_t y0, int32_t x1, int32_
     if (!IsLiveObject(i)) continue;
     const PlacementRecord& p = gPlacements[i];
     if (p.side != side || p.state != STATE_ORDINARY) continue;
-    if (p.altitude < 0 && typeFilter != 8) continue;
-    int32_t type = ResourceTypeOf(gObjects[i].resourceIndex);
-    if (typeFilter != 0 && type != typeFilter) continue;
-    if (type == 6 || type == 14 || (gObjects[i].flags & OBJ_FLAG_BALLISTIC_ARC)) continue;
-    if (InRect(i, r)) ++n;
+    if (accept(i) && InRect(i, r)) ++n;
   }
   return n;
 }
 
+}  // namespace
+
+int32_t CountSideInArea(int32_t side, int32_t x0, int32_t y0, int32_t x1, int32_t y1,
+                        int32_t typeFilter) {
+  return CountOrdinaryInArea(side, x0, y0, x1, y1, [typeFilter](int32_t i) {
+    if (gPlacements[i].altitude < 0 && typeFilter != 8) return false;
+    int32_t type = ResourceTypeOf(gObjects[i].resourceIndex);
+    if (typeFilter != 0 && type != typeFilter) return false;
+    return !(type == 6 || type == 14 || (gObjects[i].flags & OBJ_FLAG_BALLISTIC_ARC));
+  });
+}
+
 int32_t CountTypeInArea(int32_t side, int32_t x0, int32_t y0, int32_t x1, int32_t y1,
                         int32_t selector) {
-  Rect r = AreaOrMap({x0, y0, x1, y1});
-  int32_t n = 0;
-  int32_t end = ObjectLoopEnd();
-  for (int32_t i = FirstDynamicSlot(); i < end; ++i) {
-    if (!IsLiveObject(i)) continue;
-    const PlacementRecord& p = gPlacements[i];
-    if (p.side != side || p.state != STATE_ORDINARY) continue;
-    if (selector != 0 && selector < 0x8000 && gObjects[i].resourceIndex != selector) continue;
-    if ((selector & 0x8000) && (gObjects[i].packageIndex | 0x8000) != selector) continue;
-    if (InRect(i, r)) ++n;
-  }
-  return n;
+  return CountOrdinaryInArea(side, x0, y0, x1, y1, [selector](int32_t i) {
+    if (selector != 0 && selector < 0x8000 && gObjects[i].resourceIndex != selector) return false;
+    return !((selector & 0x8000) && (gObjects[i].packageIndex | 0x8000) != selector);
+  });
 }
 
 bool EvaluateVadaCondition(int32_t slot, const int32_t* gate, bool current) {
