@@ -14,7 +14,7 @@
 #include "platform/render_target.h"
 #include "platform/sprite_animation.h"
 #include "render/view_transform.h"
-#include "shell/main_flow.h"
+#include "platform/cpu_speed.h"
 #include "sprite_writers.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include "mission/vada_interpreter.h"
 #include "mission/vada_links.h"
 #include "mission/vada_slots.h"
-#include "shell/main_flow.h"
 #include "world/objects.h"
+#include "world/world_tick.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "mission/mission_packages.h"
 #include "mission/resource_record.h"
 #include "net/net_services.h"
-#include "shell/main_flow.h"
+#include "shell/game_options.h"
 
 BuildListRecord gBuildLists[BUILD_LIST_SLOTS];
 int32_t gBuildListCount;

@@ -8,7 +8,6 @@
 #include "mission/trigger_check.h"
 #include "mission/trigger_links.h"
 #include "net/net_services.h"
-#include "shell/main_flow.h"
 #include "world/map_store.h"
 #include "world/objects.h"
 

@@ -11,7 +11,7 @@
 #include "mission/vada_links.h"
 #include "mission/vada_slots.h"
 #include "platform/files.h"
-#include "platform/startup.h"
+#include "platform/program_exit.h"
 
 namespace {
 

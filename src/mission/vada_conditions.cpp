@@ -3,15 +3,17 @@
 
 #include <cstring>
 
+#include "mission/mission_outcome.h"
 #include "mission/resource_record.h"
+#include "mission/skirmish_setup.h"
 #include "mission/vada_code.h"
 #include "mission/vada_interpreter.h"
 #include "mission/vada_links.h"
 #include "mission/vada_slots.h"
 #include "net/net_services.h"
 #include "platform/input.h"
-#include "shell/main_flow.h"
 #include "world/objects.h"
+#include "world/world_tick.h"
 
 namespace {
 

@@ -11,10 +11,11 @@
 #include "platform/input.h"
 #include "platform/memory.h"
 #include "platform/messages.h"
+#include "platform/music.h"
 #include "platform/render_target.h"
 #include "platform/sound.h"
 #include "platform/targa.h"
-#include "shell/main_flow.h"
+#include "world/world_tick.h"
 
 namespace {
 

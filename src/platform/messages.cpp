@@ -4,7 +4,7 @@
 
 #include "platform/files.h"
 #include "platform/memory.h"
-#include "platform/startup.h"
+#include "platform/program_exit.h"
 
 MessageTable gMessageTable;
 

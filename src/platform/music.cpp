@@ -6,8 +6,10 @@
 #include "platform/sound.h"
 #include "platform/sound_cues.h"
 #include "platform/sound_streams.h"
-#include "shell/main_flow.h"
 
+int32_t gMusicState;
+int32_t gMusicFadeIn;
+int32_t gMusicFadeOut;
 int32_t gMusicSet;
 int32_t gMusicStarted;
 int32_t gCurrentMusicVolume;

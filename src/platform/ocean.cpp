@@ -9,7 +9,6 @@
 #include "platform/sprite_animation.h"
 #include "platform/targa.h"
 #include "render/view_transform.h"
-#include "shell/main_flow.h"
 
 namespace {
 

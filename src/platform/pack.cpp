@@ -7,7 +7,7 @@
 #include "os/os_paths.h"
 #include "platform/files.h"
 #include "platform/memory.h"
-#include "platform/startup.h"
+#include "platform/program_exit.h"
 
 PackState gPack;
 ReadWindow gReadWindows[READ_WINDOW_COUNT];

@@ -3,9 +3,9 @@
 
 #include "platform/files.h"
 #include "platform/memory.h"
+#include "platform/program_exit.h"
 #include "platform/sprite_animation.h"
 #include "platform/sprite_block.h"
-#include "platform/startup.h"
 #include "render/cammo.h"
 #include "render/render_services.h"
 

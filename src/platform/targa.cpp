@@ -6,8 +6,8 @@
 #include "platform/files.h"
 #include "platform/image_bytes.h"
 #include "platform/memory.h"
+#include "platform/program_exit.h"
 #include "platform/rle16.h"
-#include "platform/startup.h"
 
 namespace {
 

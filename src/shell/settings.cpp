@@ -3,14 +3,14 @@
 #include <cstring>
 
 #include "os/os_paths.h"
+#include "platform/command_line.h"
 #include "platform/files.h"
 #include "platform/input.h"
-#include "platform/startup.h"
 #include "platform/messages.h"
 #include "platform/sound_cues.h"
 #include "platform/trace.h"
 #include "render/render_services.h"
-#include "shell/cpu_speed.h"
+#include "platform/cpu_speed.h"
 #include "shell/popups.h"
 #include "shell/shell_standins.h"
 #include "world/map_bytes.h"

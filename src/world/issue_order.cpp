@@ -3,10 +3,10 @@
 #include <cstring>
 
 #include "mission/resource_record.h"
+#include "mission/skirmish_setup.h"
 #include "net/net_services.h"
 #include "platform/input.h"
 #include "platform/messages.h"
-#include "shell/main_flow.h"
 #include "shell/shell_state.h"
 #include "units/behaviour_table.h"
 #include "world/issue_order_internal.h"

@@ -5,7 +5,7 @@
 
 #include "platform/cursors.h"
 #include "platform/files.h"
-#include "platform/startup.h"
+#include "platform/program_exit.h"
 #include "render/render_services.h"
 #include "world/map_files.h"
 #include "world/map_neighbours.h"

@@ -2,7 +2,7 @@
 #include <cstring>
 
 #include "mission/resource_record.h"
-#include "shell/main_flow.h"
+#include "mission/skirmish_setup.h"
 #include "world/behaviour_ids.h"
 #include "world/object_links.h"
 #include "world/object_neighbours.h"

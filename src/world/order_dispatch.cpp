@@ -4,7 +4,7 @@
 
 #include "mission/resource_record.h"
 #include "net/net_services.h"
-#include "shell/main_flow.h"
+#include "render/view_transform.h"
 #include "shell/shell_state.h"
 #include "units/behaviour_program.h"
 #include "units/behaviour_table.h"

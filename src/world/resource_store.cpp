@@ -5,7 +5,6 @@
 #include "mission/parse_context.h"
 #include "platform/memory.h"
 #include "platform/sprite_animation.h"
-#include "platform/startup.h"
 #include "render/model_slots.h"
 #include "world/graphic_links.h"
 #include "world/graphic_word.h"

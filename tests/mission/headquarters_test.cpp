@@ -4,6 +4,7 @@
 #include "mission/headquarters.h"
 #include "mission/skirmish_setup.h"
 #include "mission/vada_links.h"
+#include "shell/mission_setup_standin.h"
 
 namespace {
 

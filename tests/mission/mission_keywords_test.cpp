@@ -1,6 +1,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "mission/mission_loading.h"
+#include "mission/skirmish_setup.h"
 #include "mission_test_support.h"
 #include "platform/sound_cues.h"
 #include "render/render_services.h"

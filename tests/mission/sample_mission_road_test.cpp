@@ -17,7 +17,6 @@
 #include "mission/trigger_records.h"
 #include "mission/vada_links.h"
 #include "sample_data.h"
-#include "shell/main_flow.h"
 #include "test_paths.h"
 #include "world/map_files.h"
 #include "world/map_store.h"

@@ -2,6 +2,7 @@
 // events that evaluate them, the outcome countdown and the script outcome.
 #include <functional>
 
+#include "mission/mission_outcome.h"
 #include "mission/trigger_areas.h"
 #include "trigger_fixture.h"
 #include "world/world_tick.h"

@@ -2,6 +2,8 @@
 // tables, groups, flags, objectives with their texts, timers and the guards.
 #include <cstring>
 
+#include "mission/mission_outcome.h"
+#include "shell/popups.h"
 #include "trigger_fixture.h"
 #include "mission/mission_header.h"
 #include "world/map_neighbours.h"

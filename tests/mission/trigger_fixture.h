@@ -15,7 +15,7 @@
 #include "mission/trigger_records.h"
 #include "net/net_services.h"
 #include "platform/file_test_support.h"
-#include "shell/main_flow.h"
+#include "shell/popups.h"
 #include "trigger_writer.h"
 #include "world/map_neighbours.h"
 #include "world/map_store.h"

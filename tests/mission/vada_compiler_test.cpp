@@ -1,5 +1,7 @@
 #include <filesystem>
 
+#include "mission/mission_loading.h"
+#include "mission/skirmish_setup.h"
 #include "mission/vada_compile_internal.h"
 #include "platform/file_test_support.h"
 #include "vada_script_writer.h"

@@ -1,9 +1,13 @@
+#include "mission/mission_outcome.h"
+#include "mission/script_interface.h"
+#include "mission/skirmish_setup.h"
 #include "platform/display.h"
 #include "platform/random.h"
 #include "render/view_transform.h"
 #include "shell/popups.h"
-#include "shell/shell_globals.h"
 #include "vada_test_world.h"
+#include "world/selection.h"
+#include "world/world_tick.h"
 
 namespace {
 

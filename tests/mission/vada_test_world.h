@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "mission/script_interface.h"
+#include "mission/skirmish_setup.h"
 #include "mission/vada_code.h"
 #include "mission/vada_compiler.h"
 #include "mission/vada_interpreter.h"
@@ -18,7 +20,9 @@
 #include "net/net_services.h"
 #include "os/os_events.h"
 #include "platform/input.h"
-#include "shell/main_flow.h"
+#include "shell/popups.h"
+#include "world/selection.h"
+#include "world/world_tick.h"
 #include "world_fixture.h"
 
 class VadaFixture : public WorldFixture {

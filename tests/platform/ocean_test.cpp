@@ -6,7 +6,6 @@
 #include "mission/mission_header.h"
 #include "platform/ocean.h"
 #include "render/view_transform.h"
-#include "shell/main_flow.h"
 #include "sprite_writers.h"
 
 namespace {

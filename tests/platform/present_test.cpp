@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "display_fixture.h"
+#include "platform/command_line.h"
 #include "platform/frame_capture.h"
 #include "platform/profile_timers.h"
-#include "platform/startup.h"
 
 namespace {
 

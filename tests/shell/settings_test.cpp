@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "platform/startup.h"
-#include "shell/cpu_speed.h"
+#include "platform/command_line.h"
+#include "platform/cpu_speed.h"
 #include "shell/settings.h"
 #include "shell/shell_standins.h"
 #include "shell_fixture.h"

@@ -12,7 +12,6 @@
 #include "platform/zeru.h"
 #include "mission/resource_record.h"
 #include "render/view_transform.h"
-#include "shell/main_flow.h"
 #include "sound_fixture.h"
 #include "world/objects.h"
 

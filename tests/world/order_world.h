@@ -8,7 +8,6 @@
 #include "net/net_services.h"
 #include "os/os_events.h"
 #include "platform/input.h"
-#include "shell/main_flow.h"
 #include "shell/shell_state.h"
 #include "units/behaviour_program.h"
 #include "units/behaviour_table.h"

@@ -1,9 +1,9 @@
+#include "platform/command_line.h"
 #include "world/order_world.h"
 
 #include <string>
 
 #include "net/net_services.h"
-#include "platform/startup.h"
 #include "world/map_neighbours.h"
 
 namespace {

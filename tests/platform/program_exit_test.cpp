@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/input.h"
+#include "platform/program_exit.h"
 #include "platform/random.h"
-#include "platform/startup.h"
 
 namespace {
 
@@ -21,16 +21,16 @@ TEST(Random, FollowsTheLinearCongruence) {
   }
 }
 
-TEST(StartupDeath, FatalErrorExitsWithOneAndShowsTheText) {
+TEST(ProgramExitDeath, FatalErrorExitsWithOneAndShowsTheText) {
   EXPECT_EXIT(FatalError("Could not read %s.", "data\\x.bin"), ::testing::ExitedWithCode(1),
               "Could not read data.x\\.bin\\.");
 }
 
-TEST(StartupDeath, QuitProgramExitsWithZero) {
+TEST(ProgramExitDeath, QuitProgramExitsWithZero) {
   EXPECT_EXIT(QuitProgram(), ::testing::ExitedWithCode(0), "");
 }
 
-TEST(Startup, MessageBoxesTakeTheirDefaultsHeadless) {
+TEST(ProgramExit, MessageBoxesTakeTheirDefaultsHeadless) {
   EXPECT_EQ(ShowMessageBox("note %d", 3), 1);
   EXPECT_EQ(AskYesNoMessageBox("Exit Program?"), 0);
 }

@@ -1,27 +1,9 @@
-#include "platform/startup.h"
+#include "platform/command_line.h"
 
-#include <cstdarg>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
-#include "net/net_services.h"
-#include "os/os_clock.h"
-#include "os/os_process.h"
-#include "os/os_window.h"
-#include "platform/cursors.h"
-#include "platform/display.h"
 #include "platform/folder_settings.h"
-#include "platform/fonts.h"
-#include "platform/input.h"
-#include "platform/memory.h"
-#include "platform/messages.h"
-#include "platform/profile_timers.h"
-#include "platform/sound.h"
-#include "platform/trace.h"
-#include "platform/video.h"
-#include "render/render_services.h"
-#include "shell/main_flow.h"
 
 int32_t gMissionNumber;
 int32_t gOptModelViewer;
@@ -35,11 +17,8 @@ int32_t gSessionOption;
 char gNetAddress[NET_ADDRESS_SIZE];
 char gPlayerName[PLAYER_NAME_SIZE];
 int32_t gUnitCollisionSwitch;
-int32_t gExitCode;
 
 namespace {
-
-bool gQuitting = false;
 
 // scanf "%d" on the value text: leading blanks, an optional sign, digits.
 // Returns false, leaving *out alone, when no number is there.
@@ -132,10 +111,6 @@ void ApplyOption(const char* token, CommandLineOptions* o) {
   }
 }
 
-void StallHandler(const char* loopName) {
-  FatalError("The %s loop stopped presenting frames for 60 seconds.", loopName);
-}
-
 void WriteFolderSettingsFrom(const char* folder) {
   char path[COMMAND_TOKEN_SIZE + 8];
   WriteRegistryPath("DirTree", folder);
@@ -194,41 +169,8 @@ void BuildWindowsCommandLine(int argc, char** argv, char* out, int size) {
   out[n] = 0;
 }
 
-int32_t CreateMainWindow() {
-  int dw, dh;
-  OsGetDesktopSize(&dw, &dh);
-  int x = dw / 2 - 400, y = dh / 2 - 300;
-  if (!OsCreateMainWindow("Dovrak", gOptWindowed != 0, 800, 600, x, y)) return 0;
-  OsFocusMainWindow();
-  SetCursorVisible(1);
-  LoadAllCursors();
-  gAppActive = 1;
-  return 1;
-}
-
-int32_t TryInitDirect3D() { return InitDirect3D(); }
-
-int32_t InitPlatform() {
-  gQuitRequested = 0;
-  gNetApplicationId = &gApplicationGuid;
-  ClearMemoryTables();
-  ResetProfileTimers();
-  if (!CreateMainWindow()) return 0;
-  PumpMessages();
-  InitSound();
-  ResetMouse();
-  gHardware3D = 0;
-  if (gOptHardware3D && InitDirect3D()) gHardware3D = 1;
-  return 1;
-}
-
-int32_t WinMain(const char* commandLine) {
-  ClearKeyTables();
-  gNetHost = 0;
+void ApplyCommandLine(const CommandLineOptions& o) {
   gUnitCollisionSwitch = 1;
-
-  CommandLineOptions o;
-  ParseCommandLine(commandLine, &o);
   gMissionNumber = o.missionNumber;
   gOptModelViewer = o.modelViewer;
   gOptVagUtility = o.vagUtility;
@@ -238,70 +180,7 @@ int32_t WinMain(const char* commandLine) {
   gOptHardware3D = o.hardware3D;
   gOptSourceModels = o.sourceModels;
   gSessionOption = o.sessionOption;
-  if (o.netHost) gNetHost = o.netHost;
   std::memcpy(gNetAddress, o.netAddress, sizeof gNetAddress);
   std::memcpy(gPlayerName, o.playerName, sizeof gPlayerName);
   for (int i = 0; i < o.registryFolderCount; ++i) WriteFolderSettingsFrom(o.registryFolders[i]);
-
-  OsSetStallHandler(StallHandler);
-  LookUpMessage("none", 1);  // loads the table from the loose files; the pack is not open yet
-  if (!InitPlatform()) return 0;
-  LoadFolderSettings();
-  OsShowSystemCursor(false);
-  LoadFontLookup();
-  TraceEvent("start");
-  RunGame();
-  QuitProgram();
-}
-
-void QuitProgram() {
-  if (!gQuitting) {
-    gQuitting = true;
-    // A held Alt+F4 is released before anything is torn down.
-    while (IsKeyDown(VK_F4)) DispatchMessages();
-    ReleaseNetwork();
-    FreeAllGameData();
-    CloseMpegDecoder();
-    ShutdownSound();
-    ReleaseAllTextures();
-    gDisplayChangeFlag = 0;
-    ReleaseDisplay();
-  }
-  TraceEvent("quit %d", gExitCode);
-  CloseTrace();
-  OsCloseAllStreams();
-  FreeAllMemory();
-  OsExitProcess(gExitCode);
-}
-
-void FatalError(const char* format, ...) {
-  char text[300];
-  va_list args;
-  va_start(args, format);
-  std::vsnprintf(text, sizeof text, format, args);
-  va_end(args);
-  gExitCode = 1;
-  TraceEvent("fatal %s", text);
-  ShowMessageBox("%s", text);
-  QuitProgram();
-}
-
-int32_t ShowMessageBox(const char* format, ...) {
-  char text[300];
-  va_list args;
-  va_start(args, format);
-  std::vsnprintf(text, sizeof text, format, args);  // a longer text is cut to the buffer
-  va_end(args);
-  const char* shown = LookUpMessage(text, 1);
-  FlipToGdiSurface();
-  TraceEvent("message-box %s", shown);
-  return OsMessageBox(shown, "...", false);
-}
-
-int32_t AskYesNoMessageBox(const char* text) {
-  const char* shown = LookUpMessage(text, 1);
-  FlipToGdiSurface();
-  int32_t answer = OsMessageBox(shown, ".....", true);
-  TraceEvent("yes-no %s -> %d", shown, answer);
-  return answer;
 }

@@ -1,4 +1,7 @@
-// Start-up, the command line and shutdown: the program's entry and its only exit.
+// The command line: a Windows-style line built from argv, split into options
+// by a pure parser, and the option globals the rest of the program reads.
+//
+// State: the option globals are for the program, set once by ApplyCommandLine.
 #pragma once
 #include <cstdint>
 
@@ -8,7 +11,7 @@ constexpr int MAX_COMMAND_TOKENS = 19;
 constexpr int PLAYER_NAME_SIZE = 64;
 constexpr int NET_ADDRESS_SIZE = 64;
 
-// Option globals, set once by WinMain from the command line.
+// Option globals, set once by ApplyCommandLine.
 extern int32_t gMissionNumber;
 extern int32_t gOptModelViewer;
 extern int32_t gOptVagUtility;
@@ -21,7 +24,8 @@ extern int32_t gSessionOption;
 extern char gNetAddress[NET_ADDRESS_SIZE];
 extern char gPlayerName[PLAYER_NAME_SIZE];
 
-// Read by the unit collision check; WinMain sets it to 1 and nothing changes it.
+// Read by the unit collision check; ApplyCommandLine sets it to 1 and nothing
+// changes it.
 extern int32_t gUnitCollisionSwitch;
 
 // The parsed form of a command line, kept apart from the globals so that the
@@ -36,7 +40,7 @@ struct CommandLineOptions {
   int32_t hardware3D = 0;
   int32_t sourceModels = 1;
   int32_t sessionOption = 0;
-  int32_t netHost = 0;
+  int32_t netHost = 0;  // -1 join, -2 host at the first front-end pass, 0 neither
   char netAddress[NET_ADDRESS_SIZE] = {};
   char playerName[PLAYER_NAME_SIZE] = {};
   int32_t tokenCount = 1;  // counts the program name
@@ -49,16 +53,6 @@ void ParseCommandLine(const char* commandLine, CommandLineOptions* out);
 // argv[0], then the arguments joined by blanks; an argument holding a blank is quoted.
 // Writes at most size - 1 characters.
 void BuildWindowsCommandLine(int argc, char** argv, char* out, int size);
-
-int32_t WinMain(const char* commandLine);
-int32_t InitPlatform();
-int32_t CreateMainWindow();
-int32_t TryInitDirect3D();
-
-[[noreturn]] void QuitProgram();
-[[noreturn]] void FatalError(const char* format, ...) __attribute__((format(printf, 1, 2)));
-int32_t ShowMessageBox(const char* format, ...) __attribute__((format(printf, 1, 2)));
-int32_t AskYesNoMessageBox(const char* text);
-
-// The exit code QuitProgram ends with: 0 after a normal quit, 1 after FatalError.
-extern int32_t gExitCode;
+// Sets the option globals from the options and writes the folder settings of
+// every -R folder.
+void ApplyCommandLine(const CommandLineOptions& options);

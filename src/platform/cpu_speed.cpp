@@ -1,4 +1,4 @@
-#include "shell/cpu_speed.h"
+#include "platform/cpu_speed.h"
 
 #include "os/os_clock.h"
 #include "os/os_env.h"
