@@ -32,8 +32,6 @@ bool TakeScriptOutcome(bool win, int32_t group);
 // condition also becomes NOOP.
 void ResetTriggerGroup(bool win, int32_t group, bool disable);
 
-// The start clock counts down per unpaused tick while above 0; scripts and
-// the trigger file set it. A script's end request: 1 won, 2 lost, other
-// values other endings. Both for the program, reset by the mission loop.
-extern int32_t gStartClock;
+// A script's end request: 1 won, 2 lost, other values other endings. For the
+// program, reset by the mission loop.
 extern int32_t gMissionEndRequest;

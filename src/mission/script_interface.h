@@ -1,13 +1,11 @@
 // The interface state that script commands write and the shell's screens
-// read: the message panel the scripts drive, the selection and marker
-// switches, and the pending-message flag the scripts wait on.
+// read: the panels the scripts switch off, the selection and marker switches.
 //
 // State: for the program, cleared at program start.
 #pragma once
 #include <cstdint>
 
 struct ScriptInterfaceState {
-  int32_t panelState, panelOwnerSlot, panelTrigger, panelTriggerValues[4];
   int32_t panelInactive[2];
   int32_t selectionDragLatch;
   int32_t filterPanelOpen, filterPanelSlideStep, filterPanelPosition;
@@ -15,4 +13,3 @@ struct ScriptInterfaceState {
   int32_t navigationMap, targetBoard, unitMenuClass, currentCog;
 };
 extern ScriptInterfaceState gScriptInterface;
-extern int32_t gMissionMessagePending;
