@@ -10,7 +10,7 @@
 
 #include "platform/fonts.h"
 #include "platform/memory.h"
-#include "platform/ocean.h"
+#include "world/ocean.h"
 #include "platform/render_target.h"
 #include "platform/sprite_animation.h"
 #include "render/view_transform.h"

@@ -1,7 +1,7 @@
 #include <benchmark/benchmark.h>
 
-#include "mission/resource_record.h"
-#include "render/angles.h"
+#include "world/resource_record.h"
+#include "platform/angles.h"
 #include "units/behaviour_table.h"
 #include "world/map_store.h"
 #include "world/objects.h"

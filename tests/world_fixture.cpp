@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "render/angles.h"
+#include "platform/angles.h"
 
 void WorldFixture::SetUp() {
   InitAngleMath();

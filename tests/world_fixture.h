@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "mission/resource_record.h"
+#include "world/resource_record.h"
 #include "world/objects.h"
 
 struct ObjectSpec {

@@ -5,7 +5,7 @@
 #include "mission/keyword_file.h"
 #include "mission/mission_header.h"
 #include "mission/mission_packages.h"
-#include "mission/resource_record.h"
+#include "world/resource_record.h"
 #include "net/net_services.h"
 #include "shell/game_options.h"
 #include "world/world_links.h"

@@ -1,7 +1,7 @@
 #include "mission/headquarters.h"
 
 #include "mission/mission_lodgments.h"
-#include "mission/resource_record.h"
+#include "world/resource_record.h"
 #include "mission/skirmish_setup.h"
 #include "net/net_services.h"
 #include "platform/random.h"

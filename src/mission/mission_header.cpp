@@ -12,10 +12,10 @@
 #include "render/cammo.h"
 #include "shell/game_options.h"
 #include "world/map_neighbours.h"
+#include "world/tile_store.h"
 
 char gMissionPath[MISSION_TEXT_SIZE];
 char gMenuPageName[MISSION_TEXT_SIZE];
-int32_t gTileSet;
 char gMissionDescription[MISSION_TEXT_SIZE];
 int32_t gHasMissionDescription;
 int32_t gCameraStartF;

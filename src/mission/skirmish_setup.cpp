@@ -1,8 +1,8 @@
 #include "mission/skirmish_setup.h"
 
 #include "mission/mission_sides.h"
-#include "mission/resource_record.h"
 #include "mission/vada_interpreter.h"
+#include "world/resource_record.h"
 #include "mission/vada_links.h"
 #include "world/object_create.h"
 #include "world/objects.h"

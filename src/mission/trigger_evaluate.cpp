@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "mission/mission_outcome.h"
-#include "mission/resource_record.h"
+#include "world/resource_record.h"
 #include "mission/trigger_areas.h"
 #include "mission/trigger_check.h"
 #include "mission/trigger_links.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "mission/mission_outcome.h"
-#include "mission/resource_record.h"
+#include "world/resource_record.h"
 #include "mission/skirmish_setup.h"
 #include "mission/vada_code.h"
 #include "mission/vada_interpreter.h"

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "mission/mission_services.h"
 #include "platform/sound.h"
 #include "platform/sound_cues.h"
 #include "platform/sound_streams.h"
@@ -27,7 +26,7 @@ bool FadeRunning() { return gMusicFadeIn != 0 || gMusicFadeOut != 0; }
 
 }  // namespace
 
-void SelectMusicSet() { gMusicSet = gIlaSpeech ? 1 : 0; }
+void SelectMusicSet(int32_t ilaSide) { gMusicSet = ilaSide ? 1 : 0; }
 
 void StartMusicPair() {
   int32_t set = gMusicSet == 1 ? 1 : 0;

@@ -19,7 +19,8 @@ extern int32_t gCurrentMusicVolume;
 extern char gCalmTrackName[MUSIC_TRACK_NAME_SIZE];
 extern char gAttackTrackName[MUSIC_TRACK_NAME_SIZE];
 
-void SelectMusicSet();
+// The music set of the player's side: 1 when the side speaks I.L.A., else 0.
+void SelectMusicSet(int32_t ilaSide);
 // Stops the front end's menu music before a mission's music starts.
 void StopMenuMusic();
 void StartMusicPair();

@@ -4,6 +4,7 @@
 #include "os/os_window.h"
 #include "platform/command_line.h"
 #include "platform/cursors.h"
+#include "platform/device3d.h"
 #include "platform/folder_settings.h"
 #include "platform/fonts.h"
 #include "platform/input.h"
@@ -13,7 +14,6 @@
 #include "platform/program_exit.h"
 #include "platform/sound.h"
 #include "platform/trace.h"
-#include "render/render_services.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 
 #include "os/os_process.h"
 #include "os/os_window.h"
+#include "platform/device3d.h"
 #include "platform/display.h"
 #include "platform/input.h"
 #include "platform/memory.h"
@@ -12,7 +13,6 @@
 #include "platform/sound.h"
 #include "platform/trace.h"
 #include "platform/video.h"
-#include "render/render_services.h"
 
 int32_t gExitCode;
 

@@ -1,6 +1,6 @@
 #include "render/view_transform.h"
 
-#include "world/world_angles.h"
+#include "platform/angles.h"
 
 Matrix3 gViewTiltMatrix;
 float gCameraZoom = 1.0f;

@@ -6,7 +6,7 @@
 #pragma once
 #include <cstdint>
 
-#include "render/angles.h"
+#include "platform/angles.h"
 
 // Rotation about X by 650 units; made on the first EnsureViewTiltMatrix call.
 extern Matrix3 gViewTiltMatrix;

@@ -4,6 +4,7 @@
 
 #include "mission/mission_loading.h"
 #include "mission/skirmish_setup.h"
+#include "mission/unit_speech_table.h"
 #include "net/net_services.h"
 #include "os/os_clock.h"
 #include "os/os_env.h"
@@ -11,6 +12,7 @@
 #include "platform/colour_tables.h"
 #include "platform/command_line.h"
 #include "platform/cursors.h"
+#include "platform/device3d.h"
 #include "platform/display.h"
 #include "platform/files.h"
 #include "platform/fonts.h"
@@ -27,8 +29,10 @@
 #include "platform/sound_cues.h"
 #include "platform/sound_streams.h"
 #include "platform/trace.h"
-#include "platform/unit_speech.h"
-#include "mission/resource_record.h"
+#include "units/unit_speech.h"
+#include "world/object_grid.h"
+#include "world/pass_grid.h"
+#include "world/resource_record.h"
 #include "mission/mission_packages.h"
 #include "mission/trigger_records.h"
 #include "mission/vada_slots.h"
@@ -37,8 +41,7 @@
 #include "shell/game_options.h"
 #include "shell/shell_globals.h"
 #include "world/resource_store.h"
-#include "render/angles.h"
-#include "render/render_services.h"
+#include "platform/angles.h"
 #include "render/soft_target.h"
 #include "platform/cpu_speed.h"
 #include "shell/popups.h"
@@ -245,7 +248,7 @@ void StartMissionSound() {
   CreateStreamBuffers(0, 22050, 0);
   CreateStreamBuffers(1, 22050, 0);
   UpdateSounds();
-  SelectMusicSet();
+  SelectMusicSet(gIlaSpeech);
   StartMusicPair();
 }
 

@@ -15,6 +15,7 @@
 #include "platform/profile_timers.h"
 #include "platform/program_exit.h"
 #include "platform/render_target.h"
+#include "platform/screen_rect.h"
 #include "platform/sound.h"
 #include "platform/sound_cues.h"
 #include "shell/popup_internal.h"

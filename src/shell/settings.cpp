@@ -4,16 +4,19 @@
 
 #include "os/os_paths.h"
 #include "platform/command_line.h"
+#include "platform/device3d.h"
 #include "platform/files.h"
 #include "platform/input.h"
 #include "platform/messages.h"
 #include "platform/sound_cues.h"
 #include "platform/trace.h"
-#include "render/render_services.h"
+#include "render/lights.h"
 #include "platform/cpu_speed.h"
 #include "shell/popups.h"
 #include "shell/shell_standins.h"
 #include "world/map_bytes.h"
+#include "world/object_grid.h"
+#include "world/world_links.h"
 
 GameSettings gSettings;
 static_assert(sizeof gPlayerName == sizeof gSettings.playerName);

@@ -9,6 +9,7 @@
 
 #include "os/os_clock.h"
 #include "platform/blitters.h"
+#include "platform/device3d.h"
 #include "platform/display.h"
 #include "platform/files.h"
 #include "platform/input.h"
@@ -16,7 +17,6 @@
 #include "platform/program_exit.h"
 #include "platform/sound.h"
 #include "platform/trace.h"
-#include "render/render_services.h"
 #include "shell/popups.h"
 #include "shell/settings.h"
 #include "shell/shell_globals.h"

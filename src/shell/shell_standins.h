@@ -12,10 +12,6 @@
 #include <cstdint>
 
 #include "platform/image.h"
-#include "render/lights.h"
-#include "world/object_grid.h"
-#include "world/pass_grid.h"
-#include "world/world_links.h"  // gFogMode: bit 0 fog on, bit 1 fog drawn
 
 extern const char* const kScreenStandIns[];
 extern const int32_t kScreenStandInCount;

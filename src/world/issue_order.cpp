@@ -2,12 +2,14 @@
 
 #include <cstring>
 
-#include "mission/resource_record.h"
+#include "units/unit_speech.h"
+#include "world/object_neighbours.h"
+#include "world/resource_record.h"
 #include "mission/skirmish_setup.h"
 #include "net/net_services.h"
 #include "platform/input.h"
 #include "platform/messages.h"
-#include "shell/shell_state.h"
+#include "world/order_interface.h"
 #include "units/behaviour_table.h"
 #include "world/issue_order_internal.h"
 #include "world/objects.h"

@@ -1,7 +1,7 @@
 // Killing objects and the handlers that end them.
 #include <cstring>
 
-#include "mission/resource_record.h"
+#include "world/resource_record.h"
 #include "mission/skirmish_setup.h"
 #include "world/behaviour_ids.h"
 #include "world/object_links.h"

@@ -4,9 +4,6 @@
 #pragma once
 #include <cstdint>
 
-#include "world/issue_order.h"
-#include "world/order_lists.h"
-#include "world/queued_commands.h"
 
 // Every pending delivery of the producer loses its item and its marker's
 // pending bit.

@@ -1,4 +1,4 @@
-#include "mission/resource_record.h"
+#include "world/resource_record.h"
 #include "net/net_services.h"
 #include "render/lights.h"
 #include "render/view_transform.h"

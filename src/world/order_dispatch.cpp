@@ -2,10 +2,10 @@
 // destination, speed and behaviour program.
 #include <cstdint>
 
-#include "mission/resource_record.h"
+#include "world/resource_record.h"
 #include "net/net_services.h"
 #include "render/view_transform.h"
-#include "shell/shell_state.h"
+#include "world/order_interface.h"
 #include "units/behaviour_program.h"
 #include "units/behaviour_table.h"
 #include "world/map_store.h"

@@ -5,6 +5,7 @@
 #include "world/object_checks.h"
 #include "world/order_codes.h"
 #include "world/objects.h"
+#include "world/unit_neighbours.h"
 #include "world/world_links.h"
 
 OrderSteps gOrderLists[ORDER_LIST_ROOM];

@@ -1,6 +1,6 @@
 // IssueOrderViaTransport: an order to a unit with a transport becomes a
 // multi-step list, one entry per step, from a table of step templates.
-#include "shell/shell_state.h"
+#include "world/order_interface.h"
 #include "world/issue_order.h"
 #include "world/issue_order_internal.h"
 #include "world/objects.h"

@@ -9,6 +9,7 @@
 #include "world/graphic_links.h"
 #include "world/graphic_word.h"
 #include "world/resource_pictures.h"
+#include "world/resource_record.h"
 
 namespace {
 

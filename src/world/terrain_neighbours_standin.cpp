@@ -1,6 +1,6 @@
 // Stand-ins: the fog, the unit predicates, area damage and the tile map
 // drawing are not built yet. The predicates follow their documented tests.
-#include "mission/resource_record.h"
+#include "world/resource_record.h"
 #include "world/objects.h"
 #include "world/terrain_neighbours.h"
 

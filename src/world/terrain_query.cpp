@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "mission/mission_header.h"
 #include "net/net_services.h"
 #include "world/behaviour_ids.h"
 #include "world/map_store.h"
@@ -11,6 +10,7 @@
 #include "world/structure_footprint.h"
 #include "world/terrain_neighbours.h"
 #include "world/terrain_types.h"
+#include "world/tile_store.h"
 #include "world/world_links.h"
 
 int32_t gTerrainOffMapMode;

@@ -1,11 +1,12 @@
 // The second object pass: queued commands, supply income, the behaviour
 // handlers and motion.
-#include "mission/resource_record.h"
+#include "world/resource_record.h"
 #include "net/net_services.h"
 #include "platform/profile_timers.h"
 #include "units/behaviour_table.h"
 #include "world/objects.h"
 #include "world/queued_commands.h"
+#include "world/unit_neighbours.h"
 #include "world/world_links.h"
 #include "world/world_tick.h"
 

@@ -1,6 +1,7 @@
 // The first object pass of the tick: power and supply-cap totals, fog
 // reveal, timers, class fix-ups, smoke, the stealth cycle and sightings.
-#include "mission/resource_record.h"
+#include "world/object_neighbours.h"
+#include "world/resource_record.h"
 #include "net/net_services.h"
 #include "platform/messages.h"
 #include "platform/sound_cues.h"

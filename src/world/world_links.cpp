@@ -1,6 +1,6 @@
 #include "world/world_links.h"
 
-#include "mission/resource_record.h"
+#include "world/resource_record.h"
 #include "world/objects.h"
 
 int32_t gFogMode;

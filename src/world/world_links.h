@@ -9,9 +9,6 @@
 #include <cstdint>
 
 // Services that the object store's neighbour files already stand in for.
-#include "platform/unit_speech.h"
-#include "world/object_neighbours.h"
-#include "world/unit_neighbours.h"
 
 // ---- grids, fog, paths (world model)
 extern int32_t gFogMode;  // nonzero: fog of war is on

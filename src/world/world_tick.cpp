@@ -8,6 +8,7 @@
 #include "platform/input.h"
 #include "platform/messages.h"
 #include "platform/profile_timers.h"
+#include "world/object_neighbours.h"
 #include "world/order_lists.h"
 #include "world/world_links.h"
 

@@ -3,6 +3,7 @@
 # second run); the next start reads the data pack from the stored root, and a
 # damaged pack there ends the run with exit code 1 and a message naming it.
 set -euo pipefail
+. "$(dirname "$0")/expect_trace.bash"
 build=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -19,9 +20,9 @@ expect_boxes() {  # word, stderr file
   done
 }
 
-"$build/dovrak" -G "-R$root" 2>"$work/first.txt"
+DOVRAK_TRACE="$work/trace-first.txt" "$build/dovrak" -G "-R$root" 2>"$work/first.txt"
 expect_boxes Created "$work/first.txt"
-"$build/dovrak" -G "-R$root" 2>"$work/second.txt"
+DOVRAK_TRACE="$work/trace-second.txt" "$build/dovrak" -G "-R$root" 2>"$work/second.txt"
 expect_boxes Found "$work/second.txt"
 grep -qxF "DataTree=sz:${root}data\\%00" "$work/config/settings.ini"
 [ ! -e "$work/config/settings.ini.tmp" ]
@@ -29,7 +30,7 @@ grep -qxF "DataTree=sz:${root}data\\%00" "$work/config/settings.ini"
 # 1000 entries in a file of 8 bytes: the pack under the stored root is refused.
 printf '\xe8\x03\x00\x00abcd' >"$work/install/data/bigfile.dat"
 set +e
-"$build/dovrak" -G 2>"$work/third.txt"
+DOVRAK_TRACE="$work/trace-third.txt" "$build/dovrak" -G 2>"$work/third.txt"
 rc=$?
 set -e
 [ $rc -eq 1 ] || { echo "exit code $rc with a damaged pack, expected 1"; cat "$work/third.txt"; exit 1; }
@@ -38,5 +39,6 @@ grep -q "data pack .*install/data\\\\BIGFILE.DAT: entry count 1000" "$work/third
 
 # A pack of no entries is no pack: the game starts and quits normally.
 printf '\x00\x00\x00\x00' >"$work/install/data/bigfile.dat"
-"$build/dovrak" -G 2>/dev/null
+DOVRAK_TRACE="$work/trace-fourth.txt" "$build/dovrak" -G 2>/dev/null
+expect_trace "$work" "$work"/trace-{first,second,third,fourth}.txt
 echo ok

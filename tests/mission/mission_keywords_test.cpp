@@ -3,10 +3,12 @@
 
 #include "mission/mission_loading.h"
 #include "mission/skirmish_setup.h"
+#include "mission/unit_speech_table.h"
 #include "mission_test_support.h"
 #include "platform/sound_cues.h"
-#include "render/render_services.h"
+#include "render/model_lines_standin.h"
 #include "world/graphic_word.h"
+#include "world/tile_store.h"
 
 namespace {
 

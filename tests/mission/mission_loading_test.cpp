@@ -14,6 +14,7 @@
 #include "mission_lodgment_writer.h"
 #include "shell/mission_setup_standin.h"
 #include "test_paths.h"
+#include "world/resource_record.h"
 #include "world/resource_store.h"
 
 namespace fs = std::filesystem;

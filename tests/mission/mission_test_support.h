@@ -14,7 +14,7 @@
 #include "mission/mission_loading.h"
 #include "mission/mission_packages.h"
 #include "mission/parse_context.h"
-#include "mission/resource_record.h"
+#include "world/resource_record.h"
 #include "mission/skirmish_setup.h"
 #include "mission/unit_speech_table.h"
 #include "mission_writer.h"

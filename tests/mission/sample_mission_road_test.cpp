@@ -24,6 +24,7 @@
 #include "world/object_remove.h"
 #include "world/object_test_support.h"
 #include "world/overlay_store.h"
+#include "world/resource_record.h"
 #include "world/resource_store.h"
 #include "world/sector_store.h"
 #include "world/tile_store.h"

@@ -1,5 +1,6 @@
 #include "display_fixture.h"
 #include "platform/command_line.h"
+#include "platform/device3d.h"
 #include "platform/memory.h"
 #include "shell/main_flow.h"
 

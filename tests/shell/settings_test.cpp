@@ -4,9 +4,12 @@
 
 #include "platform/command_line.h"
 #include "platform/cpu_speed.h"
+#include "platform/device3d.h"
+#include "render/lights.h"
 #include "shell/settings.h"
 #include "shell/shell_standins.h"
 #include "shell_fixture.h"
+#include "world/world_links.h"
 
 namespace {
 

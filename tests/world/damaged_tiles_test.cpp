@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "os/os_clock.h"
+#include "platform/device3d.h"
 #include "render/model_slots.h"
-#include "render/render_services.h"
 #include "world/damaged_tiles.h"
 #include "world/map_store.h"
 #include "world/map_tint.h"

@@ -8,7 +8,7 @@
 #include "net/net_services.h"
 #include "os/os_events.h"
 #include "platform/input.h"
-#include "shell/shell_state.h"
+#include "world/order_interface.h"
 #include "units/behaviour_program.h"
 #include "units/behaviour_table.h"
 #include "world/issue_order.h"

@@ -3,7 +3,7 @@
 // in world_links.cpp and here.
 #include <gtest/gtest.h>
 
-#include "mission/resource_record.h"
+#include "world/resource_record.h"
 #include "world/world_links.h"
 #include "world_fixture.h"
 

@@ -1,9 +1,9 @@
-#include "platform/unit_speech.h"
+#include "units/unit_speech.h"
 
 #include <cstdio>
 
-#include "mission/mission_services.h"
-#include "mission/resource_record.h"
+#include "mission/unit_speech_table.h"
+#include "world/resource_record.h"
 #include "platform/files.h"
 #include "platform/memory.h"
 #include "platform/random.h"

@@ -1,4 +1,4 @@
-#include "render/angles.h"
+#include "platform/angles.h"
 
 #include <cfenv>
 #include <cmath>
@@ -179,4 +179,17 @@ int32_t BuildScreenHeadingTable() {
     gScreenHeadingTable[a] = ScreenAngleFromDelta(cx, sy);
   }
   return 1;
+}
+
+int32_t gCurrentAngle = 0;
+float gCurrentAngleRadians = 0.0f;
+
+int32_t WrapAngle(int32_t angle) {
+  gCurrentAngle = static_cast<int32_t>(static_cast<uint32_t>(angle) & ANGLE_MASK);
+  return gCurrentAngle;
+}
+
+void SetCurrentAngle(int32_t angle) {
+  WrapAngle(angle);
+  gCurrentAngleRadians = AngleToRadians(gCurrentAngle);
 }

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "render/angles.h"
+#include "platform/angles.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "mission/resource_record.h"
+#include "world/resource_record.h"
 
 #include <cstring>
 

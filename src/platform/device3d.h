@@ -1,9 +1,12 @@
-// The 3D device, texture pages and triangle queue as the rest of the program
-// sees them. Until the hardware path exists, hardware 3D is reported unusable:
-// with gHardware3D at 0 none of these is reached from play, and the texture
-// and queue calls only record what they were asked so tests can look.
+// The 3D device as the display and the 2D drawing use it: device start and
+// stop, texture save and restore, the z-mask, the triangle queue's flush and
+// its screen quads, and the depth layers of 2D draws. Declared here by its
+// users in the platform; render implements it (render/device3d_standin.cpp
+// until the hardware path exists: hardware 3D is then reported unusable, and
+// with gHardware3D at 0 none of these is reached from play).
 //
-// State: for the program; the recorded calls are cleared by ResetRenderRecorder.
+// State: for the program; the flags and depths are the display's
+// (platform/display.cpp).
 #pragma once
 #include <cstdint>
 
@@ -46,16 +49,6 @@ int32_t QueueTranslucentGlowQuad(int32_t texture, float x, float y, float w, flo
 void NextDepthLayer();
 void ResetFrameDepth();
 
-// How many texture and queue calls were made since the last reset (tests).
-struct RenderRecorder {
-  int32_t alphaPages, spriteSheets, screenQuads, spriteFrames, rotatedQuads, glowQuads;
-};
-extern RenderRecorder gRenderRecorder;
-void ResetRenderRecorder();
-
-// Frees every light of the light table (owned by render/lights.h).
-void ClearLightTable();
-
 // Set when 2D art was changed in place (the map tint), so the 3D drawing
 // re-uploads the textures made from it.
 extern int32_t gArtChanged;
@@ -66,33 +59,3 @@ extern int32_t gTranslucentQuadRequest;
 int32_t GetSpriteFrameCount(int32_t handle);
 int32_t GetSpriteFrameWidth(int32_t handle);
 int32_t GetSpriteFrameHeight(int32_t handle);
-
-// ---- What the mission file's model lines hand the model store. Stand-ins
-// until the model readers exist: the pending values are plain globals (the
-// parser sets them around one CreateResource and puts them back to 0), the
-// slot setters record the last call so tests can look.
-extern float gPendingShadowBelowGround;  // 3DFILE's fourth value
-extern int32_t gPendingChildModel;       // 1 while a 3DCHILD model loads
-// The eight 3DFILE values after the load parameter: light type, light colour
-// (red, green, blue), light divisors (three) and the shadow image.
-struct ModelLineValues {
-  int32_t lightType;
-  float lightColour[3];
-  float lightDivisors[3];
-  int32_t shadowImage;
-};
-void SetModelLineValues(int32_t slot, const ModelLineValues& values);
-void SetModelShadowTolerance(int32_t slot, float tolerance);
-// ACTION's sixth value.
-void SetModelActionValue(int32_t slot, int32_t value);
-void SetModelTweenSteps(int32_t slot, int32_t steps);
-// The key frames of the model file's animation for the slot's mesh (read, or
-// copied when the slot holds its own); a handle, 0 none.
-uint32_t LoadModelKeyframes(const char* file, int32_t slot, int32_t frameCount);
-struct ModelLineRecorder {
-  int32_t lineValuesSlot, toleranceSlot, actionSlot, tweenSlot, keyframeCalls;
-  ModelLineValues lineValues;
-  float tolerance;
-  int32_t actionValue, tweenSteps;
-};
-extern ModelLineRecorder gModelLineRecorder;

@@ -1,14 +1,14 @@
-#include "platform/ocean.h"
+#include "world/ocean.h"
 
 #include <cstring>
 
-#include "mission/mission_header.h"
 #include "platform/files.h"
 #include "platform/memory.h"
 #include "platform/render_target.h"
 #include "platform/sprite_animation.h"
 #include "platform/targa.h"
 #include "render/view_transform.h"
+#include "world/tile_store.h"
 
 namespace {
 

@@ -7,13 +7,14 @@
 #pragma once
 #include <cstdint>
 
+#include "world/loading_progress.h"
+
 constexpr int32_t LOADING_MESSAGE_SIZE = 256;
 constexpr uint32_t LOADING_PUMP_MS = 4;
 constexpr uint32_t LOADING_NET_FRAME_MS = 25;
 
-// Draws and presents one loading-screen frame; a message of fewer than two
-// characters shows the previous one again.
-void ShowLoadingScreen(const char* message);
+// ShowLoadingScreen, the plain form, is declared for the loaders in
+// world/loading_progress.h.
 // The network form: the strip scrolls by 2 pixels a frame, at least 25 ms a
 // frame, until it has moved a sixth of its width.
 void ShowLoadingScreenNet(const char* message);

@@ -1,4 +1,4 @@
-#include "platform/loading_screen.h"
+#include "shell/loading_screen.h"
 
 #include <cstring>
 
@@ -15,6 +15,7 @@
 #include "platform/render_target.h"
 #include "platform/sound.h"
 #include "platform/targa.h"
+#include "world/loading_progress.h"
 #include "world/world_tick.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "shell/shell_state.h"
+#include "world/order_interface.h"
 
 int32_t gIdleTauntCounter;
 int32_t gSpeakOnNextOrder;

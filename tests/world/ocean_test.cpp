@@ -1,12 +1,12 @@
 #include <string>
 #include <vector>
 
-#include "image_test_support.h"
+#include "platform/image_test_support.h"
 #include "image_writers.h"
-#include "mission/mission_header.h"
-#include "platform/ocean.h"
+#include "world/ocean.h"
 #include "render/view_transform.h"
 #include "sprite_writers.h"
+#include "world/tile_store.h"
 
 namespace {
 

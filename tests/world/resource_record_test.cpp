@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "mission/resource_record.h"
+#include "world/resource_record.h"
 #include "world_fixture.h"
 
 namespace {

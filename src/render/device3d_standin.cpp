@@ -1,10 +1,9 @@
-#include "render/render_services.h"
+// Stand-in for the 3D device until the hardware path exists: no driver is
+// found, the device calls do nothing, and texture and queue calls count
+// themselves and answer 0.
+#include "platform/device3d.h"
+#include "render/device3d_standin.h"
 
-int32_t gHardware3D;
-int32_t g3DUnavailable;
-float gDepthBase = 0.95f;
-float gDepthStep = 0.0001f;
-int32_t gFrameTriangleCount;
 RenderRecorder gRenderRecorder;
 
 int32_t InitDirect3D() { return 0; }
@@ -52,8 +51,6 @@ void ResetFrameDepth() { gDepthBase = 0.95f; }
 
 void ResetRenderRecorder() { gRenderRecorder = RenderRecorder{}; }
 
-int32_t gArtChanged;
-int32_t gTranslucentQuadRequest;
 int32_t GetSpriteFrameCount(int32_t) { return 0; }
 int32_t GetSpriteFrameWidth(int32_t) { return 0; }
 int32_t GetSpriteFrameHeight(int32_t) { return 0; }
