@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "mission/vada_links_standin.h"
 #include "world/resource_record.h"
 #include "mission/vada_compiler.h"
 #include "mission/vada_interpreter.h"

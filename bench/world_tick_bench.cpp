@@ -9,7 +9,7 @@
 #include "world/order_lists.h"
 #include "world/issue_order.h"
 #include "world/queued_commands.h"
-#include "world/world_links.h"
+#include "world/world_links_standin.h"
 #include "world/world_tick.h"
 
 namespace {

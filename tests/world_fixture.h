@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "world/object_slots.h"
 #include "world/resource_record.h"
 #include "world/objects.h"
 

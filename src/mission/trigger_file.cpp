@@ -11,8 +11,8 @@
 #include "mission/trigger_links.h"
 #include "mission/trigger_records.h"
 #include "shell/popups.h"
+#include "world/fog.h"
 #include "world/map_neighbours.h"
-#include "world/world_links.h"
 #include "shell/popups.h"
 
 namespace {

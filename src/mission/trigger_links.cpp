@@ -3,6 +3,7 @@
 #include "mission/trigger_links.h"
 
 #include "mission/keyword_file.h"
+#include "mission/trigger_links_standin.h"
 #include "world/resource_record.h"
 #include "world/map_store.h"
 #include "world/objects.h"

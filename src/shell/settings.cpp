@@ -16,8 +16,8 @@
 #include "platform/cpu_speed.h"
 #include "shell/popups.h"
 #include "shell/shell_standins.h"
+#include "world/fog.h"
 #include "world/object_grid.h"
-#include "world/world_links.h"
 
 GameSettings gSettings;
 static_assert(sizeof gPlayerName == sizeof gSettings.playerName);

@@ -67,7 +67,7 @@ extern int32_t gPauseFrameCounter;
 
 // Live switches the settings feed, owned by the drawing and world modules
 // (the light switch gLightsEnabled is render/lights.h's, the fog mode
-// gFogMode world/world_links.h's).
+// gFogMode world/fog.h's).
 extern int32_t gTrailsEnabled;
 extern int32_t gWreckEffectsEnabled;
 extern int32_t gMapWaterFlag;

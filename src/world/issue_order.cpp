@@ -3,6 +3,9 @@
 #include <cstring>
 
 #include "units/unit_speech.h"
+#include "world/alerts.h"
+#include "world/build_entries.h"
+#include "world/combat.h"
 #include "world/object_neighbours.h"
 #include "world/resource_record.h"
 #include "mission/skirmish_setup.h"
@@ -16,7 +19,8 @@
 #include "world/order_codes.h"
 #include "world/order_lists.h"
 #include "world/queued_commands.h"
-#include "world/world_links.h"
+#include "world/unit_motion.h"
+#include "world/unit_queries.h"
 
 uint32_t gQueueNextOrder;
 uint32_t gIssueNoQueue;

@@ -11,6 +11,8 @@
 #include "world/map_files.h"
 #include "world/map_neighbours.h"
 #include "world/map_store.h"
+#include "world/map_tint.h"
+#include "world/object_slots.h"
 #include "world/objects.h"
 #include "world/order_lists.h"
 #include "world/overlay_store.h"

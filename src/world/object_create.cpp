@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "world/issue_order.h"
+#include "world/object_grid.h"
+#include "world/pass_grid.h"
 #include "world/resource_record.h"
 #include "net/net_services.h"
 #include "world/behaviour_ids.h"

@@ -8,8 +8,6 @@
 // Every pending delivery of the producer loses its item and its marker's
 // pending bit.
 void CancelProducerDeliveries(uint32_t producerId);
-void RebuildObjectGrid();
-void UpdatePassGridRect(int32_t left, int32_t top, int32_t right, int32_t bottom);
 int32_t IsObjectInView(int32_t obj);
 // Clears the runway entries naming obj; with renumber, larger entries move down.
 void ReleaseRunwaySlots(int32_t obj, int32_t renumber);

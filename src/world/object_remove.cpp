@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "world/order_lists.h"
+#include "world/pass_grid.h"
 #include "world/queued_commands.h"
 #include "world/resource_record.h"
 #include "world/behaviour_ids.h"

@@ -2,6 +2,8 @@
 // destination, speed and behaviour program.
 #include <cstdint>
 
+#include "world/build_entries.h"
+#include "world/combat.h"
 #include "world/resource_record.h"
 #include "net/net_services.h"
 #include "render/view_transform.h"
@@ -13,7 +15,9 @@
 #include "world/objects.h"
 #include "world/order_codes.h"
 #include "world/order_lists.h"
-#include "world/world_links.h"
+#include "world/transports.h"
+#include "world/unit_motion.h"
+#include "world/unit_queries.h"
 
 namespace {
 

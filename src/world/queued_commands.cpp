@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "world/build_entries.h"
 #include "world/resource_record.h"
 #include "net/net_services.h"
 #include "platform/memory.h"
@@ -11,7 +12,7 @@
 #include "world/order_codes.h"
 #include "world/order_lists.h"
 #include "world/unit_neighbours.h"
-#include "world/world_links.h"
+#include "world/unit_queries.h"
 #include "world/world_tick.h"
 
 CommandRecord* gQueuedCommands;

@@ -3,6 +3,7 @@
 #include "world/resource_record.h"
 #include "world/objects.h"
 #include "world/terrain_neighbours.h"
+#include "world/terrain_neighbours_standin.h"
 
 RecordedTile gVisibleRiverTile;
 RecordedTile gVisibleOceanTile;
@@ -18,8 +19,6 @@ const ResourceRecord* ResourceOf(int32_t obj) {
 
 }  // namespace
 
-void PrepareFogGrid() {}
-void FreeFogGrid() {}
 
 int32_t IsCombatUnit(int32_t obj) {
   const ResourceRecord* r = ResourceOf(obj);

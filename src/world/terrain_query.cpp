@@ -11,7 +11,7 @@
 #include "world/terrain_neighbours.h"
 #include "world/terrain_types.h"
 #include "world/tile_store.h"
-#include "world/world_links.h"
+#include "world/unit_queries.h"
 
 int32_t gTerrainOffMapMode;
 int32_t gTerrainStructureMode;

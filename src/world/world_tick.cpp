@@ -8,9 +8,15 @@
 #include "platform/input.h"
 #include "platform/messages.h"
 #include "platform/profile_timers.h"
+#include "world/alerts.h"
+#include "world/deliveries.h"
+#include "world/fog.h"
+#include "world/object_grid.h"
 #include "world/object_neighbours.h"
 #include "world/order_lists.h"
-#include "world/world_links.h"
+#include "world/path_requests.h"
+#include "world/unit_groups.h"
+#include "world/world_trace.h"
 
 int32_t gTickCount;
 int32_t gMissionTickCounter;

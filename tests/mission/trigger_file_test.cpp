@@ -3,12 +3,13 @@
 #include <cstring>
 
 #include "mission/mission_outcome.h"
+#include "mission/trigger_links_standin.h"
 #include "shell/popups.h"
 #include "trigger_fixture.h"
 #include "mission/mission_header.h"
 #include "shell/popups.h"
+#include "world/fog.h"
 #include "world/map_neighbours.h"
-#include "world/world_links.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "mission/mission_outcome.h"
 #include "mission/script_interface.h"
 #include "mission/skirmish_setup.h"
+#include "mission/vada_links_standin.h"
 #include "platform/display.h"
 #include "platform/random.h"
 #include "render/view_transform.h"

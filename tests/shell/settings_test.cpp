@@ -9,7 +9,7 @@
 #include "shell/settings.h"
 #include "shell/shell_standins.h"
 #include "shell_fixture.h"
-#include "world/world_links.h"
+#include "world/fog.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "net/net_services.h"
 #include "os/os_events.h"
 #include "platform/input.h"
+#include "world/object_slots.h"
 #include "world/order_interface.h"
 #include "units/behaviour_program.h"
 #include "units/behaviour_table.h"
@@ -16,7 +17,7 @@
 #include "world/order_codes.h"
 #include "world/order_lists.h"
 #include "world/queued_commands.h"
-#include "world/world_links.h"
+#include "world/world_links_standin.h"
 #include "world/world_tick.h"
 #include "world_fixture.h"
 

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "world/object_slots.h"
 #include "world/resource_record.h"
 #include "world_fixture.h"
 

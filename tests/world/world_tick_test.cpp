@@ -5,6 +5,8 @@
 
 #include "net/net_services.h"
 #include "world/map_neighbours.h"
+#include "world/world_links_standin.h"
+#include "world/world_trace.h"
 
 namespace {
 
