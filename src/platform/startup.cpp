@@ -17,6 +17,7 @@
 #include "platform/memory.h"
 #include "platform/messages.h"
 #include "platform/profile_timers.h"
+#include "platform/saturate.h"
 #include "platform/sound.h"
 #include "platform/trace.h"
 #include "platform/video.h"
@@ -106,7 +107,7 @@ void ApplyOption(const char* token, CommandLineOptions* o) {
     case 'F': ReadDecimal(value, &n); break;
     case 'S':
       if (ReadDecimal(value, &n)) {
-        o->sessionOption = n + 1;
+        o->sessionOption = SaturateInt32(int64_t{n} + 1);
         o->netHost = n == 0 ? -1 : -2;
       }
       break;

@@ -49,7 +49,7 @@ bool WaitsForSupply(int32_t u, const CommandRecord& r) {
   int32_t side = gPlacements[u].side;
   if (gNetMode != 0 && side != SIDE_LOCAL) return false;
   int32_t resource = 0, cost = 0;
-  int32_t entry = gResources[o.resourceIndex].buildingList + r.speedOrView;
+  const int32_t entry = BuildEntryNumber(gResources[o.resourceIndex].buildingList, r.speedOrView);
   if (!GetBuildEntry(entry, &resource, &cost)) return false;
   return side >= 1 && side <= 2 && gSideSupply[side - 1] < cost;
 }
@@ -73,6 +73,12 @@ void QueueCommand(int32_t obj, int32_t order, int32_t x, int32_t y, int32_t targ
   r.speedOrView = o.buildMenuItem;
   r.secondId = static_cast<uint32_t>(o.moveGroup);
   QueueRecord(r);
+}
+
+void ReplaceQueuedCommands(const CommandRecord* records, int32_t count) {
+  ClearQueuedCommands();
+  ResizeQueue(count);
+  if (count > 0) std::memcpy(gQueuedCommands, records, static_cast<size_t>(count) * sizeof(CommandRecord));
 }
 
 void QueueRecord(const CommandRecord& record) {
