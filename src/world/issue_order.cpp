@@ -118,13 +118,8 @@ bool ShiftQueues(int32_t order) {
 
 bool HasTakeableOrderList() { return FindFreeOrderList() < TAKEABLE_LISTS; }
 
-int32_t BuildEntryNumber(int32_t first, int32_t item) {
-  const int64_t n = int64_t{first} + item;
-  return n < 0 || n > INT32_MAX ? -1 : static_cast<int32_t>(n);
-}
-
 int32_t BuildListEntry(int32_t u) {
-  return BuildEntryNumber(gResources[gObjects[u].resourceIndex].buildingList, gObjects[u].buildMenuItem);
+  return BuildListEntryNumber(gResources[gObjects[u].resourceIndex].buildingList, gObjects[u].buildMenuItem);
 }
 
 bool BuildSiteBlocked(int32_t u, int32_t x, int32_t y) {

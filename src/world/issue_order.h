@@ -29,6 +29,3 @@ int32_t IssueOrderViaTransport(int32_t obj, int32_t x, int32_t y, int32_t target
 int32_t IsCarrierOccupied(int32_t obj);
 // True when one of lists 0..125 is free (126 and 127 are never taken).
 bool HasTakeableOrderList();
-// Entry item of the build list that starts at entry first; -1 (no entry)
-// when a menu item from a save game or a peer takes the sum out of 32 bits.
-int32_t BuildEntryNumber(int32_t first, int32_t item);
