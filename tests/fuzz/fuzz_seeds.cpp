@@ -75,7 +75,7 @@ std::string Lower(std::string s) {
 void SortSampleData(const fs::path& root) {
   const std::map<std::string, std::string> byExtension = {
       {".tga", "fuzz_targa"},         {".tgc", "fuzz_targa"},        {".spt", "fuzz_sprite"},
-      {".s16", "fuzz_sprite"},        {".vag", "fuzz_sound_files"},  {".wav", "fuzz_sound_files"},
+      {".s16", "fuzz_sprite"},        {".vag", "fuzz_zeru"},         {".wav", "fuzz_wav"},
       {".oct", "fuzz_sector_file"},   {".ovl", "fuzz_overlay_file"}, {".lod", "fuzz_lodgment_file"},
       {".trg", "fuzz_trigger_file"},  {".tun", "fuzz_tuning_file"},  {".kws", "fuzz_vada"},
       {".mis", "fuzz_mission_file"},
@@ -151,10 +151,10 @@ void MakeWriterSeeds() {
   }
 
   std::vector<int16_t> pcm = MakeSine(64, 22050, 440.0f, 8000.0f);
-  Seed("fuzz_sound_files", "writer-mono.wav", BuildWavBytes(pcm, 1, 22050));
-  Seed("fuzz_sound_files", "writer-stereo.wav", BuildWavBytes(pcm, 2, 11025, true));
-  Seed("fuzz_sound_files", "writer-mono.vag", BuildZeruBytes(pcm, 1, 22050));
-  Seed("fuzz_sound_files", "writer-stereo.vag", BuildZeruBytes(pcm, 2, 44100));
+  Seed("fuzz_wav", "writer-mono.wav", BuildWavBytes(pcm, 1, 22050));
+  Seed("fuzz_wav", "writer-stereo.wav", BuildWavBytes(pcm, 2, 11025, true));
+  Seed("fuzz_zeru", "writer-mono.vag", BuildZeruBytes(pcm, 1, 22050));
+  Seed("fuzz_zeru", "writer-stereo.vag", BuildZeruBytes(pcm, 2, 44100));
 
   // A small pack: the reader then also reads each entry.
   fs::path pack = gOut / "pack.tmp";
