@@ -18,6 +18,7 @@
 #include "shell/popups.h"
 #include "shell/shell_globals.h"
 #include "world/objects.h"
+#include "world/world_tick.h"
 
 namespace {
 
@@ -30,12 +31,14 @@ void SetUpScriptWorld() {
   ResetVadaLinks();
   ClearMissionTriggerTables();
   ResetVadaRunState();
-  gVadaLinkMapWidth = 3200;
-  gVadaLinkMapHeight = 3200;
+  gSideSupply[0] = gSideSupply[1] = 0;
   gMissionTickCounter = 0;
   gStartClock = 0;
   gMissionEndRequest = 0;
-  gMissionMessagePending = 0;
+  gPopupMessagePending = 0;
+  gMessagePanelState = PANEL_NONE;
+  gPanelOwnerSlot = -1;
+  gPanelDismissTrigger = PANEL_TRIGGER_NONE;
   gSkirmishGame = 0;
   gSkirmishDifficulty = 0;
   gScriptInterface = {};

@@ -32,7 +32,11 @@ pending | while read -r target seed _; do rm -f "$out/seeds/$target/$seed"; done
 
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-  for t in "$build"/tests/fuzz/fuzz_*; do [ -x "$t" ] && targets+=("$(basename "$t")"); done
+  # Every target whose source is here (the helpers build no executable).
+  for src in "$here"/fuzz_*.cpp; do
+    name=$(basename "$src" .cpp)
+    [ -x "$build/tests/fuzz/$name" ] && targets+=("$name")
+  done
 fi
 
 run_one() {
