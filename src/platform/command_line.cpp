@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/folder_settings.h"
+#include "platform/saturate.h"
 
 int32_t gMissionNumber;
 int32_t gOptModelViewer;
@@ -85,7 +86,7 @@ void ApplyOption(const char* token, CommandLineOptions* o) {
     case 'F': ReadDecimal(value, &n); break;
     case 'S':
       if (ReadDecimal(value, &n)) {
-        o->sessionOption = n + 1;
+        o->sessionOption = SaturateInt32(int64_t{n} + 1);
         o->netHost = n == 0 ? -1 : -2;
       }
       break;
@@ -111,7 +112,13 @@ void ApplyOption(const char* token, CommandLineOptions* o) {
   }
 }
 
-void WriteFolderSettingsFrom(const char* folder) {
+// A folder given without a trailing separator gets one: the data and video
+// folders are the installation folder's name with "data\" and "vids\" added.
+void WriteFolderSettingsFrom(const char* given) {
+  char folder[COMMAND_TOKEN_SIZE + 2];
+  std::snprintf(folder, sizeof folder, "%s", given);
+  const size_t n = std::strlen(folder);
+  if (n > 0 && folder[n - 1] != '\\' && folder[n - 1] != '/') std::strcat(folder, "\\");
   char path[COMMAND_TOKEN_SIZE + 8];
   WriteRegistryPath("DirTree", folder);
   std::snprintf(path, sizeof path, "%sdata\\", folder);

@@ -54,7 +54,8 @@ int32_t StartPlatform() {
   ClearKeyTables();
   OsSetStallHandler(StallHandler);
   LookUpMessage("none", 1);  // loads the table from the loose files; the pack is not open yet
-  if (!InitPlatform()) return 0;
+  // A window that cannot be made is a fatal error like any other (exit code 1).
+  if (!InitPlatform()) FatalError("%s", OsMainWindowError());
   LoadFolderSettings();
   OsShowSystemCursor(false);
   LoadFontLookup();
