@@ -6,7 +6,7 @@
 #include "world/resource_record.h"
 #include "net/net_services.h"
 #include "platform/angles.h"
-#include "shell/shell_state.h"
+#include "world/order_interface.h"
 #include "world/map_store.h"
 #include "world/objects.h"
 #include "world/order_lists.h"
