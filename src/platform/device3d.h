@@ -34,6 +34,11 @@ void UploadZMask();
 void FlushTriangleQueue(int32_t triangleCount);
 void ClearZMask();
 void ReserveZMaskRect(int32_t x, int32_t y, int32_t w, int32_t h);
+void SetZBufferEnabled(int32_t on);
+// The z-masked keyed blit of hardware 3D: the plain keyed blit, and the
+// image's rectangle reserved in the z-mask.
+struct ImageRecord;
+void BlitImageKeyedWithZMask(ImageRecord* image, int32_t x, int32_t y);
 
 // Texture creation and queued quads: 0 until the hardware path exists.
 int32_t CreateAlphaTexturePage(const uint16_t* colour, const uint16_t* alpha, int32_t w, int32_t h,

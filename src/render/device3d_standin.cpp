@@ -2,6 +2,8 @@
 // found, the device calls do nothing, and texture and queue calls count
 // themselves and answer 0.
 #include "platform/device3d.h"
+#include "platform/blitters.h"
+#include "platform/image.h"
 #include "render/device3d_standin.h"
 
 RenderRecorder gRenderRecorder;
@@ -20,6 +22,12 @@ void UploadZMask() {}
 void FlushTriangleQueue(int32_t) {}
 void ClearZMask() {}
 void ReserveZMaskRect(int32_t, int32_t, int32_t, int32_t) {}
+void SetZBufferEnabled(int32_t) {}
+
+void BlitImageKeyedWithZMask(ImageRecord* image, int32_t x, int32_t y) {
+  BlitImageKeyed(image, x, y);
+  if (image) ReserveZMaskRect(x, y, static_cast<int32_t>(image->width), static_cast<int32_t>(image->height));
+}
 
 int32_t CreateAlphaTexturePage(const uint16_t*, const uint16_t*, int32_t, int32_t, int32_t) {
   ++gRenderRecorder.alphaPages;

@@ -15,7 +15,7 @@
 #include "shell/popups.h"
 #include "shell/screen_rects.h"
 #include "shell/shell_globals.h"
-#include "shell/shell_standins.h"
+#include "view/hud.h"
 #include "world/objects.h"
 
 namespace {

@@ -23,7 +23,8 @@
 #include "shell/popups.h"
 #include "shell/screen_rects.h"
 #include "shell/shell_globals.h"
-#include "shell/shell_standins.h"
+#include "shell/screens.h"
+#include "view/hud.h"
 #include "shell/text_wrap.h"
 
 ImageRecord gPopupImages[POPUP_IMAGE_COUNT];

@@ -21,7 +21,8 @@
 #include "shell/popup_internal.h"
 #include "shell/popups.h"
 #include "shell/screen_rects.h"
-#include "shell/shell_standins.h"
+#include "net/net_messages.h"
+#include "shell/settings.h"
 
 namespace {
 

@@ -16,7 +16,9 @@
 #include "render/lights.h"
 #include "platform/cpu_speed.h"
 #include "shell/popups.h"
-#include "shell/shell_standins.h"
+#include "os/os_clock.h"
+#include "world/effects.h"
+#include "world/map_store.h"
 #include "world/fog.h"
 #include "world/object_grid.h"
 
@@ -218,3 +220,17 @@ int32_t InitKeyPairMap() {
 int32_t BoundMissionIndex(int32_t mission) {
   return mission >= 0 && mission < SETTINGS_MISSION_COUNT ? mission : 0;
 }
+
+int32_t IsActionKeyDown(int32_t action) {
+  if (action < 0 || action >= KEY_PAIR_ACTION_COUNT) return 0;
+  const uint8_t* pair = gSettings.keyPairs.keys[action];
+  for (int32_t check = 0; check < 10; ++check) {
+    if (!IsKeyDown(pair[0]) || !IsKeyDown(pair[1])) return 0;
+    for (int32_t vk = 5; vk < 255; ++vk)
+      if (vk != pair[0] && vk != pair[1] && IsKeyDown(vk)) return 0;
+    PumpMessages();
+    OsSleep(30);
+  }
+  return 1;
+}
+

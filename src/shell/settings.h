@@ -93,6 +93,8 @@ void SaveSettingsFile();
 int32_t SliderToVolume(int32_t value);
 // Fills an empty key map (first two bytes 0) with the defaults; 1 when it did.
 int32_t InitKeyPairMap();
+// Key pairs of the options screen: both keys of the action held and no other.
+int32_t IsActionKeyDown(int32_t action);
 void SetDefaultKeyPairs(KeyPairMap* map);
 
 // The record as the file holds it, and back; the decode reads n bytes over

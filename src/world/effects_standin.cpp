@@ -2,6 +2,9 @@
 #include "world/effects.h"
 #include "world/world_links_standin.h"
 
+int32_t gTrailsEnabled = 1;
+int32_t gWreckEffectsEnabled;
+
 int32_t StepFiringAnimation(int32_t) { return 1; }
 
 int32_t StepAnimationToIdle(int32_t) { return 1; }

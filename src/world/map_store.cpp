@@ -8,6 +8,7 @@
 #include "platform/program_exit.h"
 
 uint32_t gMapWidth;
+int32_t gMapWaterFlag;
 uint32_t gMapHeight;
 uint32_t* gMapCells;
 int8_t* gHeightGrid;

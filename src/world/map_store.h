@@ -27,6 +27,8 @@ extern uint32_t* gMapCells;
 extern int8_t* gHeightGrid;
 // Reset to "Building %d" by every project load.
 extern char gBuildingNames[BUILDING_NAME_SLOTS][BUILDING_NAME_SIZE];
+// The settings' water detail switch (1 at the higher detail levels).
+extern int32_t gMapWaterFlag;
 
 // Re-creates gMapCells and gHeightGrid zeroed for w x h cells; a zero side
 // with a nonzero other side becomes 1; (0, 0) frees both.

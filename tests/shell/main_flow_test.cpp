@@ -13,7 +13,8 @@
 #include "shell/popups.h"
 #include "shell/settings.h"
 #include "shell/shell_globals.h"
-#include "shell/shell_standins.h"
+#include "shell/screens.h"
+#include "shell/screens_standin.h"
 #include "shell_fixture.h"
 
 namespace {

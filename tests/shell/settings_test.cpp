@@ -10,7 +10,8 @@
 #include "render/lights.h"
 #include "repro_inputs.h"
 #include "shell/settings.h"
-#include "shell/shell_standins.h"
+#include "world/effects.h"
+#include "world/map_store.h"
 #include "shell_fixture.h"
 #include "world/fog.h"
 

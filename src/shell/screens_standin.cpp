@@ -1,4 +1,5 @@
-#include "shell/shell_standins.h"
+#include "shell/screens.h"
+#include "shell/screens_standin.h"
 
 #include "mission/mission_header.h"
 #include "mission/mission_loading.h"
@@ -18,7 +19,6 @@
 #include "platform/sound.h"
 #include "platform/trace.h"
 #include "shell/popups.h"
-#include "shell/settings.h"
 #include "shell/shell_globals.h"
 #include "world/order_lists.h"
 #include "world/world_tick.h"
@@ -32,12 +32,6 @@ const int32_t kScreenStandInCount = sizeof kScreenStandIns / sizeof kScreenStand
 
 StandInHook gStandInHook;
 int32_t gStandInMissionOutcome = -2;
-int32_t gHintCount;
-int32_t gHintIndex;
-int32_t gPauseFrameCounter;
-int32_t gTrailsEnabled = 1;
-int32_t gWreckEffectsEnabled;
-int32_t gMapWaterFlag;
 
 namespace {
 
@@ -154,41 +148,3 @@ void ShellLoadMissionHeaderAndClearMap(int32_t mission) {
   if (CallHook("LoadMissionHeaderAndClearMap", mission)) return;
   LoadMissionHeaderAndClearMap(mission);
 }
-
-void BuildCampaignMissionNames() {}
-void LoadHudButtonImages() {}
-void FreeMissionArt() {}
-void FreeMiniMap() {}
-void ResetMiniMapZoom(float) {}
-void FreeHintLines() {}
-void FreeObjectiveLines() {}
-void FreeHintText() {}
-void ShowPauseScreen(int32_t) {}
-void SetZBufferEnabled(int32_t) {}
-void ClearDeferredGameMessages() {}
-void ClearResendList() {}
-void ClearOwnAssetCounters() {}
-void ClearMissionCombatState() {}
-void ResetMissionFileCounters() {}
-void SendAnnouncement(const char*) {}
-void AddUiHotRect(int32_t, int32_t, int32_t, int32_t) {}
-void PlaySelectionSound() {}
-
-void BlitImageKeyedWithZMask(ImageRecord* image, int32_t x, int32_t y) {
-  BlitImageKeyed(image, x, y);
-  if (image) ReserveZMaskRect(x, y, static_cast<int32_t>(image->width), static_cast<int32_t>(image->height));
-}
-
-int32_t IsActionKeyDown(int32_t action) {
-  if (action < 0 || action >= KEY_PAIR_ACTION_COUNT) return 0;
-  const uint8_t* pair = gSettings.keyPairs.keys[action];
-  for (int32_t check = 0; check < 10; ++check) {
-    if (!IsKeyDown(pair[0]) || !IsKeyDown(pair[1])) return 0;
-    for (int32_t vk = 5; vk < 255; ++vk)
-      if (vk != pair[0] && vk != pair[1] && IsKeyDown(vk)) return 0;
-    PumpMessages();
-    OsSleep(30);
-  }
-  return 1;
-}
-

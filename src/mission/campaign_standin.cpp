@@ -1,0 +1,3 @@
+#include "mission/campaign.h"
+
+void BuildCampaignMissionNames() {}

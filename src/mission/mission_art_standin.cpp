@@ -1,0 +1,3 @@
+#include "mission/mission_art.h"
+
+void FreeMissionArt() {}

@@ -1,0 +1,3 @@
+#include "mission/mission_file_counters.h"
+
+void ResetMissionFileCounters() {}

@@ -1,0 +1,3 @@
+#include "mission/objective_lines.h"
+
+void FreeObjectiveLines() {}

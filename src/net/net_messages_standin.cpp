@@ -1,0 +1,5 @@
+#include "net/net_messages.h"
+
+void ClearDeferredGameMessages() {}
+void ClearResendList() {}
+void SendAnnouncement(const char*) {}

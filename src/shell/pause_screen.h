@@ -1,0 +1,14 @@
+// The pause screen and its hints. Stand-in until its owner lands
+// (shell/pause_screen_standin.cpp): showing and freeing do nothing.
+// 
+// State: the hint counters, for the program; reset by the main flow.
+#pragma once
+#include <cstdint>
+
+void ShowPauseScreen(int32_t mode);
+void FreeHintLines();
+void FreeHintText();
+
+extern int32_t gHintCount;
+extern int32_t gHintIndex;
+extern int32_t gPauseFrameCounter;

@@ -1,0 +1,3 @@
+#include "units/mission_combat.h"
+
+void ClearMissionCombatState() {}

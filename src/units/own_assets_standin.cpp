@@ -1,0 +1,3 @@
+#include "units/own_assets.h"
+
+void ClearOwnAssetCounters() {}

@@ -1,0 +1,4 @@
+#include "view/mini_map.h"
+
+void FreeMiniMap() {}
+void ResetMiniMapZoom(float) {}
