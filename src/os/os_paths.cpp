@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -193,6 +194,16 @@ void OsSetPathRoot(int32_t slot, const char* folder) {
 void OsSetPathBase(const char* folder) {
   gBase = folder ? folder : "";
   gListings.clear();
+}
+
+std::string OsSearchFolder() {
+  std::string folder = gBase.empty() ? "." : gBase;
+  char* real = realpath(folder.c_str(), nullptr);
+  if (real != nullptr) {
+    folder = real;
+    free(real);
+  }
+  return folder;
 }
 
 // A write that finds no file of the name creates it as given, so reads and

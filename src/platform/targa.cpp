@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "os/os_paths.h"
 #include "platform/byte_cursor.h"
 #include "platform/files.h"
 #include "platform/memory.h"
@@ -155,7 +156,9 @@ uint16_t* LoadTarga(const char* name, ImageRecord* image) {
   if (tgcSize) return LoadTgc(tgc, tgcSize, image);
 
   uint32_t size = GetDataFileSize(name);
-  if (!size) FatalError("Bad Targa Filename %s", name);
+  // The game runs from its installation folder: the message says where it looked.
+  if (!size) FatalError("Bad Targa Filename %s (looked in %s; start the game from its installation folder)", name,
+                        OsSearchFolder().c_str());
   uint8_t* scratch = static_cast<uint8_t*>(AllocateMemory(size));
   uint32_t got = ReadWholeFile(name, scratch);
   if (got > size) got = size;
