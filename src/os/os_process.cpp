@@ -6,6 +6,17 @@
 
 #include <cstdlib>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define DOVRAK_LEAK_CHECK 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define DOVRAK_LEAK_CHECK 1
+#endif
+#endif
+#ifdef DOVRAK_LEAK_CHECK
+#include <sanitizer/lsan_interface.h>
+#endif
+
 void OsCloseAllStreams() {
   fflush(nullptr);
   fcloseall();
@@ -13,6 +24,12 @@ void OsCloseAllStreams() {
 
 void OsExitProcess(int code) {
   SDL_Quit();
+#ifdef DOVRAK_LEAK_CHECK
+  // _exit skips the sanitizer's check at exit: it runs here instead, so a
+  // block the program lost ends the run with the sanitizer's report and a
+  // failing exit code (nothing is checked while detect_leaks=0).
+  __lsan_do_leak_check();
+#endif
   _exit(code);
 }
 

@@ -41,6 +41,7 @@ int32_t gExitCode;
 namespace {
 
 bool gQuitting = false;
+void (*gQuitDumpStep)() = nullptr;
 
 // scanf "%d" on the value text: leading blanks, an optional sign, digits.
 // Returns false, leaving *out alone, when no number is there.
@@ -262,9 +263,12 @@ int32_t WinMain(const char* commandLine) {
   QuitProgram();
 }
 
+void SetQuitDumpStep(void (*step)()) { gQuitDumpStep = step; }
+
 void QuitProgram() {
   if (!gQuitting) {
     gQuitting = true;
+    if (gQuitDumpStep != nullptr) gQuitDumpStep();
     // A held Alt+F4 is released before anything is torn down.
     while (IsKeyDown(VK_F4)) DispatchMessages();
     ReleaseNetwork();

@@ -56,6 +56,9 @@ int32_t CreateMainWindow();
 int32_t TryInitDirect3D();
 
 [[noreturn]] void QuitProgram();
+// A step QuitProgram runs first, before anything is torn down (the state dump
+// of headless runs registers itself here); nullptr for none.
+void SetQuitDumpStep(void (*step)());
 [[noreturn]] void FatalError(const char* format, ...) __attribute__((format(printf, 1, 2)));
 int32_t ShowMessageBox(const char* format, ...) __attribute__((format(printf, 1, 2)));
 int32_t AskYesNoMessageBox(const char* text);

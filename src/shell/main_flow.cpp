@@ -30,6 +30,7 @@
 #include "mission/trigger_records.h"
 #include "mission/vada_slots.h"
 #include "render/model_slots.h"
+#include "units/state_dump.h"
 #include "world/resource_store.h"
 #include "render/angles.h"
 #include "render/render_services.h"
@@ -289,6 +290,7 @@ void EmptyAfterMission() {
 }  // namespace
 
 int32_t RunGame() {
+  StartStateDump();
   if (RunStartUp()) return 1;
   gShowMenus = 1;
   for (;;) RunOuterLoopPass();
