@@ -4,7 +4,6 @@
 #include <cstdint>
 
 #include "platform/image.h"
-#include "platform/render_target.h"
 
 struct BlitBounds {
   uint16_t* pixels;

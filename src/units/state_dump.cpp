@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <cstring>
 
-#include "mission/resource_record.h"
 #include "os/os_env.h"
-#include "platform/startup.h"
+#include "platform/program_exit.h"
 #include "units/behaviour_table.h"
 #include "world/objects.h"
+#include "world/resource_record.h"
 #include "world/world_tick.h"
 
 namespace {
@@ -66,7 +66,7 @@ void StartStateDump() {
   gLastDumpedTick = 0;
   if (gPath == nullptr) return;
   if (FILE* out = std::fopen(gPath, "w")) std::fclose(out);
-  SetQuitDumpStep(AppendDump);
+  RegisterQuitStep(AppendDump);  // before the game's data is freed
 }
 
 void DumpStateAfterTicks() {

@@ -11,7 +11,8 @@
 #pragma once
 #include <cstdio>
 
-// Reads the switches, empties the file and has QuitProgram write the last dump.
+// Reads the switches, empties the file and registers the quit step that
+// writes the last dump (before the step that frees the game's data).
 void StartStateDump();
 // The mission loop calls this after its ticks: dumps when an N-th tick passed.
 void DumpStateAfterTicks();

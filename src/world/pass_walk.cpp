@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/command_line.h"
 #include "platform/profile_timers.h"
-#include "platform/startup.h"
 #include "world/pass_grid.h"
 
 namespace {

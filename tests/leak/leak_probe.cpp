@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "platform/memory.h"
-#include "platform/startup.h"
+#include "platform/program_exit.h"
 
 namespace {
 
