@@ -84,6 +84,7 @@ struct MapCase {
   char (*fill)(int32_t, int32_t);
   uint32_t w, h;  // map cells of 10 x 10 tiles
   std::vector<Trip> trips;
+  int32_t buildings = 0;  // 48 x 48 structures stood on the map in a pattern
 };
 
 const MapCase kMaps[] = {
@@ -106,6 +107,12 @@ const MapCase kMaps[] = {
      4,
      {{3, 25, 36, 12, 2048}, {37, 37, 3, 3, 2048}, {8, 12, 8, 28, 2048}, {36, 20, 4, 24, 2048}}},
     {"blocks", Blocks, 4, 4, {{14, 3, 14, 36, 2048}, {3, 14, 36, 14, 2048}, {2, 37, 37, 22, 2048}, {24, 5, 15, 34, 2048}}},
+    {"buildings",
+     WallWithGap,
+     4,
+     4,
+     {{4, 14, 15, 14, 2048}, {2, 2, 37, 37, 2048}, {37, 3, 3, 30, 2048}, {20, 36, 20, 2, 2048}},
+     24},
 };
 
 // FNV-1a over 32-bit words.
@@ -200,6 +207,11 @@ const char* const kExpected[] = {
     "a=126 n=11 fw=176,112,125 st=0 rq=0 lim=2048 nodes=7d46591f94b178c3 | 5,3 24,24 35,15 36,14",
     "a=1526 n=18 fw=176,1232,1525 st=0 rq=0 lim=2048 nodes=462a06a137bac76c | 5,38 38,38 38,25 37,22",
     "a=821 n=11 fw=656,656,820 st=0 rq=0 lim=2048 nodes=d515e3fc122243f6 | 20,20 16,34 15,34",
+    "buildings waypoints=0 digest=315446a086a23133",
+    "a=288 n=28 fw=240,240,287 st=0 rq=0 lim=2048 nodes=3b3865ec088f497e | 5,8 7,7 11,4 14,5 15,14",
+    "a=603 n=104 fw=80,496,602 st=0 rq=0 lim=2048 nodes=7b63eda242e09b0d | 7,38 2,32 5,27 7,27 2,28 7,22 2,15 10,5 14,2 20,22 37,37",
+    "a=171 n=9 fw=336,144,170 st=0 rq=0 lim=2048 nodes=0f21258c7c8b69e7 | 10,4 3,30",
+    "a=774 n=16 fw=432,624,773 st=0 rq=0 lim=2048 nodes=19f8bedfc23d5afb | 13,19 20,3 20,2",
     nullptr,
 };
 
@@ -211,6 +223,11 @@ TEST_F(PathSearchPins, EveryMapAndTripGivesThePinnedAnswer) {
   std::vector<std::string> lines;
   for (const MapCase& m : kMaps) {
     LoadFilled(m.w, m.h, m.fill);
+    if (m.buildings > 0) {
+      int32_t depot = AddStructureResource("Depot", RESOURCE_BUILDING, 48, 48, true);
+      for (int32_t b = 0; b < m.buildings; ++b)
+        Place(depot, static_cast<float>(200 + (b % 6) * 190 + (b / 6) * 37), static_cast<float>(180 + (b / 6) * 300));
+    }
     CreatePassGrid();
     char head[96];
     std::snprintf(head, sizeof head, "%s waypoints=%d digest=%016llx", m.name, gPathWaypointCount,
