@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "os/os_paths.h"
 #include "platform/cursors.h"
 #include "platform/files.h"
 #include "platform/startup.h"
@@ -88,6 +89,7 @@ void AddPlaceholderLodgment() {
 }  // namespace
 
 void LoadMapProject(const char* path) {
+  OsFileBatch batch;
   ShowLoadingScreen("Loading Map Data...");
   ClearOrderListStore();
   ClearLightTable();
