@@ -8,6 +8,7 @@
 #include "mission/resource_record.h"
 #include "net/net_services.h"
 #include "shell/main_flow.h"
+#include "world/world_links.h"
 
 BuildListRecord gBuildLists[BUILD_LIST_SLOTS];
 int32_t gBuildListCount;
@@ -84,6 +85,33 @@ int32_t ResolveBuildLists(int32_t player) {
     }
   }
   return gBuildEntryCount;
+}
+
+int32_t FindBuildEntryResource(const char* name) {
+  for (int32_t i = 0; i < BuildEntryCount(); ++i)
+    if (std::strncmp(gBuildEntries[i].typeName, name, BUILD_NAME_SIZE) == 0) return gBuildEntries[i].resolvedType;
+  return -1;
+}
+
+int32_t BuildEntryCount() {
+  return gBuildEntryCount < 0 ? 0 : gBuildEntryCount < BUILD_ENTRY_SLOTS ? gBuildEntryCount : BUILD_ENTRY_SLOTS;
+}
+
+bool GetBuildEntry(int32_t n, int32_t* resource, int32_t* cost) {
+  if (n < 0 || n >= BuildEntryCount()) return false;
+  *resource = gBuildEntries[n].resolvedType;
+  *cost = gBuildEntries[n].number;
+  return true;
+}
+
+// An item past its own list's end would read the next list's entries; it
+// names no entry instead.
+int32_t BuildListEntryNumber(int32_t list, int32_t item) {
+  if (list < 0 || list >= gBuildListCount || list >= BUILD_LIST_SLOTS) return -1;
+  const BuildListRecord& l = gBuildLists[list];
+  if (item < 0 || item >= l.entryCount) return -1;
+  int32_t n = l.firstEntry + item;
+  return n < BuildEntryCount() ? n : -1;
 }
 
 void ReadBuildListBlock(KeywordFile* kf, const char* headerLine) {

@@ -60,6 +60,11 @@ int32_t FindBuildListByName(const char* name);
 int32_t ResolveBuildName(const char* name, int32_t player);
 // Resolves every entry's type and requirement names; returns the entry count.
 int32_t ResolveBuildLists(int32_t player);
+// The resolved type of the first entry whose type name is exactly name; -1
+// when no entry has that name.
+int32_t FindBuildEntryResource(const char* name);
+// The world reads entries through BuildEntryCount, GetBuildEntry and
+// BuildListEntryNumber (world/world_links.h); this file answers them.
 
 struct KeywordFile;
 // A BUILD_LIST block from its header line to the line holding END_RESOURCE.

@@ -158,10 +158,17 @@ void FreePackageTables() {
   gPackageCount = PACKAGE_RESERVED;
 }
 
+// Stored names have blanks where the file had "_"; a name asked for is read
+// the same way (on a copy: callers pass texts they still use).
 int32_t FindPackageByName(const char* name) {
   if (name == nullptr || name[0] == '\0') return 0;
+  char wanted[PACKAGE_NAME_SIZE];
+  CopyBounded(wanted, name, sizeof wanted);
+  if (std::strlen(name) >= sizeof wanted) return 0;  // longer than any stored name
+  for (char* p = wanted; *p; ++p)
+    if (*p == '_') *p = ' ';
   for (int32_t i = PACKAGE_RESERVED; i < gPackageCount && i < PACKAGE_SLOTS; ++i)
-    if (std::strcmp(gPackages[i].name, name) == 0) return i;
+    if (std::strcmp(gPackages[i].name, wanted) == 0) return i;
   return 0;
 }
 

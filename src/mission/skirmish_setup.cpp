@@ -2,7 +2,7 @@
 
 #include "mission/mission_sides.h"
 #include "mission/resource_record.h"
-#include "mission/vada_links.h"
+#include "mission/vada_interpreter.h"
 #include "shell/main_flow.h"
 #include "world/object_create.h"
 #include "world/objects.h"
@@ -31,7 +31,7 @@ int32_t CreateSkirmishScriptCarriers() {
     o.vadaTriggerKind = kTriggerRunC2;
     o.vadaScript = k + 1;
     o.vadaFlags |= kCarrierScriptFlags;
-    VadaInstallRunC2(obj, false);
+    InstallScriptRunner(obj, false);
     ++made;
   }
   return made;

@@ -7,6 +7,7 @@
 #include "mission/trigger_areas.h"
 #include "mission/trigger_check.h"
 #include "mission/trigger_links.h"
+#include "mission/trigger_records.h"
 #include "net/net_services.h"
 #include "shell/main_flow.h"
 #include "world/map_store.h"

@@ -13,6 +13,7 @@
 #include "shell/main_flow.h"
 #include "world/map_neighbours.h"
 #include "world/world_links.h"
+#include "shell/popups.h"
 
 namespace {
 
@@ -104,7 +105,7 @@ void ReadPhaseText(const char* line, bool name) {
 void ReadStartPopup(const char* line) {
   char text[QUOTED_TEXT_SIZE];
   CopyQuotedText(line, KEYWORD_LINE_SIZE, text, sizeof text, nullptr);
-  TriggerLinkSetStartPopup(text);
+  SetPopupTextFromMessage(text);
 }
 
 void ReadObjectivesPage(const char* line) {

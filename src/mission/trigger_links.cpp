@@ -13,10 +13,6 @@ void ResetTriggerLinks() { gTriggerLinks = {}; }
 
 void TriggerLinkResetMiniMapZoom() { ++gTriggerLinks.miniMapResets; }
 
-void TriggerLinkSetStartPopup(const char* text) {
-  CopyBounded(gTriggerLinks.startPopup, text, sizeof gTriggerLinks.startPopup);
-}
-
 bool TriggerLinkSidesExchanged() { return gTriggerLinks.sidesExchanged != 0; }
 
 bool TriggerLinkRunsWaitAndDefend(int32_t object) {

@@ -1,5 +1,5 @@
 // What the trigger file and the trigger check need from modules that are not
-// built yet (the mission view, popups, the network view and the unit
+// built yet (the mission view, the network view and the unit
 // behaviours). Each is one stand-in with a plain answer, kept here so
 // that every owner replaces exactly one function when it lands; the values the
 // stand-ins keep are in gTriggerLinks.
@@ -13,8 +13,6 @@
 
 // GAME_STARTPOS resets the mini-map zoom. Stand-in: counts the calls.
 void TriggerLinkResetMiniMapZoom();
-// START_POPUP: the text of the mission's start popup. Stand-in: kept.
-void TriggerLinkSetStartPopup(const char* text);
 // True in a network game whose own machine sees sides 1 and 2 exchanged.
 // Stand-in: gTriggerLinks.sidesExchanged.
 bool TriggerLinkSidesExchanged();
@@ -35,7 +33,6 @@ struct TriggerLinkState {
   int32_t sidesExchanged;
   int32_t waitAndDefend[8];  // object slots, 0 = none
   int32_t miniMapResets;
-  char startPopup[256];
 };
 extern TriggerLinkState gTriggerLinks;
 void ResetTriggerLinks();

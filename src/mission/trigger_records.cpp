@@ -34,7 +34,8 @@ int32_t gNextMission = -1;
 int32_t gCurrentPhase = 1;
 int32_t gLastPhase = 1;
 int32_t gLodgePhase = 0;
-int32_t gMaxResourcePoints = 0;
+int32_t gMaxResourcePoints = 25000;
+int32_t gStartClock = 0;
 int32_t gSkirmishAiMode = 0;
 int32_t gEndByVada = 0;
 int32_t gPlayPastEnd = 1;
@@ -70,7 +71,7 @@ void ClearMissionTriggerTables() {
   gTransportLocationCount = 0;
   gNextMission = -1;
   gCurrentPhase = gLastPhase = 1;
-  gLodgePhase = gMaxResourcePoints = gSkirmishAiMode = 0;
+  gLodgePhase = gSkirmishAiMode = 0;
   // Without this a mission with no trigger file would inherit the previous
   // mission's script ending, disabled checking, clock and end rule.
   gEndByVada = 0;

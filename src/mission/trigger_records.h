@@ -142,6 +142,8 @@ extern int32_t gNextMission;         // -1 none
 extern int32_t gCurrentPhase;        // at least 1 after a read
 extern int32_t gLastPhase;
 extern int32_t gLodgePhase;
+// MAXRESPOINTS: the main flow sets 25000 at every mission start, before the
+// trigger file is read; clearing the tables leaves it.
 extern int32_t gMaxResourcePoints;
 extern int32_t gSkirmishAiMode;      // 0 standard, 1 land, 2 air, 3 sea
 extern int32_t gEndByVada;           // groups only tell the scripts; they end the mission
@@ -149,6 +151,9 @@ extern int32_t gPlayPastEnd;
 extern int32_t gTriggerCheckEnabled;
 extern int32_t gTriggerFixupPending; // the next check resolves CHECK_CHILD and FORCE_ON
 extern int32_t gObjectivePointsTotal;
+// The main clock (START_CLOCK, SET_MAIN_CLOCK): a countdown in ticks that the
+// mission loop lowers by 1 per unpaused tick while above 0, shown on screen.
+extern int32_t gStartClock;
 extern int32_t gGameStartX;          // camera start of the mission view
 extern int32_t gGameStartY;
 extern char gPhasePageName[TRIGGER_NAME_SIZE];

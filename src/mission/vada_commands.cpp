@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "mission/build_lists.h"
 #include "mission/keyword_file.h"
 #include "mission/vada_code.h"
 #include "mission/vada_compile_internal.h"
@@ -169,13 +170,13 @@ int32_t PopupFileOperand(VadaEmitter* e, const char* folder, const char* name, c
 // The resource of the build-list entry named by the word, or by the word
 // with "_" read as blank; -1 when neither names one.
 int32_t BuildItemResource(const char* word) {
-  int32_t r = VadaFindBuildEntryResource(word);
+  int32_t r = FindBuildEntryResource(word);
   if (r >= 0) return r;
   char blanks[kWordSize];
   CopyBounded(blanks, word, kWordSize);
   for (char* p = blanks; *p; ++p)
     if (*p == '_') *p = ' ';
-  return VadaFindBuildEntryResource(blanks);
+  return FindBuildEntryResource(blanks);
 }
 
 void CompileSearchToBuild(VadaEmitter* e, KeywordValues* v) {

@@ -8,9 +8,13 @@
 #include "mission/vada_interpreter.h"
 #include "mission/vada_links.h"
 #include "mission/vada_slots.h"
+#include "mission/trigger_records.h"
 #include "net/net_services.h"
 #include "platform/input.h"
 #include "shell/main_flow.h"
+#include "units/behaviour_table.h"
+#include "world/line_tests.h"
+#include "world/map_store.h"
 #include "world/objects.h"
 
 namespace {
@@ -24,6 +28,9 @@ bool SameResourceName(int32_t a, int32_t b) {
   return std::strcmp(gResources[a].name, gResources[b].name) == 0;
 }
 
+int32_t MapUnitsWide() { return static_cast<int32_t>(gMapWidth * MAP_CELL_UNITS); }
+int32_t MapUnitsHigh() { return static_cast<int32_t>(gMapHeight * MAP_CELL_UNITS); }
+
 struct Rect {
   int32_t x0, y0, x1, y1;
 };
@@ -31,7 +38,7 @@ struct Rect {
 // A rectangle of four zeros stands for the whole map.
 Rect AreaOrMap(Rect r) {
   if (r.x0 == 0 && r.y0 == 0 && r.x1 == 0 && r.y1 == 0)
-    return {0, 0, VadaMapWidthUnits(), VadaMapHeightUnits()};
+    return {0, 0, MapUnitsWide(), MapUnitsHigh()};
   return r;
 }
 
@@ -114,7 +121,7 @@ bool UnitInArea(int32_t object, const int32_t* op) {
 // INMAP reads inverted: true when the object lies outside the map grown by 32.
 bool OutsideGrownMap(int32_t object) {
   float x = gPlacements[object].x, y = gPlacements[object].y;
-  bool inside = -32 < x && -32 < y && x < VadaMapWidthUnits() + 32 && y < VadaMapHeightUnits() + 32;
+  bool inside = -32 < x && -32 < y && x < MapUnitsWide() + 32 && y < MapUnitsHigh() + 32;
   return !inside;
 }
 
@@ -126,7 +133,9 @@ bool PathOk(int32_t slot, const int32_t* op) {
     return true;
   int32_t x = op[1], y = op[2];
   if (x == -1) x = gVadaSlots.foundX[slot], y = gVadaSlots.foundY[slot];
-  return VadaPathIsOpen(object, x, y);
+  float x0 = gPlacements[object].x, y0 = gPlacements[object].y;
+  if (IsDirectLineBlocked(x0, y0, static_cast<float>(x), static_cast<float>(y)) == 0) return true;
+  return VadaCanPlanPath(object, x, y);
 }
 
 bool PatrolReady(int32_t slot) {
@@ -142,7 +151,7 @@ bool NotPatrolReady(int32_t slot) {
 }
 
 bool EnemySupplyBelow(int32_t amount) {
-  if (VadaGetSideSupply(2) >= amount) return false;
+  if (GetScriptSideSupply(2) >= amount) return false;
   gLastEnemySupplyThreshold = amount;
   return true;
 }
@@ -161,8 +170,8 @@ bool ObjectCondition(int32_t code, int32_t object, const int32_t* op) {
     case VADA_COND_NOT_FLAG_OWNER: return !o || object < gLodgmentCount || gPlacements[object].side == op[1];
     case VADA_COND_INMAP: return o && OutsideGrownMap(object);
     case VADA_COND_NOTONPARENT: return !o || o->carrier == 0;
-    case VADA_COND_MFP: return o && VadaRunsMoveFromParent(object);
-    case VADA_COND_NOTMFP: return !o || !VadaRunsMoveFromParent(object);
+    case VADA_COND_MFP: return o && RunsBehaviour(object, MOVE_FROM_PARENT);
+    case VADA_COND_NOTMFP: return !o || !RunsBehaviour(object, MOVE_FROM_PARENT);
     case VADA_COND_JAMMED: return !o || o->jamTicks > 0;
     case VADA_COND_RECONNED: return !o || o->detonationTicks > 0;
     case VADA_COND_NOT_RECONNED: return !o || o->detonationTicks == 0;
@@ -263,7 +272,7 @@ bool EvaluateVadaCondition(int32_t slot, const int32_t* gate, bool current) {
     case VADA_COND_BUILDING_OK: return (gVadaSlots.slotFlags[slot] & VADA_SLOT_SITE_FOUND) != 0;
     case VADA_COND_BUILDING_NOT_OK: return (gVadaSlots.slotFlags[slot] & VADA_SLOT_SITE_FOUND) == 0;
     case VADA_COND_ENEMY_SUPPLIES_LESS: return EnemySupplyBelow(op[0]);
-    case VADA_COND_FRIENDLY_SUPPLIES_LESS: return VadaGetSideSupply(1) < op[0];
+    case VADA_COND_FRIENDLY_SUPPLIES_LESS: return GetScriptSideSupply(1) < op[0];
     case VADA_COND_LOOPCOUNT_LESSEQUAL: return gVadaSlots.loopCounter[slot] <= op[0];
     case VADA_COND_LOOPCOUNT_GREATER: return gVadaSlots.loopCounter[slot] > op[0];
     case VADA_COND_LOOPCOUNT_EQUAL: return gVadaSlots.loopCounter[slot] == op[0];

@@ -48,10 +48,10 @@ int32_t RepeatIfEasy(VadaStep* s) {
   int32_t back = Operand(s, 1);
   if (!gSkirmishGame || gSkirmishDifficulty == 0) return RepeatBack(s, back);
   if (gSkirmishDifficulty == 1) {
-    VadaAddSideSupply(2, gLastEnemySupplyThreshold / 2);
+    AddScriptSideSupply(2, gLastEnemySupplyThreshold / 2);
     return RepeatBack(s, back);
   }
-  VadaAddSideSupply(2, 50 + gLastEnemySupplyThreshold);
+  AddScriptSideSupply(2, 50 + gLastEnemySupplyThreshold);
   gLastEnemySupplyThreshold = 0;
   return Advance(s);
 }

@@ -6,6 +6,7 @@
 #include "mission/vada_compile_internal.h"
 #include "mission/vada_compiler.h"
 #include "mission/resource_record.h"
+#include "mission/mission_packages.h"
 #include "mission/vada_links.h"
 
 namespace {
@@ -162,7 +163,7 @@ const char* AfterThen(const char* line) {
 int32_t VadaTypeSelector(const char* name) {
   int32_t t = FindResourceByName(name);
   if (t >= 1) return t;
-  int32_t package = VadaFindPackageByName(name);
+  int32_t package = FindPackageByName(name);
   return package >= 3 ? (package | 0x8000) : 0;
 }
 

@@ -5,6 +5,7 @@
 #include "mission/vada_run_internal.h"
 #include "mission/vada_slots.h"
 #include "shell/main_flow.h"
+#include "shell/popups.h"
 #include "world/objects.h"
 
 int32_t gBuildSearchRunning = 0;
@@ -15,8 +16,8 @@ namespace {
 
 // The panel this slot opened, with a dismissal trigger, holds its script.
 bool WaitsForOwnPanel(int32_t slot) {
-  const ScriptInterfaceState& ui = gScriptInterface;
-  return ui.panelState != 0 && ui.panelOwnerSlot == slot && ui.panelTrigger != 0 && ui.panelTrigger != -2;
+  return gMessagePanelState != PANEL_NONE && gPanelOwnerSlot == slot && gPanelDismissTrigger != PANEL_TRIGGER_NONE &&
+         gPanelDismissTrigger != -2;
 }
 
 void ValidateRegister(int32_t* reg, int32_t side) {

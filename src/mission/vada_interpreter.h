@@ -29,6 +29,14 @@ int32_t ResolveVadaObjectRegisterOnly(int32_t slot, int32_t operand);
 // The object of a unique id, or -1.
 int32_t FindVadaObject(int32_t id);
 
+// Installs the script-running behaviour (RunC2) as the object's behaviour
+// handler, or with second set as its second handler.
+void InstallScriptRunner(int32_t object, bool second);
+// The supply store of sides 1 and 2 (gSideSupply); 0 for other sides, and
+// adding to another side does nothing.
+int32_t GetScriptSideSupply(int32_t side);
+void AddScriptSideSupply(int32_t side, int32_t amount);
+
 // One gate: the condition of gate[1] with operands gate[2..6], given the
 // result so far (which condition 1 and unknown codes return unchanged).
 bool EvaluateVadaCondition(int32_t slot, const int32_t* gate, bool current);

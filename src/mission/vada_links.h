@@ -8,36 +8,18 @@
 #pragma once
 #include <cstdint>
 
-// ---- resources, packages and build lists
-
-
-// Package number of a package name (3 and up), or 0. Placeholder: 0.
-int32_t VadaFindPackageByName(const char* name);
-// The resource of the first build-list entry named name (exact), or -1 when
-// no entry has that name. Placeholder: no build lists, -1.
-int32_t VadaFindBuildEntryResource(const char* name);
-
 // ---- objects
 
 // The slot of the object with that unique id, or 0 when none. Placeholder: a
 // scan of the live slots (the real lookup also keeps a cache).
 int32_t VadaFindObjectByUniqueId(int32_t id);
-// Marks the object as ended; the tick frees it. Placeholder: records it.
-void VadaKillObject(int32_t object);
-// True when the object runs the MoveFromParent behaviour. Placeholder: false.
-bool VadaRunsMoveFromParent(int32_t object);
-// Installs RunC2 as the object's first (second = false) or second handler.
-// Placeholder: remembers the object in gVadaLinkLog.
-void VadaInstallRunC2(int32_t object, bool second);
 
 // ---- map
 
-// The map size in world units. Placeholder: gVadaLinkMapWidth/Height.
-int32_t VadaMapWidthUnits();
-int32_t VadaMapHeightUnits();
-// PATHOK's line and path tests: true when a straight line to (x, y) is free
-// or a path can be planned. Placeholder: true.
-bool VadaPathIsOpen(int32_t object, int32_t x, int32_t y);
+// PATHOK's second chance once the straight line is blocked: a path for the
+// object to (x, y) can be planned. Placeholder until path following lands:
+// no path is ever planned.
+bool VadaCanPlanPath(int32_t object, int32_t x, int32_t y);
 
 // ---- mission state
 
@@ -54,9 +36,7 @@ bool VadaTakeTriggerOutcome(bool win, int32_t group);
 // satisfied, and with disable also set its condition to NOOP.
 void VadaResetTriggerGroup(bool win, int32_t group, bool disable);
 void VadaSetTriggerCheck(int32_t enabled);
-// The supply store of sides 1 and 2 and the SUPPLY_AMOUNT game option.
-int32_t VadaGetSideSupply(int32_t side);
-void VadaAddSideSupply(int32_t side, int32_t amount);
+// The SUPPLY_AMOUNT game option.
 int32_t VadaSupplyAmountOption();
 
 // ---- the unit, search and build commands
@@ -73,15 +53,7 @@ int32_t VadaRunUnitCommand(int32_t slot, const int32_t* code, int32_t pc, bool g
 struct VadaLinkLog {
   int32_t unitCommands;       // calls of VadaRunUnitCommand
   int32_t lastUnitOpcode;
-  int32_t runC2Installs;
-  int32_t lastRunC2Object;
-  int32_t lastRunC2Second;
-  int32_t killedObjects;
-  int32_t lastKilledObject;
 };
 extern VadaLinkLog gVadaLinkLog;
-extern int32_t gVadaLinkMapWidth;   // world units
-extern int32_t gVadaLinkMapHeight;
-extern int32_t gVadaLinkSupply[3];  // by side; 0 unused
 extern int32_t gVadaLinkSupplyOption;
 void ResetVadaLinks();

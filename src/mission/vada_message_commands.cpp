@@ -41,14 +41,14 @@ void SetPopupInputs(const VadaStep* s) {
 }
 
 int32_t Popup(VadaStep* s) {
-  if (gMissionMessagePending) return s->pc;  // wait for the trigger message
+  if (gPopupMessagePending) return s->pc;  // wait for the trigger file's start popup
   int32_t op = s->code[s->pc];
   const char* text = Text(Operand(s, 1));
   SetPopupInputs(s);
   ScriptInterfaceState& ui = gScriptInterface;
   if (op == VADA_ACTIVE_POPUP || op == VADA_INACTIVE_POPUP) {
-    ui.panelState = 1;
-    ui.panelOwnerSlot = s->slot;
+    gMessagePanelState = PANEL_REQUESTED;
+    gPanelOwnerSlot = s->slot;
     if (op == VADA_INACTIVE_POPUP) ui.panelInactive[0] = ui.panelInactive[1] = 1;
     ShowMessagePanel(text, 0);
     OverwriteWithNoop(s->code, s->pc, 6);
@@ -64,9 +64,11 @@ int32_t Popup(VadaStep* s) {
 }
 
 int32_t PopupTrigger(VadaStep* s) {
-  ScriptInterfaceState& ui = gScriptInterface;
-  ui.panelTrigger = Operand(s, 1) == 0 ? 1 : Operand(s, 1);
-  for (int32_t i = 0; i < 4; ++i) ui.panelTriggerValues[i] = Operand(s, 2 + i);
+  gPanelDismissTrigger = Operand(s, 1) == 0 ? PANEL_TRIGGER_LEFT_CLICK : Operand(s, 1);
+  gPanelTriggerCx = Operand(s, 2);
+  gPanelTriggerCy = Operand(s, 3);
+  gPanelTriggerW = Operand(s, 4);
+  gPanelTriggerH = Operand(s, 5);
   return Advance(s);
 }
 

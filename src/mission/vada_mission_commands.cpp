@@ -4,7 +4,9 @@
 #include "mission/vada_links.h"
 #include "mission/vada_run_internal.h"
 #include "mission/vada_slots.h"
+#include "mission/trigger_records.h"
 #include "shell/main_flow.h"
+#include "world/object_remove.h"
 #include "world/objects.h"
 
 namespace {
@@ -24,7 +26,7 @@ void StartScriptOn(int32_t target, int32_t kind, bool selfSkirmish) {
   ObjectRecord& t = gObjects[target];
   if (OwnsItsSlot(target) && t.vadaSlot >= 0 && t.vadaSlot < VADA_SLOT_COUNT) FreeVadaScript(t.vadaSlot);
   t.vadaFlags |= VADA_FLAG_ACTIVE;
-  VadaInstallRunC2(target, kind == VADA_TRIGGER_RUN_SECC2);
+  InstallScriptRunner(target, kind == VADA_TRIGGER_RUN_SECC2);
   if (kind == VADA_TRIGGER_RUN_GENC2 || selfSkirmish) t.vadaFlags |= VADA_FLAG_SKIRMISH_SET;
 }
 
@@ -56,7 +58,7 @@ int32_t DeleteObject(VadaStep* s) {
   int32_t operand = Operand(s, 1);
   int32_t object = operand == VADA_OBJECT_REGISTER_B ? FindVadaObject(gVadaSlots.registerB[s->slot])
                                                      : ResolveVadaObject(s->slot, operand);
-  if (object >= 0) VadaKillObject(object);
+  if (object >= 0) KillObject(object);
   return Advance(s);
 }
 
@@ -65,7 +67,7 @@ int32_t SetSupply(VadaStep* s) {
   int32_t object = operand == VADA_OBJECT_REGISTER_A ? FindVadaObject(gVadaSlots.registerA[s->slot])
                                                      : FindVadaObject(operand);
   if (object >= 0)
-    VadaAddSideSupply(gPlacements[object].side, Operand(s, 2) * (VadaSupplyAmountOption() + 1));
+    AddScriptSideSupply(gPlacements[object].side, Operand(s, 2) * (VadaSupplyAmountOption() + 1));
   return Advance(s);
 }
 

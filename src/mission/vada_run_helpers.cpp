@@ -1,6 +1,25 @@
 #include "mission/vada_code.h"
+#include "mission/vada_interpreter.h"
 #include "mission/vada_run_internal.h"
 #include "mission/vada_slots.h"
+#include "units/behaviour_table.h"
+#include "world/objects.h"
+#include "world/world_tick.h"
+
+void InstallScriptRunner(int32_t object, bool second) {
+  if (!IsValidSlot(object)) return;
+  BehaviourHandlerId runner = HandlerIdOf(RUN_C2);
+  if (second)
+    gObjects[object].secondHandler = runner;
+  else
+    gObjects[object].behaviourHandler = runner;
+}
+
+int32_t GetScriptSideSupply(int32_t side) { return side == 1 || side == 2 ? gSideSupply[side - 1] : 0; }
+
+void AddScriptSideSupply(int32_t side, int32_t amount) {
+  if (side == 1 || side == 2) gSideSupply[side - 1] += amount;
+}
 
 void OverwriteWithNoop(int32_t* code, int32_t pc, int32_t n) {
   if (!code) return;

@@ -26,6 +26,7 @@
 #include "platform/unit_speech.h"
 #include "mission/resource_record.h"
 #include "mission/mission_packages.h"
+#include "mission/trigger_records.h"
 #include "mission/vada_slots.h"
 #include "render/model_slots.h"
 #include "world/resource_store.h"
@@ -173,10 +174,10 @@ void RunFrontEnd() {
 void ResetPerMissionState() {
   ClearOwnAssetCounters();
   gPopupMessagePending = 0;
-  gMissionCountdown = 0;
+  gStartClock = 0;
   gEliminationFrames = 0;
   gSelectionListShown = 0;
-  gTriggerMaxResPoints = 25000;
+  gMaxResourcePoints = 25000;
   ResetMissionFileCounters();
   FreeHintLines();
   FreeObjectiveLines();

@@ -38,13 +38,10 @@ void StopMenuMusic();
 
 extern int32_t gSkirmishScriptSet;   // indexes the skirmish script folder names
 extern int32_t gSkirmishDifficulty;
-extern int32_t gStartClock;          // counts down per unpaused tick while above 0
 extern int32_t gMissionEndRequest;   // 1 won, 2 lost, other values other endings
-extern int32_t gMissionMessagePending;
 
 // The interface state that script commands write.
 struct ScriptInterfaceState {
-  int32_t panelState, panelOwnerSlot, panelTrigger, panelTriggerValues[4];
   int32_t panelInactive[2];
   int32_t selectionDragLatch;
   int32_t filterPanelOpen, filterPanelSlideStep, filterPanelPosition;

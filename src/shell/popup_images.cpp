@@ -38,6 +38,7 @@ int32_t gPopupCountdown;
 char gPopupMessage[512];
 int32_t gPopupMessagePending;
 int32_t gMessagePanelState;
+int32_t gPanelOwnerSlot = -1;
 int32_t gPanelDismissTrigger;
 int32_t gPanelTriggerCx, gPanelTriggerCy, gPanelTriggerW, gPanelTriggerH;
 int32_t gPanelNoOk;
@@ -104,6 +105,19 @@ void FreePopupBuffers() {
 void SetPopupTextFromMessage(const char* key) {
   std::snprintf(gPopupMessage, sizeof gPopupMessage, "%s", LookUpMessage(key ? key : "", 0));
   gPopupMessagePending = 1;
+}
+
+void ShowPendingPopupMessage() {
+  if (!gPopupMessagePending) return;
+  gPopupMode = POPUP_OK;
+  PauseStreams();
+  PumpMessagesWithCursor(0);
+  gDragActive = 0;
+  ShowPopupMessage(gPopupMessage);
+  const RenderTarget& t = SyncRenderTarget();
+  gPopupBoxX = t.pitch / 2 - 160 + gPanelOffsetX;
+  gPopupBoxY = gPanelOffsetY + 160;
+  gPopupMessagePending = 0;
 }
 
 void PresentPopupFrame(uint32_t* lastPresent, uint32_t ms) {

@@ -72,12 +72,15 @@ extern int32_t gPopupSoundPending;
 extern char gPopupSoundName[256];
 extern int32_t gPopupZoom;
 extern int32_t gPopupCountdown;
-// A message-table text the mission loop shows after its next frame.
+// A message-table text the mission loop shows after its next frame (the
+// trigger file's start popup); scripts' popups wait while it is pending.
 extern char gPopupMessage[512];
 extern int32_t gPopupMessagePending;
 
-// The message panel.
+// The message panel. The owner is the script slot that opened it (-1 none):
+// that script waits while the panel is open with a dismissal trigger.
 extern int32_t gMessagePanelState;
+extern int32_t gPanelOwnerSlot;
 extern int32_t gPanelDismissTrigger;
 extern int32_t gPanelTriggerCx, gPanelTriggerCy, gPanelTriggerW, gPanelTriggerH;
 extern int32_t gPanelNoOk;  // no OK button and no OK click
@@ -106,6 +109,10 @@ int32_t ShowMissionResultPopup(int32_t outcome);
 // Opens (text) or keeps (nullptr) the non-modal panel; draw 1 draws it too.
 void ShowMessagePanel(const char* text, int32_t draw);
 void SetPopupTextFromMessage(const char* key);
+// The mission frame's pending popup: shows gPopupMessage modally, puts the
+// box back to its resting place and clears the pending flag; nothing when
+// none is pending. The frame resumes the music itself.
+void ShowPendingPopupMessage();
 
 void LoadPopupImages();
 void FreePopupImages();

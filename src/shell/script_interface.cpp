@@ -6,9 +6,7 @@
 
 int32_t gSkirmishScriptSet = 0;
 int32_t gSkirmishDifficulty = 0;
-int32_t gStartClock = 0;
 int32_t gMissionEndRequest = 0;
-int32_t gMissionMessagePending = 0;
 ScriptInterfaceState gScriptInterface = {};
 int32_t gCameraFollowMode = 0;
 int32_t gCameraFollowObject = 0;

@@ -4,6 +4,7 @@
 
 #include "net/net_services.h"
 #include "shell/popups.h"
+#include "mission/trigger_records.h"
 
 int32_t gPageResult;
 int32_t gShowMenus;
@@ -29,10 +30,8 @@ int32_t gDragActive;
 
 int32_t gGamePaused;
 int32_t gPauseShown;
-int32_t gMissionCountdown;
 int32_t gEliminationFrames;
 int32_t gSelectionListShown;
-int32_t gTriggerMaxResPoints = 25000;
 uint32_t gWorldTickCount;
 int32_t gMissionTickCounter;
 
@@ -61,6 +60,6 @@ void SetShellStartValues() {
   gPopupMode = POPUP_OK;
   gCurrentMission = 0;
   gLoadRequest = 0;
-  gTriggerMaxResPoints = 25000;
+  gMaxResourcePoints = 25000;
   gPanelOffsetX = gPanelOffsetY = 0;
 }

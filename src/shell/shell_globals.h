@@ -39,13 +39,12 @@ extern int32_t gMapViewWidth, gMapViewHeight, gMapViewLeft, gMapViewTop;
 extern int32_t gViewWidth, gViewHeight;
 extern int32_t gDragActive;
 
-// The mission loop's pause and per-mission counters.
+// The mission loop's pause and per-mission counters (the main clock is the
+// trigger records' gStartClock, the MAXRESPOINTS value gMaxResourcePoints).
 extern int32_t gGamePaused;
 extern int32_t gPauseShown;
-extern int32_t gMissionCountdown;
 extern int32_t gEliminationFrames;
 extern int32_t gSelectionListShown;
-extern int32_t gTriggerMaxResPoints;  // MAXRESPOINTS of the trigger file
 extern uint32_t gWorldTickCount;      // ticks run by the mission-loop stand-in
 extern int32_t gMissionTickCounter;   // +1 per unpaused world tick
 

@@ -2,6 +2,7 @@
 
 #include "mission/mission_header.h"
 #include "mission/mission_loading.h"
+#include "mission/trigger_records.h"
 
 #include <cstdio>
 #include <cstring>
@@ -19,6 +20,7 @@
 #include "shell/popups.h"
 #include "shell/settings.h"
 #include "shell/shell_globals.h"
+#include "world/order_lists.h"
 #include "world/world_tick.h"
 
 const char* const kScreenStandIns[] = {
@@ -86,21 +88,28 @@ void RunPageScript(const char* name) {
 int32_t RunMission() {
   if (CallHook("RunMission", gCurrentMission)) return gStandInMissionOutcome;
   OsSetLoopName("mission");
+  FillOrderListSteps(100);  // every list finished: all free for the first orders
   ResetWorldTick();
   gWorldRunning = 1;
   uint32_t lastTick = OsGetTickCount();
   for (uint32_t frame = 0;; ++frame) {
+    gPaused = gGamePaused != 0;  // the simulation's pause follows the player's at each frame
     PumpMessages();
     UpdateSounds();
     uint32_t now = OsGetTickCount();
     if (IsWorldTickDue(now, lastTick)) {
       lastTick = now;
+      if (!gPaused) {
+        if (gStartClock > 0) --gStartClock;
+        ++gMissionTickCounter;
+      }
       RunGameFrameTicks();
       ++gWorldTickCount;
       if (gTickCount % 100 == 0) TraceEvent("world-ticks %d", gTickCount);
     }
     if (WasKeyPressed(VK_ESCAPE) && AskYesNo("Exit Program?")) QuitProgram();
     ShowBandFrame(frame, 0x0100, 0x0220);
+    if (frame >= 2) ShowPendingPopupMessage();
   }
 }
 

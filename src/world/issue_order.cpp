@@ -119,7 +119,7 @@ bool ShiftQueues(int32_t order) {
 bool HasTakeableOrderList() { return FindFreeOrderList() < TAKEABLE_LISTS; }
 
 int32_t BuildListEntry(int32_t u) {
-  return gResources[gObjects[u].resourceIndex].buildingList + gObjects[u].buildMenuItem;
+  return BuildListEntryNumber(gResources[gObjects[u].resourceIndex].buildingList, gObjects[u].buildMenuItem);
 }
 
 bool BuildSiteBlocked(int32_t u, int32_t x, int32_t y) {

@@ -1,5 +1,5 @@
 // Services of neighbouring modules that loading a map calls. These are
-// stand-ins until their owners land: the path cache, the order-list store,
+// stand-ins until their owners land: the path cache,
 // lodgment appending and the mission's night and weather values. The map tint
 // is map_tint.cpp's.
 #pragma once
@@ -7,8 +7,6 @@
 
 // Frees cached paths and clears every object's path state.
 void ClearPathCache();
-// Order-list entries and owner tables to 0, every list's current step to 0x7F7F7F7F.
-void ClearOrderListStore();
 // Tints the map art (tiles, overlays, model textures) by the colour steps.
 void TintMapArt(int32_t dr, int32_t dg, int32_t db);
 // Appends a lodgment record (graphic word and position only, the integer

@@ -12,6 +12,7 @@
 #include "world/map_neighbours.h"
 #include "world/map_store.h"
 #include "world/objects.h"
+#include "world/order_lists.h"
 #include "world/overlay_store.h"
 #include "world/sector_store.h"
 
@@ -91,7 +92,7 @@ void AddPlaceholderLodgment() {
 void LoadMapProject(const char* path) {
   OsFileBatch batch;
   ShowLoadingScreen("Loading Map Data...");
-  ClearOrderListStore();
+  FillOrderListSteps(0x7F);
   ClearLightTable();
   ResetBuildingNames();
   FILE* file = OpenDataFile(path, "rb");

@@ -11,6 +11,7 @@
 #include "world/object_slots.h"
 #include "world/objects.h"
 #include "world/resource_store.h"
+#include "world/terrain_query.h"
 #include "world/unit_neighbours.h"
 #include "world/world_angles.h"
 
@@ -289,7 +290,7 @@ void FillObject(int32_t slot, const CreateRequest& q, int32_t x, int32_t y, int3
   SetRallyPoint(o, r, x, y, q);
   SetPlainCopies(slot, r, q, heading, handler, altitude);
   bool neutralOrLocal = q.localOnly != 0 || q.side == SIDE_NEUTRAL;
-  o.terrainType = neutralOrLocal ? kTerrainForEffects : GetCreationTerrainType(x, y);
+  o.terrainType = neutralOrLocal ? kTerrainForEffects : GetTerrainTypeAt(x, y);
   if (r.type == RESOURCE_BUILDING && o.primaryCommand == kOrderPatrol) IssueOrder(slot, 0, 0, 0, kOrderPatrol);
   SetSpecialClasses(slot, r);
   SetSpeed(o, r);

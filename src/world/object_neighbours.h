@@ -1,5 +1,5 @@
 // Services of neighbouring world modules that object creation and removal
-// call: order lists, queued commands, deliveries, terrain, the object and pass
+// call: order lists, queued commands, deliveries, the object and pass
 // grids, view tests and the runway table. Stand-ins until their owners land.
 #pragma once
 #include <cstdint>
@@ -11,8 +11,6 @@
 // Every pending delivery of the producer loses its item and its marker's
 // pending bit.
 void CancelProducerDeliveries(uint32_t producerId);
-// The terrain type under (x, y) as object creation asks for it.
-int32_t GetCreationTerrainType(int32_t x, int32_t y);
 void RebuildObjectGrid();
 void UpdatePassGridRect(int32_t left, int32_t top, int32_t right, int32_t bottom);
 int32_t IsObjectInView(int32_t obj);

@@ -3,6 +3,5 @@
 #include "world/object_neighbours.h"
 
 void CancelProducerDeliveries(uint32_t) {}
-int32_t GetCreationTerrainType(int32_t, int32_t) { return 0; }
 int32_t IsObjectInView(int32_t) { return 1; }
 void ReleaseRunwaySlots(int32_t, int32_t) {}

@@ -49,7 +49,7 @@ bool WaitsForSupply(int32_t u, const CommandRecord& r) {
   int32_t side = gPlacements[u].side;
   if (gNetMode != 0 && side != SIDE_LOCAL) return false;
   int32_t resource = 0, cost = 0;
-  int32_t entry = gResources[o.resourceIndex].buildingList + r.speedOrView;
+  int32_t entry = BuildListEntryNumber(gResources[o.resourceIndex].buildingList, r.speedOrView);
   if (!GetBuildEntry(entry, &resource, &cost)) return false;
   return side >= 1 && side <= 2 && gSideSupply[side - 1] < cost;
 }

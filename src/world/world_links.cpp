@@ -85,13 +85,6 @@ void PlayMoveSound(int32_t) {}
 void AdjustFlightAltitude(int32_t) {}
 int32_t FindObjectNear(int32_t, int32_t, int32_t) { return 0; }
 bool IsPointOverObject(int32_t, int32_t, int32_t, int32_t) { return gWorldLinks.pointOverObject != 0; }
-int32_t BuildEntryCount() { return gWorldLinks.buildEntries; }
-bool GetBuildEntry(int32_t n, int32_t* resource, int32_t* cost) {
-  if (n < 0 || n >= gWorldLinks.buildEntries) return false;
-  *resource = gWorldLinks.buildEntryResource;
-  *cost = gWorldLinks.buildEntryCost;
-  return true;
-}
 
 void UnloadPassenger(int32_t obj) { gObjects[obj].carrier = 0; }
 void LeaveAssignedTransport(int32_t obj) { gObjects[obj].assignedTransport = 0; }

@@ -86,9 +86,12 @@ int32_t FindObjectNear(int32_t x, int32_t y, int32_t range);
 // The point lies on a live object's footprint widened by widen (the builder
 // excluded). Placeholder: gWorldLinks.pointOverObject.
 bool IsPointOverObject(int32_t x, int32_t y, int32_t widen, int32_t exclude);
-// Build-list entries: count, and the resource and cost of entry n.
+// The mission's build-list entries (mission/build_lists.cpp answers): the
+// count; the resolved type and cost of entry n (false when n is no entry);
+// the entry number of item `item` of list `list`, -1 when it names none.
 int32_t BuildEntryCount();
 bool GetBuildEntry(int32_t n, int32_t* resource, int32_t* cost);
+int32_t BuildListEntryNumber(int32_t list, int32_t item);
 
 // ---- passengers and transports
 void UnloadPassenger(int32_t obj);
@@ -104,8 +107,6 @@ void SetAlertPosition(int32_t x, int32_t y);
 struct WorldLinks {
   int32_t pendingDeliveries;
   int32_t pointOverObject;
-  int32_t buildEntries;
-  int32_t buildEntryResource, buildEntryCost;
   int32_t motionSteps;
   int32_t smokePuffs;
   int32_t alerts;

@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # -M2 plays the mission of files 1 at once, without menus: the sample map
-# project is loaded and the world ticks until Escape and Y end the program.
+# project is loaded, the trigger file's start popup is shown and closed with
+# Enter, and the world ticks until Escape and Y end the program.
 set -euo pipefail
 build=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 "$build/dovrak-mkdata" "$work/sample"
 cat > "$work/input.txt" <<'IN'
+100 key-down 13
+102 key-up 13
 500 key-down 27
 502 key-up 27
 510 key-down 89
@@ -25,6 +28,7 @@ t="$work/trace.txt"
 grep -qx 'mission-load 1' "$t"
 grep -qx 'mission-map data\\maps\\sample.prj' "$t"
 grep -qx 'mission-start 1' "$t"
+grep -qx 'popup Destroy both enemy tanks. Do not lose the headquarters. -> 0' "$t"
 grep -qx 'world-ticks 100' "$t"
 if grep -q '^screen ' "$t"; then echo "a page was shown"; cat "$t"; exit 1; fi
 [ "$(tail -n 2 "$t" | head -n 1)" = "popup Exit Program? -> 4" ] || { cat "$t"; exit 1; }

@@ -3,6 +3,7 @@
 #include "lodgment_test_support.h"
 #include "mission/headquarters.h"
 #include "mission/skirmish_setup.h"
+#include "units/behaviour_table.h"
 #include "mission/vada_links.h"
 
 namespace {
@@ -150,7 +151,7 @@ TEST_F(Headquarters, SkirmishScriptCarriersOnlyWithoutOpponentScripts) {
     EXPECT_EQ(gObjects[c].vadaScript, k + 1);
     EXPECT_EQ(gObjects[c].vadaFlags & 9u, 9u);
   }
-  EXPECT_EQ(gVadaLinkLog.lastRunC2Object, carriers[3]);
+  for (int32_t c : carriers) EXPECT_EQ(gObjects[c].behaviourHandler, HandlerIdOf(RUN_C2));
 
   ClearObjectTables();
   PlaceLodgmentCount(2);

@@ -4,6 +4,7 @@
 
 #include "trigger_fixture.h"
 #include "mission/mission_header.h"
+#include "shell/popups.h"
 #include "world/map_neighbours.h"
 #include "world/world_links.h"
 
@@ -55,7 +56,9 @@ TEST_F(TriggerFile, SettingsAndMissionTexts) {
   EXPECT_STREQ(gObjectivesPageName, "objpage");
   EXPECT_STREQ(gPopupPageName, "coas\\coarev2.kwt");
   EXPECT_EQ(gPopupMode, 1);
-  EXPECT_STREQ(gTriggerLinks.startPopup, "Hold\nfast");
+  // The start popup is the shell's pending popup, shown after the first frames.
+  EXPECT_STREQ(gPopupMessage, "Hold\nfast");
+  EXPECT_EQ(gPopupMessagePending, 1);
   EXPECT_STREQ(gPhaseNames[2], "Second");
   EXPECT_EQ(gTransportLocationCount, 2);
   EXPECT_EQ(gTransportLocations[3][1], 8);

@@ -1,5 +1,7 @@
 #include <filesystem>
 
+#include "mission/build_lists.h"
+#include "mission/mission_packages.h"
 #include "mission/vada_compile_internal.h"
 #include "platform/file_test_support.h"
 #include "vada_script_writer.h"
@@ -82,6 +84,39 @@ TEST_F(VadaCompile, GoldenWords) {
     FreeAllVadaScripts();
     EXPECT_EQ(Compile(c.lines), c.words) << Join(c.lines);
   }
+}
+
+// SEARCHTOBUILD carries the resource of the mission's first build entry of
+// that name, the name also read with "_" as blank.
+TEST_F(VadaCompile, SearchToBuildTakesTheResourceOfTheMissionsBuildEntry) {
+  ClearBuildLists();
+  const std::pair<const char*, int32_t> entries[] = {{"Depot", 7}, {"Field Gun", 9}, {"Depot", 8}};
+  for (const auto& [name, type] : entries) {
+    BuildEntryRecord& e = gBuildEntries[gBuildEntryCount++];
+    std::snprintf(e.typeName, sizeof e.typeName, "%s", name);
+    e.resolvedType = type;
+  }
+  EXPECT_EQ(Compile({"SEARCHTOBUILD -2 500 Depot 10 20"}), (W{74, -2, 500, 7, 10, 20, 1}));
+  FreeAllVadaScripts();
+  EXPECT_EQ(Compile({"SEARCHTOBUILD 3 100 Field_Gun 0 0"}), (W{74, 3, 100, 9, 0, 0, 1}));
+  FreeAllVadaScripts();
+  EXPECT_EQ(Compile({"SEARCHTOBUILD 3 100 Barracks 0 0"}), (W{1})) << "no entry: nothing compiled";
+  ClearBuildLists();
+}
+
+// A package name selects the package with bit 15 set, in a script's type
+// words as in the mission file ("_" read as blank).
+TEST_F(VadaCompile, PackageNamesSelectThePackageWithBit15) {
+  FreePackageTables();
+  std::snprintf(gPackages[PACKAGE_RESERVED].name, sizeof gPackages[0].name, "%s", "Armour Group");
+  gPackageCount = PACKAGE_RESERVED + 1;
+  EXPECT_EQ(VadaTypeSelector("Armour Group"), PACKAGE_RESERVED | 0x8000);
+  EXPECT_EQ(VadaTypeSelector("Armour_Group"), PACKAGE_RESERVED | 0x8000);
+  EXPECT_EQ(VadaTypeSelector("Tank"), tank);
+  EXPECT_EQ(VadaTypeSelector("Nothing"), 0);
+  EXPECT_EQ(Compile({"IF FORCESINAREA 10 20 30 1 4 Armour_Group"}),
+            (W{12, 46, 10, 20, 30, TYPED | 1 | ((PACKAGE_RESERVED | 0x8000) << 2), 4, 1}));
+  FreePackageTables();
 }
 
 TEST_F(VadaCompile, ConditionNamesDecideInOrder) {

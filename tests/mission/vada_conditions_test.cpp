@@ -63,7 +63,9 @@ TEST_F(VadaConditions, TableOfConditions) {
       {"JAMMED not", none, {12, 24, -1}, false},
       {"RECONNED", [](VadaConditions* t) { gObjects[t->a].detonationTicks = 1; }, {12, 32, -1}, true},
       {"NOT_RECONNED", none, {12, 33, -1}, true},
-      {"MFP placeholder", none, {12, 22, -1}, false},
+      {"MFP", [](VadaConditions* t) { gObjects[t->a].behaviourHandler = HandlerIdOf(MOVE_FROM_PARENT); }, {12, 22, -1}, true},
+      {"MFP other behaviour", none, {12, 22, -1}, false},
+      {"NOTMFP leaving its parent", [](VadaConditions* t) { gObjects[t->a].behaviourHandler = HandlerIdOf(MOVE_FROM_PARENT); }, {12, 23, -1}, false},
       {"NOTMFP", none, {12, 23, -1}, true},
       {"SELECTED", [](VadaConditions* t) { gObjects[t->a].selectionMark = 1; }, {12, 28, 0}, false},
       {"SELECTED unknown id reads slot 0", [](VadaConditions*) { gObjects[0].selectionMark = 1; }, {12, 28, missing}, true},
@@ -77,9 +79,9 @@ TEST_F(VadaConditions, TableOfConditions) {
       {"HEADTOHEAD network", [](VadaConditions*) { gNetMode = 1; }, {12, 38}, true},
       {"BUILDING_OK", [](VadaConditions*) { gVadaSlots.slotFlags[S] = VADA_SLOT_SITE_FOUND; }, {12, 39}, true},
       {"BUILDING_NOT_OK", none, {12, 40}, true},
-      {"ENEMY_SUPPLIES_LESS", [](VadaConditions*) { gVadaLinkSupply[2] = 99; }, {12, 41, 100}, true},
-      {"ENEMY_SUPPLIES_LESS equal", [](VadaConditions*) { gVadaLinkSupply[2] = 100; }, {12, 41, 100}, false},
-      {"FRIENDLY_SUPPLIES_LESS", [](VadaConditions*) { gVadaLinkSupply[1] = 5; }, {12, 42, 10}, true},
+      {"ENEMY_SUPPLIES_LESS", [](VadaConditions*) { gSideSupply[1] = 99; }, {12, 41, 100}, true},
+      {"ENEMY_SUPPLIES_LESS equal", [](VadaConditions*) { gSideSupply[1] = 100; }, {12, 41, 100}, false},
+      {"FRIENDLY_SUPPLIES_LESS", [](VadaConditions*) { gSideSupply[0] = 5; }, {12, 42, 10}, true},
       {"LOOPCOUNT_LESSEQUAL", [](VadaConditions*) { gVadaSlots.loopCounter[S] = 3; }, {12, 43, 3}, true},
       {"LOOPCOUNT_GREATER", [](VadaConditions*) { gVadaSlots.loopCounter[S] = 3; }, {12, 44, 3}, false},
       {"LOOPCOUNT_EQUAL", [](VadaConditions*) { gVadaSlots.loopCounter[S] = 3; }, {12, 59, 3}, true},
@@ -154,6 +156,29 @@ TEST_F(VadaConditions, TableOfConditions) {
   }
 }
 
+// INMAP and the whole-map areas read the loaded map's size: 320 world units
+// a cell, width and height each their own.
+TEST_F(VadaConditions, MapConditionsReadTheMapSize) {
+  struct Case {
+    uint32_t w, h;
+    float x, y;
+    bool outside, inWholeMap;
+  } cases[] = {
+      {10, 10, 3000, 3000, false, true}, {10, 10, 3231, 100, false, false},
+      {10, 10, 3232, 100, true, false},  {10, 10, 100, 3232, true, false},
+      {4, 12, 1300, 3000, false, false}, {4, 12, 1352, 3000, true, false},
+      {4, 12, 1200, 3800, false, true},
+  };
+  for (const Case& c : cases) {
+    SetMapSize(c.w, c.h);
+    gPlacements[a].x = c.x;
+    gPlacements[a].y = c.y;
+    SCOPED_TRACE(testing::Message() << c.w << " x " << c.h << " at " << c.x << ", " << c.y);
+    EXPECT_EQ(Eval({12, VADA_COND_INMAP, -1}), c.outside);
+    EXPECT_EQ(Eval({12, VADA_COND_UNIT_IN_AREA, -1, 0, 0, 0, 0}), c.inWholeMap);
+  }
+}
+
 TEST_F(VadaConditions, ValueKeepsAFalseResultAndOutcomesAreConsumed) {
   EXPECT_FALSE(Eval({12, 1}, false));
   gScriptOutcome = 1;
@@ -163,7 +188,7 @@ TEST_F(VadaConditions, ValueKeepsAFalseResultAndOutcomesAreConsumed) {
 }
 
 TEST_F(VadaConditions, EnemySupplyRemembersTheThreshold) {
-  gVadaLinkSupply[2] = 10;
+  gSideSupply[1] = 10;
   EXPECT_TRUE(Eval({12, 41, 250}));
   EXPECT_EQ(gLastEnemySupplyThreshold, 250);
   EXPECT_FALSE(Eval({12, 41, 5}));

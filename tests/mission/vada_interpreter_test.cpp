@@ -133,45 +133,63 @@ TEST_F(VadaRun, PopupOnceShowsOnceInALoop) {
   EXPECT_EQ(gPopupBoxY, 160);
 }
 
-TEST_F(VadaRun, PopupsWaitForAPendingTriggerMessage) {
+// The trigger file's start popup is the shell's pending popup: a script's
+// popup waits until the mission frame has shown it.
+TEST_F(VadaRun, PopupsWaitForThePendingStartPopup) {
+  std::vector<std::string> shown;
+  static std::vector<std::string>* sShown;
+  sShown = &shown;
+  gPopupHook = [](const char* kind, const char* text) { sShown->push_back(std::string(kind) + ":" + text); };
   Run({"POPUP 10 20 \"t\"", "END"});
-  gMissionMessagePending = 1;
+  SetPopupTextFromMessage("Hold fast");
   Tick(self);
   Tick(self);
   EXPECT_EQ(Pc(self), 0);
-  EXPECT_EQ(gPopupsShown, 0);
-  gMissionMessagePending = 0;
+  EXPECT_TRUE(shown.empty());
+  ShowPendingPopupMessage();
+  EXPECT_EQ(gPopupMessagePending, 0);
   Tick(self);
-  EXPECT_EQ(gPopupsShown, 1);
+  EXPECT_EQ(shown, (std::vector<std::string>{"popup:Hold fast", "popup:t"}));
   EXPECT_EQ(Pc(self), 6);
 }
 
+// The script opens the shell's own message panel; the panel closing (here by
+// its dismissal trigger, as the mission frame calls it) ends the wait.
 TEST_F(VadaRun, AScriptWaitsWhileItsOwnPanelIsOpen) {
   Run({"POPUP_TRIGGER 3 0 0 0 0", "ACTIVE_POPUP 0 0 \"Read this\"", "NAVMAPON", "END"});
   Tick(self);
-  EXPECT_EQ(gScriptInterface.panelTrigger, 3);
+  EXPECT_EQ(gPanelDismissTrigger, 3);
   Tick(self);
-  EXPECT_EQ(gScriptInterface.panelOwnerSlot, S);
-  EXPECT_NE(gScriptInterface.panelState, 0);
+  EXPECT_EQ(gPanelOwnerSlot, S);
+  EXPECT_EQ(gMessagePanelState, PANEL_REQUESTED);
   for (int i = 0; i < 5; ++i) Tick(self);
   EXPECT_EQ(gScriptInterface.navigationMap, 0);
   EXPECT_EQ(Code()[6], VADA_NOOP);  // ACTIVE_POPUP runs once
-  gScriptInterface.panelState = 0;  // the player closes the panel
+  // Object id 3 names nothing: the panel's trigger is met at its next frame.
+  gPopupHook = nullptr;
+  gPopupImagesLoaded = 1;  // no art in this folder; the panel draws nothing
+  ShowMessagePanel(nullptr, 0);
+  gPopupImagesLoaded = 0;
+  EXPECT_EQ(gMessagePanelState, PANEL_NONE);
   Tick(self);
   EXPECT_EQ(gScriptInterface.navigationMap, 1);
 
-  // POPUP_TRIGGER 0 becomes 1; a trigger of -2 does not hold the script.
+  // POPUP_TRIGGER 0 becomes 1, with the click rectangle; a trigger of -2
+  // does not hold the script.
   Run({"POPUP_TRIGGER 0 1 2 3 4"});
   Tick(self);
-  EXPECT_EQ(gScriptInterface.panelTrigger, 1);
-  EXPECT_EQ(gScriptInterface.panelTriggerValues[3], 4);
+  EXPECT_EQ(gPanelDismissTrigger, PANEL_TRIGGER_LEFT_CLICK);
+  EXPECT_EQ(gPanelTriggerCx, 1);
+  EXPECT_EQ(gPanelTriggerH, 4);
   gScriptInterface = {};
-  gScriptInterface.panelState = 2;
-  gScriptInterface.panelOwnerSlot = S;
-  gScriptInterface.panelTrigger = -2;
+  gMessagePanelState = PANEL_SHOWING;
+  gPanelOwnerSlot = S;
+  gPanelDismissTrigger = -2;
   Run({"NAVMAPON"});
   Tick(self);
   EXPECT_EQ(gScriptInterface.navigationMap, 1);
+  gMessagePanelState = PANEL_NONE;
+  gPanelDismissTrigger = PANEL_TRIGGER_NONE;
 }
 
 TEST_F(VadaRun, StayingCommandsInAStreamReturnWithinTheTick) {
@@ -184,13 +202,14 @@ TEST_F(VadaRun, StayingCommandsInAStreamReturnWithinTheTick) {
       {{"BEGINSTREAM", "VADA_FREE", "END"}, 1},
   };
   for (const Case& c : cases) {
-    gMissionMessagePending = 1;
+    gPopupMessagePending = 1;
     Run(c.lines);
     Tick(self);
     EXPECT_EQ(Pc(self), c.pc);
     EXPECT_EQ(gVadaSlots.slotFlags[S] & VADA_SLOT_STREAM, 0);
     EXPECT_TRUE(Active());
   }
+  gPopupMessagePending = 0;
   // GOSUB keeps the stream going: a loop of them stops at the step cap.
   Run({"BEGINSTREAM", "! L", "LOOPCOUNT 1", "GOSUB L"});
   Tick(self);
@@ -243,11 +262,11 @@ TEST_F(VadaRun, RepeatIfEasyByDifficulty) {
     gSkirmishGame = c.skirmish;
     gSkirmishDifficulty = c.difficulty;
     gLastEnemySupplyThreshold = 40;
-    gVadaLinkSupply[2] = 0;
+    gSideSupply[1] = 0;
     Tick(self);
     Tick(self);
     EXPECT_EQ(Pc(self), c.pc) << c.difficulty;
-    EXPECT_EQ(gVadaLinkSupply[2], c.supply) << c.difficulty;
+    EXPECT_EQ(gSideSupply[1], c.supply) << c.difficulty;
     EXPECT_EQ(gLastEnemySupplyThreshold, c.threshold) << c.difficulty;
   }
 }
@@ -306,8 +325,11 @@ TEST_F(VadaRun, MissionStateCommands) {
   EXPECT_EQ(gLoseTriggers[0].condition, TRIG_NOOP);
   EXPECT_EQ(gStartClock, 600);
   EXPECT_EQ(gTriggerCheckEnabled, 0);
-  EXPECT_EQ(gVadaLinkSupply[2], 30);  // -2 is no selector here: only the id counts
-  EXPECT_EQ(gVadaLinkLog.lastKilledObject, other);
+  EXPECT_EQ(gSideSupply[1], 30);  // -2 is no selector here: only the id counts
+  EXPECT_EQ(gSideSupply[0], 0);
+  // DELETE_OBJECT kills: the object ends on side 3 and the tick frees it.
+  EXPECT_EQ(gPlacements[other].side, SIDE_NEUTRAL);
+  EXPECT_EQ(gObjects[other].behaviourHandler, HANDLER_END);
   EXPECT_EQ(gMissionEndRequest, 2);
 }
 
@@ -324,8 +346,7 @@ TEST_F(VadaRun, TurnMissionOnStartsAScriptOnAnotherObject) {
   EXPECT_EQ(o.vadaScript, 12);
   EXPECT_EQ(o.vadaFlags, VADA_FLAG_ACTIVE | VADA_FLAG_SKIRMISH_SET);
   EXPECT_EQ(gVadaSlots.code[0], nullptr);  // its owner freed slot 0 like any other
-  EXPECT_EQ(gVadaLinkLog.lastRunC2Object, other);
-  EXPECT_EQ(gVadaLinkLog.lastRunC2Second, 1);
+  EXPECT_EQ(o.secondHandler, HandlerIdOf(RUN_C2)) << "RUN_SECC2: the script runs as the second handler";
   for (int i = 0; i < 4; ++i) EXPECT_EQ(Code()[i], VADA_NOOP);
   EXPECT_EQ(Pc(self), 4);
 

@@ -8,31 +8,16 @@ class VadaLinks : public VadaFixture {};
 
 TEST_F(VadaLinks, PlaceholdersAndTheirAnswers) {
   int32_t unit = Unit(10, 20, SIDE_OTHER);
-  // Packages and build lists (mission files).
-  EXPECT_EQ(VadaFindPackageByName("Armour Group"), 0);
-  EXPECT_EQ(VadaFindBuildEntryResource("Barracks"), -1);
   // Object lookup: a scan of live slots; slot 0 and id 0 are never found.
   EXPECT_EQ(VadaFindObjectByUniqueId(Id(unit)), unit);
   EXPECT_EQ(VadaFindObjectByUniqueId(0), 0);
   EXPECT_EQ(VadaFindObjectByUniqueId(0x7FFFFF), 0);
-  // Removal, behaviours and the behaviour handler table.
-  VadaKillObject(unit);
-  EXPECT_EQ(gVadaLinkLog.lastKilledObject, unit);
-  EXPECT_FALSE(VadaRunsMoveFromParent(unit));
-  VadaInstallRunC2(unit, true);
-  EXPECT_EQ(gVadaLinkLog.runC2Installs, 1);
-  // Map size and path planning.
-  EXPECT_EQ(VadaMapWidthUnits(), gVadaLinkMapWidth);
-  EXPECT_EQ(VadaMapHeightUnits(), gVadaLinkMapHeight);
-  EXPECT_TRUE(VadaPathIsOpen(unit, 0, 0));
+  // Path planning.
+  EXPECT_FALSE(VadaCanPlanPath(unit, 0, 0));
   // Kill ring. (The phase, the trigger outcome, the trigger groups and the
   // trigger-check switch are the trigger tables' own now.)
   EXPECT_FALSE(VadaTakeKilledResource(1));
-  // Supply store and the supply option.
-  VadaAddSideSupply(2, 40);
-  VadaAddSideSupply(3, 40);  // only sides 1 and 2 have a store
-  EXPECT_EQ(VadaGetSideSupply(2), 40);
-  EXPECT_EQ(VadaGetSideSupply(3), 0);
+  // The supply option.
   EXPECT_EQ(VadaSupplyAmountOption(), 0);
   // The unit, search and build commands: advance by their length.
   int32_t code[] = {VADA_MOVE_UNIT, -2, 1, 2, 0, VADA_END};

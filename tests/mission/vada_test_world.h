@@ -19,6 +19,11 @@
 #include "os/os_events.h"
 #include "platform/input.h"
 #include "shell/main_flow.h"
+#include "shell/popups.h"
+#include "units/behaviour_table.h"
+#include "world/behaviour_ids.h"
+#include "world/map_store.h"
+#include "world/world_tick.h"
 #include "world_fixture.h"
 
 class VadaFixture : public WorldFixture {
@@ -32,12 +37,15 @@ class VadaFixture : public WorldFixture {
     ResetVadaRunState();
     AddLodgment(5, 16.0f, 16.0f);
     PlaceLodgments();
-    gVadaLinkMapWidth = 3200;
-    gVadaLinkMapHeight = 3200;
+    SetMapSize(10, 10);
+    gSideSupply[0] = gSideSupply[1] = 0;
     gMissionTickCounter = 0;
     gStartClock = 0;
     gMissionEndRequest = 0;
-    gMissionMessagePending = 0;
+    gPopupMessagePending = 0;
+    gMessagePanelState = PANEL_NONE;
+    gPanelOwnerSlot = -1;
+    gPanelDismissTrigger = PANEL_TRIGGER_NONE;
     gSkirmishGame = 0;
     gSkirmishDifficulty = 0;
     gScriptInterface = {};
@@ -54,6 +62,7 @@ class VadaFixture : public WorldFixture {
     tank = AddResource("Tank", "LAND");
   }
   void TearDown() override {
+    SetMapSize(0, 0);
     gPopupHook = nullptr;
     FreeAllVadaScripts();
     OsResetEventsForTest();

@@ -1,8 +1,32 @@
 #include "world/order_world.h"
 
+#include "mission/build_lists.h"
+
 namespace {
 
-class IssueOrderTest : public OrderWorld {};
+class IssueOrderTest : public OrderWorld {
+ protected:
+  void SetUp() override {
+    OrderWorld::SetUp();
+    ClearBuildLists();
+  }
+  void TearDown() override {
+    ClearBuildLists();
+    OrderWorld::TearDown();
+  }
+  // Build list `list` holding `count` entries from entry `first` on; entry
+  // first + k builds resource `resource` for cost 100 x (k + 1).
+  static void GiveBuildList(int32_t list, int32_t first, int32_t count, int32_t resource) {
+    gBuildListCount = list + 1;
+    gBuildLists[list].firstEntry = static_cast<uint16_t>(first);
+    gBuildLists[list].entryCount = static_cast<uint16_t>(count);
+    gBuildEntryCount = first + count;
+    for (int32_t k = 0; k < count; ++k) {
+      gBuildEntries[first + k].resolvedType = resource;
+      gBuildEntries[first + k].number = 100 * (k + 1);
+    }
+  }
+};
 
 enum Outcome { LISTED, QUEUED, SENT, DROPPED };
 
@@ -222,12 +246,55 @@ TEST_F(IssueOrderTest, ABuildOrderOnASiteObjectNamesTheEntryAndTheSite) {
   gObjects[builder].primaryCommand = ROLE_BUILD;
   gObjects[builder].buildMenuItem = 2;
   gResources[tank].buildingList = 5;
+  GiveBuildList(5, 20, 4, jet);
   gRallyMarker = 1;
   EXPECT_EQ(IssueOrder(builder, 800, 800, site, ORDER_BUILD), 1);
   const CommandRecord& e = gOrderLists[gLastOrderList].steps[0][0];
-  EXPECT_EQ(e.targetId, 7u);
+  EXPECT_EQ(e.targetId, 22u) << "the list's first entry plus the item";
   EXPECT_EQ(e.secondId, gObjects[site].uniqueId);
   EXPECT_EQ(gMarkerFlags[1], MARKER_BUILD_ACCEPTED);
+}
+
+TEST_F(IssueOrderTest, ChoosingAProductionItemTakesItFromTheMissionsBuildList) {
+  int32_t factory = Unit(truck);
+  gResources[truck].buildingList = 1;
+  GiveBuildList(0, 0, 3, tank);
+  GiveBuildList(1, 3, 2, jet);
+  gObjects[factory].buildMenuItem = 1;
+  EXPECT_EQ(IssueOrder(factory, 0, 0, 0, ORDER_CHOOSE_PRODUCTION), 0);
+  EXPECT_EQ(gObjects[factory].weaponType, jet);
+  EXPECT_EQ(gObjects[factory].weaponCost, 200);
+  gObjects[factory].weaponType = -1;
+  gObjects[factory].buildMenuItem = 2;  // past its own list: the next list's entry is not taken
+  IssueOrder(factory, 0, 0, 0, ORDER_CHOOSE_PRODUCTION);
+  EXPECT_EQ(gObjects[factory].weaponType, -1);
+}
+
+TEST_F(IssueOrderTest, ABuildOrderTakesTheEntrysResourceAndCostWhenDispatched) {
+  int32_t builder = Unit(tank);
+  gObjects[builder].primaryCommand = ROLE_BUILD;
+  gResources[tank].buildingList = 0;
+  GiveBuildList(0, 0, 2, jet);
+  gObjects[builder].buildMenuItem = 1;
+  ASSERT_EQ(IssueOrder(builder, 800, 800, 0, ORDER_BUILD), 1);
+  StepOrderLists();
+  EXPECT_EQ(gObjects[builder].weaponType, jet);
+  EXPECT_EQ(gObjects[builder].weaponCost, 200);
+}
+
+TEST_F(IssueOrderTest, AQueuedBuildWaitsUntilTheSideCanPayForTheEntry) {
+  int32_t builder = Unit(tank);
+  gObjects[builder].primaryCommand = ROLE_BUILD;
+  gResources[tank].buildingList = 0;
+  GiveBuildList(0, 0, 2, jet);
+  gObjects[builder].buildMenuItem = 1;
+  QueueCommand(builder, ORDER_BUILD, 800, 800, 0);
+  gSideSupply[0] = 199;
+  EXPECT_EQ(TryQueuedCommand(builder), 0);
+  EXPECT_EQ(gQueuedCommandCount, 1) << "the entry costs 200";
+  gSideSupply[0] = 200;
+  EXPECT_EQ(TryQueuedCommand(builder), 1);
+  EXPECT_EQ(gQueuedCommandCount, 0);
 }
 
 TEST_F(IssueOrderTest, WhileAPlanIsRecordedOrdersFillThePlan) {

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "mission/vada_code.h"
+#include "mission/vada_interpreter.h"
+#include "mission/vada_links.h"
+#include "mission/vada_slots.h"
 #include "world/line_tests.h"
 #include "world/tile_store.h"
 #include "terrain_test_support.h"
@@ -65,6 +69,25 @@ TEST_F(LineTestsTest, DirectLine) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(IsDirectLineBlocked(c.x0, c.y0, c.x1, c.y1), c.blocked);
   }
+}
+
+// A script's PATHOK asks the straight line first; only a blocked line leaves
+// the answer to path planning.
+TEST_F(LineTestsTest, ScriptPathOkAsksTheStraightLineFirst) {
+  gPlacements[unit_].x = Mid(0);
+  gPlacements[unit_].y = Mid(2);
+  gVadaSelf = unit_;
+  auto pathOk = [](float x, float y) {
+    int32_t gate[7] = {VADA_IF, VADA_COND_PATHOK, -2, static_cast<int32_t>(x), static_cast<int32_t>(y), 0, 0};
+    return EvaluateVadaCondition(0, gate, true);
+  };
+  EXPECT_TRUE(pathOk(Mid(2), Mid(2))) << "open land";
+  EXPECT_EQ(pathOk(Mid(6), Mid(2)), VadaCanPlanPath(unit_, static_cast<int32_t>(Mid(6)), static_cast<int32_t>(Mid(2))))
+      << "across the river";
+  gPlacements[unit_].altitude = 10;
+  EXPECT_TRUE(pathOk(Mid(6), Mid(2))) << "the running object flies";
+  gPlacements[unit_].altitude = 0;
+  gVadaSelf = 0;
 }
 
 TEST_F(LineTestsTest, RouteForUnit) {

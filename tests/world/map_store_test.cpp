@@ -2,6 +2,7 @@
 #include "map_test_support.h"
 #include "world/map_files.h"
 #include "world/map_store.h"
+#include "world/order_lists.h"
 #include "world/sector_store.h"
 #include "world/tile_store.h"
 
@@ -63,6 +64,24 @@ TEST_F(MapStore, ProjectLinesUpTo511Characters) {
   LoadMapProject(set.projectPath.c_str());
   EXPECT_STREQ(gBuildingNames[11], "Far");
   EXPECT_STREQ(gBuildingNames[12], "Building 12");  // the quotes fell past the line
+}
+
+// A fresh process starts with every step word 0 (active, empty lists), and a
+// mission leaves its lists behind: loading the map frees them all.
+TEST_F(MapStore, LoadingAMapFreesEveryOrderList) {
+  for (int32_t l = 0; l < ORDER_LIST_ROOM; ++l) gOrderListStep[l] = l % 3;
+  gOrderLists[5].steps[2][7].unitId = 99;
+  gOrderListWait[9] = 40;
+  ASSERT_EQ(FindFreeOrderList(), ORDER_LISTS);
+  MapFileSet set = Build(FixtureMap());
+  Write(set);
+  LoadMapProject(set.projectPath.c_str());
+  EXPECT_EQ(FindFreeOrderList(), 0);
+  for (int32_t l = 0; l < ORDER_LIST_ROOM; ++l) ASSERT_EQ(gOrderListStep[l], 0x7F7F7F7F) << l;
+  EXPECT_EQ(gOrderLists[5].steps[2][7].unitId, 0u);
+  EXPECT_EQ(gOrderListWait[9], 0);
+  StepOrderLists();
+  EXPECT_EQ(gOrderListStep[0], ORDER_STEP_FINISHED) << "the first stepping turns the fill into free";
 }
 
 }  // namespace

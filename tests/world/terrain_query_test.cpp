@@ -4,6 +4,7 @@
 #include "world/behaviour_ids.h"
 #include "world/line_tests.h"
 #include "world/map_store.h"
+#include "world/object_create.h"
 #include "world/object_grid.h"
 #include "world/terrain_query.h"
 #include "terrain_test_support.h"
@@ -114,6 +115,25 @@ TEST_F(TerrainQueryTest, AMoverIsBlockedByUnitsStandingInItsWay) {
   EXPECT_EQ(GetTerrainTypeAt(60, 280), TERRAIN_NOPASS) << "heading 40 away";
   gPlacements[other].altitude = 1;
   EXPECT_EQ(GetTerrainTypeAt(60, 280), TERRAIN_HARD_DIRT) << "off the ground";
+}
+
+TEST_F(TerrainQueryTest, CreatedObjectsTakeTheTerrainUnderThem) {
+  struct {
+    const char* name;
+    int32_t x, y, side, expected;
+  } cases[] = {
+      {"on the ocean", 500, 200, SIDE_LOCAL, TERRAIN_OCEAN},
+      {"in the river", 110, 200, SIDE_OTHER, TERRAIN_RIVER},
+      {"on land", 20, 200, SIDE_LOCAL, TERRAIN_HARD_DIRT},
+      {"on a depot standing in the sea", 400, 100, SIDE_LOCAL, TERRAIN_NOPASS},
+      {"neutral effects read as road", 500, 200, SIDE_NEUTRAL, TERRAIN_PAVEMENT},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    int32_t obj = CreateObject(unitType_, c.x, c.y, 0, HANDLER_NONE, 0, c.side);
+    ASSERT_GT(obj, 0);
+    EXPECT_EQ(gObjects[obj].terrainType, c.expected);
+  }
 }
 
 TEST_F(TerrainQueryTest, TileTypesBothWays) {

@@ -40,16 +40,6 @@ TEST_F(WorldLinksTest, PlaceholderAnswers) {
   EXPECT_TRUE(IsStraightLineClear(u, 0, 0));
   EXPECT_EQ(FindObjectNear(0, 0, 65), 0);
   EXPECT_FALSE(IsPointOverObject(0, 0, 0, u));
-  EXPECT_EQ(BuildEntryCount(), 0);
-  int32_t res = -1, cost = -1;
-  EXPECT_FALSE(GetBuildEntry(0, &res, &cost));
-  gWorldLinks.buildEntries = 2;
-  gWorldLinks.buildEntryResource = 4;
-  gWorldLinks.buildEntryCost = 300;
-  EXPECT_TRUE(GetBuildEntry(1, &res, &cost));
-  EXPECT_EQ(res, 4);
-  EXPECT_EQ(cost, 300);
-  EXPECT_FALSE(GetBuildEntry(2, &res, &cost));
   gObjects[u].carrier = 5;
   gObjects[u].assignedTransport = 6;
   UnloadPassenger(u);
