@@ -8,6 +8,7 @@
 #include "mission/vada_links.h"
 #include "mission/vada_slots.h"
 #include "shell/main_flow.h"
+#include "world/map_store.h"
 #include "world/objects.h"
 
 namespace {
@@ -24,7 +25,7 @@ void MakeWorld(int32_t objects, int32_t scripts, const std::string& text) {
   AddResourceRecord("Unused", -1);
   int32_t tank = AddResourceRecord("Tank", -1);
   gResources[tank].type = RESOURCE_LAND;
-  gVadaLinkMapWidth = gVadaLinkMapHeight = 3200;
+  SetMapSize(10, 10);  // 3200 x 3200 world units
   gLodgmentCount = 1;
   gObjectCount = 1 + objects;
   ClearObjectSlot(0);
