@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "image_writers.h"
+#include "platform/byte_writer.h"
 #include "platform/font_glyphs.h"
 
 FontSheet MakeFontSheet(const std::vector<SheetGlyph>& glyphs, int32_t boxHeight, int32_t baseline, uint16_t ink) {
@@ -41,8 +42,8 @@ std::vector<uint8_t> MakeFontSheetTarga(const FontSheet& sheet) {
 
 std::vector<uint8_t> MakeFontLookup(const std::vector<uint32_t>& glyphs) {
   std::vector<uint8_t> out;
-  for (uint32_t g : glyphs)
-    for (int32_t i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(g >> (8 * i)));
+  ByteWriter w(&out);
+  for (uint32_t g : glyphs) w.U32(g);
   return out;
 }
 

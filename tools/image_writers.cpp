@@ -4,59 +4,55 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/byte_writer.h"
+
 namespace {
 
 constexpr uint8_t kTypeRaw = 2;
 constexpr uint8_t kTypeRle = 10;
 constexpr uint8_t kTopToBottom = 0x20;
 
-void PutU8(std::vector<uint8_t>& out, uint8_t v) { out.push_back(v); }
-void PutU16(std::vector<uint8_t>& out, uint16_t v) {
-  out.push_back(static_cast<uint8_t>(v & 0xFF));
-  out.push_back(static_cast<uint8_t>(v >> 8));
-}
-
 // The 18-byte header: no ID field, no colour map.
-void PutTargaHeader(std::vector<uint8_t>& out, uint8_t type, uint16_t width, uint16_t height, uint8_t bpp,
+void PutTargaHeader(ByteWriter& out, uint8_t type, uint16_t width, uint16_t height, uint8_t bpp,
                     bool topToBottom) {
-  PutU8(out, 0);  // ID length
-  PutU8(out, 0);  // no colour map
-  PutU8(out, type);
-  for (int i = 0; i < 5; ++i) PutU8(out, 0);  // colour map fields
-  PutU16(out, 0);                             // x origin
-  PutU16(out, 0);                             // y origin
-  PutU16(out, width);
-  PutU16(out, height);
-  PutU8(out, bpp);
-  PutU8(out, topToBottom ? kTopToBottom : 0);
+  out.U8(0);  // ID length
+  out.U8(0);  // no colour map
+  out.U8(type);
+  out.Zeros(5);  // colour map fields
+  out.U16(0);                             // x origin
+  out.U16(0);                             // y origin
+  out.U16(width);
+  out.U16(height);
+  out.U8(bpp);
+  out.U8(topToBottom ? kTopToBottom : 0);
 }
 
 // The stored row for output row r.
 uint32_t StoredRow(uint32_t r, uint16_t height, bool topToBottom) { return topToBottom ? r : height - 1u - r; }
 
-void PutTrueColour(std::vector<uint8_t>& out, Argb p, int bytes) {
-  PutU8(out, static_cast<uint8_t>(p & 0xFF));
-  PutU8(out, static_cast<uint8_t>((p >> 8) & 0xFF));
-  PutU8(out, static_cast<uint8_t>((p >> 16) & 0xFF));
-  if (bytes == 4) PutU8(out, static_cast<uint8_t>(p >> 24));
+void PutTrueColour(ByteWriter& out, Argb p, int bytes) {
+  out.U8(static_cast<uint8_t>(p & 0xFF));
+  out.U8(static_cast<uint8_t>((p >> 8) & 0xFF));
+  out.U8(static_cast<uint8_t>((p >> 16) & 0xFF));
+  if (bytes == 4) out.U8(static_cast<uint8_t>(p >> 24));
 }
 
 // Truevision packets over the pixels in stored order: runs of two or more equal
 // pixels become run packets, the rest raw packets, at most 128 pixels each.
-void PutTargaRle(std::vector<uint8_t>& out, const std::vector<Argb>& stored, int bytes) {
+void PutTargaRle(ByteWriter& out, const std::vector<Argb>& stored, int bytes) {
   size_t i = 0;
   while (i < stored.size()) {
     size_t run = 1;
     while (i + run < stored.size() && run < 128 && stored[i + run] == stored[i]) ++run;
     if (run >= 2) {
-      PutU8(out, static_cast<uint8_t>(0x80 | (run - 1)));
+      out.U8(static_cast<uint8_t>(0x80 | (run - 1)));
       PutTrueColour(out, stored[i], bytes);
       i += run;
       continue;
     }
     size_t n = 1;
     while (i + n < stored.size() && n < 128 && (i + n + 1 >= stored.size() || stored[i + n] != stored[i + n + 1])) ++n;
-    PutU8(out, static_cast<uint8_t>(n - 1));
+    out.U8(static_cast<uint8_t>(n - 1));
     for (size_t k = 0; k < n; ++k) PutTrueColour(out, stored[i + k], bytes);
     i += n;
   }
@@ -64,7 +60,8 @@ void PutTargaRle(std::vector<uint8_t>& out, const std::vector<Argb>& stored, int
 
 std::vector<uint8_t> MakeTrueColour(uint16_t width, uint16_t height, const std::vector<Argb>& pixels,
                                     const TargaOptions& options, int bytes) {
-  std::vector<uint8_t> out;
+  std::vector<uint8_t> file;
+  ByteWriter out(&file);
   PutTargaHeader(out, options.runLength ? kTypeRle : kTypeRaw, width, height, static_cast<uint8_t>(bytes * 8),
                  options.topToBottom);
   std::vector<Argb> stored;
@@ -77,20 +74,21 @@ std::vector<uint8_t> MakeTrueColour(uint16_t width, uint16_t height, const std::
     PutTargaRle(out, stored, bytes);
   else
     for (Argb p : stored) PutTrueColour(out, p, bytes);
-  return out;
+  return file;
 }
 
 }  // namespace
 
 std::vector<uint8_t> MakeTarga16(uint16_t width, uint16_t height, const std::vector<uint16_t>& pixels,
                                  bool topToBottom) {
-  std::vector<uint8_t> out;
+  std::vector<uint8_t> bytes;
+  ByteWriter out(&bytes);
   PutTargaHeader(out, kTypeRaw, width, height, 16, topToBottom);
   for (uint32_t r = 0; r < height; ++r) {
     uint32_t src = StoredRow(r, height, topToBottom);
-    for (uint32_t x = 0; x < width; ++x) PutU16(out, pixels[src * width + x]);
+    for (uint32_t x = 0; x < width; ++x) out.U16(pixels[src * width + x]);
   }
-  return out;
+  return bytes;
 }
 
 std::vector<uint8_t> MakeTarga24(uint16_t width, uint16_t height, const std::vector<Argb>& pixels,
@@ -104,14 +102,15 @@ std::vector<uint8_t> MakeTarga32(uint16_t width, uint16_t height, const std::vec
 }
 
 std::vector<uint8_t> EncodeRle16(const uint16_t* pixels, uint32_t count) {
-  std::vector<uint8_t> out;
+  std::vector<uint8_t> bytes;
+  ByteWriter out(&bytes);
   uint32_t i = 0;
   while (i < count) {
     uint32_t run = 1;
     while (i + run < count && run < 0x7FFF && pixels[i + run] == pixels[i]) ++run;
     if (run >= 3) {
-      PutU16(out, static_cast<uint16_t>(run));
-      PutU16(out, pixels[i]);
+      out.U16(static_cast<uint16_t>(run));
+      out.U16(pixels[i]);
       i += run;
       continue;
     }
@@ -120,21 +119,22 @@ std::vector<uint8_t> EncodeRle16(const uint16_t* pixels, uint32_t count) {
     while (i + n < count && n < 0x7FFE &&
            !(i + n + 2 < count && pixels[i + n] == pixels[i + n + 1] && pixels[i + n] == pixels[i + n + 2]))
       ++n;
-    PutU16(out, static_cast<uint16_t>(0x8000 | n));
-    for (uint32_t k = 0; k < n; ++k) PutU16(out, pixels[i + k]);
+    out.U16(static_cast<uint16_t>(0x8000 | n));
+    for (uint32_t k = 0; k < n; ++k) out.U16(pixels[i + k]);
     i += n;
   }
-  PutU16(out, 0xFFFF);
-  return out;
+  out.U16(0xFFFF);
+  return bytes;
 }
 
 std::vector<uint8_t> MakeTgc(uint16_t width, uint16_t height, const std::vector<uint16_t>& pixels) {
-  std::vector<uint8_t> out;
-  PutU16(out, width);
-  PutU16(out, height);
+  std::vector<uint8_t> bytes;
+  ByteWriter out(&bytes);
+  out.U16(width);
+  out.U16(height);
   std::vector<uint8_t> stream = EncodeRle16(pixels.data(), static_cast<uint32_t>(width) * height);
-  out.insert(out.end(), stream.begin(), stream.end());
-  return out;
+  out.Bytes(stream.data(), stream.size());
+  return bytes;
 }
 
 bool WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes, std::string* error) {

@@ -2,18 +2,10 @@
 
 #include <fstream>
 
+#include "platform/byte_writer.h"
 #include "sample_messages.h"
 
 namespace {
-
-void PutU32(std::vector<uint8_t>* out, uint32_t v) {
-  for (int shift = 0; shift < 32; shift += 8) out->push_back(static_cast<uint8_t>(v >> shift));
-}
-
-void PutU16(std::vector<uint8_t>* out, uint32_t v) {
-  out->push_back(static_cast<uint8_t>(v));
-  out->push_back(static_cast<uint8_t>(v >> 8));
-}
 
 bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes, std::string* error) {
   std::ofstream f(path, std::ios::binary | std::ios::trunc);
@@ -29,15 +21,16 @@ bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes, std:
 
 MessageTableBytes BuildMessageTable(const std::vector<MessageEntry>& entries) {
   MessageTableBytes t;
+  ByteWriter pool(&t.pool), index(&t.index);
   for (const MessageEntry& e : entries) {
-    const uint32_t keyOffset = static_cast<uint32_t>(t.pool.size());
-    t.pool.insert(t.pool.end(), e.key.begin(), e.key.end());
-    t.pool.push_back(0);
-    const uint32_t textOffset = static_cast<uint32_t>(t.pool.size());
-    for (char16_t ch : e.text) PutU16(&t.pool, ch);
-    PutU16(&t.pool, 0);
-    PutU32(&t.index, keyOffset);
-    PutU32(&t.index, textOffset);
+    const uint32_t keyOffset = static_cast<uint32_t>(pool.Tell());
+    pool.Bytes(e.key.data(), e.key.size());
+    pool.U8(0);
+    const uint32_t textOffset = static_cast<uint32_t>(pool.Tell());
+    for (char16_t ch : e.text) pool.U16(ch);
+    pool.U16(0);
+    index.U32(keyOffset);
+    index.U32(textOffset);
   }
   return t;
 }

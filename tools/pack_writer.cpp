@@ -8,15 +8,12 @@
 #include <set>
 #include <system_error>
 
+#include "platform/byte_writer.h"
 #include "platform/files.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-void PutU32(std::vector<uint8_t>* out, uint32_t v) {
-  for (int i = 0; i < 4; ++i) out->push_back(static_cast<uint8_t>(v >> (8 * i)));
-}
 
 bool ReadHostFile(const fs::path& path, std::vector<uint8_t>* bytes) {
   std::ifstream in(path, std::ios::binary);
@@ -48,7 +45,8 @@ bool WritePack(const std::string& hostPath, const std::vector<PackSource>& files
   }
   uint64_t offset = 4 + static_cast<uint64_t>(files.size()) * PACK_ENTRY_SIZE;
   std::vector<uint8_t> out;
-  PutU32(&out, static_cast<uint32_t>(files.size()));
+  ByteWriter w(&out);
+  w.U32(static_cast<uint32_t>(files.size()));
   std::set<std::string> seen;
   for (const PackSource& f : files) {
     std::string name = PackEntryName(f.name);
@@ -66,13 +64,13 @@ bool WritePack(const std::string& hostPath, const std::vector<PackSource>& files
     }
     char field[PACK_NAME_SIZE] = {};
     std::copy(name.begin(), name.end(), field);
-    out.insert(out.end(), field, field + PACK_NAME_SIZE);
-    PutU32(&out, HashFileName(name.c_str()));
-    PutU32(&out, static_cast<uint32_t>(offset));
-    PutU32(&out, static_cast<uint32_t>(f.bytes.size()));
+    w.Bytes(field, PACK_NAME_SIZE);
+    w.U32(HashFileName(name.c_str()));
+    w.U32(static_cast<uint32_t>(offset));
+    w.U32(static_cast<uint32_t>(f.bytes.size()));
     offset += f.bytes.size();
   }
-  for (const PackSource& f : files) out.insert(out.end(), f.bytes.begin(), f.bytes.end());
+  for (const PackSource& f : files) w.Bytes(f.bytes.data(), f.bytes.size());
   std::ofstream file(hostPath, std::ios::binary | std::ios::trunc);
   file.write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
   file.close();

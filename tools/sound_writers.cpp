@@ -5,6 +5,7 @@
 #include <fstream>
 #include <set>
 
+#include "platform/byte_writer.h"
 #include "platform/memory.h"
 #include "platform/sound_cues.h"
 #include "platform/wav.h"
@@ -13,19 +14,6 @@
 namespace {
 
 constexpr float kPi = 3.14159265f;
-
-void PutU16(std::vector<uint8_t>* out, uint16_t v) {
-  out->push_back(static_cast<uint8_t>(v));
-  out->push_back(static_cast<uint8_t>(v >> 8));
-}
-
-void PutU32(std::vector<uint8_t>* out, uint32_t v) {
-  for (int i = 0; i < 4; ++i) out->push_back(static_cast<uint8_t>(v >> (8 * i)));
-}
-
-void PutTag(std::vector<uint8_t>* out, const char* tag) {
-  for (int i = 0; i < 4; ++i) out->push_back(static_cast<uint8_t>(tag[i]));
-}
 
 // A fixed hash of the sample index: noise without a random generator.
 float NoiseAt(uint32_t i, uint32_t seed) {
@@ -93,27 +81,28 @@ std::vector<uint8_t> BuildWavBytes(const std::vector<int16_t>& pcm, uint16_t cha
   static const char kList[] = "INFOISFT\x06\0\0\0dovrak";
   uint32_t dataBytes = static_cast<uint32_t>(pcm.size() * 2);
   uint32_t listBytes = listChunk ? sizeof kList - 1 : 0;
-  std::vector<uint8_t> out;
-  PutTag(&out, "RIFF");
-  PutU32(&out, 4 + 24 + (listChunk ? 8 + listBytes : 0) + 8 + dataBytes);
-  PutTag(&out, "WAVE");
-  PutTag(&out, "fmt ");
-  PutU32(&out, 16);
-  PutU16(&out, 1);
-  PutU16(&out, channels);
-  PutU32(&out, rate);
-  PutU32(&out, rate * channels * 2);
-  PutU16(&out, static_cast<uint16_t>(channels * 2));
-  PutU16(&out, 16);
+  std::vector<uint8_t> bytes;
+  ByteWriter out(&bytes);
+  out.Bytes("RIFF", 4);
+  out.U32(4 + 24 + (listChunk ? 8 + listBytes : 0) + 8 + dataBytes);
+  out.Bytes("WAVE", 4);
+  out.Bytes("fmt ", 4);
+  out.U32(16);
+  out.U16(1);
+  out.U16(channels);
+  out.U32(rate);
+  out.U32(rate * channels * 2);
+  out.U16(static_cast<uint16_t>(channels * 2));
+  out.U16(16);
   if (listChunk) {
-    PutTag(&out, "LIST");
-    PutU32(&out, listBytes);
-    for (uint32_t i = 0; i < listBytes; ++i) out.push_back(static_cast<uint8_t>(kList[i]));
+    out.Bytes("LIST", 4);
+    out.U32(listBytes);
+    out.Bytes(kList, listBytes);
   }
-  PutTag(&out, "data");
-  PutU32(&out, dataBytes);
-  for (int16_t s : pcm) PutU16(&out, static_cast<uint16_t>(s));
-  return out;
+  out.Bytes("data", 4);
+  out.U32(dataBytes);
+  for (int16_t s : pcm) out.I16(s);
+  return bytes;
 }
 
 std::vector<uint8_t> BuildZeruBytes(const std::vector<int16_t>& pcm, uint16_t channels, uint32_t rate) {

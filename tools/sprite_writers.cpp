@@ -5,38 +5,28 @@
 #include <filesystem>
 
 #include "image_writers.h"
+#include "platform/byte_writer.h"
 
 namespace {
 
-void Put32(std::vector<uint8_t>& out, uint32_t v) {
-  for (int32_t i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
-}
-void Put16(std::vector<uint8_t>& out, uint16_t v) {
-  out.push_back(static_cast<uint8_t>(v));
-  out.push_back(static_cast<uint8_t>(v >> 8));
-}
-void Set32(std::vector<uint8_t>& out, size_t at, uint32_t v) {
-  for (int32_t i = 0; i < 4; ++i) out[at + i] = static_cast<uint8_t>(v >> (8 * i));
-}
-
-void PutFrameData(std::vector<uint8_t>& out, const SpriteFrameSpec& f, SpriteStorage storage) {
+void PutFrameData(ByteWriter& out, const SpriteFrameSpec& f, SpriteStorage storage) {
   const uint32_t n = f.width * f.height;
   if (storage == SpriteStorage::Plain) {
-    for (uint32_t i = 0; i < n; ++i) Put16(out, i < f.pixels.size() ? f.pixels[i] : 0);
+    for (uint32_t i = 0; i < n; ++i) out.U16(i < f.pixels.size() ? f.pixels[i] : 0);
   } else if (storage == SpriteStorage::RunLength) {
     std::vector<uint16_t> px(f.pixels);
     px.resize(n);
     std::vector<uint8_t> stream = EncodeRle16(px.data(), n);
-    out.insert(out.end(), stream.begin(), stream.end());
+    out.Bytes(stream.data(), stream.size());
   } else {
     std::vector<uint16_t> palette(f.palette);
     if (palette.empty()) palette.push_back(0);
     while (std::find(palette.begin(), palette.end(), static_cast<uint16_t>(palette.size())) != palette.end())
       palette.push_back(palette[0]);
-    Put16(out, static_cast<uint16_t>(palette.size()));
-    for (uint16_t c : palette) Put16(out, c);
-    for (uint32_t i = 0; i < n; ++i) out.push_back(i < f.indexes.size() ? f.indexes[i] : 0);
-    for (uint32_t i = 0; i < n; ++i) out.push_back(i < f.alpha.size() ? f.alpha[i] : 31);
+    out.U16(static_cast<uint16_t>(palette.size()));
+    for (uint16_t c : palette) out.U16(c);
+    for (uint32_t i = 0; i < n; ++i) out.U8(i < f.indexes.size() ? f.indexes[i] : 0);
+    for (uint32_t i = 0; i < n; ++i) out.U8(i < f.alpha.size() ? f.alpha[i] : 31);
   }
 }
 
@@ -142,20 +132,24 @@ bool WriteOcean(const std::string& root, std::string* error) {
 }  // namespace
 
 std::vector<uint8_t> MakeSpriteAnimation(const std::vector<SpriteFrameSpec>& frames, SpriteStorage storage) {
-  std::vector<uint8_t> out;
+  std::vector<uint8_t> bytes;
+  ByteWriter out(&bytes);
   uint32_t header = static_cast<uint32_t>(frames.size());
   if (storage == SpriteStorage::RunLength) header |= 0x80000000u;
   if (storage == SpriteStorage::Paletted) header |= 0x40000000u;
-  Put32(out, header);
-  for (size_t i = 0; i < frames.size(); ++i) Put32(out, 0);
+  out.U32(header);
+  out.Zeros(4 * frames.size());  // the frame offsets, filled in below
   for (size_t i = 0; i < frames.size(); ++i) {
-    while (out.size() % 4) out.push_back(0);
-    Set32(out, 4 + 4 * i, static_cast<uint32_t>(out.size()));
-    Put32(out, frames[i].width);
-    Put32(out, frames[i].height);
+    out.Zeros((4 - out.Tell() % 4) % 4);
+    const size_t at = out.Tell();
+    out.Seek(4 + 4 * i);
+    out.U32(static_cast<uint32_t>(at));
+    out.Seek(at);
+    out.U32(frames[i].width);
+    out.U32(frames[i].height);
     PutFrameData(out, frames[i], storage);
   }
-  return out;
+  return bytes;
 }
 
 SpriteFrameSpec MakeFlatFrame(uint32_t width, uint32_t height, uint16_t colour, uint16_t stripe) {

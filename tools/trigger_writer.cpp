@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/byte_writer.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -19,15 +21,10 @@ bool WriteBytes(const std::string& path, const std::string& bytes, std::string* 
   return ok;
 }
 
-void PutName(std::string* out, const std::string& name) {
+void PutName(ByteWriter* out, const std::string& name) {
   std::string field = name.substr(0, 32);
   field.resize(32, '\0');
-  *out += field;
-}
-
-void PutI32(std::string* out, int32_t v) {
-  uint32_t u = static_cast<uint32_t>(v);
-  for (int32_t k = 0; k < 4; ++k) out->push_back(static_cast<char>((u >> (8 * k)) & 0xFF));
+  out->Bytes(field.data(), field.size());
 }
 
 }  // namespace
@@ -60,16 +57,17 @@ bool WriteTriggerFile(const std::string& path, const std::vector<std::string>& l
 }
 
 std::string EncodeTuningRecords(const std::vector<TuningSpec>& records) {
-  std::string out;
+  std::vector<uint8_t> bytes;
+  ByteWriter out(&bytes);
   for (const TuningSpec& r : records) {
     PutName(&out, r.name);
     PutName(&out, r.counterUnit);
-    PutI32(&out, r.counterValue);
-    PutI32(&out, r.shield0);
-    PutI32(&out, r.shield1);
-    for (int32_t d : r.ordnanceDamage) PutI32(&out, d);
+    out.I32(r.counterValue);
+    out.I32(r.shield0);
+    out.I32(r.shield1);
+    for (int32_t d : r.ordnanceDamage) out.I32(d);
   }
-  return out;
+  return std::string(bytes.begin(), bytes.end());
 }
 
 bool WriteTuningFile(const std::string& path, const std::vector<TuningSpec>& records, std::string* error) {

@@ -5,13 +5,13 @@
 #include <cstring>
 
 #include "mission/keyword_file.h"
+#include "platform/byte_cursor.h"
 #include "platform/files.h"
-#include "world/map_bytes.h"
 #include "world/objects.h"
 
 namespace {
 
-void TakeName(MapBytes* b, char* out) {
+void TakeName(ByteCursor* b, char* out) {
   char raw[32];
   b->Bytes(raw, sizeof raw);
   // A name that fills its 32 bytes has no terminator of its own.
@@ -32,7 +32,7 @@ FILE* OpenLooseTuningFile() {
 }  // namespace
 
 ResourceTuningRecord DecodeTuningRecord(const uint8_t* bytes) {
-  MapBytes b(bytes, TUNING_RECORD_SIZE);
+  ByteCursor b(bytes, TUNING_RECORD_SIZE);
   ResourceTuningRecord r = {};
   TakeName(&b, r.name);
   TakeName(&b, r.counterUnit);

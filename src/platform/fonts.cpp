@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "platform/byte_cursor.h"
+#include "platform/byte_writer.h"
 #include "platform/files.h"
 #include "platform/font_glyphs.h"
 #include "platform/font_state.h"
@@ -33,15 +35,15 @@ const uint8_t* BuiltinSheetTarga(uint32_t* size) {
   if (!made) {
     static uint16_t pixels[BUILTIN_SHEET_WIDTH * BUILTIN_SHEET_HEIGHT];
     ComposeFontSheet(pixels, BUILTIN_SHEET_WIDTH, BUILTIN_SHEET_HEIGHT, 1, FONT_SHEET_INK);
-    std::memset(bytes, 0, 18);
-    bytes[2] = 2;
-    bytes[12] = BUILTIN_SHEET_WIDTH & 255, bytes[13] = BUILTIN_SHEET_WIDTH >> 8;
-    bytes[14] = BUILTIN_SHEET_HEIGHT & 255, bytes[15] = BUILTIN_SHEET_HEIGHT >> 8;
-    bytes[16] = 16, bytes[17] = 0x20;
-    for (int32_t i = 0; i < BUILTIN_SHEET_WIDTH * BUILTIN_SHEET_HEIGHT; ++i) {
-      bytes[18 + 2 * i] = static_cast<uint8_t>(pixels[i]);
-      bytes[19 + 2 * i] = static_cast<uint8_t>(pixels[i] >> 8);
-    }
+    ByteWriter w(bytes, sizeof bytes);
+    w.Zeros(2);
+    w.U8(2);  // uncompressed true colour
+    w.Zeros(9);
+    w.U16(BUILTIN_SHEET_WIDTH);
+    w.U16(BUILTIN_SHEET_HEIGHT);
+    w.U8(16);
+    w.U8(0x20);  // first row at the top
+    for (uint16_t p : pixels) w.U16(p);
     made = true;
   }
   *size = sizeof bytes;
@@ -109,10 +111,8 @@ void LoadFontLookup() {
     return UseBuiltinLookup();
   }
   gFontLookup = static_cast<uint32_t*>(AllocateMemory(static_cast<uint32_t>(count) * 4));
-  for (int32_t i = 0; i < count; ++i) {
-    const uint8_t* p = bytes + 4 * i;
-    gFontLookup[i] = static_cast<uint32_t>(p[0] | p[1] << 8 | p[2] << 16) | static_cast<uint32_t>(p[3]) << 24;
-  }
+  ByteCursor c(bytes, size);
+  for (int32_t i = 0; i < count; ++i) gFontLookup[i] = c.U32();
   gFontLookupCount = count;
   FreeMemory(bytes);
 }

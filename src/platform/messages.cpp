@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/byte_cursor.h"
 #include "platform/files.h"
 #include "platform/memory.h"
 #include "platform/startup.h"
@@ -12,28 +13,6 @@ namespace {
 
 char gOutput[MESSAGE_BUFFER_SIZE];
 
-// Little-endian reads from a block; a read past the end sets the sticky error
-// flag and yields 0.
-struct ByteCursor {
-  const uint8_t* data;
-  uint32_t size;
-  uint32_t position;
-  bool error;
-};
-
-uint32_t ReadU32(ByteCursor* c) {
-  if (c->error || c->position > c->size || c->size - c->position < 4) {
-    c->error = true;
-    return 0;
-  }
-  const uint8_t* p = c->data + c->position;
-  c->position += 4;
-  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-         static_cast<uint32_t>(p[3]) << 24;
-}
-
-uint32_t CharAt(const uint8_t* p) { return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8; }
-
 // Tab and every other control character end a text; the newline does not.
 bool EndsText(uint32_t c) { return c < 32 && c != 10; }
 
@@ -43,9 +22,10 @@ bool KeyEndsInPool(uint32_t offset) {
 }
 
 bool TextEndsInPool(uint32_t offset) {
-  const uint32_t size = gMessageTable.poolSize;
-  for (uint32_t p = offset; p < size && size - p >= 2; p += 2)
-    if (EndsText(CharAt(gMessageTable.pool + p))) return true;
+  ByteCursor c(gMessageTable.pool, gMessageTable.poolSize);
+  c.Seek(offset);
+  while (c.Has(2))
+    if (EndsText(c.U16())) return true;
   return false;
 }
 
@@ -108,10 +88,10 @@ void LoadMessageTable() {
   gMessageTable.poolSize = poolSize;
   gMessageTable.records = static_cast<MessageRecord*>(AllocateMemory(count * sizeof(MessageRecord)));
   gMessageTable.count = count;
-  ByteCursor c{index, indexSize, 0, false};
+  ByteCursor c(index, indexSize);
   for (uint32_t i = 0; i < count; ++i) {
-    gMessageTable.records[i].keyOffset = ReadU32(&c);
-    gMessageTable.records[i].textOffset = ReadU32(&c);
+    gMessageTable.records[i].keyOffset = c.U32();
+    gMessageTable.records[i].textOffset = c.U32();
   }
   FreeMemory(index);
   SetAllocTag(tag);
@@ -124,8 +104,9 @@ template <typename PutChar>
 int32_t ConvertText(const uint8_t* text, uint32_t textBytes, char* out, int32_t outSize, PutChar put) {
   if (outSize < 1) return 0;
   int32_t n = 0;
-  for (uint32_t p = 0; text && p < textBytes && textBytes - p >= 2; p += 2) {
-    uint32_t ch = CharAt(text + p);
+  ByteCursor c(text, textBytes);
+  while (c.Has(2)) {
+    uint32_t ch = c.U16();
     if (EndsText(ch)) break;
     if (!put(ch, out, &n, outSize - 1)) break;  // the character does not fit whole: stop
   }

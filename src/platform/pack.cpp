@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "os/os_paths.h"
+#include "platform/byte_cursor.h"
 #include "platform/files.h"
 #include "platform/memory.h"
 #include "platform/startup.h"
@@ -13,36 +14,6 @@ PackState gPack;
 ReadWindow gReadWindows[READ_WINDOW_COUNT];
 
 namespace {
-
-// Little-endian reads over a byte block; past the end every read gives 0 and
-// sets the sticky error flag.
-struct PackCursor {
-  const uint8_t* bytes;
-  size_t size;
-  size_t at;
-  bool error;
-};
-
-uint32_t ReadU32(PackCursor* c) {
-  if (c->error || c->size - c->at < 4) {
-    c->error = true;
-    return 0;
-  }
-  const uint8_t* p = c->bytes + c->at;
-  c->at += 4;
-  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-         static_cast<uint32_t>(p[3]) << 24;
-}
-
-void ReadBytes(PackCursor* c, void* out, size_t n) {
-  if (c->error || c->size - c->at < n) {
-    c->error = true;
-    std::memset(out, 0, n);
-    return;
-  }
-  std::memcpy(out, c->bytes + c->at, n);
-  c->at += n;
-}
 
 char UpperCase(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
 
@@ -62,8 +33,8 @@ bool ReadPackHead(FILE* f, uint64_t* fileSize, std::vector<uint8_t>* head, char*
                   path, *fileSize);
     return false;
   }
-  PackCursor c{countBytes, 4, 0, false};
-  uint64_t count = ReadU32(&c);
+  ByteCursor c(countBytes, 4);
+  uint64_t count = c.U32();
   uint64_t needed = 4 + count * PACK_ENTRY_SIZE;
   // Checked before anything is allocated: a hostile count would overflow 32 bits.
   if (needed > *fileSize || count * PACK_ENTRY_SIZE > 0xFFFFFFFFull) {
@@ -81,13 +52,13 @@ bool ReadPackHead(FILE* f, uint64_t* fileSize, std::vector<uint8_t>* head, char*
   return true;
 }
 
-bool DecodeEntry(PackCursor* c, int32_t i, uint64_t fileSize, PackEntry* e, char* error, int32_t size,
+bool DecodeEntry(ByteCursor* c, int32_t i, uint64_t fileSize, PackEntry* e, char* error, int32_t size,
                  const char* path) {
-  ReadBytes(c, e->name, PACK_NAME_SIZE);
-  e->hash = ReadU32(c);
-  e->offset = ReadU32(c);
-  e->size = ReadU32(c);
-  if (c->error) {
+  c->Bytes(e->name, PACK_NAME_SIZE);
+  e->hash = c->U32();
+  e->offset = c->U32();
+  e->size = c->U32();
+  if (c->Failed()) {
     std::snprintf(error, static_cast<size_t>(size), "data pack %s: entry %d is cut short", path, i);
     return false;
   }
@@ -135,8 +106,8 @@ int32_t LoadPackDirectory(const char* path, PackEntry** entries, int32_t* count,
   bool ok = ReadPackHead(f, &fileSize, &head, error, size, path);
   std::fclose(f);
   if (!ok) return -1;
-  PackCursor c{head.data(), head.size(), 0, false};
-  uint32_t n = ReadU32(&c);
+  ByteCursor c(head.data(), head.size());
+  uint32_t n = c.U32();
   // A pack without entries is no pack: every name is then read as a loose file.
   if (n == 0) return 0;
   uint32_t tag = GetAllocTag();

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/byte_cursor.h"
 #include "platform/files.h"
-#include "platform/image_bytes.h"
 #include "platform/memory.h"
 #include "platform/rle16.h"
 #include "platform/startup.h"
@@ -25,15 +25,15 @@ struct TargaHeader {
 // Reads the header fields the readers use, byte by byte; false when the bytes
 // are shorter than a header.
 bool ReadTargaHeader(const uint8_t* bytes, uint32_t size, TargaHeader* h) {
-  ImageByteCursor c = MakeImageByteCursor(bytes, size);
-  SkipBytes(c, 2);
-  h->type = ReadU8(c);
-  SkipBytes(c, 9);
-  h->width = ReadU16(c);
-  h->height = ReadU16(c);
-  h->bitsPerPixel = ReadU8(c);
-  h->descriptor = ReadU8(c);
-  return !c.failed;
+  ByteCursor c(bytes, size);
+  c.Skip(2);
+  h->type = c.U8();
+  c.Skip(9);
+  h->width = c.U16();
+  h->height = c.U16();
+  h->bitsPerPixel = c.U8();
+  h->descriptor = c.U8();
+  return !c.Failed();
 }
 
 // A picture must have pixels and its 16-bit block must be addressable.
@@ -56,14 +56,14 @@ void FillRecord(ImageRecord* image, uint16_t* pixels, uint32_t width, uint32_t h
 
 // Copies the rows of a raw 16-bit Targa into a new block, top row first.
 // The caller has checked that the bytes hold width x height pixels.
-uint16_t* CopyRows16(const uint8_t* bytes, const TargaHeader& h) {
+uint16_t* CopyRows16(const uint8_t* bytes, uint32_t size, const TargaHeader& h) {
   uint16_t* out = static_cast<uint16_t*>(AllocateMemory(h.width * h.height * 2));
   const bool topDown = (h.descriptor & TARGA_TOP_TO_BOTTOM) != 0;
-  const uint8_t* p = bytes + TARGA_HEADER_SIZE;
+  ByteCursor c(bytes, size);
+  c.Seek(TARGA_HEADER_SIZE);
   for (uint32_t row = 0; row < h.height; ++row) {
     uint32_t outRow = topDown ? row : h.height - 1 - row;
-    uint16_t* d = out + static_cast<size_t>(outRow) * h.width;
-    for (uint32_t x = 0; x < h.width; ++x, p += 2) d[x] = static_cast<uint16_t>(p[0] | (p[1] << 8));
+    c.U16s(out + static_cast<size_t>(outRow) * h.width, h.width);
   }
   return out;
 }
@@ -102,24 +102,22 @@ uint64_t MaxRlePixels(uint32_t n, uint32_t bytesPerPixel) {
 // Expands a type-10 pixel stream into w x h raw pixels; stops at w x h pixels
 // and at the end of the input (pixels not covered stay 0).
 void ExpandTargaRle(const uint8_t* bytes, uint32_t size, uint32_t bpp, uint8_t* raw, uint32_t pixelCount) {
-  ImageByteCursor c = MakeImageByteCursor(bytes, size);
-  SeekTo(c, TARGA_HEADER_SIZE);
+  ByteCursor c(bytes, size);
+  c.Seek(TARGA_HEADER_SIZE);
   uint32_t done = 0;
   while (done < pixelCount) {
-    uint8_t packet = ReadU8(c);
-    if (c.failed) return;
+    uint8_t packet = c.U8();
+    if (c.Failed()) return;
     uint32_t n = (packet & 0x7Fu) + 1;
     if (n > pixelCount - done) n = pixelCount - done;
     if (packet & 0x80) {
-      if (CursorRemaining(c) < bpp) return;
-      const uint8_t* pixel = c.bytes + c.at;
-      SkipBytes(c, bpp);
+      if (c.Remaining() < bpp) return;
+      const uint8_t* pixel = c.Take(bpp);
       for (uint32_t i = 0; i < n; ++i, ++done) std::memcpy(raw + static_cast<size_t>(done) * bpp, pixel, bpp);
     } else {
-      uint32_t whole = CursorRemaining(c) / bpp;
+      uint32_t whole = static_cast<uint32_t>(c.Remaining() / bpp);
       uint32_t take = n < whole ? n : whole;
-      std::memcpy(raw + static_cast<size_t>(done) * bpp, c.bytes + c.at, static_cast<size_t>(take) * bpp);
-      SkipBytes(c, take * bpp);
+      c.Bytes(raw + static_cast<size_t>(done) * bpp, static_cast<size_t>(take) * bpp);
       done += take;
       if (take < n) return;
     }
@@ -169,7 +167,7 @@ uint16_t* LoadTarga(const char* name, ImageRecord* image) {
     Refuse(name, "file shorter than its header, size", got);
   } else if (h.bitsPerPixel == 16) {
     if (Check16Bit(name, h, got)) {
-      pixels = CopyRows16(scratch, h);
+      pixels = CopyRows16(scratch, got, h);
       FillRecord(image, pixels, h.width, h.height, pixels[0]);
     }
   } else if (h.bitsPerPixel == 24) {
@@ -229,18 +227,20 @@ uint16_t* ParseTargaInMemory(const uint8_t* bytes, uint32_t size, ImageRecord* i
   TargaHeader h{};
   if (!ReadTargaHeader(bytes, size, &h) || h.bitsPerPixel != 16) return nullptr;
   if (!Check16Bit(kBuiltInPicture, h, size)) return nullptr;
-  uint16_t* pixels = CopyRows16(bytes, h);
+  uint16_t* pixels = CopyRows16(bytes, size, h);
   // The key is the first pixel as stored: for a bottom-to-top picture, its bottom-left pixel.
-  uint16_t key = static_cast<uint16_t>(bytes[TARGA_HEADER_SIZE] | (bytes[TARGA_HEADER_SIZE + 1] << 8));
+  ByteCursor first(bytes, size);
+  first.Seek(TARGA_HEADER_SIZE);
+  uint16_t key = first.U16();
   FillRecord(image, pixels, h.width, h.height, key);
   return pixels;
 }
 
 uint16_t* ParseTgcInMemory(const uint8_t* bytes, uint32_t size, ImageRecord* image) {
-  ImageByteCursor c = MakeImageByteCursor(bytes, size);
-  uint32_t width = ReadU16(c);
-  uint32_t height = ReadU16(c);
-  if (c.failed || !SizeIsUsable(width, height)) return nullptr;
+  ByteCursor c(bytes, size);
+  uint32_t width = c.U16();
+  uint32_t height = c.U16();
+  if (c.Failed() || !SizeIsUsable(width, height)) return nullptr;
   uint32_t count = width * height;
   // A stream too short to cover the picture even with the longest runs is damaged.
   if (count > static_cast<uint64_t>((size - TGC_HEADER_SIZE) / 4) * 0x7FFF + 0x7FFF) return nullptr;

@@ -2,16 +2,8 @@
 
 #include <cstdio>
 
+#include "platform/byte_writer.h"
 #include "platform/memory.h"
-
-namespace {
-
-void PutU16(uint8_t* p, uint32_t v) {
-  p[0] = static_cast<uint8_t>(v & 0xFF);
-  p[1] = static_cast<uint8_t>((v >> 8) & 0xFF);
-}
-
-}  // namespace
 
 uint32_t Targa16Size(int32_t w, int32_t h) {
   if (w < 1 || h < 1 || w > 65535 || h > 65535) return 0;
@@ -22,21 +14,20 @@ uint32_t Targa16Size(int32_t w, int32_t h) {
 uint32_t EncodeTarga16(const uint16_t* pixels, int32_t w, int32_t h, uint8_t* out, uint32_t outSize) {
   uint32_t size = Targa16Size(w, h);
   if (!pixels || !out || size == 0 || outSize < size) return 0;
-  uint8_t* p = out;
-  p[0] = 0;  // no ID field
-  p[1] = 0;  // no colour map
-  p[2] = 2;  // uncompressed true colour
-  for (int i = 3; i < 8; ++i) p[i] = 0;  // no colour-map fields
-  PutU16(p + 8, 0);                      // x origin
-  PutU16(p + 10, 0);                     // y origin
-  PutU16(p + 12, static_cast<uint32_t>(w));
-  PutU16(p + 14, static_cast<uint32_t>(h));
-  p[16] = 16;
-  p[17] = 0x20;  // first row at the top
-  p += TARGA_HEADER_BYTES;
+  ByteWriter out16(out, outSize);
+  out16.U8(0);     // no ID field
+  out16.U8(0);     // no colour map
+  out16.U8(2);     // uncompressed true colour
+  out16.Zeros(5);  // no colour-map fields
+  out16.U16(0);    // x origin
+  out16.U16(0);    // y origin
+  out16.U16(static_cast<uint16_t>(w));
+  out16.U16(static_cast<uint16_t>(h));
+  out16.U8(16);
+  out16.U8(0x20);  // first row at the top
   uint32_t count = static_cast<uint32_t>(w) * static_cast<uint32_t>(h);
-  for (uint32_t i = 0; i < count; ++i, p += 2) PutU16(p, pixels[i]);
-  return size;
+  for (uint32_t i = 0; i < count; ++i) out16.U16(pixels[i]);
+  return out16.Failed() ? 0 : size;
 }
 
 int32_t WriteTarga16File(const char* hostPath, const uint16_t* pixels, int32_t w, int32_t h) {

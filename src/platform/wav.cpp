@@ -3,33 +3,31 @@
 #include <cstring>
 
 #include "platform/adpcm.h"
+#include "platform/byte_cursor.h"
 #include "platform/files.h"
 #include "platform/memory.h"
-#include "platform/sound_bytes.h"
 #include "platform/zeru.h"
 
 namespace {
 
-bool ReadFormatChunk(SoundByteCursor c, WavInfo* out) {
-  out->formatTag = ReadSoundU16(&c);
-  out->channels = ReadSoundU16(&c);
-  out->rate = ReadSoundU32(&c);
-  ReadSoundU32(&c);  // bytes per second
-  ReadSoundU16(&c);  // block align
-  out->bitsPerSample = ReadSoundU16(&c);
-  return !c.failed;
+bool ReadFormatChunk(ByteCursor c, WavInfo* out) {
+  out->formatTag = c.U16();
+  out->channels = c.U16();
+  out->rate = c.U32();
+  c.U32();  // bytes per second
+  c.U16();  // block align
+  out->bitsPerSample = c.U16();
+  return !c.Failed();
 }
 
-int16_t SampleAt(const uint8_t* p) { return static_cast<int16_t>(p[0] | (p[1] << 8)); }
-
 // Mono: two samples per byte through one encoder.
-uint32_t EncodeMono(const uint8_t* pcm, uint32_t frames, uint8_t* out) {
+uint32_t EncodeMono(ByteCursor pcm, uint32_t frames, uint8_t* out) {
   AdpcmState state{0, 0};
   uint32_t written = 0;
   int16_t pair[2];
   for (uint32_t k = 0; k + 1 < frames; k += 2) {
-    pair[0] = SampleAt(pcm + 2 * k);
-    pair[1] = SampleAt(pcm + 2 * k + 2);
+    pair[0] = pcm.I16();
+    pair[1] = pcm.I16();
     written += ImaAdpcmEncode(pair, out + written, 2, &state);
   }
   return written;
@@ -37,15 +35,15 @@ uint32_t EncodeMono(const uint8_t* pcm, uint32_t frames, uint8_t* out) {
 
 // Stereo: each channel through its own encoder, then one frame per byte, the
 // second WAV channel in the high nibble.
-uint32_t EncodeStereo(const uint8_t* pcm, uint32_t frames, uint8_t* out) {
+uint32_t EncodeStereo(ByteCursor pcm, uint32_t frames, uint8_t* out) {
   AdpcmState firstState{0, 0}, secondState{0, 0};
   uint32_t written = 0;
   int16_t first[2], second[2];
   uint8_t a, b;
   for (uint32_t k = 0; k + 1 < frames; k += 2) {
     for (int j = 0; j < 2; ++j) {
-      first[j] = SampleAt(pcm + 4 * (k + j));
-      second[j] = SampleAt(pcm + 4 * (k + j) + 2);
+      first[j] = pcm.I16();
+      second[j] = pcm.I16();
     }
     ImaAdpcmEncode(first, &a, 2, &firstState);
     ImaAdpcmEncode(second, &b, 2, &secondState);
@@ -59,28 +57,27 @@ uint32_t EncodeStereo(const uint8_t* pcm, uint32_t frames, uint8_t* out) {
 
 bool ParseWavFile(const uint8_t* bytes, uint32_t size, WavInfo* out, const char** why) {
   *out = WavInfo{};
-  SoundByteCursor c = MakeSoundCursor(bytes, size);
-  if (!ReadSoundTag(&c, "RIFF")) return (*why = "no RIFF tag"), false;
-  ReadSoundU32(&c);
-  if (!ReadSoundTag(&c, "WAVE")) return (*why = "no WAVE tag"), false;
+  ByteCursor c(bytes, size);
+  if (!c.TagIs("RIFF")) return (*why = "no RIFF tag"), false;
+  c.U32();
+  if (!c.TagIs("WAVE")) return (*why = "no WAVE tag"), false;
   bool haveFormat = false, haveData = false;
-  while (SoundBytesLeft(&c) >= 8 && !(haveFormat && haveData)) {
-    const uint8_t* id = c.data + c.position;
-    SkipSoundBytes(&c, 4);
-    uint32_t length = ReadSoundU32(&c);
-    uint32_t left = SoundBytesLeft(&c);
+  while (c.Remaining() >= 8 && !(haveFormat && haveData)) {
+    char id[4];
+    c.Bytes(id, 4);
+    uint32_t length = c.U32();
+    uint32_t left = static_cast<uint32_t>(c.Remaining());
     if (std::memcmp(id, "fmt ", 4) == 0) {
-      if (length > left || !ReadFormatChunk(MakeSoundCursor(c.data + c.position, length), out))
-        return (*why = "format chunk cut short"), false;
+      if (length > left || !ReadFormatChunk(c.Ahead(length), out)) return (*why = "format chunk cut short"), false;
       haveFormat = true;
     } else if (std::memcmp(id, "data", 4) == 0) {
-      out->dataOffset = c.position;
+      out->dataOffset = static_cast<uint32_t>(c.Tell());
       out->dataBytes = length < left ? length : left;  // a data length past the end is cut to the file
       haveData = true;
     }
     if (length >= left) break;
-    SkipSoundBytes(&c, length);
-    if ((length & 1) && SoundBytesLeft(&c) > 0) SkipSoundBytes(&c, 1);
+    c.Skip(length);
+    if ((length & 1) && c.Remaining() > 0) c.Skip(1);
   }
   if (!haveFormat) return (*why = "no format chunk"), false;
   if (!haveData) return (*why = "no data chunk"), false;
@@ -96,7 +93,7 @@ uint8_t* ConvertWavBytesToZeru(const uint8_t* bytes, uint32_t size, const char**
   // The header counts the bytes actually written: a stereo sound of an odd
   // frame count loses its last frame and the header says so.
   uint8_t* adpcm = static_cast<uint8_t*>(HeapAllocate(static_cast<int32_t>(frames + 2)));
-  const uint8_t* pcm = bytes + w.dataOffset;
+  const ByteCursor pcm(bytes + w.dataOffset, w.dataBytes);
   uint32_t n = w.channels == 1 ? EncodeMono(pcm, frames, adpcm) : EncodeStereo(pcm, frames, adpcm);
   ZeruHeader h{n, w.rate, static_cast<uint16_t>(w.channels - 1)};
   uint8_t* block = BuildZeruBlock(h, adpcm);

@@ -3,10 +3,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/byte_cursor.h"
+#include "platform/byte_writer.h"
 #include "platform/files.h"
 #include "platform/memory.h"
 #include "platform/sound.h"
-#include "platform/sound_bytes.h"
 
 namespace {
 
@@ -23,34 +24,38 @@ uint8_t* Refuse(uint8_t* block, const char* name, const char* why, uint32_t valu
 void PutRawHeader(uint8_t* block, uint32_t size) {
   std::memset(block, 0, ZERU_HEADER_SIZE);
   std::memcpy(block, block + ZERU_HEADER_SIZE, size < 4 ? size : 4);
-  PutSoundU32(block + 4, size);
+  ByteWriter w(block, ZERU_HEADER_SIZE);
+  w.Seek(4);
+  w.U32(size);
 }
 
 }  // namespace
 
 bool ParseZeruHeader(const uint8_t* bytes, uint32_t size, ZeruHeader* out) {
-  SoundByteCursor c = MakeSoundCursor(bytes, size);
-  if (!ReadSoundTag(&c, "ZERU")) return false;
-  out->dataBytes = ReadSoundU32(&c);
-  out->rate = ReadSoundU32(&c);
-  out->stereo = ReadSoundU16(&c);
-  return !c.failed && out->dataBytes <= SoundBytesLeft(&c);
+  ByteCursor c(bytes, size);
+  if (!c.TagIs("ZERU")) return false;
+  out->dataBytes = c.U32();
+  out->rate = c.U32();
+  out->stereo = c.U16();
+  return !c.Failed() && out->dataBytes <= c.Remaining();
 }
 
 ZeruHeader ReadVagHeader(const uint8_t* block) {
   ZeruHeader h{};
-  SoundByteCursor c = MakeSoundCursor(block + 4, ZERU_HEADER_SIZE - 4);
-  h.dataBytes = ReadSoundU32(&c);
-  h.rate = ReadSoundU32(&c);
-  h.stereo = ReadSoundU16(&c);
+  ByteCursor c(block, ZERU_HEADER_SIZE);
+  c.Seek(4);
+  h.dataBytes = c.U32();
+  h.rate = c.U32();
+  h.stereo = c.U16();
   return h;
 }
 
 void WriteZeruHeader(uint8_t* out, const ZeruHeader& header) {
-  std::memcpy(out, "ZERU", 4);
-  PutSoundU32(out + 4, header.dataBytes);
-  PutSoundU32(out + 8, header.rate);
-  PutSoundU16(out + 12, header.stereo);
+  ByteWriter w(out, ZERU_HEADER_SIZE);
+  w.Bytes("ZERU", 4);
+  w.U32(header.dataBytes);
+  w.U32(header.rate);
+  w.U16(header.stereo);
 }
 
 uint8_t* LoadVagFile(const char* name) {

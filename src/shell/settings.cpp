@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "os/os_paths.h"
+#include "platform/byte_cursor.h"
+#include "platform/byte_writer.h"
 #include "platform/files.h"
 #include "platform/input.h"
 #include "platform/startup.h"
@@ -13,7 +15,6 @@
 #include "shell/cpu_speed.h"
 #include "shell/popups.h"
 #include "shell/shell_standins.h"
-#include "world/map_bytes.h"
 
 GameSettings gSettings;
 static_assert(sizeof gPlayerName == sizeof gSettings.playerName);
@@ -22,16 +23,6 @@ namespace {
 
 constexpr const char* SETTINGS_TEMP_NAME = "data\\gamesave\\config.gam.new";
 
-struct ByteWriter {
-  uint8_t* out;
-  uint32_t at = 0;
-  void U8(uint8_t v) { out[at++] = v; }
-  void U32(uint32_t v) {
-    for (int32_t i = 0; i < 4; ++i) out[at++] = static_cast<uint8_t>(v >> (8 * i));
-  }
-  void I32(int32_t v) { U32(static_cast<uint32_t>(v)); }
-};
-
 void WriteOptions(ByteWriter& w, const OptionsRecord& o) {
   const uint32_t fields[14] = {o.effectsVolume, o.speechVolume, o.musicVolume, o.lights,     o.trails,
                                o.unused14,      o.kept18,       o.resolution,  o.phasePopups, o.hardware3D,
@@ -39,7 +30,7 @@ void WriteOptions(ByteWriter& w, const OptionsRecord& o) {
   for (uint32_t f : fields) w.U32(f);
 }
 
-void ReadOptions(MapBytes& r, OptionsRecord* o) {
+void ReadOptions(ByteCursor& r, OptionsRecord* o) {
   uint32_t* fields[14] = {&o->effectsVolume, &o->speechVolume, &o->musicVolume, &o->lights,
                           &o->trails,        &o->unused14,     &o->kept18,      &o->resolution,
                           &o->phasePopups,   &o->hardware3D,   &o->shadows,     &o->detail,
@@ -60,7 +51,7 @@ void ApplyDetail() {
 }  // namespace
 
 void EncodeSettings(const GameSettings& s, uint8_t* out) {
-  ByteWriter w{out};
+  ByteWriter w(out, SETTINGS_FILE_SIZE);
   for (int32_t v : s.score) w.I32(v);
   for (int32_t v : s.won) w.I32(v);
   for (int32_t v : s.endedWithoutVictory) w.I32(v);
@@ -81,7 +72,7 @@ void DecodeSettings(const uint8_t* bytes, uint32_t n, GameSettings* out) {
   EncodeSettings(*out, image);
   if (n > SETTINGS_FILE_SIZE) n = SETTINGS_FILE_SIZE;
   if (n) std::memcpy(image, bytes, n);
-  MapBytes r(image, SETTINGS_FILE_SIZE);
+  ByteCursor r(image, SETTINGS_FILE_SIZE);
   for (int32_t& v : out->score) v = r.I32();
   for (int32_t& v : out->won) v = r.I32();
   for (int32_t& v : out->endedWithoutVictory) v = r.I32();

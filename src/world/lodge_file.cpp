@@ -1,6 +1,6 @@
 // The .LOD file: nothing but lodgment records.
+#include "platform/byte_cursor.h"
 #include "world/lodge_records.h"
-#include "world/map_bytes.h"
 #include "world/map_file_io.h"
 #include "world/map_files.h"
 #include "world/objects.h"
@@ -9,7 +9,7 @@ int32_t LoadLodgmentFile(const char* path) {
   gLodgmentCount = 0;
   WholeFile file = ReadOptionalMapFile(path);
   if (!file.bytes) return 1;
-  MapBytes b(file.bytes, file.size);
+  ByteCursor b(file.bytes, file.size);
   int32_t ok = ReadLodgmentRecords(&b, file.size / LODGMENT_RECORD_BYTES, path);
   FreeWholeFile(&file);
   return ok;

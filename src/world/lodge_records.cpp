@@ -7,7 +7,7 @@
 
 namespace {
 
-PlacementRecord DecodeLodgment(MapBytes* b) {
+PlacementRecord DecodeLodgment(ByteCursor* b) {
   PlacementRecord r{};
   r.graphicWord = b->U32();
   r.x = b->F32();
@@ -30,12 +30,12 @@ PlacementRecord DecodeLodgment(MapBytes* b) {
 
 }  // namespace
 
-int32_t ReadLodgmentRecords(MapBytes* bytes, uint32_t count, const char* path) {
+int32_t ReadLodgmentRecords(ByteCursor* bytes, uint32_t count, const char* path) {
   ClearLodgmentTable();
   if (count > static_cast<uint32_t>(OBJECT_SLOTS)) count = OBJECT_SLOTS;
   for (uint32_t i = 0; i < count; ++i) {
     PlacementRecord r = DecodeLodgment(bytes);
-    const char* bad = bytes->failed ? "size" : CheckLodgmentRecord(r);
+    const char* bad = bytes->Failed() ? "size" : CheckLodgmentRecord(r);
     if (bad) {
       SetMapLoadError("%s: lodgment record %u has a bad %s.", path, i, bad);
       ClearLodgmentTable();

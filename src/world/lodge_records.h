@@ -2,9 +2,9 @@
 #pragma once
 #include <cstdint>
 
-#include "world/map_bytes.h"
+#include "platform/byte_cursor.h"
 
 // Clears gLodgments and decodes count whole records from the cursor into it,
 // cut to the table. Returns 0 (with the map load error set) when a record is
 // unsound; the records are then left cleared.
-int32_t ReadLodgmentRecords(MapBytes* bytes, uint32_t count, const char* path);
+int32_t ReadLodgmentRecords(ByteCursor* bytes, uint32_t count, const char* path);

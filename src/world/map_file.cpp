@@ -2,8 +2,8 @@
 // records) and the height file beside it.
 #include <cstring>
 
+#include "platform/byte_cursor.h"
 #include "world/lodge_records.h"
-#include "world/map_bytes.h"
 #include "world/map_file_io.h"
 #include "world/map_files.h"
 #include "world/map_neighbours.h"
@@ -40,11 +40,11 @@ int32_t CheckMapSize(const char* path, uint32_t w, uint32_t h, uint32_t size) {
 int32_t LoadMapFile(const char* path) {
   ClearPathCache();
   WholeFile file = ReadRequiredMapFile(path);
-  MapBytes b(file.bytes, file.size);
+  ByteCursor b(file.bytes, file.size);
   uint32_t w = b.U32();
   uint32_t h = b.U32();
-  if (b.failed) SetMapLoadError("%s: %u bytes, too short for the map size.", path, file.size);
-  if (b.failed || !CheckMapSize(path, w, h, file.size)) {
+  if (b.Failed()) SetMapLoadError("%s: %u bytes, too short for the map size.", path, file.size);
+  if (b.Failed() || !CheckMapSize(path, w, h, file.size)) {
     FreeWholeFile(&file);
     return 0;
   }

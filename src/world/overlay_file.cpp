@@ -2,8 +2,8 @@
 // every record whose first field is nonzero, in record order.
 #include <cstring>
 
+#include "platform/byte_cursor.h"
 #include "platform/memory.h"
-#include "world/map_bytes.h"
 #include "world/map_file_io.h"
 #include "world/map_files.h"
 #include "world/map_store.h"
@@ -11,7 +11,7 @@
 
 namespace {
 
-OverlayRecord DecodeOverlay(MapBytes* b) {
+OverlayRecord DecodeOverlay(ByteCursor* b) {
   OverlayRecord r{};
   r.pixels = b->U32();
   r.width = b->U32();
@@ -55,7 +55,7 @@ int64_t CountOverlayPixels(const OverlayRecord* records, uint32_t count, uint32_
   return static_cast<int64_t>(total);
 }
 
-void TakePixels(MapBytes* b, uint32_t count, uint64_t total) {
+void TakePixels(ByteCursor* b, uint32_t count, uint64_t total) {
   gOverlayPixels = static_cast<uint16_t**>(AllocateMemory(count * sizeof(uint16_t*)));
   if (total) gOverlayPixelBlock = static_cast<uint16_t*>(AllocateMemory(static_cast<uint32_t>(total * 2)));
   uint16_t* next = gOverlayPixelBlock;
@@ -74,9 +74,9 @@ int32_t LoadOverlayFile(const char* path) {
   FreeOverlays();
   WholeFile file = ReadOptionalMapFile(path);
   if (!file.bytes) return 1;
-  MapBytes b(file.bytes, file.size);
+  ByteCursor b(file.bytes, file.size);
   uint32_t count = b.U32();
-  if (b.failed || static_cast<uint64_t>(count) * OVERLAY_RECORD_BYTES > b.Remaining()) {
+  if (b.Failed() || static_cast<uint64_t>(count) * OVERLAY_RECORD_BYTES > b.Remaining()) {
     SetMapLoadError("%s: %u overlay records do not fit in %u bytes.", path, count, file.size);
     FreeWholeFile(&file);
     return 0;

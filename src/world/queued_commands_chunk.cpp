@@ -2,32 +2,30 @@
 
 #include <cstdio>
 
-#include "world/map_bytes.h"
+#include "platform/byte_cursor.h"
+#include "platform/byte_writer.h"
 #include "world/queued_commands.h"
 
 namespace {
 
 constexpr uint32_t RECORD_BYTES = 28;
 
-void PutU32(std::vector<uint8_t>* out, uint32_t v) {
-  for (int32_t i = 0; i < 4; ++i) out->push_back(static_cast<uint8_t>(v >> (8 * i)));
-}
-
 }  // namespace
 
 void WriteQueuedCommandsChunk(std::vector<uint8_t>* out) {
   uint32_t count = gQueuedCommandCount > 0 ? static_cast<uint32_t>(gQueuedCommandCount) : 0;
-  PutU32(out, count * RECORD_BYTES + 4);
-  PutU32(out, count);
+  ByteWriter w(out);
+  w.U32(count * RECORD_BYTES + 4);
+  w.U32(count);
   for (uint32_t i = 0; i < count; ++i) {
     const CommandRecord& r = gQueuedCommands[i];
-    PutU32(out, r.unitId);
-    PutU32(out, static_cast<uint32_t>(r.orderCode));
-    PutU32(out, static_cast<uint32_t>(r.x));
-    PutU32(out, static_cast<uint32_t>(r.y));
-    PutU32(out, r.targetId);
-    PutU32(out, static_cast<uint32_t>(r.speedOrView));
-    PutU32(out, r.secondId);
+    w.U32(r.unitId);
+    w.U32(static_cast<uint32_t>(r.orderCode));
+    w.U32(static_cast<uint32_t>(r.x));
+    w.U32(static_cast<uint32_t>(r.y));
+    w.U32(r.targetId);
+    w.U32(static_cast<uint32_t>(r.speedOrView));
+    w.U32(r.secondId);
   }
 }
 
@@ -35,12 +33,12 @@ bool ReadQueuedCommandsChunk(const uint8_t* bytes, uint32_t size, uint32_t* used
                              uint32_t errorSize) {
   ClearQueuedCommands();
   *used = 0;
-  MapBytes in(bytes, size);
+  ByteCursor in(bytes, size);
   uint32_t length = in.U32();
   uint32_t count = in.U32();
   // The count must fit the bytes there and agree with the length.
   uint32_t room = size >= 8 ? (size - 8) / RECORD_BYTES : 0;
-  if (in.failed || count > room || length != count * RECORD_BYTES + 4) {
+  if (in.Failed() || count > room || length != count * RECORD_BYTES + 4) {
     std::snprintf(error, errorSize, "save game: chunk COMD has %u queued commands in %u bytes (length %u)",
                   count, size, length);
     return false;

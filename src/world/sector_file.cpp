@@ -1,5 +1,5 @@
 // The .OCT file: the sectors, 10 x 10 tile indices each.
-#include "world/map_bytes.h"
+#include "platform/byte_cursor.h"
 #include "world/map_file_io.h"
 #include "world/map_files.h"
 #include "world/map_store.h"
@@ -9,7 +9,7 @@ namespace {
 
 constexpr uint16_t SECTOR_WITHOUT_LIST = 0x8000;
 
-void ReadSectorRecord(MapBytes* b) {
+void ReadSectorRecord(ByteCursor* b) {
   uint16_t h[6];
   for (uint16_t& word : h) word = b->U16();
   int32_t s;
@@ -32,11 +32,11 @@ void ReadSectorRecord(MapBytes* b) {
 
 int32_t LoadSectorFile(const char* path) {
   WholeFile file = ReadRequiredMapFile(path);
-  MapBytes b(file.bytes, file.size);
+  ByteCursor b(file.bytes, file.size);
   uint32_t across = b.U32();
   uint32_t down = b.U32();
   // The tile pool holds exactly 100 entries per sector.
-  if (b.failed || across != SECTOR_TILES_ACROSS || down != SECTOR_TILES_ACROSS) {
+  if (b.Failed() || across != SECTOR_TILES_ACROSS || down != SECTOR_TILES_ACROSS) {
     SetMapLoadError("%s: sectors of %u x %u tiles; only 10 x 10 are read.", path, across, down);
     FreeWholeFile(&file);
     return 0;

@@ -2,16 +2,16 @@
 
 #include <cstring>
 
+#include "platform/byte_cursor.h"
 #include "platform/memory.h"
-#include "world/map_bytes.h"
 #include "world/map_files.h"
 #include "world/map_store.h"
 
 int32_t CountTileRecords(const WholeFile& file, const char* path) {
-  MapBytes b(file.bytes, file.size);
+  ByteCursor b(file.bytes, file.size);
   uint32_t w = b.U32();
   uint32_t h = b.U32();
-  if (b.failed || w != TILE_SIDE || h != TILE_SIDE) {
+  if (b.Failed() || w != TILE_SIDE || h != TILE_SIDE) {
     SetMapLoadError("%s: tiles of %u x %u pixels; only 32 x 32 are read.", path, w, h);
     return -1;
   }
@@ -20,7 +20,7 @@ int32_t CountTileRecords(const WholeFile& file, const char* path) {
 }
 
 void DecodeTileRecord(const WholeFile& file, uint32_t k, TileFileRecord* out) {
-  MapBytes b(file.bytes, file.size);
+  ByteCursor b(file.bytes, file.size);
   b.Skip(TILE_FILE_HEADER_BYTES + k * TILE_RECORD_BYTES);
   for (uint16_t& word : out->words) word = b.U16();
   b.U16s(out->pixels, TILE_PIXELS);
@@ -29,7 +29,7 @@ void DecodeTileRecord(const WholeFile& file, uint32_t k, TileFileRecord* out) {
 namespace {
 
 uint16_t RecordWord(const WholeFile& file, uint32_t k, uint32_t word) {
-  MapBytes b(file.bytes, file.size);
+  ByteCursor b(file.bytes, file.size);
   b.Skip(TILE_FILE_HEADER_BYTES + k * TILE_RECORD_BYTES + word * 2);
   return b.U16();
 }
@@ -79,7 +79,7 @@ void DropLinksPastTheTable() {
 
 namespace {
 
-void DecodeMask(MapBytes* b, TileMask* mask) {
+void DecodeMask(ByteCursor* b, TileMask* mask) {
   for (uint32_t& row : mask->rows) row = b->U32();
 }
 
@@ -89,7 +89,7 @@ int32_t LoadMasksDirect(const char* tilePath) {
   std::string name = MaskFileName(tilePath);
   WholeFile file = ReadOptionalMapFile(name.c_str());
   if (!file.bytes) return 0;
-  MapBytes b(file.bytes, file.size);
+  ByteCursor b(file.bytes, file.size);
   uint32_t masks = file.size / TILE_MASK_BYTES;
   if (masks > static_cast<uint32_t>(gTileCapacity)) masks = gTileCapacity;
   for (uint32_t t = 0; t < masks; ++t) DecodeMask(&b, &gTileMasks[t]);
@@ -106,7 +106,7 @@ void LoadMasksMapped(const char* tilePath, const uint16_t* recordToTile, uint32_
   for (uint32_t k = 0; k < masks; ++k) {
     uint32_t t = recordToTile[k];
     if (t == 0 || t >= static_cast<uint32_t>(gTileCount)) continue;
-    MapBytes b(file.bytes, file.size);
+    ByteCursor b(file.bytes, file.size);
     b.Skip(k * TILE_MASK_BYTES);
     DecodeMask(&b, &gTileMasks[t]);
   }

@@ -84,7 +84,10 @@ void TurnTowardDesiredHeading(int32_t) {}
 void PlayMoveSound(int32_t) {}
 void AdjustFlightAltitude(int32_t) {}
 int32_t FindObjectNear(int32_t, int32_t, int32_t) { return 0; }
-bool IsPointOverObject(int32_t, int32_t, int32_t, int32_t) { return gWorldLinks.pointOverObject != 0; }
+bool IsPointOverObject(int32_t, int32_t, int32_t widen, int32_t) {
+  gWorldLinks.pointOverObjectWiden = widen;
+  return gWorldLinks.pointOverObject != 0;
+}
 
 void UnloadPassenger(int32_t obj) { gObjects[obj].carrier = 0; }
 void LeaveAssignedTransport(int32_t obj) { gObjects[obj].assignedTransport = 0; }

@@ -84,7 +84,8 @@ void AdjustFlightAltitude(int32_t obj);
 // The object within range of the point, or 0. Placeholder: 0.
 int32_t FindObjectNear(int32_t x, int32_t y, int32_t range);
 // The point lies on a live object's footprint widened by widen (the builder
-// excluded). Placeholder: gWorldLinks.pointOverObject.
+// excluded). Placeholder: gWorldLinks.pointOverObject; it keeps the widening
+// it was asked with in gWorldLinks.pointOverObjectWiden.
 bool IsPointOverObject(int32_t x, int32_t y, int32_t widen, int32_t exclude);
 // The mission's build-list entries (mission/build_lists.cpp answers): the
 // count; the resolved type and cost of entry n (false when n is no entry);
@@ -107,6 +108,7 @@ void SetAlertPosition(int32_t x, int32_t y);
 struct WorldLinks {
   int32_t pendingDeliveries;
   int32_t pointOverObject;
+  int32_t pointOverObjectWiden;
   int32_t motionSteps;
   int32_t smokePuffs;
   int32_t alerts;

@@ -149,6 +149,17 @@ TEST_F(TriggerFile, ObjectiveTextBlockIsWrappedPerLine) {
   EXPECT_EQ(gNextMission, 3);
 }
 
+// The main flow gives MAXRESPOINTS its start value before the file is read;
+// a file without the keyword keeps it.
+TEST_F(TriggerFile, MaxResourcePointsKeepTheMainFlowsStartValue) {
+  gMaxResourcePoints = 25000;
+  Load({"START_CLOCK 50"});
+  EXPECT_EQ(gMaxResourcePoints, 25000);
+  Load({"MAXRESPOINTS 800"});
+  EXPECT_EQ(gMaxResourcePoints, 800);
+  gMaxResourcePoints = 25000;
+}
+
 TEST_F(TriggerFile, EveryReadStartsFromClearedTables) {
   Load({"WIN_TRIGGER ATTACKED 1", "END_BY_VADA", "START_CLOCK 50"});
   gTriggerCheckEnabled = 0;

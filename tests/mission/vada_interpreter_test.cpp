@@ -358,6 +358,17 @@ TEST_F(VadaRun, TurnMissionOnStartsAScriptOnAnotherObject) {
   Tick(self);
   EXPECT_NE(gVadaSlots.code[0], nullptr);
   EXPECT_EQ(gObjects[fresh].vadaFlags, VADA_FLAG_ACTIVE);
+  EXPECT_EQ(gObjects[fresh].behaviourHandler, HandlerIdOf(RUN_C2)) << "RUN_C2: the first handler";
+
+  // RUN_GENC2 installs the runner as the first handler too; IN_AREA installs nothing.
+  int32_t gen = Unit(60, 60, SIDE_OTHER);
+  int32_t stored = Unit(70, 70, SIDE_OTHER);
+  gObjects[stored].behaviourHandler = HANDLER_NONE;
+  Run({"BEGINSTREAM", "TURN_MISSION_ON RUN_GENC2 " + std::to_string(Id(gen)) + " 4",
+       "TURN_MISSION_ON IN_AREA " + std::to_string(Id(stored)) + " 4", "ENDSTREAM"});
+  Tick(self);
+  EXPECT_EQ(gObjects[gen].behaviourHandler, HandlerIdOf(RUN_C2));
+  EXPECT_EQ(gObjects[stored].behaviourHandler, HANDLER_NONE);
 }
 
 TEST_F(VadaRun, TurnMissionOnItselfEndsTheCallAndKeepsTheNewScript) {

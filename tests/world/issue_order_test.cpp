@@ -240,6 +240,24 @@ TEST_F(IssueOrderTest, ABlockedBuildSiteStopsTheBuilder) {
   EXPECT_EQ(e.x, 500);
 }
 
+// The site test widens every footprint by the VISUAL_RANGE of what the
+// builder's chosen entry builds.
+TEST_F(IssueOrderTest, TheBuildSiteIsWidenedByTheChosenEntrysRange) {
+  int32_t builder = Unit(tank);
+  gObjects[builder].primaryCommand = ROLE_BUILD;
+  gResources[tank].buildingList = 0;
+  GiveBuildList(0, 0, 2, truck);
+  gResources[truck].visualRange = 77;
+  gBuildEntries[1].resolvedType = jet;
+  gResources[jet].visualRange = 40;
+  gObjects[builder].buildMenuItem = 1;
+  IssueOrder(builder, 900, 900, 0, ORDER_BUILD);
+  EXPECT_EQ(gWorldLinks.pointOverObjectWiden, 40);
+  gObjects[builder].buildMenuItem = 0;
+  IssueOrder(builder, 900, 900, 0, ORDER_BUILD);
+  EXPECT_EQ(gWorldLinks.pointOverObjectWiden, 77);
+}
+
 TEST_F(IssueOrderTest, ABuildOrderOnASiteObjectNamesTheEntryAndTheSite) {
   int32_t builder = Unit(tank);
   int32_t site = Unit(tank, 800.0f, 800.0f);
