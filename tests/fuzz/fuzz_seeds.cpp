@@ -1,0 +1,257 @@
+// dovrak-fuzz-seeds OUT [REPRO]: writes the seed corpus of every fuzz target
+// into OUT/<target>/, made by the data writers of tools/: the sample data set
+// (its files sorted to the targets that read them) and small inputs of each
+// storage kind. REPRO, when given, is a folder of inputs that once broke a
+// reader, one subfolder per reader; they become seeds too, in the target's
+// input form.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "font_writers.h"
+#include "image_writers.h"
+#include "message_table_writer.h"
+#include "pack_writer.h"
+#include "sample_data.h"
+#include "sound_writers.h"
+#include "sprite_writers.h"
+#include "shell/settings.h"
+#include "world/queued_commands.h"
+#include "world/queued_commands_chunk.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+// The separator between the files of one input (as fuzz_support.h has it).
+const std::string kPart = "@@FUZZ@@";
+
+fs::path gOut;
+int gWritten = 0;
+
+Bytes Read(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+Bytes Text(const std::string& s) { return Bytes(s.begin(), s.end()); }
+
+Bytes Join(const std::vector<Bytes>& parts) {
+  Bytes out;
+  for (size_t i = 0; i < parts.size(); ++i) {
+    if (i) out.insert(out.end(), kPart.begin(), kPart.end());
+    out.insert(out.end(), parts[i].begin(), parts[i].end());
+  }
+  return out;
+}
+
+// A named extra file of an input: "@@FUZZ@@<relative path>\n<bytes>".
+Bytes Named(const std::string& name, const Bytes& bytes) {
+  Bytes out = Text(name + "\n");
+  out.insert(out.end(), bytes.begin(), bytes.end());
+  return out;
+}
+
+void Seed(const std::string& target, const std::string& name, const Bytes& bytes) {
+  fs::create_directories(gOut / target);
+  std::ofstream out(gOut / target / name, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  ++gWritten;
+}
+
+std::string Lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// The files of the sample data set, by what reads them (the pack itself is
+// too big for a seed; a small one is made below).
+void SortSampleData(const fs::path& root) {
+  const std::map<std::string, std::string> byExtension = {
+      {".tga", "fuzz_targa"},         {".tgc", "fuzz_targa"},        {".spt", "fuzz_sprite"},
+      {".s16", "fuzz_sprite"},        {".vag", "fuzz_zeru"},         {".wav", "fuzz_wav"},
+      {".oct", "fuzz_sector_file"},   {".ovl", "fuzz_overlay_file"}, {".lod", "fuzz_lodgment_file"},
+      {".trg", "fuzz_trigger_file"},  {".tun", "fuzz_tuning_file"},  {".kws", "fuzz_vada"},
+      {".mis", "fuzz_mission_file"},
+  };
+  std::map<std::string, int> perTarget;
+  for (const auto& e : fs::recursive_directory_iterator(root)) {
+    if (!e.is_regular_file()) continue;
+    std::string ext = Lower(e.path().extension().string());
+    auto it = byExtension.find(ext);
+    if (it == byExtension.end()) continue;
+    // A few of each kind is plenty: many sample pictures and sounds are alike.
+    if (++perTarget[it->second] > 12) continue;
+    Bytes bytes = Read(e.path());
+    if (it->second == "fuzz_sprite") bytes.insert(bytes.begin(), 0);  // mode 0, no camouflage
+    Seed(it->second, "sample-" + e.path().filename().string(), bytes);
+  }
+  const fs::path maps = root / "data/maps";
+  for (const auto& e : fs::directory_iterator(maps)) {
+    std::string ext = Lower(e.path().extension().string());
+    std::string stem = e.path().stem().string();
+    if (ext == ".map") Seed("fuzz_map_file", "sample", Join({Read(e.path()), Read(maps / (stem + ".hmp"))}));
+    if (ext == ".til") Seed("fuzz_tile_file", "sample", Join({Read(e.path()), Read(maps / (stem + ".MSK"))}));
+    if (ext == ".prj") {
+      std::vector<Bytes> parts = {Read(e.path())};
+      for (const char* x : {".MAP", ".OCT", ".TIL", ".MSK", ".OVL", ".LOD", ".hmp"})
+        if (fs::exists(maps / (stem + x))) parts.push_back(Named("data/maps/" + stem + x, Read(maps / (stem + x))));
+      Seed("fuzz_map_project", "sample", Join(parts));
+    }
+  }
+  Seed("fuzz_message_table", "sample", Join({Read(root / "data/msglook.bin"), Read(root / "data/msgtable.bin")}));
+  Seed("fuzz_font", "sample-font10",
+       Join({Read(root / "data/fonts/font10.tga"), Read(root / "data/fonts/fontlook.bin"),
+             Text("Score: 12 ~0041 \x81\x80\x80\x80 shade \xb5 shadow \xab\x01\x01 end\nline two")}));
+}
+
+// Small inputs of every storage kind the writers know.
+void MakeWriterSeeds() {
+  std::vector<uint16_t> pixels;
+  for (int i = 0; i < 6 * 4; ++i) pixels.push_back(static_cast<uint16_t>(i < 12 ? 0x7C00 : 0x001F + i));
+  std::vector<Argb> argb;
+  for (int i = 0; i < 5 * 3; ++i) argb.push_back(0xFF000000u | static_cast<uint32_t>(i * 0x010203));
+  Seed("fuzz_targa", "writer-16-top", MakeTarga16(6, 4, pixels, true));
+  Seed("fuzz_targa", "writer-16-bottom", MakeTarga16(6, 4, pixels, false));
+  Seed("fuzz_targa", "writer-24-raw", MakeTarga24(5, 3, argb, {}));
+  Seed("fuzz_targa", "writer-24-rle", MakeTarga24(5, 3, argb, {true, true}));
+  Seed("fuzz_targa", "writer-32-rle", MakeTarga32(5, 3, argb, {false, true}));
+  Seed("fuzz_targa", "writer-tgc", MakeTgc(6, 4, pixels));
+
+  Bytes rle = EncodeRle16(pixels.data(), static_cast<uint32_t>(pixels.size()));
+  rle.insert(rle.begin(), {0, static_cast<uint8_t>(pixels.size())});
+  Seed("fuzz_rle16", "writer", rle);
+
+  std::vector<SpriteFrameSpec> frames = {MakeFlatFrame(4, 3, 0x7C00, 0x03E0), MakeFlatFrame(2, 5, 0x001F, 0)};
+  SpriteFrameSpec paletted;
+  paletted.width = 2, paletted.height = 2;
+  paletted.palette = {0, 0x7FFF, 0x03E0};
+  paletted.indexes = {0, 1, 2, 1};
+  paletted.alpha = {0, 31, 16, 8};
+  const struct {
+    const char* name;
+    SpriteStorage storage;
+    std::vector<SpriteFrameSpec> frames;
+  } sprites[] = {{"plain", SpriteStorage::Plain, frames},
+                 {"rle", SpriteStorage::RunLength, frames},
+                 {"paletted", SpriteStorage::Paletted, {paletted, paletted}}};
+  for (const auto& s : sprites) {
+    Bytes file = MakeSpriteAnimation(s.frames, s.storage);
+    for (uint8_t options : {0, 2, 3, 4}) {  // modes 0, 2, 3; camouflage
+      Bytes seed = file;
+      seed.insert(seed.begin(), options);
+      Seed("fuzz_sprite", std::string("writer-") + s.name + "-" + std::to_string(options), seed);
+    }
+  }
+
+  std::vector<int16_t> pcm = MakeSine(64, 22050, 440.0f, 8000.0f);
+  Seed("fuzz_wav", "writer-mono.wav", BuildWavBytes(pcm, 1, 22050));
+  Seed("fuzz_wav", "writer-stereo.wav", BuildWavBytes(pcm, 2, 11025, true));
+  Seed("fuzz_zeru", "writer-mono.vag", BuildZeruBytes(pcm, 1, 22050));
+  Seed("fuzz_zeru", "writer-stereo.vag", BuildZeruBytes(pcm, 2, 44100));
+
+  // A small pack: the reader then also reads each entry.
+  fs::path pack = gOut / "pack.tmp";
+  std::string error;
+  if (WritePack(pack.string(),
+                {{"data\\maps\\x.map", Text("MAPBYTES")},
+                 {"data/text/lines.txt", Text("one\r\ntwo\nthree")},
+                 {"data\\empty.bin", {}},
+                 {"Data\\Sounds\\A.vag", Text("ZERU")}},
+                &error)) {
+    Seed("fuzz_pack", "writer", Read(pack));
+  }
+  fs::remove(pack);
+
+  MessageTableBytes table = BuildMessageTable({{"Hello", u"Hallo"}, {"Two\nlines", u"Zwei\nZeilen \u20ac"}});
+  Seed("fuzz_message_table", "writer", Join({table.pool, table.index}));
+
+  Seed("fuzz_font", "writer-builtin",
+       Join({MakeFontSheetTarga(MakeBuiltinFontSheet(1, 0x7FFF)), MakeBuiltinFontLookup(), Text("ABC abc 123")}));
+
+  Seed("fuzz_command_line", "options",
+       Text("dovrak.exe -M1 -G1 -T0 -H0 -B1 -S0 -N10.0.0.1 -PPlayer#One -E2 -L0 -V0 -F3 -R/opt/game/"));
+  Seed("fuzz_command_line", "quoted", Text("\"C:\\Program Files\\dovrak.exe\" -P\"Two Words\" -S2"));
+
+  Seed("fuzz_input_file", "events",
+       Text("# a comment\n0 key-down 27\n0 key-up 27\n1 move 100 200\n2 button-down left\n2 button-up left\n"
+            "3 wheel -120\n4 char 65\n5 order 1 300 400\n6 close\n"));
+
+  // The game's own writers of its saved state.
+  SetDefaultSettings();
+  gSettings.score[0] = 1200;
+  gSettings.won[0] = 1;
+  gSettings.nextUsMission = 2;
+  std::snprintf(gSettings.playerName, sizeof gSettings.playerName, "Player One");
+  Bytes settings(SETTINGS_FILE_SIZE);
+  EncodeSettings(gSettings, settings.data());
+  Seed("fuzz_settings", "defaults", settings);
+  settings.resize(100);
+  Seed("fuzz_settings", "cut-short", settings);
+
+  ClearQueuedCommands();
+  QueueRecord(CommandRecord{0x00800004u, 7, 500, 500, 0, 1, 0});
+  QueueRecord(CommandRecord{0x00800004u, 2, -5, 7, 0, 0, 3});
+  Bytes comd;
+  WriteQueuedCommandsChunk(&comd);
+  Seed("fuzz_comd", "two-records", comd);
+  ClearQueuedCommands();
+
+  Seed("fuzz_key_file", "folders",
+       Text("[Software\\Dovrak]\nDirTree=sz:/opt/game/%00\nDataTree=sz:/opt/game/data\\%00\n"
+            "VidTree=sz:vids\\%00\nLevel=dword:%01%00%00%00\n[Other]\nx=bin:%ff\n"));
+}
+
+// The inputs that once broke a reader, in each target's input form.
+void AddRepros(const fs::path& repro) {
+  const std::map<std::string, std::string> byFolder = {
+      {"sprite", "fuzz_sprite"},       {"settings", "fuzz_settings"}, {"tuning", "fuzz_tuning_file"},
+      {"vada", "fuzz_vada"},           {"cmdline", "fuzz_command_line"}, {"comd", "fuzz_comd"},
+      {"map", "fuzz_map_file"},        {"mission", "fuzz_mission_file"},
+  };
+  for (const auto& [folder, target] : byFolder) {
+    fs::path dir = repro / folder;
+    if (!fs::is_directory(dir)) continue;
+    std::vector<fs::path> extras;  // files a mission names (sprites)
+    for (const auto& e : fs::directory_iterator(dir))
+      if (folder == "mission" && Lower(e.path().extension().string()) != ".mis") extras.push_back(e.path());
+    for (const auto& e : fs::directory_iterator(dir)) {
+      if (!e.is_regular_file() || e.path().filename() == "README.md") continue;
+      if (folder == "mission" && Lower(e.path().extension().string()) != ".mis") continue;
+      std::vector<Bytes> parts = {Read(e.path())};
+      for (const fs::path& x : extras)
+        parts.push_back(Named("data/missions/art/" + x.filename().string(), Read(x)));
+      Seed(target, "repro-" + e.path().filename().string(), Join(parts));
+    }
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2 || argc > 3) {
+    std::fprintf(stderr, "usage: dovrak-fuzz-seeds OUT [REPRO]\n");
+    return 2;
+  }
+  gOut = argv[1];
+  fs::create_directories(gOut);
+  fs::path sample = gOut / "sample-data.tmp";
+  fs::remove_all(sample);
+  std::string error;
+  if (!WriteSampleData(sample.string(), &error)) {
+    std::fprintf(stderr, "dovrak-fuzz-seeds: the sample data set: %s\n", error.c_str());
+    return 1;
+  }
+  SortSampleData(sample);
+  fs::remove_all(sample);
+  MakeWriterSeeds();
+  if (argc == 3) AddRepros(argv[2]);
+  std::printf("dovrak-fuzz-seeds: %d seeds in %s\n", gWritten, gOut.c_str());
+  return 0;
+}

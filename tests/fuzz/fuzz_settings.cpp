@@ -1,0 +1,23 @@
+// config.gam: read over the defaults and applied as at start-up and after the
+// options screen's volumes.
+#include "fuzz_support.h"
+#include "shell/settings.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  InitFuzzProcess();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  WriteFuzzFile("data/gamesave/config.gam", data, size);
+  RunRejecting([] {
+    SetDefaultSettings();
+    int32_t hadFile = ReadSettingsFile();
+    ApplySettingsAtStartUp(hadFile);
+    ApplySettingsVolumes();
+    BoundMissionIndex(gSettings.nextUsMission);
+    BoundMissionIndex(gSettings.nextIlaMission);
+  });
+  EndFuzzRun();
+  return 0;
+}

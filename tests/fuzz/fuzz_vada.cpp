@@ -1,0 +1,89 @@
+// Command scripts (.kws): compiled into a slot, then run by a unit for a
+// bounded number of world ticks (each tick itself stops after
+// VADA_STEP_LIMIT instructions), with a few other units about.
+#include <string>
+
+#include "fuzz_support.h"
+#include "fuzz_world.h"
+#include "mission/mission_outcome.h"
+#include "mission/trigger_records.h"
+#include "mission/vada_compiler.h"
+#include "mission/vada_interpreter.h"
+#include "mission/vada_links.h"
+#include "mission/vada_slots.h"
+#include "net/net_services.h"
+#include "os/os_events.h"
+#include "platform/input.h"
+#include "shell/main_flow.h"
+#include "shell/popups.h"
+#include "shell/shell_globals.h"
+#include "world/objects.h"
+#include "world/world_tick.h"
+
+namespace {
+
+constexpr int32_t kTicks = 48;
+
+void SetUpScriptWorld() {
+  SetUpFuzzWorld();
+  FreeAllVadaScripts();
+  ClearVadaTables();
+  ResetVadaLinks();
+  ClearMissionTriggerTables();
+  ResetVadaRunState();
+  gSideSupply[0] = gSideSupply[1] = 0;
+  gMissionTickCounter = 0;
+  gStartClock = 0;
+  gMissionEndRequest = 0;
+  gPopupMessagePending = 0;
+  gMessagePanelState = PANEL_NONE;
+  gPanelOwnerSlot = -1;
+  gPanelDismissTrigger = PANEL_TRIGGER_NONE;
+  gSkirmishGame = 0;
+  gSkirmishDifficulty = 0;
+  gScriptInterface = {};
+  gSelectedObject = -1;
+  gMultiSelection = 0;
+  gPopupsShown = 0;
+  // Script popups are counted, not shown: nothing here answers a modal box.
+  gPopupHook = [](const char*, const char*) {};
+  gNetMode = 0;
+  OsResetEventsForTest();
+  OsSetFocusForTest(1);
+  ClearInputState();
+  gAppActive = 1;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  InitFuzzProcess();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  std::string text = FuzzText(data, size);
+  RunRejecting([&] {
+    SetUpScriptWorld();
+    int32_t tank = AddFuzzResource("Tank", "LAND");
+    int32_t jet = AddFuzzResource("Jet", "AIR");
+    int32_t self = AddFuzzUnit(tank, 400.0f, 400.0f, SIDE_OTHER);
+    AddFuzzUnit(tank, 600.0f, 420.0f, SIDE_LOCAL);
+    AddFuzzUnit(jet, 900.0f, 300.0f, SIDE_OTHER);
+    CompileVadaText(0, text.c_str());
+    gObjects[self].vadaSlot = 0;
+    gObjects[self].vadaPc = 0;
+    gObjects[self].vadaFlags = VADA_FLAG_ACTIVE | VADA_FLAG_COMPILED;
+    for (int32_t tick = 0; tick < kTicks; ++tick) {
+      gVadaSelf = self;
+      if (gObjects[self].vadaFlags & VADA_FLAG_ACTIVE) RunVadaScript(self);
+      ++gMissionTickCounter;
+    }
+  });
+  gPopupHook = nullptr;
+  FreeAllVadaScripts();
+  OsResetEventsForTest();
+  TearDownFuzzWorld();
+  EndFuzzRun();
+  return 0;
+}
