@@ -27,15 +27,23 @@ bool Offers(const SDL_RendererInfo& info, Uint32 format) {
   return false;
 }
 
+bool IsWide(Uint32 format) { return format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888; }
+
 // The first of these the renderer lists as its own: X1R5G5B5 takes the frame
 // as it is, 5-6-5 and X8R8G8B8 take one conversion per pixel while it is
 // copied. ARGB1555 is never asked for: few renderers hold it natively, and
-// SDL would then convert every frame again behind our back.
+// SDL would then convert every frame again behind our back. A software
+// renderer draws the texture into the window surface by the CPU, scaled, and
+// only a texture in the window's own format takes its fast stretch; there the
+// window's 32-bit format comes first (one table lookup per pixel is far less
+// than a converting stretch).
 Uint32 ChooseFormat() {
   static const Uint32 kPreferred[] = {SDL_PIXELFORMAT_RGB555, SDL_PIXELFORMAT_RGB565, SDL_PIXELFORMAT_RGB888,
                                       SDL_PIXELFORMAT_ARGB8888};
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(gRenderer, &info) != 0) return SDL_PIXELFORMAT_RGB555;
+  Uint32 windowFormat = SDL_GetWindowPixelFormat(Window());
+  if ((info.flags & SDL_RENDERER_SOFTWARE) && IsWide(windowFormat) && Offers(info, windowFormat)) return windowFormat;
   for (Uint32 f : kPreferred)
     if (Offers(info, f)) return f;
   return SDL_PIXELFORMAT_RGB555;
@@ -111,7 +119,7 @@ void Describe(void* pixels, int pitch, OsSurfaceLock* out) {
   out->bytesPerPixel = 2;
   if (gFormat == SDL_PIXELFORMAT_RGB565) {
     out->redMask = 0xF800, out->greenMask = 0x07E0, out->blueMask = 0x001F;
-  } else if (gFormat == SDL_PIXELFORMAT_RGB888 || gFormat == SDL_PIXELFORMAT_ARGB8888) {
+  } else if (IsWide(gFormat)) {
     out->redMask = 0xFF0000, out->greenMask = 0x00FF00, out->blueMask = 0x0000FF;
     out->bytesPerPixel = 4;
   } else {
