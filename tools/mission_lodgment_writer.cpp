@@ -146,7 +146,7 @@ std::vector<MissionLodgment> SampleMissionLodgments() {
 }
 
 bool WriteSampleMissionLodgments(const std::string& root, std::string* error) {
-  std::string path = root + "/data/missions/miss01.mis";
+  std::string path = root + "/data/missions/miss00.mis";
   std::string existing = ReadText(path);
   std::string text;
   if (existing.empty()) text += "; First mission\r\nPROJECT data\\maps\\sample.prj\r\n";

@@ -39,5 +39,5 @@ std::string FormatSimpleResourceBlock(const std::string& name, const std::string
 // shoreside building. Every object a script or trigger names has an EXTRA id.
 std::vector<MissionLodgment> SampleMissionLodgments();
 // Appends the sample objects (and the resource blocks they need that the
-// file does not define yet) to root/data/missions/miss01.mis.
+// file does not define yet) to root/data/missions/miss00.mis.
 bool WriteSampleMissionLodgments(const std::string& root, std::string* error);

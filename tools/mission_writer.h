@@ -22,6 +22,7 @@ std::string MissionFilePath(const std::string& root, int mission);
 std::string BuildMissionText(const MissionFile& mission);
 bool WriteMissionFile(const std::string& path, const MissionFile& mission, std::string* error);
 
-// The sample data set's first mission and the pictures and sounds it names.
+// The sample data set's first mission (files 00, so -M1 starts it) and the
+// pictures and sounds it names.
 MissionFile SampleMissionFile();
 bool WriteSampleMissions(const std::string& root, std::string* error);

@@ -122,6 +122,6 @@ std::vector<TuningSpec> SampleTuning() {
 }  // namespace
 
 bool WriteSampleTriggers(const std::string& root, std::string* error) {
-  return WriteTriggerFile(root + "/data/missions/miss01.trg", kFirstMissionTriggers, error) &&
+  return WriteTriggerFile(root + "/data/missions/miss00.trg", kFirstMissionTriggers, error) &&
          WriteTuningFile(root + "/data/missions/resource.tun", SampleTuning(), error);
 }

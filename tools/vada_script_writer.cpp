@@ -76,7 +76,7 @@ const std::vector<std::string> kBriefing = {
 }  // namespace
 
 bool WriteSampleVadaScripts(const std::string& root, std::string* error) {
-  const std::string folder = root + "/data/SBMS/LEVEL01/";
+  const std::string folder = root + "/data/SBMS/LEVEL00/";
   return WriteVadaScript(folder + "VADA0001.kws", kHeadquarters, error) &&
          WriteVadaScript(folder + "VADA0002.kws", kMarkers, error) &&
          WriteVadaScript(folder + "VADA0003.kws", kBriefing, error);

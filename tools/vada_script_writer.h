@@ -7,5 +7,5 @@
 bool WriteVadaScript(const std::string& path, const std::vector<std::string>& lines,
                      std::string* error);
 
-// The scripts of the first mission, under root/data/SBMS/LEVEL01.
+// The scripts of the first mission, under root/data/SBMS/LEVEL00.
 bool WriteSampleVadaScripts(const std::string& root, std::string* error);

@@ -11,6 +11,7 @@
 #include "mission/resource_record.h"
 #include "mission/skirmish_setup.h"
 #include "platform/cursors.h"
+#include "platform/saturate.h"
 #include "render/cammo.h"
 #include "render/lights.h"
 #include "units/behaviour_table.h"
@@ -137,7 +138,7 @@ void ReadCogsLine(const char* line) {
   ObjectRecord& o = gObjects[sCurrent];
   o.transportState = static_cast<uint8_t>(v[1]);
   o.strengthSetting = v[2];
-  if (v[2] > 1) o.pointsPerStage = v[2] + 10;
+  if (v[2] > 1) o.pointsPerStage = SaturateInt32(int64_t{v[2]} + 10);
   o.primaryCommand = v[3];
   // Task forces are rebuilt when the packages expand.
   o.taskForceId = 0;
@@ -206,7 +207,7 @@ void SettlePlacedObjects() {
     if (r == nullptr) continue;
     ObjectRecord& o = gObjects[obj];
     if (o.packageIndex >= PACKAGE_RESERVED && o.taskForceId == 0) ExpandPackageObject(obj);
-    o.totalHitPoints = (r->damageStageCount + 1) * o.pointsPerStage;
+    o.totalHitPoints = SaturateInt32((int64_t{r->damageStageCount} + 1) * o.pointsPerStage);
     if (sHasParentLine[obj]) BoardLodgedPassenger(obj, o.carrierId);
   }
 }

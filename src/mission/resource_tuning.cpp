@@ -7,6 +7,7 @@
 #include "mission/keyword_file.h"
 #include "platform/byte_cursor.h"
 #include "platform/files.h"
+#include "platform/saturate.h"
 #include "world/objects.h"
 
 namespace {
@@ -63,10 +64,12 @@ void RetuneObjects() {
     const ResourceRecord& r = gResources[o.resourceIndex];
     for (int32_t k = 0; k < ORDNANCE_SLOTS; ++k) o.slotDamage[k] = static_cast<int16_t>(r.ordnanceDamage[k] & 0xFFFF);
     // Unlike object creation, no factor for crewed launchers here.
-    o.pointsPerStage = r.shield[0] + 10;
-    if (r.type == RESOURCE_BUILDING || r.type == RESOURCE_LANDBASE) o.pointsPerStage *= 10;
+    // Values near the 32-bit limits stick at the limit instead of wrapping.
+    int64_t points = int64_t{r.shield[0]} + 10;
+    if (r.type == RESOURCE_BUILDING || r.type == RESOURCE_LANDBASE) points *= 10;
+    o.pointsPerStage = SaturateInt32(points);
     o.shield = r.shield[1];
-    o.totalHitPoints = r.damageStageCount != 0 ? r.damageStageCount * o.pointsPerStage : o.pointsPerStage;
+    o.totalHitPoints = SaturateInt32(r.damageStageCount != 0 ? r.damageStageCount * points : points);
   }
 }
 

@@ -5,6 +5,7 @@
 #include "mission/vada_run_internal.h"
 #include "mission/vada_slots.h"
 #include "platform/random.h"
+#include "platform/saturate.h"
 #include "platform/startup.h"
 #include "shell/main_flow.h"
 
@@ -20,17 +21,24 @@ int32_t JumpTo(int32_t target) {
 
 // A jump back that does not land on an instruction ends the script instead of
 // running operand words as code.
+// A jump back by a number near the 32-bit limits leaves the code, which ends
+// the script too.
 int32_t RepeatBack(VadaStep* s, int32_t back) {
-  int32_t target = s->pc - back;
-  if (target >= 0 && !IsVadaInstructionStart(s->slot, target)) s->ended = true;
-  return target;
+  const int64_t target = int64_t{s->pc} - back;
+  if (target < 0 || target > INT32_MAX) {
+    s->ended = true;
+    return -1;
+  }
+  if (!IsVadaInstructionStart(s->slot, static_cast<int32_t>(target))) s->ended = true;
+  return static_cast<int32_t>(target);
 }
 
 int32_t WaitForTime(VadaStep* s) {
   if (!s->gate) return Advance(s);
   ClearStreamFlag(s->slot);
   s->code[s->pc] = VADA_WAITING;
-  s->code[s->pc + 1] = gMissionTickCounter + Operand(s, 1);
+  // A wait past the end of the tick clock's range waits for ever.
+  s->code[s->pc + 1] = SaturateInt32(int64_t{gMissionTickCounter} + Operand(s, 1));
   return s->pc;
 }
 
@@ -96,7 +104,7 @@ int32_t RunVadaFlowCommand(VadaStep* s) {
       if (Operand(s, 1) == 0)
         gVadaSlots.loopCounter[slot] = 0;
       else
-        gVadaSlots.loopCounter[slot] += Operand(s, 1);
+        gVadaSlots.loopCounter[slot] = SaturateInt32(int64_t{gVadaSlots.loopCounter[slot]} + Operand(s, 1));
       break;
     case VADA_BEGINSTREAM: gVadaSlots.slotFlags[slot] |= VADA_SLOT_STREAM; break;
     case VADA_ENDSTREAM: ClearStreamFlag(slot); break;

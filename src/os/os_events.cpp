@@ -9,6 +9,7 @@
 #include "os/os_env.h"
 #include "os/os_input_file.h"
 #include "os/os_keys.h"
+#include "os/os_signals.h"
 #include "os/os_window.h"
 
 namespace {
@@ -20,7 +21,8 @@ int32_t gPointerX = 0, gPointerY = 0;  // back-buffer pixels, as the window last
 int32_t gFocusOverride = -1;
 uint32_t gFullPumps = 0;
 int32_t gSpaceWidth = 800, gSpaceHeight = 600;
-uint32_t gModifierSides = 0;  // SDL_KMOD_* bits of the left and right Shift, Ctrl and Alt keys held
+uint32_t gModifierSides = 0;
+bool gSignalClosed = false;  // the quit signal's close event was given  // SDL_KMOD_* bits of the left and right Shift, Ctrl and Alt keys held
 
 SDL_Window* MainWindow() { return static_cast<SDL_Window*>(OsGetMainWindowHandle()); }
 
@@ -198,6 +200,13 @@ bool TranslateSdlEvent(const SDL_Event& e, OsEvent* out) {
 }
 
 bool NextEvent(OsEvent* e) {
+  // A quit signal arrives as one close of the window.
+  if (OsQuitSignal() != 0 && !gSignalClosed) {
+    gSignalClosed = true;
+    *e = OsEvent{};
+    e->type = OS_EVENT_CLOSE;
+    return true;
+  }
   if (!gPosted.empty()) {
     *e = gPosted.front();
     gPosted.pop_front();
@@ -286,5 +295,7 @@ void OsResetEventsForTest() {
   gModifierSides = 0;
   gSpaceWidth = 800;
   gSpaceHeight = 600;
+  gSignalClosed = false;
+  OsClearQuitSignalForTest();
   UnloadInputFile();
 }

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -123,8 +124,7 @@ const std::string* FindFolded(const std::vector<std::string>& names, const std::
   return nullptr;
 }
 
-// The host name of one component in a host folder: the exact name when it
-// exists, else the first name that differs only in case, else the name as given.
+// Inside a file batch: the same answer from the folder's listing alone.
 std::string ResolveFromListing(const std::string& folder, const std::string& name) {
   const std::vector<std::string>& names = ListHostFolder(folder, false);
   if (std::binary_search(names.begin(), names.end(), name)) return Join(folder, name);
@@ -132,6 +132,8 @@ std::string ResolveFromListing(const std::string& folder, const std::string& nam
   return Join(folder, name);
 }
 
+// The host name of one component in a host folder: the exact name when it
+// exists, else the first name that differs only in case, else the name as given.
 std::string ResolveComponent(const std::string& folder, const std::string& name) {
   if (gFileBatchDepth > 0) return ResolveFromListing(folder, name);
   std::string exact = Join(folder, name);
@@ -207,6 +209,16 @@ void OsSetPathRoot(int32_t slot, const char* folder) {
 void OsSetPathBase(const char* folder) {
   gBase = folder ? folder : "";
   gListings.clear();
+}
+
+std::string OsSearchFolder() {
+  std::string folder = gBase.empty() ? "." : gBase;
+  char* real = realpath(folder.c_str(), nullptr);
+  if (real != nullptr) {
+    folder = real;
+    free(real);
+  }
+  return folder;
 }
 
 // A write that finds no file of the name creates it as given, so reads and

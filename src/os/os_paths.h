@@ -46,6 +46,11 @@ FILE* OsOpenFile(const char* path, const char* mode);
 // from its start. nullptr when the file cannot be opened.
 FILE* OsOpenByteRange(const char* path, uint32_t offset, uint32_t size);
 
+// The absolute host folder a relative program path is looked up in (the base
+// folder, else the working folder), for messages that say where a missing
+// file was looked for.
+std::string OsSearchFolder();
+
 // Renames a file (both program paths); replaces the target. False on failure.
 bool OsRenameFile(const char* from, const char* to);
 // Creates a folder and its parents (a program path). False on failure.

@@ -6,16 +6,32 @@
 #include <cstring>
 
 #include "os/os_env.h"
+#include "os/os_signals.h"
 
 namespace {
 
 SDL_Window* gWindow = nullptr;
 bool gVideoStarted = false;
+char gWindowError[256] = "";
 
+bool IsDriver(const char* d, const char* name) { return d != nullptr && SDL_strcasecmp(d, name) == 0; }
+
+// Without an explicit SDL_VIDEODRIVER, SDL falls back to a driver that shows
+// nothing when there is no display, and the game would run unseen: that is
+// refused, so a person sees why nothing appears.
 bool StartVideo() {
   if (gVideoStarted) return true;
+  OsInstallQuitSignals();
+  const char* asked = OsGetEnv("SDL_VIDEODRIVER");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    std::fprintf(stderr, "SDL video start failed: %s\n", SDL_GetError());
+    std::snprintf(gWindowError, sizeof gWindowError, "The video system could not be started (SDL_VIDEODRIVER=%s): %s",
+                  asked ? asked : "", SDL_GetError());
+    return false;
+  }
+  const char* d = SDL_GetCurrentVideoDriver();
+  if (asked == nullptr && (IsDriver(d, "offscreen") || IsDriver(d, "dummy"))) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    std::snprintf(gWindowError, sizeof gWindowError, "no display: set DISPLAY or run under a virtual display");
     return false;
   }
   gVideoStarted = true;
@@ -41,11 +57,13 @@ bool OsCreateMainWindow(const char* title, bool windowed, int w, int h, int x, i
   if (!OsIsHeadless()) gWindow = SDL_CreateWindow(title, x, y, w, h, flags | SDL_WINDOW_OPENGL);
   if (!gWindow) gWindow = SDL_CreateWindow(title, x, y, w, h, flags);
   if (!gWindow) {
-    std::fprintf(stderr, "window creation failed: %s\n", SDL_GetError());
+    std::snprintf(gWindowError, sizeof gWindowError, "The main window could not be created: %s", SDL_GetError());
     return false;
   }
   return true;
 }
+
+const char* OsMainWindowError() { return gWindowError; }
 
 void OsDestroyMainWindow() {
   if (gWindow) SDL_DestroyWindow(gWindow);

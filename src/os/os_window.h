@@ -10,6 +10,9 @@ bool OsIsHeadless();
 // client area of w x h at (x, y). Otherwise an undecorated w x h window that
 // the display later takes over full screen. Returns false on failure.
 bool OsCreateMainWindow(const char* title, bool windowed, int w, int h, int x, int y);
+// Why the last OsCreateMainWindow failed ("no display: ..." when SDL found no
+// display and no driver was asked for).
+const char* OsMainWindowError();
 void OsDestroyMainWindow();
 bool OsHasMainWindow();
 // Opaque handle of the main window for the display layer (nullptr when none).

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "os/os_events.h"
+#include "os/os_signals.h"
 #include "platform/cursors.h"
 #include "platform/display.h"
 #include "platform/input.h"
@@ -26,6 +27,7 @@ void StartInputFileOnce() {
 // A close request ends the program at the next pump.
 void QuitIfRequested() {
   if (!gQuitRequested) return;
+  if (OsQuitSignal() != 0) TraceEvent("signal %d", OsQuitSignal());
   TraceEvent("close-request %d pump %u", gQuitRequested, OsGetFullPumpCount());
   QuitProgram();
 }
@@ -74,7 +76,14 @@ void PumpMessagesNoInput() {
 }
 
 void PumpMessagesWithCursor(int32_t cursorSet) {
-  if (!IsAppActive()) return;
+  if (!IsAppActive()) {
+    // A quit signal still ends a screen that waits for the window to come back.
+    if (OsQuitSignal() != 0) {
+      DispatchMessages();
+      QuitIfRequested();
+    }
+    return;
+  }
   gPumped = 1;
   SelectCursorSet(cursorSet);
   DispatchMessages();

@@ -26,6 +26,10 @@ constexpr uint32_t SPRITE_RLE = 0x80000000u;
 constexpr uint32_t SPRITE_FRAME_ALPHA = 0x80000000u;
 // Frames larger than this on a side are refused.
 constexpr uint32_t SPRITE_FRAME_SIDE_LIMIT = 16384;
+// A file whose frames hold more pixels than this in all (or whose alpha
+// frames would) is refused: 32 MB of 16-bit pixels, far more than any
+// animation needs, and small enough that no size computed from it overflows.
+constexpr uint32_t SPRITE_BLOCK_PIXEL_LIMIT = 1u << 24;
 constexpr int32_t COMPRESSED_OBJECTS_TIMER = 24;
 
 // 1: opaque 16-bit frames are drawn keyed.
@@ -36,7 +40,8 @@ extern int32_t gSpriteAnchorX, gSpriteAnchorY;
 extern int32_t gSpriteDrawnWidth, gSpriteDrawnHeight;
 
 // Checks a block of size bytes: the header, every offset and frame size, run
-// streams that end inside the block, palette indexes below the colour count.
+// streams that end inside the block and could yield their frame's pixels,
+// palette indexes below the colour count, the pixel total within the limit.
 // 1 when sound; else 0 with the reason (naming the frame and value) in error.
 int32_t CheckAnimationBlock(const uint8_t* block, uint32_t size, char* error, int32_t errorSize);
 uint32_t AnimationFrameCount(const void* block);
@@ -65,6 +70,9 @@ uint8_t* TintAnimationPalettes(uint8_t* block, const ImageRecord* cammo);
 // with each later frame as its mask -> n - 1. Other modes, or too few frames
 // for one alpha frame, keep the block.
 uint8_t* BuildAnimationVariants(uint8_t* block, int32_t mode);
+// 1 when the alpha frames of that mode stay within SPRITE_BLOCK_PIXEL_LIMIT;
+// else 0 with the frame that passes it in *frame and the total so far in *pixels.
+int32_t CheckAnimationVariants(const uint8_t* block, int32_t mode, uint32_t* frame, uint64_t* pixels);
 
 // A paletted frame as the blits read it.
 struct PalettedFrame {

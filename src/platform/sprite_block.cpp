@@ -7,6 +7,7 @@
 
 #include "platform/memory.h"
 #include "platform/rle16.h"
+#include "platform/startup.h"
 
 // The 16-bit views of frame pixels rely on the block's words being in host order.
 static_assert(std::endian::native == std::endian::little);
@@ -38,14 +39,28 @@ __attribute__((format(printf, 3, 4))) bool Fail(char* error, int32_t size, const
 using U = unsigned;
 using L = unsigned long long;
 
-// One frame's sizes and data against the bytes there.
-bool CheckFrame(const uint8_t* b, uint32_t size, uint32_t header, uint32_t i, char* error, int32_t es) {
+// The most pixels a run stream of that many bytes can yield: every four
+// bytes one run of at most 0x7FFF.
+uint64_t MostRunPixels(uint64_t bytes) { return bytes / 4 * (RLE16_LITERAL - 1); }
+
+// One frame's sizes and data against the bytes there; its pixels are added to *total.
+bool CheckFrame(const uint8_t* b, uint32_t size, uint32_t header, uint32_t i, uint64_t* total, char* error,
+                int32_t es) {
   const uint32_t at = BlockU32(b, 4 + 4 * i);
   if (static_cast<uint64_t>(at) + 8 > size) return Fail(error, es, "frame %u: offset %u past the end", U(i), U(at));
   const uint32_t w = BlockU32(b, at), h = BlockU32(b, at + 4);
   if (w == 0 || h == 0 || w > SPRITE_FRAME_SIDE_LIMIT || h > SPRITE_FRAME_SIDE_LIMIT)
     return Fail(error, es, "frame %u: bad size %u x %u", U(i), U(w), U(h));
   const uint64_t n = uint64_t{w} * h, data = at + 8;
+  // A frame larger than its run stream could ever fill is refused before
+  // anything is sized by it.
+  if ((header & SPRITE_RLE) && n > MostRunPixels(size - data))
+    return Fail(error, es, "frame %u: %u x %u pixels cannot come from a run stream of %llu bytes", U(i), U(w), U(h),
+                L(size - data));
+  *total += n;
+  if (*total > SPRITE_BLOCK_PIXEL_LIMIT)
+    return Fail(error, es, "frame %u: the frames hold %llu pixels, more than the limit of %u", U(i), L(*total),
+                U(SPRITE_BLOCK_PIXEL_LIMIT));
   if (header & SPRITE_PALETTED) {
     if (data + 2 > size) return Fail(error, es, "frame %u: no colour count at %llu", U(i), L(data));
     const uint32_t c = BlockU16(b, static_cast<uint32_t>(data));
@@ -95,8 +110,9 @@ int32_t CheckAnimationBlock(const uint8_t* block, uint32_t size, char* error, in
     return Fail(error, errorSize, "header: paletted and run-length at once (%08x)", U(header)), 0;
   if (n == 0) return Fail(error, errorSize, "header: frame count 0"), 0;
   if (4 + 4 * uint64_t{n} > size) return Fail(error, errorSize, "header: %u frames pass the end", U(n)), 0;
+  uint64_t total = 0;
   for (uint32_t i = 0; i < n; ++i)
-    if (!CheckFrame(block, size, header, i, error, errorSize)) return 0;
+    if (!CheckFrame(block, size, header, i, &total, error, errorSize)) return 0;
   return 1;
 }
 
@@ -141,8 +157,11 @@ const uint16_t* SpriteFramePixels(const SpriteFrameView& v) {
 
 uint8_t* MakeSpriteBlock(uint32_t count, const uint32_t* widths, const uint32_t* heights, const uint32_t* frameBytes,
                          uint32_t flags) {
-  uint32_t size = 4 + 4 * count;
-  for (uint32_t i = 0; i < count; ++i) size += 8 + ((frameBytes[i] + 3) & ~3u);
+  uint64_t total = 4 + 4 * uint64_t{count};
+  for (uint32_t i = 0; i < count; ++i) total += 8 + ((uint64_t{frameBytes[i]} + 3) & ~uint64_t{3});
+  // Callers size frames from checked blocks; a total past 32 bits is a fault.
+  if (total > 0xFFFFFFFFu) FatalError("A sprite block of %llu bytes is too large.", L(total));
+  const auto size = static_cast<uint32_t>(total);
   auto* block = static_cast<uint8_t*>(AllocateMemory(size));
   std::memset(block, 0, size);
   PutU32(block, 0, count | flags);
@@ -151,7 +170,7 @@ uint8_t* MakeSpriteBlock(uint32_t count, const uint32_t* widths, const uint32_t*
     PutU32(block, 4 + 4 * i, at);
     PutU32(block, at, widths[i]);
     PutU32(block, at + 4, heights[i]);
-    at += 8 + ((frameBytes[i] + 3) & ~3u);
+    at += 8 + static_cast<uint32_t>((uint64_t{frameBytes[i]} + 3) & ~uint64_t{3});
   }
   return block;
 }

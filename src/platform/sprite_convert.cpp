@@ -52,15 +52,14 @@ uint8_t* ConvertAnimationFrames(uint8_t* block, const ImageRecord* cammo, const 
   const uint32_t n = AnimationFrameCount(block);
   if (n == 0) return block;
   std::vector<uint32_t> widths(n), heights(n), bytes(n);
-  uint32_t largest = 0;
+  // Each frame gets room for its own pixels, so a later, larger frame fits as
+  // well as the first, and the new block is no larger than the checked
+  // file's pixel total allows.
   for (uint32_t i = 0; i < n; ++i) {
     const SpriteFrameView v = GetSpriteFrame(block, i);
     widths[i] = v.width, heights[i] = v.height;
-    if (v.width * v.height > largest) largest = v.width * v.height;
+    bytes[i] = v.width * v.height * 2;
   }
-  // Every frame's room is sized for the largest frame, so a later, larger
-  // frame fits as well as the first.
-  for (uint32_t i = 0; i < n; ++i) bytes[i] = largest * 2;
   uint8_t* out = MakeSpriteBlock(n, widths.data(), heights.data(), bytes.data(), 0);
   for (uint32_t i = 0; i < n; ++i) {
     const uint16_t* p = SpriteFramePixels(GetSpriteFrame(block, i));
@@ -85,6 +84,21 @@ uint8_t* TintAnimationPalettes(uint8_t* block, const ImageRecord* cammo) {
     for (uint32_t c = 0; c < f.colourCount; ++c) Put16(colours + 2 * c, TintColour(BlockU16(colours, 2 * c), k));
   }
   return block;
+}
+
+int32_t CheckAnimationVariants(const uint8_t* block, int32_t mode, uint32_t* frame, uint64_t* pixels) {
+  const uint32_t n = AnimationFrameCount(block);
+  const uint32_t made = mode == 2 ? n / 2 : mode == 3 && n > 0 ? n - 1 : 0;
+  *pixels = 0;
+  for (uint32_t i = 0; i < made; ++i) {
+    const SpriteFrameView v = GetSpriteFrame(block, mode == 2 ? 2 * i : 0);
+    *pixels += uint64_t{v.width} * v.height;
+    if (*pixels > SPRITE_BLOCK_PIXEL_LIMIT) {
+      *frame = mode == 2 ? 2 * i : i + 1;
+      return 0;
+    }
+  }
+  return 1;
 }
 
 uint8_t* BuildAnimationVariants(uint8_t* block, int32_t mode) {

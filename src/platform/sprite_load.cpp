@@ -63,7 +63,14 @@ void LoadAnimation(const char* name, ImageRecord* image, int32_t asTexture, int3
     image->texture = handle;
     return;
   }
-  if (mode != 0) block = BuildAnimationVariants(block, mode);
+  if (mode != 0) {
+    uint32_t frame = 0;
+    uint64_t pixels = 0;
+    if (!CheckAnimationVariants(block, mode, &frame, &pixels))
+      FatalError("Bad Anim File %s: frame %u: alpha frames of %llu pixels pass the limit of %u", name, frame,
+                 static_cast<unsigned long long>(pixels), SPRITE_BLOCK_PIXEL_LIMIT);
+    block = BuildAnimationVariants(block, mode);
+  }
   StoreBlock(image, block);
 }
 

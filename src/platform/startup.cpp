@@ -17,6 +17,7 @@
 #include "platform/memory.h"
 #include "platform/messages.h"
 #include "platform/profile_timers.h"
+#include "platform/saturate.h"
 #include "platform/sound.h"
 #include "platform/trace.h"
 #include "platform/video.h"
@@ -106,7 +107,7 @@ void ApplyOption(const char* token, CommandLineOptions* o) {
     case 'F': ReadDecimal(value, &n); break;
     case 'S':
       if (ReadDecimal(value, &n)) {
-        o->sessionOption = n + 1;
+        o->sessionOption = SaturateInt32(int64_t{n} + 1);
         o->netHost = n == 0 ? -1 : -2;
       }
       break;
@@ -136,7 +137,13 @@ void StallHandler(const char* loopName) {
   FatalError("The %s loop stopped presenting frames for 60 seconds.", loopName);
 }
 
-void WriteFolderSettingsFrom(const char* folder) {
+// A folder given without a trailing separator gets one: the data and video
+// folders are the installation folder's name with "data\" and "vids\" added.
+void WriteFolderSettingsFrom(const char* given) {
+  char folder[COMMAND_TOKEN_SIZE + 2];
+  std::snprintf(folder, sizeof folder, "%s", given);
+  const size_t n = std::strlen(folder);
+  if (n > 0 && folder[n - 1] != '\\' && folder[n - 1] != '/') std::strcat(folder, "\\");
   char path[COMMAND_TOKEN_SIZE + 8];
   WriteRegistryPath("DirTree", folder);
   std::snprintf(path, sizeof path, "%sdata\\", folder);
@@ -245,7 +252,8 @@ int32_t WinMain(const char* commandLine) {
 
   OsSetStallHandler(StallHandler);
   LookUpMessage("none", 1);  // loads the table from the loose files; the pack is not open yet
-  if (!InitPlatform()) return 0;
+  // A window that cannot be made is a fatal error like any other (exit code 1).
+  if (!InitPlatform()) FatalError("%s", OsMainWindowError());
   LoadFolderSettings();
   OsShowSystemCursor(false);
   LoadFontLookup();

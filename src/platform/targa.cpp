@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "os/os_paths.h"
 #include "platform/byte_cursor.h"
 #include "platform/files.h"
 #include "platform/memory.h"
@@ -157,7 +158,9 @@ uint16_t* LoadTarga(const char* name, ImageRecord* image) {
   // One open: the size and the bytes come from the same read.
   uint32_t size = 0;
   uint8_t* scratch = ReadWholeFileAllocated(name, &size);
-  if (!size) FatalError("Bad Targa Filename %s", name);
+  // The game runs from its installation folder: the message says where it looked.
+  if (!size) FatalError("Bad Targa Filename %s (looked in %s; start the game from its installation folder)", name,
+                        OsSearchFolder().c_str());
   uint32_t got = scratch ? size : 0;
   uint16_t* pixels = nullptr;
   TargaHeader h{};

@@ -18,6 +18,7 @@
 #include "platform/profile_timers.h"
 #include "platform/random.h"
 #include "platform/render_target.h"
+#include "platform/saturate.h"
 #include "platform/sound.h"
 #include "platform/sound_cues.h"
 #include "platform/sound_streams.h"
@@ -88,7 +89,7 @@ int32_t RunTool(void (*tool)()) {
 void ApplyMissionNumberOption() {
   if (gMissionNumber) {
     gShowMenus = 0;
-    gCurrentMission = BoundMissionIndex(gMissionNumber - 1);
+    gCurrentMission = BoundMissionIndex(SaturateInt32(int64_t{gMissionNumber} - 1));
   }
   gCameraX = gCameraY = 0;
   ShellLoadMissionHeaderAndClearMap(gCurrentMission);

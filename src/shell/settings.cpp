@@ -7,6 +7,7 @@
 #include "platform/byte_writer.h"
 #include "platform/files.h"
 #include "platform/input.h"
+#include "platform/sound.h"
 #include "platform/startup.h"
 #include "platform/messages.h"
 #include "platform/sound_cues.h"
@@ -165,6 +166,9 @@ void ApplySettingsVolumes() {
 int32_t SliderToVolume(int32_t value) {
   double v = value * 3.1 + 13000.0;
   if (v <= 13000.0) return 0;
+  // A slider past its end in a damaged settings file gives full volume
+  // instead of a conversion out of the integer range.
+  if (v >= SOUND_FULL_VOLUME) return SOUND_FULL_VOLUME;
   return static_cast<int32_t>(v);
 }
 

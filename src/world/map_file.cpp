@@ -17,7 +17,8 @@ void LoadHeightFile(const char* mapPath) {
   WholeFile file = ReadOptionalMapFile(name.c_str());
   if (!file.bytes) return;
   uint32_t grid = gMapWidth * gMapHeight * 100;
-  std::memcpy(gHeightGrid, file.bytes, file.size < grid ? file.size : grid);
+  // A 0 x 0 map has no grid to copy into.
+  if (grid > 0 && gHeightGrid != nullptr) std::memcpy(gHeightGrid, file.bytes, file.size < grid ? file.size : grid);
   FreeWholeFile(&file);
 }
 

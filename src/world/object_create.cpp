@@ -5,6 +5,7 @@
 
 #include "mission/resource_record.h"
 #include "net/net_services.h"
+#include "platform/saturate.h"
 #include "world/behaviour_ids.h"
 #include "world/object_links.h"
 #include "world/object_neighbours.h"
@@ -137,12 +138,13 @@ void SetWeapons(ObjectRecord& o, const ResourceRecord& r) {
 }
 
 void SetHitPoints(ObjectRecord& o, const ResourceRecord& r) {
-  int32_t points = r.shield[0] + 10;
+  // A SHIELD value near the 32-bit limits sticks at the limit instead of wrapping.
+  int64_t points = int64_t{r.shield[0]} + 10;
   if (r.armor == ARMOR_CREWED_LAUNCHER) points *= 3;
   if (IsBuildingType(r.type)) points *= 10;
-  o.pointsPerStage = points;
+  o.pointsPerStage = SaturateInt32(points);
   o.shield = r.shield[1];
-  o.totalHitPoints = r.damageStageCount == 0 ? points : r.damageStageCount * points;
+  o.totalHitPoints = SaturateInt32(r.damageStageCount == 0 ? points : r.damageStageCount * points);
 }
 
 void SetIdentity(int32_t slot, const CreateRequest& q) {

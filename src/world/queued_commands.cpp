@@ -75,6 +75,12 @@ void QueueCommand(int32_t obj, int32_t order, int32_t x, int32_t y, int32_t targ
   QueueRecord(r);
 }
 
+void ReplaceQueuedCommands(const CommandRecord* records, int32_t count) {
+  ClearQueuedCommands();
+  ResizeQueue(count);
+  if (count > 0) std::memcpy(gQueuedCommands, records, static_cast<size_t>(count) * sizeof(CommandRecord));
+}
+
 void QueueRecord(const CommandRecord& record) {
   ResizeQueue(gQueuedCommandCount + 1);
   gQueuedCommands[gQueuedCommandCount - 1] = record;

@@ -13,8 +13,10 @@ extern int32_t gQueuedCommandCount;
 void ClearQueuedCommands();
 // Appends {id, order, x, y, target's id or 0, buildMenuItem, moveGroup}.
 void QueueCommand(int32_t obj, int32_t order, int32_t x, int32_t y, int32_t target);
-// Appends a record as it stands (save games).
+// Appends a record as it stands.
 void QueueRecord(const CommandRecord& record);
+// Replaces the queue by count records at once (save games).
+void ReplaceQueuedCommands(const CommandRecord* records, int32_t count);
 void RemoveQueuedCommand(int32_t k);
 int32_t HasQueuedCommand(int32_t obj);
 // Removes the unit's records, then every record that targets it.

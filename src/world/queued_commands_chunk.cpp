@@ -53,7 +53,8 @@ bool ReadQueuedCommandsChunk(const uint8_t* bytes, uint32_t size, uint32_t* used
     r.speedOrView = in.I32();
     r.secondId = in.U32();
   }
-  for (const CommandRecord& r : records) QueueRecord(r);
+  // One block for the whole queue: appending record by record copies it each time.
+  ReplaceQueuedCommands(records.data(), static_cast<int32_t>(count));
   *used = 8 + count * RECORD_BYTES;
   return true;
 }

@@ -3,6 +3,7 @@
 #include "mission/resource_record.h"
 #include "net/net_services.h"
 #include "platform/messages.h"
+#include "platform/saturate.h"
 #include "platform/sound_cues.h"
 #include "units/behaviour_table.h"
 #include "world/map_neighbours.h"
@@ -192,8 +193,9 @@ void StepDamageSmoke(int32_t obj) {
 }
 
 int32_t HealthPercent(const ObjectRecord& o) {
-  int32_t left = o.totalHitPoints - o.pointsPerStage * o.damageStage - o.damagePoints;
-  return left * 100 / o.totalHitPoints;
+  // In 64 bits: hit points from files may sit near the 32-bit limits.
+  const int64_t left = int64_t{o.totalHitPoints} - int64_t{o.pointsPerStage} * o.damageStage - o.damagePoints;
+  return SaturateInt32(left * 100 / o.totalHitPoints);
 }
 
 // Intended: a low-health stealthy unit counts 1..79 and loses the flag; a

@@ -39,4 +39,15 @@ grep -q "data pack .*install/data\\\\BIGFILE.DAT: entry count 1000" "$work/third
 # A pack of no entries is no pack: the game starts and quits normally.
 printf '\x00\x00\x00\x00' >"$work/install/data/bigfile.dat"
 "$build/dovrak" -G 2>/dev/null
+
+# A folder without its trailing separator gets one, so the data folder is
+# inside it and later runs find their files.
+rm -rf "$work/install" "$work/config"
+"$build/dovrak-mkdata" "$work/install"
+"$build/dovrak" -G "-R$work/install" 2>"$work/fourth.txt"
+grep -qxF "DataTree=sz:$work/install\\data\\%00" "$work/config/settings.ini" ||
+  { echo "no separator before data:"; cat "$work/config/settings.ini"; exit 1; }
+export DOVRAK_TRACE="$work/trace.txt"
+"$build/dovrak" -G 2>"$work/fifth.txt" || { echo "the next run fails:"; cat "$work/fifth.txt"; exit 1; }
+grep -qx "quit 0" "$work/trace.txt"
 echo ok

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# -M2 plays the mission of files 1 at once, without menus: the sample map
+# -M1 plays the mission of files 00 at once, without menus: the sample map
 # project is loaded, the trigger file's start popup is shown and closed with
 # Enter, and the world ticks until Escape and Y end the program.
 set -euo pipefail
@@ -20,14 +20,14 @@ export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy DOVRAK_CLOCK=virtual DOVRAK_M
 export DOVRAK_TRACE="$work/trace.txt" DOVRAK_CONFIG_DIR="$work/config" DOVRAK_CPU_SCORE=500 DOVRAK_SEED=13
 export DOVRAK_INPUT="$work/input.txt"
 set +e
-"$build/dovrak" -G -M2
+"$build/dovrak" -G -M1
 rc=$?
 set -e
 [ $rc -eq 0 ] || { echo "exit code $rc, expected 0"; cat "$work/trace.txt"; exit 1; }
 t="$work/trace.txt"
-grep -qx 'mission-load 1' "$t"
+grep -qx 'mission-load 0' "$t"
 grep -qx 'mission-map data\\maps\\sample.prj' "$t"
-grep -qx 'mission-start 1' "$t"
+grep -qx 'mission-start 0' "$t"
 grep -qx 'popup Destroy both enemy tanks. Do not lose the headquarters. -> 0' "$t"
 grep -qx 'world-ticks 100' "$t"
 if grep -q '^screen ' "$t"; then echo "a page was shown"; cat "$t"; exit 1; fi

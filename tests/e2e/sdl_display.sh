@@ -16,7 +16,7 @@ for option in "" "-G"; do
   "$build/dovrak" $option 2>"$work/err.txt"
   rc=$?
   set -e
-  if grep -q "SDL video start failed" "$work/err.txt"; then echo "skipped: no offscreen driver"; exit 0; fi
+  if grep -q "video system could not be started" "$work/err.txt"; then echo "skipped: no offscreen driver"; exit 0; fi
   [ $rc -eq 0 ] || { echo "option '$option': exit code $rc"; cat "$work/err.txt"; exit 1; }
   grep -qx "quit 0" "$DOVRAK_TRACE" || { echo "option '$option': no normal quit"; exit 1; }
 done

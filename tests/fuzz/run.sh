@@ -4,7 +4,7 @@
 #   tests/fuzz/run.sh BUILD SECONDS [JOBS [TARGET...]]
 #
 # Writes the seeds (dovrak-fuzz-seeds, with the repro inputs of
-# $DOVRAK_REPRO_DIR, default ../shared/repro beside the checkout, when that
+# $DOVRAK_REPRO_DIR, default tests/repro of the checkout, when that
 # folder exists), then runs each target for SECONDS, JOBS at a time, growing
 # BUILD/fuzz/corpus/<target>. A crash, leak, timeout or out-of-memory is kept
 # in BUILD/fuzz/findings/ and fails the run, unless tests/fuzz/pending.txt
@@ -21,7 +21,7 @@ shift $(( $# < 3 ? $# : 3 ))
 out="$build/fuzz"
 rm -rf "$out/seeds" "$out/logs" "$out/findings"
 mkdir -p "$out/seeds" "$out/logs" "$out/findings" "$out/corpus"
-repro=${DOVRAK_REPRO_DIR:-$top/../shared/repro}
+repro=${DOVRAK_REPRO_DIR:-$top/tests/repro}
 if [ -d "$repro" ]; then
   "$build/tests/fuzz/dovrak-fuzz-seeds" "$out/seeds" "$repro" >/dev/null
 else

@@ -11,6 +11,7 @@
 #include "mission/trigger_records.h"
 #include "image_writers.h"
 #include "mission_lodgment_writer.h"
+#include "repro_inputs.h"
 #include "test_paths.h"
 #include "world/resource_store.h"
 
@@ -146,6 +147,56 @@ TEST_F(MissionLoading, SkirmishReadsThePendingSaveFirstAndSetsTheOwnPlayer) {
   EXPECT_EQ(gMissionSetupStandInCalls.saveGameReads, 1);
   EXPECT_EQ(gMissionSetupStandInCalls.skirmishSideLoads, 1);
   EXPECT_GE(gParsePlayer, 1);
+}
+
+// The hostile missions under tests/repro/mission with the pictures they name.
+class MissionRepro : public MissionLoading {
+ protected:
+  void SetUp() override {
+    MissionLoading::SetUp();
+    fs::create_directories(folder_ / "data" / "missions" / "art");
+    std::string error;
+    for (const char* name : {"Placeholder.tga", "Jeep.tga", "Truck.tga"})
+      ASSERT_TRUE(WriteFileBytes((folder_ / "data" / "missions" / "art" / name).string(),
+                                 MakeTarga16(2, 2, std::vector<uint16_t>(4, 0x1234), false), &error))
+          << error;
+    const std::vector<uint8_t> evil = ReproBytes("mission/evil.spt");
+    std::ofstream(folder_ / "data" / "missions" / "art" / "evil.spt", std::ios::binary)
+        .write(reinterpret_cast<const char*>(evil.data()), static_cast<std::streamsize>(evil.size()));
+  }
+  void WriteRepro(const char* name) {
+    const std::vector<uint8_t> bytes = ReproBytes(name);
+    ASSERT_FALSE(bytes.empty()) << name;
+    Write("miss07.mis", std::string(bytes.begin(), bytes.end()));
+  }
+  // The placed Jeep of the mission.
+  const ObjectRecord& Jeep() {
+    const int32_t jeep = FindResourceByName("Jeep");
+    for (int32_t s = FirstDynamicSlot(); s < gObjectCount; ++s)
+      if (IsLiveObject(s) && gObjects[s].resourceIndex == jeep) return gObjects[s];
+    ADD_FAILURE() << "no Jeep placed";
+    return gObjects[0];
+  }
+};
+
+// SHIELD and COGS values at the 32-bit limit: the hit points stick at the
+// limit instead of wrapping (the sanitizer build stops at a wrap).
+TEST_F(MissionRepro, ShieldAndCogsValuesAtTheLimitStickThere) {
+  for (const char* name : {"mission/shield-int-max.mis", "mission/cogs-int-max.mis"}) {
+    WriteRepro(name);
+    LoadMission(7);
+    StartMissionObjects();
+    EXPECT_EQ(Jeep().pointsPerStage, INT32_MAX) << name;
+    EXPECT_EQ(Jeep().totalHitPoints, INT32_MAX) << name;
+    FreeAllResources();
+  }
+}
+
+// A camouflaged animation whose frames claim 16384 x 16384 pixels each: the
+// file check refuses it by name before anything is sized by those frames.
+TEST_F(MissionRepro, ACamouflagedAnimationOfHugeFramesIsRefusedByName) {
+  WriteRepro("mission/cammo-sprite-road.mis");
+  EXPECT_EXIT(LoadMission(7), ::testing::ExitedWithCode(1), "evil.spt: frame 0: 16384 x 16384 pixels cannot come");
 }
 
 }  // namespace

@@ -11,7 +11,7 @@ namespace {
 TEST_F(MissionTest, TheSampleMissionLoadsEveryUnitType) {
   std::string error;
   ASSERT_TRUE(WriteSampleMissions(folder.Path(""), &error)) << error;
-  ParseMissionFile("data\\missions\\miss01.mis", MISSION_PARSE_DEFINITIONS);
+  ParseMissionFile("data\\missions\\miss00.mis", MISSION_PARSE_DEFINITIONS);
   ASSERT_EQ(gResourceCount, 16);
   struct Case {
     const char* name;
@@ -62,7 +62,7 @@ TEST_F(MissionTest, TheSampleMissionLoadsEveryUnitType) {
 TEST_F(MissionTest, TheSampleDataSetHoldsTheFirstMission) {
   std::string error;
   ASSERT_TRUE(WriteSampleData(folder.Path("set"), &error)) << error;
-  EXPECT_TRUE(std::filesystem::exists(folder.Path("set/data/missions/miss01.mis")));
+  EXPECT_TRUE(std::filesystem::exists(folder.Path("set/data/missions/miss00.mis")));
 }
 
 TEST_F(MissionTest, AMemberlessPackageGivesBackWhatItTook) {

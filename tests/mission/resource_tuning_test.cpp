@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "repro_inputs.h"
 #include "trigger_fixture.h"
 
 namespace {
@@ -80,6 +81,36 @@ TEST_F(ResourceTuning, UnterminatedNamesAreCut) {
   EXPECT_EQ(std::strlen(r.name), 31u);
   EXPECT_EQ(std::strlen(r.counterUnit), 31u);
   EXPECT_EQ(r.counterValue, 0x41414141);
+}
+
+// Files whose shield values sit at the 32-bit limits: the hit points stick
+// at the limit instead of wrapping (the sanitizer build stops at a wrap).
+TEST_F(ResourceTuning, ShieldValuesNearTheLimitsStickAtTheLimit) {
+  const int32_t us = AddResource("US_Tank", "LAND");
+  const int32_t ila = AddResource("ILA_Tank", "LAND");
+  const int32_t depot = AddResource("Depot", "BUILDING");
+  gResources[depot].damageStageCount = 3;
+  const int32_t u = Unit(10, 10, SIDE_OTHER, us);
+  const int32_t i = Unit(20, 20, SIDE_OTHER, ila);
+  const int32_t d = Unit(30, 30, SIDE_OTHER, depot);
+  struct Case {
+    const char* file;
+    int32_t object;
+    int32_t points, total;
+  };
+  const Case cases[] = {
+      {"tuning/shield0-int-max.tun", u, INT32_MAX, INT32_MAX},
+      {"tuning/building-points-times-10.tun", d, INT32_MAX, INT32_MAX},  // 989,855,754 x 10
+  };
+  for (const Case& c : cases) {
+    const std::vector<uint8_t> bytes = ReproBytes(c.file);
+    ASSERT_FALSE(bytes.empty()) << c.file;
+    file_test::WriteHostFile(folder.path / "data/missions/resource.tun", std::string(bytes.begin(), bytes.end()));
+    ApplyResourceTuningFile();
+    EXPECT_EQ(gObjects[c.object].pointsPerStage, c.points) << c.file;
+    EXPECT_EQ(gObjects[c.object].totalHitPoints, c.total) << c.file;
+  }
+  EXPECT_EQ(gObjects[i].pointsPerStage, 10);
 }
 
 }  // namespace

@@ -50,7 +50,7 @@ class SampleMissionRoad : public ObjectWorld {
     previous_ = fs::current_path();
     fs::current_path(folder_);
     ClearMissionLoadSteps();
-    gCurrentMission = 1;
+    gCurrentMission = 0;  // the sample mission: files 00
   }
   void TearDown() override {
     SetMapSize(0, 0);
@@ -66,8 +66,8 @@ class SampleMissionRoad : public ObjectWorld {
   // The main flow's and the mission loop's start of a mission.
   void LoadThroughTheRoad() {
     gMenuPageName[0] = '\0';
-    LoadMissionTriggersAndHeader(1);
-    LoadMission(1);
+    LoadMissionTriggersAndHeader(0);
+    LoadMission(0);
     ASSERT_NE(gMapProjectName[0], '\0');
     LoadMapProject(gMapProjectName);
     StartMissionObjects();

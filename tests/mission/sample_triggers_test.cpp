@@ -9,7 +9,7 @@ class SampleTriggers : public TriggerFixture {};
 TEST_F(SampleTriggers, FirstMissionTriggerFile) {
   std::string error;
   ASSERT_TRUE(WriteSampleTriggers(folder.str(), &error)) << error;
-  LoadMissionTriggerFile("data\\missions\\miss01.trg");
+  LoadMissionTriggerFile("data\\missions\\miss00.trg");
   ASSERT_EQ(gWinTriggerCount, 1);
   EXPECT_EQ(gWinTriggers[0].condition, TRIG_DESTROYED);
   EXPECT_EQ(gWinTriggers[0].args[0], 201);
@@ -28,7 +28,7 @@ TEST_F(SampleTriggers, FirstMissionTriggerFile) {
 TEST_F(SampleTriggers, TheWinGroupCompletesWhenBothTargetsAreDestroyed) {
   std::string error;
   ASSERT_TRUE(WriteSampleTriggers(folder.str(), &error)) << error;
-  LoadMissionTriggerFile("data\\missions\\miss01.trg");
+  LoadMissionTriggerFile("data\\missions\\miss00.trg");
   const int32_t hq = AddResource("US_Headquarters", "BUILDING");
   Unit(100, 100, SIDE_LOCAL, hq);
   int32_t a = Unit(800, 200), b = Unit(840, 220);

@@ -3,6 +3,7 @@
 #include "render/view_transform.h"
 #include "shell/popups.h"
 #include "shell/shell_globals.h"
+#include "repro_inputs.h"
 #include "vada_test_world.h"
 
 namespace {
@@ -302,6 +303,44 @@ TEST_F(VadaRun, LoopCountRandomSeedAndSkirmishSet) {
   Tick(self);
   EXPECT_EQ(gVadaSlots.loopCounter[S], 0);
   gSkirmishScriptSet = 0;
+}
+
+// Scripts whose operands sit at the 32-bit limits (from tests/repro/vada):
+// the sums stick at the limit, and a jump out of range ends the script.
+TEST_F(VadaRun, OperandsAtTheLimitsStayDefined) {
+  auto lines = [](const char* name) {
+    const std::vector<uint8_t> bytes = ReproBytes(name);
+    std::vector<std::string> out(1);
+    for (uint8_t b : bytes) {
+      if (b == '\n')
+        out.emplace_back();
+      else
+        out.back().push_back(static_cast<char>(b));
+    }
+    return out;
+  };
+  gMissionTickCounter = 100;
+  Run(lines("vada/waitfortime-int-max.kws"));  // WAITFORTIME 1, WAITFORTIME 2147483647
+  for (int i = 0; i < 5; ++i) Tick(self);
+  EXPECT_EQ(Code()[3], VADA_WAITING);
+  EXPECT_EQ(Code()[4], INT32_MAX);
+  EXPECT_TRUE(Active());
+
+  Run(lines("vada/waitfortime-fuzzer-min.kws"));  // a number past the range is read as 2147483647
+  for (int i = 0; i < 3; ++i) Tick(self);
+  EXPECT_EQ(Code()[Pc(self) + 1], INT32_MAX);
+  EXPECT_TRUE(Active());
+
+  Run(lines("vada/loopcount-int-max.kws"));  // LOOPCOUNT 2147483647, LOOPCOUNT 1
+  for (int i = 0; i < 3; ++i) Tick(self);
+  EXPECT_EQ(gVadaSlots.loopCounter[S], INT32_MAX);
+  Run({"LOOPCOUNT 0", "LOOPCOUNT -2147483648", "LOOPCOUNT -1"});
+  for (int i = 0; i < 3; ++i) Tick(self);
+  EXPECT_EQ(gVadaSlots.loopCounter[S], INT32_MIN);
+
+  Run(lines("vada/repeat-int-min.kws"));  // NAVMAPON, REPEAT -2147483648
+  for (int i = 0; i < 3; ++i) Tick(self);
+  EXPECT_FALSE(Active());
 }
 
 TEST_F(VadaRun, MissionStateCommands) {

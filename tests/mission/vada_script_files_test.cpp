@@ -102,7 +102,7 @@ TEST_F(VadaScriptFiles, TheSampleScriptsCompile) {
   std::string error;
   ASSERT_TRUE(WriteSampleVadaScripts(root.string(), &error)) << error;
   for (int32_t n = 1; n <= 3; ++n) {
-    std::string p = "DATA\\SBMS\\LEVEL01\\VADA000" + std::to_string(n) + ".kws";
+    std::string p = "DATA\\SBMS\\LEVEL00\\VADA000" + std::to_string(n) + ".kws";
     FreeVadaScript(n);
     ASSERT_TRUE(CompileVadaFile(n, p.c_str())) << p;
     std::vector<int32_t> w = Words(n);

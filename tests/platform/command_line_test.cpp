@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/startup.h"
+#include "repro_inputs.h"
 
 namespace {
 
@@ -27,6 +28,9 @@ const Case kCases[] = {
     {"dovrak -S0", 0, 1, -1, 0, 0, "", ""},
     {"dovrak -S2", 0, 3, -2, 0, 0, "", ""},
     {"dovrak -S", 0, 0, 0, 0, 0, "", ""},
+    {"dovrak -S2147483647", 0, INT32_MAX, -2, 0, 0, "", ""},  // n + 1 sticks at the limit
+    {"dovrak -S3333333333", 0, INT32_MAX, -2, 0, 0, "", ""},
+    {"dovrak -M-2147483648", 0, 0, 0, INT32_MIN, 0, "", ""},
     {"dovrak -M5 -M7", 0, 0, 0, 7, 0, "", ""},         // later tokens win
     {"dovrak \"-M3\"", 0, 0, 0, 3, 0, "", ""},         // quotes become blanks
     {"dovrak#-M4", 0, 0, 0, 4, 0, "", ""},             // "#" becomes a blank
@@ -47,6 +51,17 @@ TEST(CommandLine, OptionTable) {
     EXPECT_STREQ(o.netAddress, c.netAddress);
     EXPECT_STREQ(o.playerName, c.playerName);
   }
+}
+
+// The fuzzer's smallest line whose -S number overflowed n + 1.
+TEST(CommandLine, TheSessionNumberOfTheReproLineStaysDefined) {
+  const std::vector<uint8_t> bytes = ReproBytes("cmdline/session-option-fuzzer-min");
+  ASSERT_FALSE(bytes.empty());
+  const std::string line(bytes.begin(), bytes.end());
+  CommandLineOptions o;
+  ParseCommandLine(line.c_str(), &o);
+  EXPECT_EQ(o.sessionOption, INT32_MAX);
+  EXPECT_EQ(o.netHost, -2);
 }
 
 TEST(CommandLine, KeepsOnlyNineteenTokens) {

@@ -10,6 +10,7 @@
 #include "platform/sprite_animation.h"
 #include "platform/sprite_block.h"
 #include "render/cammo.h"
+#include "repro_inputs.h"
 #include "sprite_writers.h"
 
 namespace {
@@ -279,6 +280,85 @@ TEST(SpriteLoadDeath, AMissingOrDamagedFileIsFatal) {
   ImageRecord image{};
   EXPECT_DEATH(LoadAnimationPlain("data\\tgas\\gone.spt", &image), "Bad Anim Filename");
   EXPECT_DEATH(LoadAnimationPlain("data\\tgas\\bad.spt", &image), "frame 1: offset 9999");
+}
+
+// A run-length file of one frame per size, each a stream of full runs that
+// yields every pixel of its frame.
+std::vector<uint8_t> RunFrames(const std::vector<std::pair<uint32_t, uint32_t>>& sizes) {
+  const uint32_t n = static_cast<uint32_t>(sizes.size());
+  std::vector<uint8_t> b(4 + 4 * n, 0);
+  PutU32(b.data(), 0, n | SPRITE_RLE);
+  for (uint32_t i = 0; i < n; ++i) {
+    PutU32(b.data(), 4 + 4 * i, static_cast<uint32_t>(b.size()));
+    uint8_t words[8];
+    PutU32(words, 0, sizes[i].first);
+    PutU32(words, 4, sizes[i].second);
+    b.insert(b.end(), words, words + 8);
+    for (uint64_t left = uint64_t{sizes[i].first} * sizes[i].second; left > 0;) {
+      const uint16_t run = static_cast<uint16_t>(left < 0x7FFF ? left : 0x7FFF);
+      left -= run;
+      b.insert(b.end(), {static_cast<uint8_t>(run), static_cast<uint8_t>(run >> 8), 0x34, 0x12});
+    }
+    b.insert(b.end(), {0xFF, 0xFF, 0, 0});
+  }
+  return b;
+}
+
+// Frames of 16384 x 16384 whose streams end at once: the sizes they claim
+// passed the check, and the camouflage copy summed them past 32 bits.
+TEST(SpriteBlockCheck, FramesLargerThanTheirStreamsOrTheLimitAreRefusedNamingTheFrame) {
+  std::vector<uint8_t> cammo = ReproBytes("sprite/cammo-8-rle-frames-16384x16384");
+  std::vector<uint8_t> mode3 = ReproBytes("sprite/mode3-8-rle-frames-16384x16384-oom");
+  ASSERT_EQ(cammo.size(), 133u);
+  ASSERT_EQ(mode3.size(), 133u);
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> bytes;
+    const char* reason;
+  };
+  const Case cases[] = {
+      // The fuzzer's first byte chose the load mode; the file follows it.
+      {"camouflage input", std::vector<uint8_t>(cammo.begin() + 1, cammo.end()), "frame 0: 16384 x 16384 pixels cannot come"},
+      {"mode 3 input", std::vector<uint8_t>(mode3.begin() + 1, mode3.end()), "frame 0: 16384 x 16384 pixels cannot come"},
+      {"mission input", ReproBytes("mission/evil.spt"), "frame 0: 16384 x 16384 pixels cannot come"},
+      {"past the pixel limit", RunFrames({{4096, 2048}, {4096, 2048}, {1, 1}}), "frame 2: the frames hold 16777217 pixels"},
+  };
+  for (const Case& c : cases) {
+    char error[160] = "";
+    EXPECT_EQ(CheckAnimationBlock(c.bytes.data(), static_cast<uint32_t>(c.bytes.size()), error, sizeof error), 0)
+        << c.what;
+    EXPECT_NE(std::string(error).find(c.reason), std::string::npos) << c.what << ": " << error;
+  }
+  const std::vector<uint8_t> atLimit = RunFrames({{4096, 2048}, {4096, 2048}});
+  char error[160] = "";
+  EXPECT_EQ(CheckAnimationBlock(atLimit.data(), static_cast<uint32_t>(atLimit.size()), error, sizeof error), 1) << error;
+}
+
+TEST(SpriteBlockCheck, AlphaVariantsPastTheLimitAreFoundBeforeTheyAreMade) {
+  // Mode 3 gives every later frame frame 0's size: three of 8 M pixels pass the limit.
+  const std::vector<uint8_t> bytes = RunFrames({{4096, 2048}, {1, 1}, {1, 1}, {1, 1}});
+  uint32_t frame = 99;
+  uint64_t pixels = 0;
+  EXPECT_EQ(CheckAnimationVariants(bytes.data(), 3, &frame, &pixels), 0);
+  EXPECT_EQ(frame, 3u);
+  EXPECT_EQ(pixels, 3ull * 4096 * 2048);
+  EXPECT_EQ(CheckAnimationVariants(bytes.data(), 2, &frame, &pixels), 1);
+  const std::vector<uint8_t> two = RunFrames({{4096, 2048}, {1, 1}, {1, 1}});
+  EXPECT_EQ(CheckAnimationVariants(two.data(), 3, &frame, &pixels), 1);
+  EXPECT_EQ(pixels, 2ull * 4096 * 2048);
+}
+
+TEST(SpriteLoadDeath, AFileWhoseFramesPassTheLimitIsFatalNamingTheFrame) {
+  ScratchFolder folder;
+  std::string error;
+  std::vector<uint8_t> evil = ReproBytes("mission/evil.spt");
+  ASSERT_TRUE(WriteFileBytes("data/tgas/evil.spt", evil, &error));
+  ASSERT_TRUE(WriteFileBytes("data/tgas/wide.spt", RunFrames({{4096, 2048}, {1, 1}, {1, 1}, {1, 1}}), &error));
+  ImageRecord image{};
+  EXPECT_EXIT(LoadAnimation("data\\tgas\\evil.spt", &image, 0, 3), ::testing::ExitedWithCode(1),
+              "evil.spt: frame 0: 16384 x 16384 pixels cannot come");
+  EXPECT_EXIT(LoadAnimation("data\\tgas\\wide.spt", &image, 0, 3), ::testing::ExitedWithCode(1),
+              "wide.spt: frame 3: alpha frames of 25165824 pixels pass the limit");
 }
 
 }  // namespace

@@ -135,6 +135,8 @@ TEST_F(MainFlowTest, MissionOptionReplaysTheSameMissionWithoutMenus) {
   EXPECT_EQ(Pass(), Mission(4));
   gMissionNumber = 200;  // past the per-mission tables
   EXPECT_EQ(Pass(), Mission(0));
+  gMissionNumber = INT32_MIN;  // -M-2147483648: n - 1 stays defined
+  EXPECT_EQ(Pass(), Mission(0));
 }
 
 TEST_F(MainFlowTest, BriefingRunsWithMenusAndBacksOutToTheMainMenu) {

@@ -2,7 +2,10 @@
 
 #include <cstring>
 
+#include "platform/sound.h"
+#include "platform/sound_cues.h"
 #include "platform/startup.h"
+#include "repro_inputs.h"
 #include "shell/cpu_speed.h"
 #include "shell/settings.h"
 #include "shell/shell_standins.h"
@@ -25,7 +28,9 @@ uint32_t U32At(const std::vector<uint8_t>& b, size_t at) {
 TEST(SliderToVolume, Table) {
   const struct {
     int32_t slider, volume;
-  } cases[] = {{1024, 16174}, {968, 16000}, {625, 14937}, {11, 13034}, {1, 13003}, {0, 0}, {-5, 0}};
+  } cases[] = {{1024, 16174}, {968, 16000}, {625, 14937}, {11, 13034}, {1, 13003}, {0, 0}, {-5, 0},
+               // past the slider's end: full volume, never a conversion out of range
+               {1100, 16384}, {INT32_MAX, 16384}, {INT32_MIN, 0}};
   for (const auto& c : cases) EXPECT_EQ(SliderToVolume(c.slider), c.volume) << c.slider;
 }
 
@@ -100,6 +105,20 @@ TEST_F(SettingsFileTest, ShortFileKeepsTheDefaultsPastItsEnd) {
   EXPECT_EQ(gSettings.score[25], 0);
   EXPECT_EQ(gSettings.options.effectsVolume, 1024u);
   EXPECT_EQ(gSettings.options.musicVolume, 625u);
+}
+
+// A settings file whose effects slider (bytes 0x600..0x603, "SAVE") is far past its end.
+TEST_F(SettingsFileTest, AHugeVolumeSliderGivesFullVolume) {
+  const std::vector<uint8_t> bytes = ReproBytes("settings/music-volume-huge.gam");
+  ASSERT_FALSE(bytes.empty());
+  WriteFile("data/gamesave/config.gam", bytes);
+  ASSERT_EQ(ReadSettingsFile(), 1);
+  ApplySettingsVolumes();
+  for (int32_t v : {gMusicVolumeSetting, gSpeechVolumeSetting, gEffectsVolumeSetting}) {
+    EXPECT_GE(v, 0);
+    EXPECT_LE(v, SOUND_FULL_VOLUME);
+  }
+  EXPECT_EQ(gEffectsVolumeSetting, SOUND_FULL_VOLUME) << gSettings.options.effectsVolume;
 }
 
 TEST_F(SettingsFileTest, LongFileIsReadOnlyUpToTheRecord) {

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "map_test_support.h"
+#include "repro_inputs.h"
 #include "world/map_files.h"
 #include "world/map_store.h"
 #include "world/objects.h"
@@ -55,6 +56,17 @@ TEST_F(MapHostile, MapFileSizes) {
     EXPECT_NE(std::strstr(GetMapLoadError(), c.error), nullptr) << c.what << ": " << GetMapLoadError();
   }
   EXPECT_EQ(gMapWidth, 3u);
+}
+
+// A 0 x 0 map beside a height file: nothing is copied into the missing grid.
+TEST_F(MapHostile, AZeroSizeMapWithAHeightFile) {
+  const Bytes bytes = ReproBytes("map/zero-size-map-with-height-file");
+  ASSERT_EQ(bytes.size(), 17u);
+  WriteRaw("data/maps/z.map", bytes);
+  WriteRaw("data/maps/z.hmp", Bytes(bytes.begin() + 8, bytes.end()));
+  EXPECT_EQ(LoadMapFile("data\\maps\\z.map"), 1) << GetMapLoadError();
+  EXPECT_EQ(gMapWidth, 0u);
+  EXPECT_EQ(gMapHeight, 0u);
 }
 
 TEST_F(MapHostile, LodgmentCountsAreCutToTheTable) {

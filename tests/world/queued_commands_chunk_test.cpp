@@ -1,6 +1,9 @@
 #include "world/order_world.h"
 
+#include <chrono>
 #include <cstring>
+
+#include "repro_inputs.h"
 
 #include "world/queued_commands_chunk.h"
 
@@ -49,6 +52,49 @@ TEST_F(QueuedChunkTest, ACountBeyondTheBytesIsRefused) {
     EXPECT_EQ(used, 0u);
     EXPECT_NE(std::strstr(error, "COMD"), nullptr);
   }
+}
+
+// A builder's queued build order whose menu item is 2147483647: the entry
+// number leaves the 32-bit range and means no entry instead of wrapping.
+TEST_F(QueuedChunkTest, AMenuItemAtTheLimitNamesNoEntry) {
+  const std::vector<uint8_t> bytes = ReproBytes("comd/build-menu-item-int-max");
+  ASSERT_EQ(bytes.size(), 36u);
+  uint32_t used = 0;
+  char error[200] = "";
+  ASSERT_TRUE(ReadQueuedCommandsChunk(bytes.data(), static_cast<uint32_t>(bytes.size()), &used, error, sizeof error))
+      << error;
+  ASSERT_EQ(gQueuedCommandCount, 1);
+  EXPECT_EQ(gQueuedCommands[0].speedOrView, INT32_MAX);
+  const int32_t builder = AddResource("Builder", "LAND");
+  gResources[builder].primaryCommand = ROLE_BUILD;
+  gResources[builder].buildingList = 3;
+  const int32_t u = Unit(builder);
+  gObjects[u].primaryCommand = ROLE_BUILD;
+  gObjects[u].uniqueId = gQueuedCommands[0].unitId;
+  EXPECT_EQ(BuildListEntryNumber(3, INT32_MAX), -1);
+  EXPECT_EQ(TryQueuedCommand(u), 1);  // no entry to wait for: issued at once
+  EXPECT_EQ(gQueuedCommandCount, 0);
+}
+
+// 40,000 records once took seconds, the queue being copied for every record.
+TEST_F(QueuedChunkTest, ALongQueueLoadsInOnePass) {
+  const uint32_t count = 40000;
+  std::vector<uint8_t> bytes;
+  for (uint32_t v : {count * 28 + 4, count})
+    for (int32_t i = 0; i < 4; ++i) bytes.push_back(static_cast<uint8_t>(v >> (8 * i)));
+  for (uint32_t k = 0; k < count; ++k)
+    for (uint32_t field = 0; field < 7; ++field)
+      for (int32_t i = 0; i < 4; ++i) bytes.push_back(static_cast<uint8_t>((k * 7 + field) >> (8 * i)));
+  uint32_t used = 0;
+  char error[200] = "";
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_TRUE(ReadQueuedCommandsChunk(bytes.data(), static_cast<uint32_t>(bytes.size()), &used, error, sizeof error));
+  const auto took = std::chrono::steady_clock::now() - start;
+  EXPECT_LT(took, std::chrono::seconds(2));
+  ASSERT_EQ(gQueuedCommandCount, 40000);
+  EXPECT_EQ(gQueuedCommands[39999].unitId, 39999u * 7);
+  EXPECT_EQ(gQueuedCommands[39999].secondId, 39999u * 7 + 6);
+  EXPECT_EQ(used, bytes.size());
 }
 
 }  // namespace
