@@ -1,6 +1,6 @@
 #include <benchmark/benchmark.h>
 
-#include "render/angles.h"
+#include "platform/angles.h"
 
 // Called per unit per tick by motion and firing.
 static void BM_AngleFromDelta(benchmark::State& state) {

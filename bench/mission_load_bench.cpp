@@ -17,7 +17,7 @@
 #include "mission/resource_tuning.h"
 #include "shell/shell_globals.h"
 #include "os/os_paths.h"
-#include "render/angles.h"
+#include "platform/angles.h"
 #include "sample_data.h"
 #include "world/map_files.h"
 #include "world/map_store.h"

@@ -1,7 +1,7 @@
 #include <benchmark/benchmark.h>
 
-#include "mission/resource_record.h"
-#include "render/angles.h"
+#include "world/resource_record.h"
+#include "platform/angles.h"
 #include "render/lights.h"
 #include "world/behaviour_ids.h"
 #include "world/object_create.h"

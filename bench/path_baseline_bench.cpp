@@ -16,8 +16,8 @@
 
 #include "bench_pair.h"
 #include "map_writer.h"
-#include "mission/resource_record.h"
-#include "render/angles.h"
+#include "world/resource_record.h"
+#include "platform/angles.h"
 #include "world/map_files.h"
 #include "world/object_grid.h"
 #include "world/objects.h"

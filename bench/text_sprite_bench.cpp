@@ -10,11 +10,11 @@
 
 #include "platform/fonts.h"
 #include "platform/memory.h"
-#include "platform/ocean.h"
+#include "world/ocean.h"
 #include "platform/render_target.h"
 #include "platform/sprite_animation.h"
 #include "render/view_transform.h"
-#include "shell/main_flow.h"
+#include "platform/cpu_speed.h"
 #include "sprite_writers.h"
 
 namespace {

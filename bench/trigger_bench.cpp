@@ -1,7 +1,8 @@
 #include <benchmark/benchmark.h>
 
 #include "mission/mission_outcome.h"
-#include "mission/resource_record.h"
+#include "mission/trigger_links_standin.h"
+#include "world/resource_record.h"
 #include "mission/trigger_check.h"
 #include "mission/trigger_links.h"
 #include "mission/trigger_records.h"

@@ -2,14 +2,15 @@
 
 #include <string>
 
-#include "mission/resource_record.h"
+#include "mission/vada_links_standin.h"
+#include "world/resource_record.h"
 #include "mission/vada_compiler.h"
 #include "mission/vada_interpreter.h"
 #include "mission/vada_links.h"
 #include "mission/vada_slots.h"
-#include "shell/main_flow.h"
 #include "world/map_store.h"
 #include "world/objects.h"
+#include "world/world_tick.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ void MakeWorld(int32_t objects, int32_t scripts, const std::string& text) {
   AddResourceRecord("Unused", -1);
   int32_t tank = AddResourceRecord("Tank", -1);
   gResources[tank].type = RESOURCE_LAND;
-  SetMapSize(10, 10);  // 3200 x 3200 world units
+  gMapWidth = gMapHeight = 3200 / MAP_CELL_UNITS;
   gLodgmentCount = 1;
   gObjectCount = 1 + objects;
   ClearObjectSlot(0);

@@ -1,7 +1,7 @@
 #include <benchmark/benchmark.h>
 
-#include "mission/resource_record.h"
-#include "render/angles.h"
+#include "world/resource_record.h"
+#include "platform/angles.h"
 #include "units/behaviour_table.h"
 #include "world/map_store.h"
 #include "world/objects.h"
@@ -9,7 +9,7 @@
 #include "world/order_lists.h"
 #include "world/issue_order.h"
 #include "world/queued_commands.h"
-#include "world/world_links.h"
+#include "world/world_links_standin.h"
 #include "world/world_tick.h"
 
 namespace {

@@ -1,8 +1,9 @@
+#include "world/object_slots.h"
 #include "world_fixture.h"
 
 #include <cstring>
 
-#include "render/angles.h"
+#include "platform/angles.h"
 
 void WorldFixture::SetUp() {
   InitAngleMath();

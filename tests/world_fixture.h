@@ -7,7 +7,8 @@
 
 #include <cstdint>
 
-#include "mission/resource_record.h"
+#include "world/object_slots.h"
+#include "world/resource_record.h"
 #include "world/objects.h"
 
 struct ObjectSpec {

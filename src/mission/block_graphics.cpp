@@ -4,11 +4,11 @@
 
 #include "mission/mission_block_internal.h"
 #include "mission/parse_context.h"
-#include "mission/resource_record.h"
+#include "render/model_lines.h"
+#include "world/resource_record.h"
 #include "platform/memory.h"
 #include "platform/targa.h"
 #include "render/model_slots.h"
-#include "render/render_services.h"
 #include "world/graphic_word.h"
 #include "world/resource_store.h"
 

@@ -6,7 +6,7 @@
 #include "mission/mission_block_internal.h"
 #include "mission/mission_header.h"
 #include "mission/parse_context.h"
-#include "mission/resource_record.h"
+#include "world/resource_record.h"
 #include "mission/unit_speech_table.h"
 #include "world/unit_neighbours.h"
 

@@ -5,10 +5,10 @@
 #include "mission/keyword_file.h"
 #include "mission/mission_header.h"
 #include "mission/mission_packages.h"
-#include "mission/resource_record.h"
+#include "world/build_entries.h"
+#include "world/resource_record.h"
 #include "net/net_services.h"
-#include "shell/main_flow.h"
-#include "world/world_links.h"
+#include "shell/game_options.h"
 
 BuildListRecord gBuildLists[BUILD_LIST_SLOTS];
 int32_t gBuildListCount;

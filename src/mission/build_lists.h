@@ -64,7 +64,7 @@ int32_t ResolveBuildLists(int32_t player);
 // when no entry has that name.
 int32_t FindBuildEntryResource(const char* name);
 // The world reads entries through BuildEntryCount, GetBuildEntry and
-// BuildListEntryNumber (world/world_links.h); this file answers them.
+// BuildListEntryNumber (world/build_entries.h); this file answers them.
 
 struct KeywordFile;
 // A BUILD_LIST block from its header line to the line holding END_RESOURCE.

@@ -1,10 +1,11 @@
 #include "mission/headquarters.h"
 
 #include "mission/mission_lodgments.h"
-#include "mission/resource_record.h"
+#include "world/resource_record.h"
+#include "mission/skirmish_setup.h"
 #include "net/net_services.h"
 #include "platform/random.h"
-#include "shell/main_flow.h"
+#include "shell/mission_setup.h"
 #include "world/object_create.h"
 #include "world/objects.h"
 

@@ -5,7 +5,7 @@
 #include "mission/mission_block_internal.h"
 #include "mission/mission_header.h"
 #include "mission/parse_context.h"
-#include "mission/resource_record.h"
+#include "world/resource_record.h"
 #include "render/cammo.h"
 #include "world/graphic_word.h"
 

@@ -6,13 +6,15 @@
 #include "mission/keyword_file.h"
 #include "mission/mission_blocks.h"
 #include "mission/mission_header.h"
+#include "mission/mission_loading.h"
 #include "mission/mission_lodgments.h"
 #include "mission/mission_packages.h"
 #include "mission/parse_context.h"
-#include "mission/resource_record.h"
+#include "world/loading_progress.h"
+#include "world/resource_record.h"
 #include "mission/unit_speech_table.h"
 #include "platform/cursors.h"
-#include "shell/main_flow.h"
+#include "shell/game_options.h"
 #include "world/unit_neighbours.h"
 
 namespace {

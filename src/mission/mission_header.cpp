@@ -4,17 +4,18 @@
 
 #include "mission/keyword_file.h"
 #include "mission/mission_packages.h"
+#include "mission/skirmish_setup.h"
 #include "mission/unit_speech_table.h"
 #include "net/net_services.h"
 #include "platform/files.h"
 #include "platform/sound_cues.h"
 #include "render/cammo.h"
-#include "shell/main_flow.h"
+#include "shell/game_options.h"
 #include "world/map_neighbours.h"
+#include "world/tile_store.h"
 
 char gMissionPath[MISSION_TEXT_SIZE];
 char gMenuPageName[MISSION_TEXT_SIZE];
-int32_t gTileSet;
 char gMissionDescription[MISSION_TEXT_SIZE];
 int32_t gHasMissionDescription;
 int32_t gCameraStartF;

@@ -12,7 +12,6 @@ constexpr int32_t MISSION_TEXT_SIZE = 256;
 
 extern char gMissionPath[MISSION_TEXT_SIZE];
 extern char gMenuPageName[MISSION_TEXT_SIZE];
-extern int32_t gTileSet;
 extern char gMissionDescription[MISSION_TEXT_SIZE];
 extern int32_t gHasMissionDescription;
 extern int32_t gCameraStartF;

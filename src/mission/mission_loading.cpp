@@ -9,13 +9,14 @@
 #include "mission/mission_header.h"
 #include "mission/mission_packages.h"
 #include "mission/parse_context.h"
+#include "mission/skirmish_setup.h"
 #include "mission/trigger_file.h"
 #include "mission/trigger_records.h"
 #include "net/net_services.h"
 #include "os/os_paths.h"
 #include "platform/files.h"
 #include "platform/trace.h"
-#include "shell/main_flow.h"
+#include "shell/mission_setup.h"
 #include "world/map_store.h"
 #include "world/object_create.h"
 #include "world/object_slots.h"
@@ -24,6 +25,7 @@
 #include "world/sector_store.h"
 #include "world/tile_store.h"
 
+int32_t gCurrentMission;
 int32_t gMissionLodgmentsPlaced = 0;
 
 namespace {

@@ -14,6 +14,9 @@
 constexpr int32_t MISSION_PATH_SIZE = 256;
 
 extern int32_t gMissionLodgmentsPlaced;
+// The mission the main flow plays: files miss%02d of this number. For the
+// program; the main flow and the front end set it.
+extern int32_t gCurrentMission;
 
 // data\missions\miss<nn>.<extension> into out (MISSION_PATH_SIZE bytes).
 void MissionFilePath(int32_t mission, const char* extension, char* out);

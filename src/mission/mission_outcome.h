@@ -31,3 +31,7 @@ bool TakeScriptOutcome(bool win, int32_t group);
 // Clears satisfied of every win (lose) trigger of the group; with disable its
 // condition also becomes NOOP.
 void ResetTriggerGroup(bool win, int32_t group, bool disable);
+
+// A script's end request: 1 won, 2 lost, other values other endings. For the
+// program, reset by the mission loop.
+extern int32_t gMissionEndRequest;

@@ -11,10 +11,9 @@ extern int32_t gPhaseViolationPending;
 extern int32_t gPhaseCompletePending;
 
 // 1 when the objective is to be presented now. Stand-in: 0, and counts calls
-// in gPhasePlanChecks.
+// (mission/phase_plan_standin.h).
 int32_t CheckPhaseObjective(int32_t objective);
 // Stand-in: 0.
 int32_t ShowPhaseObjectivePopup(int32_t objective);
 // 1 or 2, the answer to the phase-plan warning. Stand-in: 1.
 int32_t WarnPhasePlanViolation();
-extern int32_t gPhasePlanChecks;

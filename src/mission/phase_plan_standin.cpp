@@ -1,5 +1,6 @@
 // Stand-ins for the phase plan until it is built.
 #include "mission/phase_plan.h"
+#include "mission/phase_plan_standin.h"
 
 int32_t gPhaseViolationPending = 0;
 int32_t gPhaseCompletePending = 0;

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "mission/resource_record.h"
+#include "world/resource_record.h"
 
 constexpr int32_t TUNING_RECORD_SIZE = 96;
 constexpr const char* kResourceTuningFile = "data\\missions\\resource.tun";

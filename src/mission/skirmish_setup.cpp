@@ -1,9 +1,9 @@
 #include "mission/skirmish_setup.h"
 
 #include "mission/mission_sides.h"
-#include "mission/resource_record.h"
 #include "mission/vada_interpreter.h"
-#include "shell/main_flow.h"
+#include "world/resource_record.h"
+#include "mission/vada_links.h"
 #include "world/object_create.h"
 #include "world/objects.h"
 
@@ -18,6 +18,10 @@ constexpr int32_t kTriggerRunC2 = 1;
 constexpr uint32_t kCarrierScriptFlags = 9;
 
 }  // namespace
+
+uint32_t gSkirmishGame = 0;
+int32_t gSkirmishScriptSet = 0;
+int32_t gSkirmishDifficulty = 0;
 
 int32_t CreateSkirmishScriptCarriers() {
   if (gSkirmishGame == 0 || AnySideObjectHasScript(SIDE_OTHER) != 0) return 0;

@@ -9,3 +9,10 @@ constexpr const char* SKIRMISH_CARRIER_RESOURCE = "Dummy";
 // In a skirmish game without side-2 scripts: the four carriers. Returns how
 // many were made.
 int32_t CreateSkirmishScriptCarriers();
+
+// The skirmish script set (indexes the skirmish script folder names) and the
+// difficulty, chosen by the skirmish screen; for the program, 0 at start.
+// gSkirmishGame is nonzero while the game is a skirmish.
+extern uint32_t gSkirmishGame;
+extern int32_t gSkirmishScriptSet;
+extern int32_t gSkirmishDifficulty;

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "mission/resource_record.h"
+#include "world/resource_record.h"
 #include "mission/trigger_links.h"
 #include "world/map_store.h"
 #include "world/objects.h"

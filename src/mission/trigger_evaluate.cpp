@@ -3,13 +3,12 @@
 #include <cstdlib>
 
 #include "mission/mission_outcome.h"
-#include "mission/resource_record.h"
+#include "world/resource_record.h"
 #include "mission/trigger_areas.h"
 #include "mission/trigger_check.h"
 #include "mission/trigger_links.h"
 #include "mission/trigger_records.h"
 #include "net/net_services.h"
-#include "shell/main_flow.h"
 #include "world/map_store.h"
 #include "world/objects.h"
 

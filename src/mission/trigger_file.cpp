@@ -6,13 +6,13 @@
 
 #include "mission/keyword_file.h"
 #include "mission/mission_header.h"
+#include "mission/mission_outcome.h"
 #include "mission/trigger_file_internal.h"
 #include "mission/trigger_links.h"
 #include "mission/trigger_records.h"
-#include "platform/startup.h"
-#include "shell/main_flow.h"
+#include "shell/popups.h"
+#include "world/fog.h"
 #include "world/map_neighbours.h"
-#include "world/world_links.h"
 #include "shell/popups.h"
 
 namespace {

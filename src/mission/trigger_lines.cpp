@@ -6,7 +6,7 @@
 #include "mission/trigger_file.h"
 #include "mission/trigger_file_internal.h"
 #include "mission/trigger_records.h"
-#include "platform/startup.h"
+#include "platform/program_exit.h"
 
 namespace {
 

@@ -3,7 +3,8 @@
 #include "mission/trigger_links.h"
 
 #include "mission/keyword_file.h"
-#include "mission/resource_record.h"
+#include "mission/trigger_links_standin.h"
+#include "world/resource_record.h"
 #include "world/map_store.h"
 #include "world/objects.h"
 

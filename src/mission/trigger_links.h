@@ -4,7 +4,8 @@
 // that every owner replaces exactly one function when it lands; the values the
 // stand-ins keep are in gTriggerLinks.
 //
-// Tables: gTriggerLinks is cleared by ResetTriggerLinks (tests) and is
+// Tables: gTriggerLinks (mission/trigger_links_standin.h) is cleared by
+// ResetTriggerLinks (tests) and is
 // otherwise program-wide.
 #pragma once
 #include <cstdint>
@@ -28,11 +29,3 @@ bool TriggerLinkIsOutsideMap(int32_t object, int32_t margin);
 // True for an armed unit that stands idle. Stand-in: a live unit of TYPE
 // LAND, SEA or AIR with a weapon in slot 0.
 bool TriggerLinkIsArmedIdleUnit(int32_t object);
-
-struct TriggerLinkState {
-  int32_t sidesExchanged;
-  int32_t waitAndDefend[8];  // object slots, 0 = none
-  int32_t miniMapResets;
-};
-extern TriggerLinkState gTriggerLinks;
-void ResetTriggerLinks();

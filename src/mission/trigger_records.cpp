@@ -6,7 +6,6 @@
 #include "mission/mission_header.h"
 #include "mission/mission_outcome.h"
 #include "mission/trigger_links.h"
-#include "shell/main_flow.h"
 
 TriggerRecord gWinTriggers[TRIGGER_TABLE_SIZE];
 TriggerRecord gLoseTriggers[TRIGGER_TABLE_SIZE];

@@ -8,11 +8,11 @@
 #include "mission/vada_code.h"
 #include "mission/vada_compile_internal.h"
 #include "mission/vada_compiler.h"
-#include "mission/resource_record.h"
+#include "world/resource_record.h"
 #include "mission/vada_links.h"
 #include "mission/vada_slots.h"
 #include "platform/files.h"
-#include "platform/startup.h"
+#include "platform/program_exit.h"
 
 namespace {
 

@@ -4,12 +4,13 @@
 #include <cstring>
 
 #include "mission/keyword_file.h"
+#include "mission/mission_loading.h"
+#include "mission/skirmish_setup.h"
 #include "mission/vada_code.h"
 #include "mission/vada_compile_internal.h"
 #include "mission/vada_slots.h"
 #include "platform/files.h"
 #include "platform/memory.h"
-#include "shell/main_flow.h"
 #include "world/objects.h"
 
 namespace {

@@ -3,7 +3,9 @@
 
 #include <cstring>
 
-#include "mission/resource_record.h"
+#include "mission/mission_outcome.h"
+#include "world/resource_record.h"
+#include "mission/skirmish_setup.h"
 #include "mission/vada_code.h"
 #include "mission/vada_interpreter.h"
 #include "mission/vada_links.h"
@@ -11,11 +13,11 @@
 #include "mission/trigger_records.h"
 #include "net/net_services.h"
 #include "platform/input.h"
-#include "shell/main_flow.h"
 #include "units/behaviour_table.h"
 #include "world/line_tests.h"
 #include "world/map_store.h"
 #include "world/objects.h"
+#include "world/world_tick.h"
 
 namespace {
 

@@ -1,13 +1,14 @@
 // Flow and script-state commands.
+#include "mission/skirmish_setup.h"
 #include "mission/vada_code.h"
 #include "mission/vada_interpreter.h"
 #include "mission/vada_links.h"
 #include "mission/vada_run_internal.h"
 #include "mission/vada_slots.h"
+#include "platform/program_exit.h"
 #include "platform/random.h"
 #include "platform/saturate.h"
-#include "platform/startup.h"
-#include "shell/main_flow.h"
+#include "world/world_tick.h"
 
 namespace {
 

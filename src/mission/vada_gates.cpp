@@ -5,8 +5,8 @@
 #include "mission/vada_code.h"
 #include "mission/vada_compile_internal.h"
 #include "mission/vada_compiler.h"
-#include "mission/resource_record.h"
 #include "mission/mission_packages.h"
+#include "world/resource_record.h"
 #include "mission/vada_links.h"
 
 namespace {

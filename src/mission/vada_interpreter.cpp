@@ -1,10 +1,10 @@
 #include "mission/vada_interpreter.h"
 
+#include "mission/script_interface.h"
 #include "mission/vada_code.h"
 #include "mission/vada_links.h"
 #include "mission/vada_run_internal.h"
 #include "mission/vada_slots.h"
-#include "shell/main_flow.h"
 #include "shell/popups.h"
 #include "world/objects.h"
 

@@ -4,7 +4,7 @@
 #include "mission/vada_code.h"
 #include "mission/vada_compile_internal.h"
 #include "mission/vada_compiler.h"
-#include "platform/startup.h"
+#include "platform/program_exit.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 #include "mission/vada_links.h"
 
 #include "mission/vada_code.h"
+#include "mission/vada_links_standin.h"
 #include "world/objects.h"
 
 VadaLinkLog gVadaLinkLog = {};

@@ -3,7 +3,8 @@
 // are whole now and each later module replaces exactly one function here.
 // tests/mission/vada_links_test.cpp lists every placeholder and its answer.
 //
-// Tables: the placeholder state is cleared by ResetVadaLinks (tests) and is
+// Tables: the placeholder state (mission/vada_links_standin.h) is cleared by
+// ResetVadaLinks (tests) and is
 // otherwise program-wide.
 #pragma once
 #include <cstdint>
@@ -47,13 +48,3 @@ int32_t VadaSupplyAmountOption();
 // the instruction's length and records the opcode in gVadaLinkLog.
 int32_t VadaRunUnitCommand(int32_t slot, const int32_t* code, int32_t pc, bool gate,
                            bool* stepAgain);
-
-// ---- placeholder state, for tests and until the real modules exist
-
-struct VadaLinkLog {
-  int32_t unitCommands;       // calls of VadaRunUnitCommand
-  int32_t lastUnitOpcode;
-};
-extern VadaLinkLog gVadaLinkLog;
-extern int32_t gVadaLinkSupplyOption;
-void ResetVadaLinks();

@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "mission/keyword_file.h"
+#include "mission/script_interface.h"
 #include "mission/vada_code.h"
 #include "mission/vada_interpreter.h"
 #include "mission/vada_links.h"
@@ -12,10 +13,9 @@
 #include "platform/sound_cues.h"
 #include "platform/sound_streams.h"
 #include "render/view_transform.h"
-#include "shell/main_flow.h"
 #include "shell/popups.h"
-#include "shell/shell_globals.h"
 #include "world/objects.h"
+#include "world/selection.h"
 
 namespace {
 

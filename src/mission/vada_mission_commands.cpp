@@ -1,11 +1,11 @@
 // Mission-state commands.
+#include "mission/mission_outcome.h"
 #include "mission/vada_code.h"
 #include "mission/vada_interpreter.h"
 #include "mission/vada_links.h"
 #include "mission/vada_run_internal.h"
 #include "mission/vada_slots.h"
 #include "mission/trigger_records.h"
-#include "shell/main_flow.h"
 #include "world/object_remove.h"
 #include "world/objects.h"
 

@@ -1,5 +1,7 @@
 #include "net/net_services.h"
 
+#include "platform/program_exit.h"
+
 int32_t gNetMode;
 int32_t gNetHost;
 // The program's own session identifier; any fixed value of ours.
@@ -11,6 +13,12 @@ int32_t gPlayerIds[MAX_NET_PLAYERS];
 NetPlayer gNetPlayers[MAX_NET_PLAYERS];
 int32_t gNetSuppressSend;
 int32_t gNetWinner;
+
+void StartNetworkServices(int32_t netHost) {
+  gNetHost = netHost;
+  gNetApplicationId = &gApplicationGuid;
+  RegisterQuitStep(ReleaseNetwork);
+}
 
 void ReleaseNetwork() {}
 

@@ -29,6 +29,9 @@ extern int32_t gNetSuppressSend;
 // Slot + 1 of the player whose victory message arrived; 0 none.
 extern int32_t gNetWinner;
 
+// At program start: the host option of the command line (-1 join, -2 host,
+// 0 neither), the application id, and ReleaseNetwork as a quit step.
+void StartNetworkServices(int32_t netHost);
 void ReleaseNetwork();
 
 // Upkeep around the ticks of a network game, in this order.

@@ -3,8 +3,8 @@
 #include "platform/blit_clip.h"
 #include "platform/blitters.h"
 #include "platform/colour_tables.h"
+#include "platform/device3d.h"
 #include "platform/memory.h"
-#include "render/render_services.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 // and D (palette blend through the light buffer).
 #include "platform/blit_clip.h"
 #include "platform/blitters.h"
+#include "platform/render_target.h"
 
 namespace {
 

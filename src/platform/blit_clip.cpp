@@ -1,5 +1,7 @@
 #include "platform/blit_clip.h"
 
+#include "platform/render_target.h"
+
 bool TargetBounds(BlitBounds* b) {
   const RenderTarget& t = SyncRenderTarget();
   if (!t.pixels || t.pitch < 1 || t.height < 1) return false;

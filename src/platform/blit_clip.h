@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "platform/image.h"
-#include "platform/render_target.h"
 
 struct BlitBounds {
   uint16_t* pixels;

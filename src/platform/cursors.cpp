@@ -5,12 +5,12 @@
 
 #include "os/os_clock.h"
 #include "platform/blitters.h"
+#include "platform/device3d.h"
 #include "platform/memory.h"
 #include "platform/render_target.h"
 #include "platform/screen_rect.h"
 #include "platform/targa.h"
 #include "platform/window_state.h"
-#include "render/render_services.h"
 
 CursorSet gCursorSets[CURSOR_SETS];
 

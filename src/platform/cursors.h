@@ -11,7 +11,6 @@
 #include <cstdint>
 
 #include "platform/image.h"
-#include "platform/loading_screen.h"
 
 constexpr int32_t CURSOR_SETS = 12;
 constexpr int32_t CURSOR_FRAMES = 8;

@@ -2,9 +2,9 @@
 #include <cstring>
 #include <string>
 
+#include "platform/command_line.h"
 #include "platform/files.h"
 #include "platform/folder_settings.h"
-#include "platform/startup.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "os/os_display.h"
 #include "platform/cursors.h"
 #include "platform/memory.h"
-#include "render/render_services.h"
+#include "platform/device3d.h"
 
 int32_t gScreenWidth, gScreenHeight, gScreenBpp;
 uint16_t* gBackBuffer;
@@ -18,6 +18,14 @@ int32_t gDisplayChangeFlag;
 int32_t gModeForceCounter;
 int32_t gPresentTriangleCount;
 uint32_t gLastCopyTime;
+// The 3D device's use flags and the depths of 2D draws (platform/device3d.h).
+int32_t gHardware3D;
+int32_t g3DUnavailable;
+float gDepthBase = 0.95f;
+float gDepthStep = 0.0001f;
+int32_t gFrameTriangleCount;
+int32_t gArtChanged;
+int32_t gTranslucentQuadRequest;
 int32_t gLastLockResult;
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "os/os_keystore.h"
 #include "os/os_paths.h"
-#include "platform/startup.h"
+#include "platform/program_exit.h"
 
 char gRootFolder[FOLDER_SETTING_SIZE] = "";
 char gDataFolder[FOLDER_SETTING_SIZE] = "data\\";

@@ -10,7 +10,7 @@
 #include "platform/font_state.h"
 #include "platform/memory.h"
 #include "platform/targa.h"
-#include "shell/main_flow.h"
+#include "platform/cpu_speed.h"
 
 FontSlot gFonts[FONT_SLOTS];
 uint32_t* gFontLookup = nullptr;

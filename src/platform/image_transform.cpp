@@ -5,7 +5,7 @@
 #include "platform/blitters.h"
 #include "platform/memory.h"
 #include "platform/render_target.h"
-#include "render/angles.h"
+#include "platform/angles.h"
 
 namespace {
 constexpr int32_t kColourTableEntries = 32;

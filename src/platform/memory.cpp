@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "os/os_memory.h"
-#include "platform/startup.h"
+#include "platform/program_exit.h"
 
 MemoryBlockTable gMemoryBlocks;
 

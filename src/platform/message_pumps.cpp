@@ -7,7 +7,7 @@
 #include "platform/cursors.h"
 #include "platform/display.h"
 #include "platform/input.h"
-#include "platform/startup.h"
+#include "platform/program_exit.h"
 #include "platform/trace.h"
 #include "platform/window_state.h"
 

@@ -2,12 +2,13 @@
 
 #include <cstdio>
 
-#include "mission/mission_services.h"
 #include "platform/sound.h"
 #include "platform/sound_cues.h"
 #include "platform/sound_streams.h"
-#include "shell/main_flow.h"
 
+int32_t gMusicState;
+int32_t gMusicFadeIn;
+int32_t gMusicFadeOut;
 int32_t gMusicSet;
 int32_t gMusicStarted;
 int32_t gCurrentMusicVolume;
@@ -25,7 +26,7 @@ bool FadeRunning() { return gMusicFadeIn != 0 || gMusicFadeOut != 0; }
 
 }  // namespace
 
-void SelectMusicSet() { gMusicSet = gIlaSpeech ? 1 : 0; }
+void SelectMusicSet(int32_t ilaSide) { gMusicSet = ilaSide ? 1 : 0; }
 
 void StartMusicPair() {
   int32_t set = gMusicSet == 1 ? 1 : 0;

@@ -8,7 +8,7 @@
 #include "platform/byte_cursor.h"
 #include "platform/files.h"
 #include "platform/memory.h"
-#include "platform/startup.h"
+#include "platform/program_exit.h"
 
 PackState gPack;
 ReadWindow gReadWindows[READ_WINDOW_COUNT];

@@ -5,14 +5,15 @@
 #include "os/os_clock.h"
 #include "os/os_display.h"
 #include "os/os_env.h"
+#include "platform/command_line.h"
 #include "platform/cursors.h"
+#include "platform/device3d.h"
 #include "platform/display.h"
 #include "platform/frame_capture.h"
 #include "platform/input.h"
 #include "platform/memory.h"
 #include "platform/profile_timers.h"
-#include "platform/startup.h"
-#include "render/render_services.h"
+#include "platform/program_exit.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include "platform/adpcm.h"
 #include "platform/input.h"
 #include "platform/memory.h"
+#include "platform/program_exit.h"
 #include "platform/sound_device.h"
 #include "platform/sound_streams.h"
-#include "platform/startup.h"
 #include "platform/zeru.h"
 
 SoundSlot gSoundSlots[SOUND_SLOT_COUNT];

@@ -6,13 +6,12 @@
 #include "platform/files.h"
 #include "platform/memory.h"
 #include "platform/music.h"
+#include "platform/program_exit.h"
 #include "platform/sound.h"
 #include "platform/sound_device.h"
 #include "platform/sound_streams.h"
-#include "platform/startup.h"
 #include "platform/zeru.h"
 #include "render/view_transform.h"
-#include "shell/main_flow.h"
 
 const char gSoundCueFiles[BUILT_IN_CUE_COUNT + 1][SOUND_CUE_NAME_SIZE] = {
     "data\\sounds\\ttype.vag",    "data\\sounds\\launch.vag",   "data\\sounds\\explode.vag",

@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "platform/memory.h"
+#include "platform/program_exit.h"
 #include "platform/rle16.h"
-#include "platform/startup.h"
 
 // The 16-bit views of frame pixels rely on the block's words being in host order.
 static_assert(std::endian::native == std::endian::little);

@@ -1,11 +1,11 @@
 // Drawing one frame of a sprite animation.
 #include "platform/blitters.h"
 #include "platform/colour_tables.h"
+#include "platform/device3d.h"
 #include "platform/profile_timers.h"
 #include "platform/render_target.h"
 #include "platform/sprite_animation.h"
 #include "platform/sprite_block.h"
-#include "render/render_services.h"
 
 int32_t gSpriteKeyed = 0;
 int32_t gSpriteAnchorX = 0, gSpriteAnchorY = 0;

@@ -1,13 +1,13 @@
 // Loading sprite animation files.
 #include <cstring>
 
+#include "platform/device3d.h"
 #include "platform/files.h"
 #include "platform/memory.h"
+#include "platform/program_exit.h"
 #include "platform/sprite_animation.h"
 #include "platform/sprite_block.h"
-#include "platform/startup.h"
 #include "render/cammo.h"
-#include "render/render_services.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "platform/byte_cursor.h"
 #include "platform/files.h"
 #include "platform/memory.h"
+#include "platform/program_exit.h"
 #include "platform/rle16.h"
-#include "platform/startup.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 // Stand-in until the model store keeps the mission file's model values: each
 // setter records its last call.
-#include "render/render_services.h"
+#include "render/model_lines.h"
+#include "render/model_lines_standin.h"
 
 float gPendingShadowBelowGround;
 int32_t gPendingChildModel;

@@ -5,11 +5,11 @@
 
 #include "os/os_clock.h"
 #include "platform/cursors.h"
+#include "platform/device3d.h"
 #include "platform/files.h"
 #include "platform/memory.h"
-#include "render/angles.h"
+#include "platform/angles.h"
 #include "render/cammo.h"
-#include "render/render_services.h"
 
 ModelSlot gModelSlots[MODEL_SLOTS];
 

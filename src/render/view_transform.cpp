@@ -1,12 +1,19 @@
 #include "render/view_transform.h"
 
-#include "world/world_angles.h"
+#include "platform/angles.h"
 
 Matrix3 gViewTiltMatrix;
 float gCameraZoom = 1.0f;
 float gDrawScale = 1.0f;
 int32_t gDrawLift = 0;
 int32_t gShadowShade = 0;
+int32_t gCameraFollowMode = 0;
+int32_t gCameraFollowObject = 0;
+int32_t gCameraMode = 0;
+int32_t gCameraTargetObject = -1;
+int32_t gCameraX, gCameraY;
+float gViewCentreX;
+float gViewCentreY;
 
 namespace {
 

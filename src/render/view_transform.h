@@ -6,7 +6,7 @@
 #pragma once
 #include <cstdint>
 
-#include "render/angles.h"
+#include "platform/angles.h"
 
 // Rotation about X by 650 units; made on the first EnsureViewTiltMatrix call.
 extern Matrix3 gViewTiltMatrix;
@@ -27,3 +27,17 @@ void TransformOffsetToView(float* x, float* y, float* z, int32_t angleAboutY, in
 
 // A negative altitude counts as 0.
 void SetDrawAltitude(int32_t altitude, float zoom, int32_t groundOffset);
+
+// The camera's follow and target state that script commands and object
+// removal reset: the follow mode and the object followed, the camera mode and
+// the object camera mode 3 looks at (-1 none). For the program.
+extern int32_t gCameraFollowMode;
+extern int32_t gCameraFollowObject;
+extern int32_t gCameraMode;
+extern int32_t gCameraTargetObject;
+
+// The camera's top-left corner on the map and the view centre (world units)
+// the sound code and the ambience hear from. For the program.
+extern int32_t gCameraX, gCameraY;
+extern float gViewCentreX;
+extern float gViewCentreY;

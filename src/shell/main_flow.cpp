@@ -2,12 +2,17 @@
 
 #include <cstdio>
 
+#include "mission/mission_loading.h"
+#include "mission/skirmish_setup.h"
+#include "mission/unit_speech_table.h"
 #include "net/net_services.h"
 #include "os/os_clock.h"
 #include "os/os_env.h"
 #include "os/os_window.h"
 #include "platform/colour_tables.h"
+#include "platform/command_line.h"
 #include "platform/cursors.h"
+#include "platform/device3d.h"
 #include "platform/display.h"
 #include "platform/files.h"
 #include "platform/fonts.h"
@@ -15,26 +20,31 @@
 #include "platform/memory.h"
 #include "platform/messages.h"
 #include "platform/music.h"
+#include "platform/platform_start.h"
 #include "platform/profile_timers.h"
+#include "platform/program_exit.h"
 #include "platform/random.h"
 #include "platform/render_target.h"
 #include "platform/saturate.h"
 #include "platform/sound.h"
 #include "platform/sound_cues.h"
 #include "platform/sound_streams.h"
-#include "platform/startup.h"
 #include "platform/trace.h"
-#include "platform/unit_speech.h"
-#include "mission/resource_record.h"
+#include "units/unit_speech.h"
+#include "world/object_grid.h"
+#include "world/pass_grid.h"
+#include "world/resource_record.h"
 #include "mission/mission_packages.h"
 #include "mission/trigger_records.h"
 #include "mission/vada_slots.h"
 #include "render/model_slots.h"
+#include "render/view_transform.h"
+#include "shell/game_options.h"
+#include "shell/shell_globals.h"
 #include "world/resource_store.h"
-#include "render/angles.h"
-#include "render/render_services.h"
+#include "platform/angles.h"
 #include "render/soft_target.h"
-#include "shell/cpu_speed.h"
+#include "platform/cpu_speed.h"
 #include "shell/popups.h"
 #include "shell/settings.h"
 #include "shell/shell_standins.h"
@@ -239,7 +249,7 @@ void StartMissionSound() {
   CreateStreamBuffers(0, 22050, 0);
   CreateStreamBuffers(1, 22050, 0);
   UpdateSounds();
-  SelectMusicSet();
+  SelectMusicSet(gIlaSpeech);
   StartMusicPair();
 }
 
@@ -295,6 +305,7 @@ int32_t RunGame() {
 }
 
 int32_t RunStartUp() {
+  RegisterQuitStep(FreeAllGameData);
   InitAngleMath();
   SetShellStartValues();
   SeedRandom(static_cast<uint32_t>(OsGetEnvInt("DOVRAK_SEED", (OsGetTickCount() % 5) * 13)));

@@ -4,13 +4,13 @@
 #include <initializer_list>
 
 #include "platform/blitters.h"
+#include "platform/device3d.h"
 #include "platform/fonts.h"
 #include "platform/input.h"
 #include "platform/memory.h"
 #include "platform/render_target.h"
 #include "platform/trace.h"
 #include "platform/sound_streams.h"
-#include "render/render_services.h"
 #include "shell/popup_internal.h"
 #include "shell/popups.h"
 #include "shell/screen_rects.h"

@@ -1,5 +1,6 @@
 // Stand-ins until the shell's skirmish set-up and save games land.
-#include "shell/main_flow.h"
+#include "shell/mission_setup.h"
+#include "shell/mission_setup_standin.h"
 
 int32_t gStandInPlayerSides[2] = {1, 0};
 MissionSetupStandInCalls gMissionSetupStandInCalls;

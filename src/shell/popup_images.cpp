@@ -12,6 +12,7 @@
 #include "platform/messages.h"
 #include "platform/music.h"
 #include "platform/render_target.h"
+#include "platform/screen_rect.h"
 #include "platform/sound.h"
 #include "platform/sound_cues.h"
 #include "platform/sound_streams.h"

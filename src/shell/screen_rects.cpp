@@ -6,6 +6,7 @@
 #include "platform/display.h"
 #include "platform/memory.h"
 #include "platform/render_target.h"
+#include "platform/screen_rect.h"
 
 void CaptureScreenRect(ImageRecord* image, int32_t x, int32_t y, int32_t w, int32_t h) {
   const RenderTarget& t = SyncRenderTarget();

@@ -4,7 +4,6 @@
 #include <cstdint>
 
 #include "platform/image.h"
-#include "platform/screen_rect.h"  // CopyScreenRect
 
 // CopyScreenRect from the frame now displayed (captured into the render target first).
 void CaptureScreenRect(ImageRecord* image, int32_t x, int32_t y, int32_t w, int32_t h);

@@ -5,17 +5,20 @@
 #include "os/os_paths.h"
 #include "platform/byte_cursor.h"
 #include "platform/byte_writer.h"
+#include "platform/command_line.h"
+#include "platform/device3d.h"
 #include "platform/files.h"
 #include "platform/input.h"
 #include "platform/sound.h"
-#include "platform/startup.h"
 #include "platform/messages.h"
 #include "platform/sound_cues.h"
 #include "platform/trace.h"
-#include "render/render_services.h"
-#include "shell/cpu_speed.h"
+#include "render/lights.h"
+#include "platform/cpu_speed.h"
 #include "shell/popups.h"
 #include "shell/shell_standins.h"
+#include "world/fog.h"
+#include "world/object_grid.h"
 
 GameSettings gSettings;
 static_assert(sizeof gPlayerName == sizeof gSettings.playerName);

@@ -2,28 +2,25 @@
 
 #include <cstdio>
 
+#include "mission/mission_loading.h"
 #include "net/net_services.h"
 #include "shell/popups.h"
 #include "mission/trigger_records.h"
+#include "world/selection.h"
 
 int32_t gPageResult;
 int32_t gShowMenus;
-int32_t gCurrentMission;
 int32_t gLoadRequest;
 int32_t gNetKeepSession;
-uint32_t gSkirmishGame;
 int32_t gInMission;
 int32_t gNetworkMission;
 int32_t gLodgmentMenusFlag;
 
-int32_t gSelectedObject = -1;
-int32_t gMultiSelection;
 int32_t gLastSpokenSelection = -1;
 int32_t gLastAttackTarget = -1;
 float gZoomTarget = 1.0f;
 int32_t gNetUnitCap = 150;
 int32_t gPanelOffsetX, gPanelOffsetY;
-int32_t gCameraX, gCameraY;
 int32_t gMapViewWidth, gMapViewHeight, gMapViewLeft, gMapViewTop;
 int32_t gViewWidth, gViewHeight;
 int32_t gDragActive;
@@ -33,7 +30,6 @@ int32_t gPauseShown;
 int32_t gEliminationFrames;
 int32_t gSelectionListShown;
 uint32_t gWorldTickCount;
-int32_t gMissionTickCounter;
 
 int32_t gPageEscapeDisabled;
 int32_t gPageLeftWithEscape;
@@ -43,11 +39,6 @@ char gMissionMapProject[256];
 
 int32_t gFontLookupPresent;
 
-float gViewCentreX;
-float gViewCentreY;
-int32_t gMusicState;
-int32_t gMusicFadeIn;
-int32_t gMusicFadeOut;
 
 void SetShellStartValues() {
   gSelectedObject = -1;

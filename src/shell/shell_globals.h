@@ -17,24 +17,19 @@ constexpr int32_t PAGE_RESULT_LINK_TO_MAIN = 256;
 
 extern int32_t gPageResult;
 extern int32_t gShowMenus;       // show the front-end menus before the next mission
-extern int32_t gCurrentMission;  // files miss%02d of this number
 extern int32_t gLoadRequest;     // save game to load + 2, 0 none
 extern int32_t gNetKeepSession;  // a game started with -S keeps its session open
-extern uint32_t gSkirmishGame;   // nonzero while the game is a skirmish
 extern int32_t gInMission;       // set while a mission runs (options screen, pages)
 extern int32_t gNetworkMission;  // the running mission is a network game
 // Copied from gShowMenus at mission start for the lodgment loader.
 extern int32_t gLodgmentMenusFlag;
 
 // Selection, camera and view.
-extern int32_t gSelectedObject;  // -1 none
-extern int32_t gMultiSelection;
 extern int32_t gLastSpokenSelection;
 extern int32_t gLastAttackTarget;
 extern float gZoomTarget;
 extern int32_t gNetUnitCap;
 extern int32_t gPanelOffsetX, gPanelOffsetY;
-extern int32_t gCameraX, gCameraY;
 extern int32_t gMapViewWidth, gMapViewHeight, gMapViewLeft, gMapViewTop;
 extern int32_t gViewWidth, gViewHeight;
 extern int32_t gDragActive;
@@ -46,7 +41,6 @@ extern int32_t gPauseShown;
 extern int32_t gEliminationFrames;
 extern int32_t gSelectionListShown;
 extern uint32_t gWorldTickCount;      // ticks run by the mission-loop stand-in
-extern int32_t gMissionTickCounter;   // +1 per unpaused world tick
 
 // The page engine's Escape switch (DISABLE_E / ENABLE_E) and whether the last
 // page was left with Escape.
@@ -60,14 +54,6 @@ extern char gMissionMapProject[256];
 // data\fonts\fontlook.bin exists: the alternative popup and pause images.
 extern int32_t gFontLookupPresent;
 
-// Mission-view and music state the sound code reads: the view centre (world
-// units), the music state (1 calm, 2 attack) and the two cross-fade counters
-// (both 0 while no fade runs).
-extern float gViewCentreX;
-extern float gViewCentreY;
-extern int32_t gMusicState;
-extern int32_t gMusicFadeIn;
-extern int32_t gMusicFadeOut;
 
 // The start values RunGame gives the game state before anything runs.
 void SetShellStartValues();

@@ -9,14 +9,14 @@
 
 #include "os/os_clock.h"
 #include "platform/blitters.h"
+#include "platform/device3d.h"
 #include "platform/display.h"
 #include "platform/files.h"
 #include "platform/input.h"
 #include "platform/memory.h"
+#include "platform/program_exit.h"
 #include "platform/sound.h"
-#include "platform/startup.h"
 #include "platform/trace.h"
-#include "render/render_services.h"
 #include "shell/popups.h"
 #include "shell/settings.h"
 #include "shell/shell_globals.h"
@@ -164,11 +164,9 @@ void FreeHintLines() {}
 void FreeObjectiveLines() {}
 void FreeHintText() {}
 void ShowPauseScreen(int32_t) {}
-void StopMenuMusic() {}
 void SetZBufferEnabled(int32_t) {}
 void ClearDeferredGameMessages() {}
 void ClearResendList() {}
-void SetGameOptionValue(const char*, int32_t) {}
 void ClearOwnAssetCounters() {}
 void ClearMissionCombatState() {}
 void ResetMissionFileCounters() {}

@@ -12,10 +12,6 @@
 #include <cstdint>
 
 #include "platform/image.h"
-#include "render/lights.h"
-#include "world/object_grid.h"
-#include "world/pass_grid.h"
-#include "world/world_links.h"  // gFogMode: bit 0 fog on, bit 1 fog drawn
 
 extern const char* const kScreenStandIns[];
 extern const int32_t kScreenStandInCount;
@@ -50,11 +46,9 @@ void FreeHintLines();
 void FreeObjectiveLines();
 void FreeHintText();
 void ShowPauseScreen(int32_t mode);
-void StopMenuMusic();
 void SetZBufferEnabled(int32_t on);
 void ClearDeferredGameMessages();
 void ClearResendList();
-void SetGameOptionValue(const char* name, int32_t value);
 void ClearOwnAssetCounters();
 void ClearMissionCombatState();
 void ResetMissionFileCounters();
@@ -73,7 +67,7 @@ extern int32_t gPauseFrameCounter;
 
 // Live switches the settings feed, owned by the drawing and world modules
 // (the light switch gLightsEnabled is render/lights.h's, the fog mode
-// gFogMode world/world_links.h's).
+// gFogMode world/fog.h's).
 extern int32_t gTrailsEnabled;
 extern int32_t gWreckEffectsEnabled;
 extern int32_t gMapWaterFlag;

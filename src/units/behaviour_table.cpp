@@ -3,6 +3,7 @@
 #include "units/behaviour_program.h"
 #include "world/object_remove.h"
 #include "world/objects.h"
+#include "world/unit_queries.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "world/ambience.h"
 
-#include "mission/mission_header.h"
 #include "platform/random.h"
 #include "platform/sound_cues.h"
-#include "shell/main_flow.h"
+#include "render/view_transform.h"
 #include "world/terrain_neighbours.h"
+#include "world/tile_store.h"
 #include "world/world_units.h"
 
 namespace {

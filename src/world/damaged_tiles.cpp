@@ -8,6 +8,7 @@
 #include "world/damaged_tiles.h"
 #include "world/map_neighbours.h"
 #include "world/pass_grid.h"
+#include "world/path_cache.h"
 #include "world/path_search.h"
 #include "world/terrain_neighbours.h"
 #include "world/terrain_types.h"

@@ -1,9 +1,9 @@
 #include "world/graphic_links.h"
 
 #include "mission/parse_context.h"
-#include "mission/resource_record.h"
+#include "world/resource_record.h"
+#include "platform/program_exit.h"
 #include "platform/sprite_animation.h"
-#include "platform/startup.h"
 #include "render/model_slots.h"
 #include "world/graphic_word.h"
 #include "world/resource_pictures.h"

@@ -2,19 +2,25 @@
 
 #include <cstring>
 
-#include "mission/resource_record.h"
+#include "units/unit_speech.h"
+#include "world/alerts.h"
+#include "world/build_entries.h"
+#include "world/combat.h"
+#include "world/object_neighbours.h"
+#include "world/resource_record.h"
+#include "mission/skirmish_setup.h"
 #include "net/net_services.h"
 #include "platform/input.h"
 #include "platform/messages.h"
-#include "shell/main_flow.h"
-#include "shell/shell_state.h"
+#include "world/order_interface.h"
 #include "units/behaviour_table.h"
 #include "world/issue_order_internal.h"
 #include "world/objects.h"
 #include "world/order_codes.h"
 #include "world/order_lists.h"
 #include "world/queued_commands.h"
-#include "world/world_links.h"
+#include "world/unit_motion.h"
+#include "world/unit_queries.h"
 
 uint32_t gQueueNextOrder;
 uint32_t gIssueNoQueue;

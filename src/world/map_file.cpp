@@ -8,6 +8,7 @@
 #include "world/map_files.h"
 #include "world/map_neighbours.h"
 #include "world/map_store.h"
+#include "world/path_cache.h"
 
 namespace {
 

@@ -2,5 +2,3 @@
 
 int32_t gNightMission;
 int32_t gWeather[3];
-
-void ClearPathCache() {}

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "platform/memory.h"
-#include "platform/startup.h"
+#include "platform/program_exit.h"
 
 uint32_t gMapWidth;
 uint32_t gMapHeight;

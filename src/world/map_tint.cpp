@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "mission/resource_record.h"
+#include "platform/device3d.h"
+#include "world/resource_record.h"
 #include "platform/image.h"
 #include "render/model_slots.h"
-#include "render/render_services.h"
 #include "world/graphic_word.h"
 #include "world/overlay_store.h"
 #include "world/tile_store.h"

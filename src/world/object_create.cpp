@@ -3,7 +3,10 @@
 #include <cmath>
 #include <cstring>
 
-#include "mission/resource_record.h"
+#include "world/issue_order.h"
+#include "world/object_grid.h"
+#include "world/pass_grid.h"
+#include "world/resource_record.h"
 #include "net/net_services.h"
 #include "platform/saturate.h"
 #include "world/behaviour_ids.h"
@@ -14,7 +17,7 @@
 #include "world/resource_store.h"
 #include "world/terrain_query.h"
 #include "world/unit_neighbours.h"
-#include "world/world_angles.h"
+#include "platform/angles.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 
 #include "platform/memory.h"
 #include "world/behaviour_ids.h"
+#include "world/fog.h"
 #include "world/map_store.h"
 #include "world/objects.h"
 #include "world/terrain_neighbours.h"

@@ -1,8 +1,8 @@
 // Killing objects and the handlers that end them.
 #include <cstring>
 
-#include "mission/resource_record.h"
-#include "shell/main_flow.h"
+#include "world/resource_record.h"
+#include "mission/skirmish_setup.h"
 #include "world/behaviour_ids.h"
 #include "world/object_links.h"
 #include "world/object_neighbours.h"

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "mission/resource_record.h"
+#include "world/resource_record.h"
 #include "world/object_create.h"
 #include "world/object_slots.h"
 #include "world/objects.h"

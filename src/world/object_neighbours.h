@@ -4,15 +4,10 @@
 #pragma once
 #include <cstdint>
 
-#include "world/issue_order.h"
-#include "world/order_lists.h"
-#include "world/queued_commands.h"
 
 // Every pending delivery of the producer loses its item and its marker's
 // pending bit.
 void CancelProducerDeliveries(uint32_t producerId);
-void RebuildObjectGrid();
-void UpdatePassGridRect(int32_t left, int32_t top, int32_t right, int32_t bottom);
 int32_t IsObjectInView(int32_t obj);
 // Clears the runway entries naming obj; with renumber, larger entries move down.
 void ReleaseRunwaySlots(int32_t obj, int32_t renumber);

@@ -2,7 +2,10 @@
 
 #include <cstring>
 
-#include "mission/resource_record.h"
+#include "world/order_lists.h"
+#include "world/pass_grid.h"
+#include "world/queued_commands.h"
+#include "world/resource_record.h"
 #include "world/behaviour_ids.h"
 #include "world/object_create.h"
 #include "world/object_neighbours.h"

@@ -1,11 +1,12 @@
-#include "mission/resource_record.h"
+#include "world/resource_record.h"
 #include "net/net_services.h"
 #include "render/lights.h"
-#include "shell/main_flow.h"
+#include "render/view_transform.h"
 #include "world/object_neighbours.h"
 #include "world/object_remove_internal.h"
 #include "world/object_slots.h"
 #include "world/objects.h"
+#include "world/selection.h"
 
 namespace {
 

@@ -1,14 +1,15 @@
 // The last steps of IssueOrder: the order becomes entry 0 of a one-step list
 // (or of the interface's order plan).
-#include "mission/resource_record.h"
-#include "shell/shell_state.h"
+#include "world/combat.h"
+#include "world/resource_record.h"
+#include "world/order_interface.h"
 #include "world/issue_order.h"
 #include "world/issue_order_internal.h"
 #include "world/objects.h"
 #include "world/order_codes.h"
 #include "world/order_lists.h"
 #include "world/queued_commands.h"
-#include "world/world_links.h"
+#include "world/unit_queries.h"
 
 namespace {
 

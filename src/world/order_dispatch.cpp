@@ -2,10 +2,12 @@
 // destination, speed and behaviour program.
 #include <cstdint>
 
-#include "mission/resource_record.h"
+#include "world/build_entries.h"
+#include "world/combat.h"
+#include "world/resource_record.h"
 #include "net/net_services.h"
-#include "shell/main_flow.h"
-#include "shell/shell_state.h"
+#include "render/view_transform.h"
+#include "world/order_interface.h"
 #include "units/behaviour_program.h"
 #include "units/behaviour_table.h"
 #include "world/map_store.h"
@@ -13,7 +15,9 @@
 #include "world/objects.h"
 #include "world/order_codes.h"
 #include "world/order_lists.h"
-#include "world/world_links.h"
+#include "world/transports.h"
+#include "world/unit_motion.h"
+#include "world/unit_queries.h"
 
 namespace {
 

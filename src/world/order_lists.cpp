@@ -2,10 +2,14 @@
 
 #include <cstring>
 
+#include "world/combat.h"
 #include "world/object_checks.h"
 #include "world/order_codes.h"
 #include "world/objects.h"
-#include "world/world_links.h"
+#include "world/unit_motion.h"
+#include "world/unit_neighbours.h"
+#include "world/unit_queries.h"
+#include "world/world_trace.h"
 
 OrderSteps gOrderLists[ORDER_LIST_ROOM];
 int32_t gOrderListStep[ORDER_LIST_ROOM];

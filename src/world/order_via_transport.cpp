@@ -1,10 +1,10 @@
 // IssueOrderViaTransport: an order to a unit with a transport becomes a
 // multi-step list, one entry per step, from a table of step templates.
-#include "shell/shell_state.h"
+#include "world/combat.h"
+#include "world/order_interface.h"
 #include "world/issue_order.h"
 #include "world/issue_order_internal.h"
 #include "world/objects.h"
-#include "world/world_links.h"
 #include "world/order_codes.h"
 #include "world/order_lists.h"
 #include "world/queued_commands.h"

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/command_line.h"
 #include "platform/profile_timers.h"
-#include "platform/startup.h"
 #include "world/pass_grid.h"
 
 namespace {

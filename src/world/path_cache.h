@@ -16,11 +16,5 @@ int32_t StoreReversedCachedPath();
 int32_t AddPathRequest(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
 // Clears every request, the deferred search and its visited marks.
 void ResetPathRequests();
-
-// What the stand-ins were asked since the last ResetPathCacheRecorder.
-struct PathCacheRecorder {
-  int32_t stores, reversedStores, requests, resets;
-  int32_t lastRequest[4];  // start x, y, goal x, y
-};
-extern PathCacheRecorder gPathCacheRecorder;
-void ResetPathCacheRecorder();
+// Frees cached paths and clears every object's path state.
+void ClearPathCache();

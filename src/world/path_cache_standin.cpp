@@ -1,7 +1,10 @@
 // Stand-ins: the path cache and the deferred requests are not built yet.
 #include "world/path_cache.h"
+#include "world/path_cache_standin.h"
 
 PathCacheRecorder gPathCacheRecorder;
+
+void ClearPathCache() {}
 
 void ResetPathCacheRecorder() { gPathCacheRecorder = PathCacheRecorder{}; }
 

@@ -1,7 +1,7 @@
 // The answer of FindBestPath: the chain of nodes from the start to the goal
 // as path cells, smoothed, with the first point to steer to, stored in the
 // path cache or left as a deferred request.
-#include "render/angles.h"
+#include "platform/angles.h"
 #include "world/line_tests.h"
 #include "world/pass_grid.h"
 #include "world/path_cache.h"

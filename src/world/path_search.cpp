@@ -6,8 +6,8 @@
 
 #include "net/net_services.h"
 #include "os/os_clock.h"
+#include "platform/command_line.h"
 #include "platform/profile_timers.h"
-#include "platform/startup.h"
 #include "world/map_store.h"
 #include "world/pass_grid.h"
 #include "world/path_cache.h"

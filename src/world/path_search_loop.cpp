@@ -3,7 +3,7 @@
 // by rays in eight directions ordered around the goal's octant.
 #include <cmath>
 
-#include "render/angles.h"
+#include "platform/angles.h"
 #include "world/pass_grid.h"
 #include "world/path_search.h"
 #include "world/path_search_internal.h"

@@ -2,7 +2,8 @@
 
 #include <cstring>
 
-#include "mission/resource_record.h"
+#include "world/build_entries.h"
+#include "world/resource_record.h"
 #include "net/net_services.h"
 #include "platform/memory.h"
 #include "units/behaviour_program.h"
@@ -10,7 +11,8 @@
 #include "world/objects.h"
 #include "world/order_codes.h"
 #include "world/order_lists.h"
-#include "world/world_links.h"
+#include "world/unit_neighbours.h"
+#include "world/unit_queries.h"
 #include "world/world_tick.h"
 
 CommandRecord* gQueuedCommands;

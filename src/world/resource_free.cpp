@@ -2,6 +2,7 @@
 #include "platform/memory.h"
 #include "render/model_slots.h"
 #include "world/graphic_word.h"
+#include "world/resource_record.h"
 #include "world/resource_store.h"
 
 namespace {

@@ -5,10 +5,10 @@
 
 #include "mission/parse_context.h"
 #include "platform/blitters.h"
+#include "platform/device3d.h"
 #include "platform/memory.h"
 #include "platform/targa.h"
 #include "render/cammo.h"
-#include "render/render_services.h"
 #include "world/resource_pictures.h"
 #include "world/resource_store.h"
 

@@ -5,11 +5,11 @@
 #include "mission/parse_context.h"
 #include "platform/memory.h"
 #include "platform/sprite_animation.h"
-#include "platform/startup.h"
 #include "render/model_slots.h"
 #include "world/graphic_links.h"
 #include "world/graphic_word.h"
 #include "world/resource_pictures.h"
+#include "world/resource_record.h"
 
 namespace {
 

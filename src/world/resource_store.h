@@ -6,7 +6,6 @@
 #pragma once
 #include <cstdint>
 
-#include "mission/resource_record.h"
 #include "platform/image.h"
 #include "world/object_record.h"
 

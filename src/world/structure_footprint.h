@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "mission/resource_record.h"
+#include "world/resource_record.h"
 
 // The image point of the footprint that a point of the world falls on.
 struct FootprintPoint {

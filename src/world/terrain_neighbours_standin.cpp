@@ -1,8 +1,9 @@
 // Stand-ins: the fog, the unit predicates, area damage and the tile map
 // drawing are not built yet. The predicates follow their documented tests.
-#include "mission/resource_record.h"
+#include "world/resource_record.h"
 #include "world/objects.h"
 #include "world/terrain_neighbours.h"
+#include "world/terrain_neighbours_standin.h"
 
 RecordedTile gVisibleRiverTile;
 RecordedTile gVisibleOceanTile;
@@ -18,8 +19,6 @@ const ResourceRecord* ResourceOf(int32_t obj) {
 
 }  // namespace
 
-void PrepareFogGrid() {}
-void FreeFogGrid() {}
 
 int32_t IsCombatUnit(int32_t obj) {
   const ResourceRecord* r = ResourceOf(obj);

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "mission/mission_header.h"
 #include "net/net_services.h"
 #include "world/behaviour_ids.h"
 #include "world/map_store.h"
@@ -11,7 +10,8 @@
 #include "world/structure_footprint.h"
 #include "world/terrain_neighbours.h"
 #include "world/terrain_types.h"
-#include "world/world_links.h"
+#include "world/tile_store.h"
+#include "world/unit_queries.h"
 
 int32_t gTerrainOffMapMode;
 int32_t gTerrainStructureMode;

@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "mission/resource_record.h"
+#include "world/resource_record.h"
 #include "world/tile_store.h"
 
 // Pass classes of the terrain types.

@@ -1,13 +1,19 @@
 // The second object pass: queued commands, supply income, the behaviour
 // handlers and motion.
-#include "mission/resource_record.h"
+#include "world/combat.h"
+#include "world/effects.h"
+#include "world/resource_record.h"
 #include "net/net_services.h"
 #include "platform/profile_timers.h"
 #include "units/behaviour_table.h"
 #include "world/objects.h"
 #include "world/queued_commands.h"
-#include "world/world_links.h"
+#include "world/unit_groups.h"
+#include "world/unit_motion.h"
+#include "world/unit_neighbours.h"
+#include "world/unit_queries.h"
 #include "world/world_tick.h"
+#include "world/world_trace.h"
 
 namespace {
 

@@ -1,6 +1,13 @@
 // The first object pass of the tick: power and supply-cap totals, fog
 // reveal, timers, class fix-ups, smoke, the stealth cycle and sightings.
-#include "mission/resource_record.h"
+#include "world/alerts.h"
+#include "world/combat.h"
+#include "world/deliveries.h"
+#include "world/effects.h"
+#include "world/fog.h"
+#include "world/object_neighbours.h"
+#include "world/path_requests.h"
+#include "world/resource_record.h"
 #include "net/net_services.h"
 #include "platform/messages.h"
 #include "platform/saturate.h"
@@ -9,8 +16,10 @@
 #include "world/map_neighbours.h"
 #include "world/map_store.h"
 #include "world/objects.h"
-#include "world/world_links.h"
+#include "world/unit_groups.h"
+#include "world/unit_queries.h"
 #include "world/world_tick.h"
+#include "world/world_trace.h"
 
 namespace {
 

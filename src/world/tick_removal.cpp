@@ -2,8 +2,8 @@
 #include "units/behaviour_table.h"
 #include "world/object_remove.h"
 #include "world/objects.h"
-#include "world/world_links.h"
 #include "world/world_tick.h"
+#include "world/world_trace.h"
 
 void RunRemovalPass() {
   TraceWorldStep("RemovalPass");

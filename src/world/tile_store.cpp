@@ -4,6 +4,7 @@
 
 #include "platform/memory.h"
 
+int32_t gTileSet;
 TileRecord* gTiles;
 int32_t gTileCount;
 int32_t gTileCapacity = TILE_CAPACITY;

@@ -39,6 +39,9 @@ struct TileMask {
   uint32_t rows[TILE_SIDE];  // bit 31 = leftmost pixel
 };
 
+// The tile set the mission header names (TILESET): which terrain art and
+// water the map uses. For a mission; the mission header sets it.
+extern int32_t gTileSet;
 extern TileRecord* gTiles;
 extern int32_t gTileCount;
 extern int32_t gTileCapacity;

@@ -1,6 +1,6 @@
 #include "world/unit_neighbours.h"
 
-#include "mission/resource_record.h"
+#include "world/resource_record.h"
 #include "world/objects.h"
 
 int32_t IsUnitOrBuildingType(int32_t resource) {

@@ -24,7 +24,8 @@ void LoadParticleScripts();
 int32_t FindParticleScript(const char* name);
 
 // Packages, task forces, air parks and launchers as the mission's lodgment
-// pass calls them. Stand-ins until the unit code lands: they count their calls.
+// pass calls them. Stand-ins until the unit code lands: they count their calls
+// (world/unit_neighbours_standin.h).
 void ResolvePackageMemberTypes();
 // The task-force number counter starts again at 1.
 void ResetTaskForceNumbers();
@@ -32,8 +33,3 @@ void ResetTaskForceNumbers();
 int32_t ExpandPackageObject(int32_t obj);
 void AssignAllAirParkMarkers();
 void ReloadScudLauncher(int32_t launcher);
-struct LodgmentPassNeighbourCalls {
-  int32_t memberResolves, taskForceResets, expansions, airParkAssigns, scudReloads;
-  int32_t lastExpanded, lastScud;
-};
-extern LodgmentPassNeighbourCalls gLodgmentPassNeighbourCalls;

@@ -2,6 +2,7 @@
 // around the position; the rest does nothing.
 #include "world/objects.h"
 #include "world/unit_neighbours.h"
+#include "world/unit_neighbours_standin.h"
 
 void ComputeObjectBounds(int32_t obj) {
   if (!IsValidSlot(obj)) return;

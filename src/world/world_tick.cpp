@@ -4,14 +4,22 @@
 
 #include "mission/trigger_check.h"
 #include "net/net_services.h"
+#include "platform/command_line.h"
 #include "platform/input.h"
 #include "platform/messages.h"
 #include "platform/profile_timers.h"
-#include "platform/startup.h"
+#include "world/alerts.h"
+#include "world/deliveries.h"
+#include "world/fog.h"
+#include "world/object_grid.h"
+#include "world/object_neighbours.h"
 #include "world/order_lists.h"
-#include "world/world_links.h"
+#include "world/path_requests.h"
+#include "world/unit_groups.h"
+#include "world/world_trace.h"
 
 int32_t gTickCount;
+int32_t gMissionTickCounter;
 uint32_t gWorldRunning;
 uint32_t gPaused;
 uint32_t gFrameTickCalls;

@@ -11,6 +11,8 @@ constexpr int32_t SIM_TICK_MS = 50;
 constexpr int32_t MAX_CATCH_UP_TICKS = 6;
 
 extern int32_t gTickCount;
+// +1 per unpaused world tick of the mission loop; for the program.
+extern int32_t gMissionTickCounter;
 extern uint32_t gWorldRunning;
 extern uint32_t gPaused;
 extern uint32_t gFrameTickCalls;

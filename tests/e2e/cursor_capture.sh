@@ -3,6 +3,7 @@
 # captured frames show the game's cursor at the injected position, and
 # nothing of it where the pointer was before.
 set -euo pipefail
+. "$(dirname "$0")/expect_trace.bash"
 build=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -10,7 +11,7 @@ trap 'rm -rf "$work"' EXIT
 mkdir "$work/frames"
 cd "$work/sample"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy DOVRAK_CLOCK=virtual DOVRAK_MAX_FRAMES=40
-export DOVRAK_CAPTURE="$work/frames" DOVRAK_CONFIG_DIR="$work/config"
+export DOVRAK_CAPTURE="$work/frames" DOVRAK_CONFIG_DIR="$work/config" DOVRAK_TRACE="$work/trace.txt"
 # Input frames count message pumps; the start-up pumps a few times before the
 # first frame is shown, so the checks look at frames well inside each span.
 printf '10 move 200 100\n30 move 500 400\n' >"$work/input.txt"
@@ -26,4 +27,5 @@ band "$(pixel frame-000015.tga 208 100)" || { echo "cursor too wide at 200,100";
 band "$(pixel frame-000015.tga 199 100)" || { echo "cursor left of its point at 200,100"; exit 1; }
 band "$(pixel frame-000037.tga 500 400)" && { echo "no cursor at 500,400 in frame 37"; exit 1; }
 band "$(pixel frame-000037.tga 200 100)" || { echo "the old cursor stayed at 200,100"; exit 1; }
+expect_trace "$work" "$work/trace.txt"
 echo ok

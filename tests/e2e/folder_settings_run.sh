@@ -3,6 +3,7 @@
 # second run); the next start reads the data pack from the stored root, and a
 # damaged pack there ends the run with exit code 1 and a message naming it.
 set -euo pipefail
+. "$(dirname "$0")/expect_trace.bash"
 build=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -19,9 +20,9 @@ expect_boxes() {  # word, stderr file
   done
 }
 
-"$build/dovrak" -G "-R$root" 2>"$work/first.txt"
+DOVRAK_TRACE="$work/trace-first.txt" "$build/dovrak" -G "-R$root" 2>"$work/first.txt"
 expect_boxes Created "$work/first.txt"
-"$build/dovrak" -G "-R$root" 2>"$work/second.txt"
+DOVRAK_TRACE="$work/trace-second.txt" "$build/dovrak" -G "-R$root" 2>"$work/second.txt"
 expect_boxes Found "$work/second.txt"
 grep -qxF "DataTree=sz:${root}data\\%00" "$work/config/settings.ini"
 [ ! -e "$work/config/settings.ini.tmp" ]
@@ -29,7 +30,7 @@ grep -qxF "DataTree=sz:${root}data\\%00" "$work/config/settings.ini"
 # 1000 entries in a file of 8 bytes: the pack under the stored root is refused.
 printf '\xe8\x03\x00\x00abcd' >"$work/install/data/bigfile.dat"
 set +e
-"$build/dovrak" -G 2>"$work/third.txt"
+DOVRAK_TRACE="$work/trace-third.txt" "$build/dovrak" -G 2>"$work/third.txt"
 rc=$?
 set -e
 [ $rc -eq 1 ] || { echo "exit code $rc with a damaged pack, expected 1"; cat "$work/third.txt"; exit 1; }
@@ -38,16 +39,17 @@ grep -q "data pack .*install/data\\\\BIGFILE.DAT: entry count 1000" "$work/third
 
 # A pack of no entries is no pack: the game starts and quits normally.
 printf '\x00\x00\x00\x00' >"$work/install/data/bigfile.dat"
-"$build/dovrak" -G 2>/dev/null
+DOVRAK_TRACE="$work/trace-fourth.txt" "$build/dovrak" -G 2>/dev/null
 
 # A folder without its trailing separator gets one, so the data folder is
 # inside it and later runs find their files.
 rm -rf "$work/install" "$work/config"
 "$build/dovrak-mkdata" "$work/install"
-"$build/dovrak" -G "-R$work/install" 2>"$work/fourth.txt"
+DOVRAK_TRACE="$work/trace-fifth.txt" "$build/dovrak" -G "-R$work/install" 2>"$work/fourth.txt"
 grep -qxF "DataTree=sz:$work/install\\data\\%00" "$work/config/settings.ini" ||
   { echo "no separator before data:"; cat "$work/config/settings.ini"; exit 1; }
 export DOVRAK_TRACE="$work/trace.txt"
 "$build/dovrak" -G 2>"$work/fifth.txt" || { echo "the next run fails:"; cat "$work/fifth.txt"; exit 1; }
 grep -qx "quit 0" "$work/trace.txt"
+expect_trace "$work" "$work"/trace-{first,second,third,fourth,fifth}.txt "$work/trace.txt"
 echo ok

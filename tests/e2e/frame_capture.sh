@@ -2,6 +2,7 @@
 # A headless full-screen run writes every third presented frame as a 16-bit
 # Targa holding the back buffer: the main screen's moving bands.
 set -euo pipefail
+. "$(dirname "$0")/expect_trace.bash"
 build=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -10,6 +11,7 @@ mkdir "$work/frames"
 cd "$work/sample"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy DOVRAK_CLOCK=virtual DOVRAK_MAX_FRAMES=10
 export DOVRAK_CAPTURE="$work/frames" DOVRAK_CAPTURE_EVERY=3 DOVRAK_CONFIG_DIR="$work/config"
+export DOVRAK_TRACE="$work/trace.txt"
 "$build/dovrak"
 
 list=$(cd "$work/frames" && ls | tr '\n' ' ')
@@ -25,4 +27,5 @@ f3=frame-000003.tga
 [ "$(pixel $f3 0 36)" = "1000" ] || { echo "row 36: $(pixel $f3 0 36)"; exit 1; }
 [ "$(pixel $f3 799 37)" = "8410" ] || { echo "row 37: $(pixel $f3 799 37)"; exit 1; }
 [ "$(pixel frame-000000.tga 0 39)" = "1000" ] && [ "$(pixel frame-000000.tga 0 40)" = "8410" ] || { echo "frame 0 bands"; exit 1; }
+expect_trace "$work" "$work/trace.txt"
 echo ok

@@ -2,6 +2,7 @@
 # Input from DOVRAK_INPUT: a window close at frame 5 ends the run through the
 # normal quit path with 0; a malformed file ends it with 1 and names the line.
 set -euo pipefail
+. "$(dirname "$0")/expect_trace.bash"
 build=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -35,4 +36,5 @@ set -e
 [ $rc -eq 1 ] || { echo "exit code $rc for a bad input file, expected 1"; exit 1; }
 grep -q 'line 2: wheel distance "up"' "$work/stderr.txt" || { echo "error not named:"; cat "$work/stderr.txt"; exit 1; }
 grep -qx "quit 1" "$work/trace-bad.txt"
+expect_trace "$work" "$work/trace.txt" "$work/trace-bad.txt"
 echo ok

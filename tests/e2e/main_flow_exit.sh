@@ -3,6 +3,7 @@
 # Program?" is answered first with N (the second menu follows), then with Y;
 # the program ends with 0 and the quit is the trace's last line.
 set -euo pipefail
+. "$(dirname "$0")/expect_trace.bash"
 build=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -25,16 +26,6 @@ set +e
 "$build/dovrak" -G
 rc=$?
 set -e
-cat > "$work/expected.txt" <<'EXP'
-start
-settings defaults
-mission-load header-mis
-screen gamesel\page1.swt
-popup Exit Program? -> -1
-screen gamesel\page1b.swt
-popup Exit Program? -> 4
-quit 0
-EXP
 [ $rc -eq 0 ] || { echo "exit code $rc, expected 0"; cat "$work/trace.txt"; exit 1; }
-diff -u "$work/expected.txt" "$work/trace.txt"
+expect_trace "$work" "$work/trace.txt"
 echo ok

@@ -3,6 +3,7 @@
 # project is loaded, the trigger file's start popup is shown and closed with
 # Enter, and the world ticks until Escape and Y end the program.
 set -euo pipefail
+. "$(dirname "$0")/expect_trace.bash"
 build=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -33,4 +34,5 @@ grep -qx 'world-ticks 100' "$t"
 if grep -q '^screen ' "$t"; then echo "a page was shown"; cat "$t"; exit 1; fi
 [ "$(tail -n 2 "$t" | head -n 1)" = "popup Exit Program? -> 4" ] || { cat "$t"; exit 1; }
 [ "$(tail -n 1 "$t")" = "quit 0" ] || { cat "$t"; exit 1; }
+expect_trace "$work" "$t"
 echo ok

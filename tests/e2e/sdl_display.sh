@@ -3,6 +3,7 @@
 # driver: the run presents its frames and quits with 0. Skipped where SDL has
 # no offscreen driver.
 set -euo pipefail
+. "$(dirname "$0")/expect_trace.bash"
 build=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -20,4 +21,5 @@ for option in "" "-G"; do
   [ $rc -eq 0 ] || { echo "option '$option': exit code $rc"; cat "$work/err.txt"; exit 1; }
   grep -qx "quit 0" "$DOVRAK_TRACE" || { echo "option '$option': no normal quit"; exit 1; }
 done
+expect_trace "$work" "$work/trace.txt" "$work/trace-G.txt"
 echo ok

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The real program starts headless, presents frames and quits with 0.
 set -euo pipefail
+. "$(dirname "$0")/expect_trace.bash"
 build=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -15,4 +16,5 @@ set -e
 [ $rc -eq 0 ] || { echo "exit code $rc, expected 0"; exit 1; }
 grep -qx "start" "$work/trace.txt"
 grep -qx "quit 0" "$work/trace.txt"
+expect_trace "$work" "$work/trace.txt"
 echo ok

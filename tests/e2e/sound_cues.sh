@@ -2,6 +2,7 @@
 # The game loads every sound cue of the sample data and runs with the null
 # sound device; a missing cue file ends the run with exit code 1 and names it.
 set -euo pipefail
+. "$(dirname "$0")/expect_trace.bash"
 build=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -13,13 +14,14 @@ done
 cd "$work/sample"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy DOVRAK_CLOCK=virtual DOVRAK_MAX_FRAMES=20
 export DOVRAK_CONFIG_DIR="$work/config"
-"$build/dovrak" -G
+DOVRAK_TRACE="$work/trace.txt" "$build/dovrak" -G
 # The pack holds copies of the folder: without it the loose files are all there is.
 rm data/bigfile.dat data/sounds/tankfire.vag
 set +e
-"$build/dovrak" -G 2>"$work/stderr.txt"
+DOVRAK_TRACE="$work/trace-missing.txt" "$build/dovrak" -G 2>"$work/stderr.txt"
 rc=$?
 set -e
 [ $rc -eq 1 ] || { echo "exit code $rc, expected 1"; exit 1; }
 grep -qF 'Sound File data\sounds\tankfire.vag Not There..' "$work/stderr.txt" || { cat "$work/stderr.txt"; exit 1; }
+expect_trace "$work" "$work/trace.txt" "$work/trace-missing.txt"
 echo ok

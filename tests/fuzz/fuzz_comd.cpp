@@ -2,7 +2,7 @@
 // tried by a builder whose id is the first record's, as the world tick would.
 #include "fuzz_support.h"
 #include "fuzz_world.h"
-#include "mission/resource_record.h"
+#include "world/resource_record.h"
 #include "world/objects.h"
 #include "world/order_codes.h"
 #include "world/queued_commands.h"

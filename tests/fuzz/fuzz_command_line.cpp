@@ -2,7 +2,7 @@
 #include <string>
 
 #include "fuzz_support.h"
-#include "platform/startup.h"
+#include "platform/command_line.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   InitFuzzProcess();

@@ -17,7 +17,7 @@
 
 #include "fuzz_support.h"
 #include "os/os_process.h"
-#include "platform/startup.h"
+#include "platform/program_exit.h"
 
 extern "C" {
 FILE* __real_fopen(const char* path, const char* mode);

@@ -13,7 +13,8 @@
 #include "mission/mission_packages.h"
 #include "mission/mission_header.h"
 #include "mission/parse_context.h"
-#include "mission/resource_record.h"
+#include "mission/skirmish_setup.h"
+#include "world/resource_record.h"
 #include "net/net_services.h"
 #include "mission/unit_speech_table.h"
 #include "platform/memory.h"
@@ -21,7 +22,6 @@
 #include "render/cammo.h"
 #include "render/model_slots.h"
 #include "sample_data.h"
-#include "shell/main_flow.h"
 #include "world/resource_store.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "platform/folder_settings.h"
 #include "platform/memory.h"
 #include "platform/messages.h"
-#include "platform/startup.h"
+#include "platform/program_exit.h"
 
 namespace {
 

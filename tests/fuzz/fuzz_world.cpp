@@ -3,15 +3,15 @@
 #include <cstring>
 
 #include "fuzz_map_store.h"
-#include "mission/resource_record.h"
+#include "world/resource_record.h"
 #include "net/net_services.h"
-#include "render/angles.h"
-#include "shell/shell_state.h"
+#include "platform/angles.h"
+#include "world/order_interface.h"
 #include "world/map_store.h"
 #include "world/objects.h"
 #include "world/order_lists.h"
 #include "world/queued_commands.h"
-#include "world/world_links.h"
+#include "world/world_links_standin.h"
 #include "world/world_tick.h"
 
 void SetUpFuzzWorld() {

@@ -5,6 +5,7 @@
 #include "mission/skirmish_setup.h"
 #include "units/behaviour_table.h"
 #include "mission/vada_links.h"
+#include "shell/mission_setup_standin.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "world/map_neighbours.h"
 #include "world/object_test_support.h"
 #include "world/unit_neighbours.h"
+#include "world/unit_neighbours_standin.h"
 
 class LodgmentWorld : public ObjectWorld {
  protected:

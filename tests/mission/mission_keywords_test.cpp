@@ -1,10 +1,14 @@
 #include <cmath>
 #include <cstring>
 
+#include "mission/mission_loading.h"
+#include "mission/skirmish_setup.h"
+#include "mission/unit_speech_table.h"
 #include "mission_test_support.h"
 #include "platform/sound_cues.h"
-#include "render/render_services.h"
+#include "render/model_lines_standin.h"
 #include "world/graphic_word.h"
+#include "world/tile_store.h"
 
 namespace {
 

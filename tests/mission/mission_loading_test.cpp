@@ -8,11 +8,14 @@
 #include "mission/mission_header.h"
 #include "mission/mission_loading.h"
 #include "mission/parse_context.h"
+#include "mission/skirmish_setup.h"
 #include "mission/trigger_records.h"
 #include "image_writers.h"
 #include "mission_lodgment_writer.h"
 #include "repro_inputs.h"
+#include "shell/mission_setup_standin.h"
 #include "test_paths.h"
+#include "world/resource_record.h"
 #include "world/resource_store.h"
 
 namespace fs = std::filesystem;

@@ -1,6 +1,7 @@
 #include <cstring>
 
 #include "mission_test_support.h"
+#include "shell/game_options_standin.h"
 
 namespace {
 

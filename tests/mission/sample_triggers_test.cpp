@@ -1,5 +1,6 @@
 // The sample data set's first mission: its trigger file reads into a win by
 // the target group, a loss by the headquarters, an objective and a timer.
+#include "mission/mission_outcome.h"
 #include "trigger_fixture.h"
 
 namespace {

@@ -1,6 +1,7 @@
 // The edge rules of the area counts: exclusive low edges, inclusive high
 // edges, the whole map for an all-zero rectangle, and the exclusions.
 #include "mission/trigger_areas.h"
+#include "mission/trigger_links_standin.h"
 #include "trigger_fixture.h"
 
 namespace {

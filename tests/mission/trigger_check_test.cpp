@@ -2,8 +2,12 @@
 // events that evaluate them, the outcome countdown and the script outcome.
 #include <functional>
 
+#include "mission/mission_outcome.h"
+#include "mission/phase_plan_standin.h"
 #include "mission/trigger_areas.h"
+#include "mission/trigger_links_standin.h"
 #include "trigger_fixture.h"
+#include "world/object_slots.h"
 #include "world/world_tick.h"
 
 namespace {

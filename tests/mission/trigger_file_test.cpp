@@ -2,11 +2,14 @@
 // tables, groups, flags, objectives with their texts, timers and the guards.
 #include <cstring>
 
+#include "mission/mission_outcome.h"
+#include "mission/trigger_links_standin.h"
+#include "shell/popups.h"
 #include "trigger_fixture.h"
 #include "mission/mission_header.h"
 #include "shell/popups.h"
+#include "world/fog.h"
 #include "world/map_neighbours.h"
-#include "world/world_links.h"
 
 namespace {
 

@@ -1,7 +1,9 @@
 #include <filesystem>
 
 #include "mission/build_lists.h"
+#include "mission/mission_loading.h"
 #include "mission/mission_packages.h"
+#include "mission/skirmish_setup.h"
 #include "mission/vada_compile_internal.h"
 #include "platform/file_test_support.h"
 #include "vada_script_writer.h"

@@ -1,6 +1,9 @@
 #include <functional>
 
+#include "mission/mission_outcome.h"
+#include "mission/skirmish_setup.h"
 #include "vada_test_world.h"
+#include "world/world_tick.h"
 
 namespace {
 

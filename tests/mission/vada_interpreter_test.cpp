@@ -1,10 +1,16 @@
+#include "mission/mission_outcome.h"
+#include "mission/script_interface.h"
+#include "mission/skirmish_setup.h"
+#include "mission/vada_links_standin.h"
 #include "platform/display.h"
 #include "platform/random.h"
 #include "render/view_transform.h"
 #include "shell/popups.h"
-#include "shell/shell_globals.h"
 #include "repro_inputs.h"
+#include "shell/shell_globals.h"
 #include "vada_test_world.h"
+#include "world/selection.h"
+#include "world/world_tick.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
 // Every placeholder that scripts call until its real module exists, with the
 // answer it gives meanwhile. When a module lands, its row changes here.
+#include "mission/vada_links_standin.h"
 #include "vada_test_world.h"
 
 namespace {

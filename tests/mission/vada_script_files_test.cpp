@@ -1,6 +1,8 @@
 #include <filesystem>
 
 #include "mission/keyword_file.h"
+#include "mission/mission_loading.h"
+#include "mission/script_interface.h"
 #include "platform/file_test_support.h"
 #include "vada_script_writer.h"
 #include "vada_test_world.h"

@@ -8,21 +8,25 @@
 #include <string>
 #include <vector>
 
+#include "mission/script_interface.h"
+#include "mission/skirmish_setup.h"
 #include "mission/vada_code.h"
 #include "mission/vada_compiler.h"
 #include "mission/vada_interpreter.h"
 #include "mission/mission_outcome.h"
 #include "mission/trigger_records.h"
 #include "mission/vada_links.h"
+#include "mission/vada_links_standin.h"
 #include "mission/vada_slots.h"
 #include "net/net_services.h"
 #include "os/os_events.h"
 #include "platform/input.h"
-#include "shell/main_flow.h"
 #include "shell/popups.h"
 #include "units/behaviour_table.h"
 #include "world/behaviour_ids.h"
 #include "world/map_store.h"
+#include "world/object_slots.h"
+#include "world/selection.h"
 #include "world/world_tick.h"
 #include "world_fixture.h"
 

@@ -11,7 +11,6 @@
 #include "os/os_input_file.h"
 #include "platform/display.h"
 #include "platform/input.h"
-#include "platform/startup.h"
 
 namespace fs = std::filesystem;
 

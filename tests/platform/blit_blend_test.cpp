@@ -7,8 +7,9 @@
 #include "image_test_support.h"
 #include "platform/blitters.h"
 #include "platform/colour_tables.h"
+#include "platform/device3d.h"
 #include "platform/memory.h"
-#include "render/render_services.h"
+#include "render/device3d_standin.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/startup.h"
+#include "platform/command_line.h"
 #include "repro_inputs.h"
 
 namespace {

@@ -6,10 +6,11 @@
 #include "os/os_clock.h"
 #include "os/os_display.h"
 #include "platform/fonts.h"
-#include "platform/loading_screen.h"
+#include "shell/loading_screen.h"
 #include "platform/memory.h"
 #include "platform/window_state.h"
 #include "sprite_writers.h"
+#include "world/loading_progress.h"
 
 namespace {
 

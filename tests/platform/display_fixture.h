@@ -4,9 +4,9 @@
 
 #include "os/os_display.h"
 #include "platform/cursors.h"
+#include "platform/device3d.h"
 #include "platform/display.h"
 #include "platform/input.h"
-#include "render/render_services.h"
 
 class DisplayTest : public ::testing::Test {
  protected:

@@ -1,6 +1,7 @@
 #include "display_fixture.h"
+#include "platform/command_line.h"
+#include "platform/device3d.h"
 #include "platform/memory.h"
-#include "platform/startup.h"
 #include "shell/main_flow.h"
 
 namespace {

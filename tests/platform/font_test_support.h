@@ -6,7 +6,7 @@
 #include "image_test_support.h"
 #include "platform/font_state.h"
 #include "platform/fonts.h"
-#include "shell/main_flow.h"
+#include "platform/cpu_speed.h"
 
 class FontTest : public TargetTest {
  protected:

@@ -6,6 +6,7 @@
 #include "font_writers.h"
 #include "image_writers.h"
 #include "platform/font_glyphs.h"
+#include "platform/cpu_speed.h"
 
 namespace {
 

@@ -5,7 +5,6 @@
 #include "os/os_events.h"
 #include "platform/display.h"
 #include "platform/input.h"
-#include "platform/startup.h"
 
 namespace {
 

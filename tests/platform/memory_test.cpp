@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "platform/memory.h"
-#include "platform/startup.h"
 
 namespace {
 

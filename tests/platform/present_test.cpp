@@ -4,9 +4,10 @@
 #include <vector>
 
 #include "display_fixture.h"
+#include "platform/command_line.h"
+#include "platform/device3d.h"
 #include "platform/frame_capture.h"
 #include "platform/profile_timers.h"
-#include "platform/startup.h"
 
 namespace {
 

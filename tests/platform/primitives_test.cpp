@@ -7,7 +7,7 @@
 #include "image_writers.h"
 #include "platform/blitters.h"
 #include "platform/memory.h"
-#include "render/angles.h"
+#include "platform/angles.h"
 
 namespace {
 

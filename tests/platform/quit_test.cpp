@@ -4,7 +4,7 @@
 
 #include "os/os_events.h"
 #include "platform/input.h"
-#include "platform/startup.h"
+#include "platform/program_exit.h"
 
 namespace {
 
@@ -29,6 +29,27 @@ TEST(QuitProgramDeath, WaitsWhileF4IsHeld) {
   OsSetEventSourceForTest(ReleaseF4Late);
   EXPECT_EXIT(QuitProgram(), ::testing::ExitedWithCode(0), "F4 released at dispatch 10");
   OsResetEventsForTest();
+}
+
+void FirstStep() { std::fprintf(stderr, "step network\n"); }
+void SecondStep() { std::fprintf(stderr, "step game-data\n"); }
+
+// Owners register their steps at start-up; they run once each, in the order
+// registered, before the platform shuts down.
+TEST(QuitProgramDeath, RunsTheRegisteredStepsInOrderOnce) {
+  ClearQuitSteps();
+  RegisterQuitStep(FirstStep);
+  RegisterQuitStep(SecondStep);
+  RegisterQuitStep(FirstStep);
+  EXPECT_EXIT(QuitProgram(), ::testing::ExitedWithCode(0), "^step network\nstep game-data\n$");
+  ClearQuitSteps();
+}
+
+TEST(QuitProgramDeath, AFatalErrorInAStepEndsWithOneWithoutLooping) {
+  ClearQuitSteps();
+  RegisterQuitStep([] { FatalError("step failed"); });
+  EXPECT_EXIT(QuitProgram(), ::testing::ExitedWithCode(1), "step failed");
+  ClearQuitSteps();
 }
 
 }  // namespace

@@ -5,11 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "mission/skirmish_setup.h"
 #include "net/net_services.h"
-#include "platform/startup.h"
-#include "shell/cpu_speed.h"
+#include "platform/command_line.h"
+#include "platform/cpu_speed.h"
 #include "shell/main_flow.h"
+#include "shell/popups.h"
 #include "shell/settings.h"
+#include "shell/shell_globals.h"
 #include "shell/shell_standins.h"
 #include "shell_fixture.h"
 

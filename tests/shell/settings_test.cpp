@@ -2,14 +2,17 @@
 
 #include <cstring>
 
+#include "platform/command_line.h"
+#include "platform/cpu_speed.h"
+#include "platform/device3d.h"
 #include "platform/sound.h"
 #include "platform/sound_cues.h"
-#include "platform/startup.h"
+#include "render/lights.h"
 #include "repro_inputs.h"
-#include "shell/cpu_speed.h"
 #include "shell/settings.h"
 #include "shell/shell_standins.h"
 #include "shell_fixture.h"
+#include "world/fog.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "os/os_display.h"
 #include "os/os_events.h"
 #include "os/os_paths.h"
+#include "platform/device3d.h"
 #include "platform/display.h"
 #include "platform/files.h"
 #include "platform/input.h"
@@ -20,7 +21,6 @@
 #include "platform/cursors.h"
 #include "platform/file_test_support.h"
 #include "popup_art_writer.h"
-#include "render/render_services.h"
 #include "shell/popups.h"
 #include "shell/shell_globals.h"
 

@@ -2,17 +2,17 @@
 
 #include <vector>
 
-#include "mission/mission_services.h"
+#include "mission/unit_speech_table.h"
+#include "mission/unit_speech_table.h"
 #include "platform/memory.h"
 #include "platform/music.h"
 #include "platform/random.h"
 #include "platform/sound.h"
 #include "platform/sound_cues.h"
-#include "platform/unit_speech.h"
+#include "units/unit_speech.h"
 #include "platform/zeru.h"
-#include "mission/resource_record.h"
+#include "world/resource_record.h"
 #include "render/view_transform.h"
-#include "shell/main_flow.h"
 #include "sound_fixture.h"
 #include "world/objects.h"
 

@@ -6,7 +6,6 @@
 #include "platform/sound.h"
 #include "platform/sound_device.h"
 #include "platform/sound_streams.h"
-#include "shell/main_flow.h"
 #include "sound_fixture.h"
 
 namespace {

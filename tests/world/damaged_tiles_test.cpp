@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "os/os_clock.h"
+#include "platform/device3d.h"
 #include "render/model_slots.h"
-#include "render/render_services.h"
 #include "world/damaged_tiles.h"
 #include "world/map_store.h"
 #include "world/map_tint.h"
@@ -11,6 +11,7 @@
 #include "world/path_search.h"
 #include "world/sector_store.h"
 #include "world/terrain_neighbours.h"
+#include "world/terrain_neighbours_standin.h"
 #include "world/tile_store.h"
 #include "terrain_test_support.h"
 

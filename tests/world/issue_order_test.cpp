@@ -1,6 +1,7 @@
 #include "world/order_world.h"
 
 #include "mission/build_lists.h"
+#include "world/world_links_standin.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "world/object_checks.h"
 #include "world/objects.h"
-#include "world/world_angles.h"
+#include "platform/angles.h"
 
 namespace {
 

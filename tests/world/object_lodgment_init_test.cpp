@@ -4,6 +4,7 @@
 
 #include "object_test_support.h"
 #include "world/map_store.h"
+#include "world/object_slots.h"
 #include "world/overlay_store.h"
 
 namespace {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "mission/skirmish_setup.h"
 #include "object_test_support.h"
+#include "render/view_transform.h"
+#include "world/selection.h"
 
 namespace {
 

@@ -3,14 +3,16 @@
 #pragma once
 #include <cstring>
 
+#include "mission/skirmish_setup.h"
 #include "net/net_services.h"
 #include "platform/random.h"
 #include "render/lights.h"
-#include "shell/main_flow.h"
+#include "render/view_transform.h"
 #include "world/behaviour_ids.h"
 #include "world/object_create.h"
 #include "world/object_remove.h"
 #include "world/object_slots.h"
+#include "world/selection.h"
 #include "world_fixture.h"
 
 class ObjectWorld : public WorldFixture {

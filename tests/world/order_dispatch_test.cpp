@@ -1,3 +1,4 @@
+#include "render/view_transform.h"
 #include "world/order_world.h"
 
 namespace {

@@ -4,6 +4,7 @@
 #include "platform/random.h"
 #include "world/pass_grid.h"
 #include "world/path_cache.h"
+#include "world/path_cache_standin.h"
 #include "world/path_search.h"
 #include "terrain_test_support.h"
 

@@ -1,3 +1,4 @@
+#include "world/build_entries.h"
 #include "world/order_world.h"
 
 #include <chrono>

@@ -7,13 +7,15 @@
 #include <vector>
 
 #include "image_writers.h"
+#include "platform/device3d.h"
+#include "render/device3d_standin.h"
 #include "sprite_writers.h"
 #include "mission/parse_context.h"
 #include "platform/image_test_support.h"
 #include "platform/memory.h"
 #include "render/model_slots.h"
-#include "render/render_services.h"
 #include "world/graphic_word.h"
+#include "world/resource_record.h"
 #include "world/resource_store.h"
 
 namespace {

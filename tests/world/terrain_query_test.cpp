@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "mission/mission_header.h"
 #include "world/behaviour_ids.h"
 #include "world/line_tests.h"
 #include "world/map_store.h"
@@ -8,6 +7,7 @@
 #include "world/object_grid.h"
 #include "world/terrain_query.h"
 #include "terrain_test_support.h"
+#include "world/tile_store.h"
 
 namespace {
 

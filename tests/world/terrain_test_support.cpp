@@ -2,7 +2,6 @@
 
 #include "test_paths.h"
 
-#include "mission/mission_header.h"
 #include "net/net_services.h"
 #include "platform/memory.h"
 #include "world/damaged_tiles.h"
@@ -10,9 +9,12 @@
 #include "world/object_grid.h"
 #include "world/pass_grid.h"
 #include "world/path_cache.h"
+#include "world/path_cache_standin.h"
 #include "world/path_search.h"
 #include "world/terrain_neighbours.h"
+#include "world/terrain_neighbours_standin.h"
 #include "world/terrain_query.h"
+#include "world/tile_store.h"
 #include "world/world_units.h"
 #include "map_test_support.h"
 

@@ -3,8 +3,17 @@
 // in world_links.cpp and here.
 #include <gtest/gtest.h>
 
-#include "mission/resource_record.h"
-#include "world/world_links.h"
+#include "world/combat.h"
+#include "world/deliveries.h"
+#include "world/effects.h"
+#include "world/fog.h"
+#include "world/resource_record.h"
+#include "world/transports.h"
+#include "world/unit_groups.h"
+#include "world/unit_motion.h"
+#include "world/unit_queries.h"
+#include "world/world_links_standin.h"
+#include "world/world_trace.h"
 #include "world_fixture.h"
 
 namespace {

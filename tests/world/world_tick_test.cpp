@@ -1,10 +1,12 @@
+#include "platform/command_line.h"
 #include "world/order_world.h"
 
 #include <string>
 
 #include "net/net_services.h"
-#include "platform/startup.h"
 #include "world/map_neighbours.h"
+#include "world/world_links_standin.h"
+#include "world/world_trace.h"
 
 namespace {
 

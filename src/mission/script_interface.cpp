@@ -1,0 +1,3 @@
+#include "mission/script_interface.h"
+
+ScriptInterfaceState gScriptInterface = {};

@@ -1,0 +1,56 @@
+// Stand-in for the 3D device until the hardware path exists: no driver is
+// found, the device calls do nothing, and texture and queue calls count
+// themselves and answer 0.
+#include "platform/device3d.h"
+#include "render/device3d_standin.h"
+
+RenderRecorder gRenderRecorder;
+
+int32_t InitDirect3D() { return 0; }
+void CheckTextureMemory() {}
+int32_t QueryDirect3D() { return 1; }
+int32_t CreateDirect3DDevice() { return 1; }
+void ShutdownDirect3D() {}
+void SaveAllTextures() {}
+void RecreateSavedTextures() {}
+void ReleaseAllTextures() {}
+void ReleaseTexture(int32_t) {}
+void FreeSoftwareZBuffer() {}
+void UploadZMask() {}
+void FlushTriangleQueue(int32_t) {}
+void ClearZMask() {}
+void ReserveZMaskRect(int32_t, int32_t, int32_t, int32_t) {}
+
+int32_t CreateAlphaTexturePage(const uint16_t*, const uint16_t*, int32_t, int32_t, int32_t) {
+  ++gRenderRecorder.alphaPages;
+  return 0;
+}
+int32_t CreateSpriteSheetTexture(const void*, int32_t) {
+  ++gRenderRecorder.spriteSheets;
+  return 0;
+}
+int32_t QueueScreenQuad(int32_t, float, float, float, float, float, float, float, float) {
+  ++gRenderRecorder.screenQuads;
+  return 0;
+}
+int32_t QueueSpriteFrame(int32_t, float, float, float, float, int32_t) {
+  ++gRenderRecorder.spriteFrames;
+  return 0;
+}
+int32_t QueueRotatedScreenQuad(int32_t, float, float, float, float, int32_t) {
+  ++gRenderRecorder.rotatedQuads;
+  return 0;
+}
+int32_t QueueTranslucentGlowQuad(int32_t, float, float, float, float, int32_t, int32_t, int32_t) {
+  ++gRenderRecorder.glowQuads;
+  return 0;
+}
+
+void NextDepthLayer() { gDepthBase -= gDepthStep; }
+void ResetFrameDepth() { gDepthBase = 0.95f; }
+
+void ResetRenderRecorder() { gRenderRecorder = RenderRecorder{}; }
+
+int32_t GetSpriteFrameCount(int32_t) { return 0; }
+int32_t GetSpriteFrameWidth(int32_t) { return 0; }
+int32_t GetSpriteFrameHeight(int32_t) { return 0; }

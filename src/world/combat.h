@@ -1,0 +1,17 @@
+// Combat as the order paths and the tick call it: weapons and targets,
+// long-range launches, spotters and the attack music.
+// Stand-ins until the owner lands (world/combat_standin.cpp); the counters
+// they keep for tests are in world/world_links_standin.h.
+#pragma once
+#include <cstdint>
+
+void UpdateTargetDistance(int32_t obj);
+void ArmLongRangeLaunch(int32_t obj, int32_t target);
+bool IsLongRangeLaunchArming(int32_t obj);
+void ChooseWeaponForGivenTarget(int32_t obj, int32_t target);
+void FireWeaponAtTarget(int32_t obj, int32_t target);
+// True when the unit is paired with an ARMOR-47 spotter. Placeholder: false.
+bool HasSpotterPartner(int32_t obj);
+bool CanAttackTarget(int32_t obj, int32_t target);
+void RequestAttackMusic();
+void UpdateCalmMusicHold();

@@ -1,0 +1,20 @@
+// Stand-ins until the owner of world/combat.h lands: plain answers.
+#include "world/combat.h"
+
+void UpdateTargetDistance(int32_t) {}
+
+void ArmLongRangeLaunch(int32_t, int32_t) {}
+
+bool IsLongRangeLaunchArming(int32_t) { return false; }
+
+void ChooseWeaponForGivenTarget(int32_t, int32_t) {}
+
+void FireWeaponAtTarget(int32_t, int32_t) {}
+
+bool HasSpotterPartner(int32_t) { return false; }
+
+bool CanAttackTarget(int32_t, int32_t) { return true; }
+
+void RequestAttackMusic() {}
+
+void UpdateCalmMusicHold() {}

@@ -1,0 +1,22 @@
+// Unit motion as the tick and the order paths call it: the motion step,
+// avoidance, steering toward a heading, flight altitude and the terrain ahead.
+// Stand-ins until the owner lands (world/unit_motion_standin.cpp); the counters
+// they keep for tests are in world/world_links_standin.h.
+#pragma once
+#include <cstdint>
+
+void MoveObject(int32_t obj);
+void UpdateLinkedObjects(int32_t obj);
+void AvoidMidAirCollision(int32_t obj);
+void AvoidObstacle(int32_t obj);
+void PushApartUnits(int32_t obj);
+// Ground-unit mode of the terrain queries, on around the motion step of
+// counted ground objects.
+void SetGroundUnitTerrainMode(int32_t on);
+// The terrain type at dist units ahead along the heading. Placeholder: OCEAN.
+int32_t ProbeTerrainAhead(int32_t obj, int32_t dist);
+bool IsStraightLineClear(int32_t obj, int32_t x, int32_t y);
+void SetDesiredHeadingToward(int32_t obj, int32_t x, int32_t y);
+void TurnTowardDesiredHeading(int32_t obj);
+void PlayMoveSound(int32_t obj);
+void AdjustFlightAltitude(int32_t obj);

@@ -1,0 +1,18 @@
+// What the world's stand-ins (fog, deliveries, motion, effects, unit
+// queries, alerts) count and answer, for tests; reset by ResetWorldLinks.
+// Included only by the stand-ins and tests.
+#pragma once
+#include <cstdint>
+
+struct WorldLinks {
+  int32_t pendingDeliveries;
+  int32_t pointOverObject;
+  int32_t pointOverObjectWiden;
+  int32_t motionSteps;
+  int32_t smokePuffs;
+  int32_t alerts;
+  int32_t reveals;
+  int32_t unitCounts;
+};
+extern WorldLinks gWorldLinks;
+void ResetWorldLinks();
