@@ -46,9 +46,12 @@ uint64_t MostRunPixels(uint64_t bytes) { return bytes / 4 * (RLE16_LITERAL - 1);
 // One frame's sizes and data against the bytes there; its pixels are added to *total.
 bool CheckFrame(const uint8_t* b, uint32_t size, uint32_t header, uint32_t i, uint64_t* total, char* error,
                 int32_t es) {
-  const uint32_t at = BlockU32(b, 4 + 4 * i);
+  ByteCursor c(b, size);
+  c.Seek(4 + 4 * i);
+  const uint32_t at = c.U32();
   if (static_cast<uint64_t>(at) + 8 > size) return Fail(error, es, "frame %u: offset %u past the end", U(i), U(at));
-  const uint32_t w = BlockU32(b, at), h = BlockU32(b, at + 4);
+  c.Seek(at);
+  const uint32_t w = c.U32(), h = c.U32();
   if (w == 0 || h == 0 || w > SPRITE_FRAME_SIDE_LIMIT || h > SPRITE_FRAME_SIDE_LIMIT)
     return Fail(error, es, "frame %u: bad size %u x %u", U(i), U(w), U(h));
   const uint64_t n = uint64_t{w} * h, data = at + 8;
@@ -63,11 +66,15 @@ bool CheckFrame(const uint8_t* b, uint32_t size, uint32_t header, uint32_t i, ui
                 U(SPRITE_BLOCK_PIXEL_LIMIT));
   if (header & SPRITE_PALETTED) {
     if (data + 2 > size) return Fail(error, es, "frame %u: no colour count at %llu", U(i), L(data));
-    const uint32_t c = BlockU16(b, static_cast<uint32_t>(data));
-    if (data + 2 + 2 * uint64_t{c} + 2 * n > size) return Fail(error, es, "frame %u: %u colours pass the end", U(i), U(c));
-    const uint8_t* index = b + data + 2 + 2 * c;
-    for (uint64_t k = 0; k < n; ++k)
-      if (index[k] >= c) return Fail(error, es, "frame %u: colour index %u past the palette of %u", U(i), U(index[k]), U(c));
+    const uint32_t colours = c.U16();
+    if (data + 2 + 2 * uint64_t{colours} + 2 * n > size)
+      return Fail(error, es, "frame %u: %u colours pass the end", U(i), U(colours));
+    c.Skip(2 * colours);
+    for (uint64_t k = 0; k < n; ++k) {
+      const uint32_t index = c.U8();
+      if (index >= colours)
+        return Fail(error, es, "frame %u: colour index %u past the palette of %u", U(i), U(index), U(colours));
+    }
     return true;
   }
   if (header & SPRITE_RLE) {
@@ -82,30 +89,30 @@ bool CheckFrame(const uint8_t* b, uint32_t size, uint32_t header, uint32_t i, ui
 }  // namespace
 
 uint32_t Rle16StreamLength(const uint8_t* stream, uint32_t bytes, uint32_t limit) {
-  uint32_t at = 0, written = 0;
-  auto word = [&](uint16_t* v) {
-    if (bytes - at < 2) return false;
-    *v = BlockU16(stream, at), at += 2;
-    return true;
-  };
+  ByteCursor c(stream, bytes);
+  uint32_t written = 0;
   while (written < limit) {
-    uint16_t w, value;
-    if (!word(&w)) return 0;
-    if (w == RLE16_END) return at;
+    const uint16_t w = c.U16();
+    if (c.Failed()) return 0;
+    if (w == RLE16_END) return static_cast<uint32_t>(c.Tell());
     if (w < RLE16_LITERAL) {
-      if (!word(&value)) return 0;
+      c.Skip(2);  // the run's value
+      if (c.Failed()) return 0;
       written += w < limit - written ? w : limit - written;
     } else {
-      for (uint32_t i = 0; i < (w & 0x7FFFu) && written < limit; ++i, ++written)
-        if (!word(&value)) return 0;
+      for (uint32_t i = 0; i < (w & 0x7FFFu) && written < limit; ++i, ++written) {
+        c.Skip(2);
+        if (c.Failed()) return 0;
+      }
     }
   }
+  const uint32_t at = static_cast<uint32_t>(c.Tell());
   return at > 0 ? at : 1;
 }
 
 int32_t CheckAnimationBlock(const uint8_t* block, uint32_t size, char* error, int32_t errorSize) {
   if (block == nullptr || size < 4) return Fail(error, errorSize, "header: %u bytes", U(size)), 0;
-  const uint32_t header = BlockU32(block, 0), n = header & SPRITE_COUNT_MASK;
+  const uint32_t header = ByteCursor(block, size).U32(), n = header & SPRITE_COUNT_MASK;
   if ((header & SPRITE_PALETTED) && (header & SPRITE_RLE))
     return Fail(error, errorSize, "header: paletted and run-length at once (%08x)", U(header)), 0;
   if (n == 0) return Fail(error, errorSize, "header: frame count 0"), 0;
@@ -164,12 +171,15 @@ uint8_t* MakeSpriteBlock(uint32_t count, const uint32_t* widths, const uint32_t*
   const auto size = static_cast<uint32_t>(total);
   auto* block = static_cast<uint8_t*>(AllocateMemory(size));
   std::memset(block, 0, size);
-  PutU32(block, 0, count | flags);
+  ByteWriter w(block, size);
+  w.U32(count | flags);
   uint32_t at = 4 + 4 * count;
   for (uint32_t i = 0; i < count; ++i) {
-    PutU32(block, 4 + 4 * i, at);
-    PutU32(block, at, widths[i]);
-    PutU32(block, at + 4, heights[i]);
+    w.Seek(4 + 4 * i);
+    w.U32(at);
+    w.Seek(at);
+    w.U32(widths[i]);
+    w.U32(heights[i]);
     at += 8 + static_cast<uint32_t>((uint64_t{frameBytes[i]} + 3) & ~uint64_t{3});
   }
   return block;

@@ -3,15 +3,15 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/byte_cursor.h"
+#include "platform/byte_writer.h"
 #include "platform/sprite_animation.h"
 
-inline uint32_t BlockU32(const uint8_t* b, uint32_t at) {
-  return static_cast<uint32_t>(b[at] | b[at + 1] << 8 | b[at + 2] << 16) | static_cast<uint32_t>(b[at + 3]) << 24;
-}
-inline uint16_t BlockU16(const uint8_t* b, uint32_t at) { return static_cast<uint16_t>(b[at] | b[at + 1] << 8); }
-inline void PutU32(uint8_t* b, uint32_t at, uint32_t v) {
-  for (int32_t i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));
-}
+// Fields of a block that CheckAnimationBlock passed or MakeSpriteBlock made,
+// at offsets the check vouched for: the block's size is not kept with it.
+inline uint32_t BlockU32(const uint8_t* b, uint32_t at) { return ByteCursor(b + at, 4).U32(); }
+inline uint16_t BlockU16(const uint8_t* b, uint32_t at) { return ByteCursor(b + at, 2).U16(); }
+inline void PutU32(uint8_t* b, uint32_t at, uint32_t v) { ByteWriter(b + at, 4).U32(v); }
 
 // One frame of a checked block.
 struct SpriteFrameView {

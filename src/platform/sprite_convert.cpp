@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "platform/blitters.h"
+#include "platform/byte_cursor.h"
+#include "platform/byte_writer.h"
 #include "platform/memory.h"
 #include "platform/sprite_animation.h"
 #include "platform/sprite_block.h"
@@ -25,8 +27,6 @@ bool CammoColour(const ImageRecord* cammo, uint16_t* k) {
   *k = cammo->pixels[1];
   return true;
 }
-
-void Put16(uint8_t* at, uint16_t v) { at[0] = static_cast<uint8_t>(v), at[1] = static_cast<uint8_t>(v >> 8); }
 
 // The frame decoded to 16-bit pixels in a vector of its own.
 std::vector<uint16_t> FramePixels(const uint8_t* block, uint32_t frame, uint32_t* w, uint32_t* h) {
@@ -80,8 +80,9 @@ uint8_t* TintAnimationPalettes(uint8_t* block, const ImageRecord* cammo) {
   if (!(BlockU32(block, 0) & SPRITE_PALETTED) || !CammoColour(cammo, &k)) return block;
   for (uint32_t i = 0; i < AnimationFrameCount(block); ++i) {
     PalettedFrame f = GetPalettedFrame(GetSpriteFrame(block, i));
-    auto* colours = const_cast<uint8_t*>(f.colours);
-    for (uint32_t c = 0; c < f.colourCount; ++c) Put16(colours + 2 * c, TintColour(BlockU16(colours, 2 * c), k));
+    ByteCursor in(f.colours, 2 * f.colourCount);
+    ByteWriter out(const_cast<uint8_t*>(f.colours), 2 * f.colourCount);
+    for (uint32_t c = 0; c < f.colourCount; ++c) out.U16(TintColour(in.U16(), k));
   }
   return block;
 }

@@ -83,7 +83,7 @@ void ForEachScaledPixel(const PalettedFrame& f, int32_t x, int32_t y, int32_t w,
 }
 
 uint16_t PaletteColour(const PalettedFrame& f, uint8_t index) {
-  return static_cast<uint16_t>(f.colours[2 * index] | f.colours[2 * index + 1] << 8);
+  return BlockU16(f.colours, 2u * index);
 }
 
 }  // namespace
