@@ -15,6 +15,7 @@
 namespace {
 
 std::deque<OsEvent> gPosted;
+std::deque<OsEvent> gOrders;  // the input file's orders, taken by OsTakeOrderEvent
 OsEventSource gSource = nullptr;
 uint8_t gKeyState[256];
 int32_t gPointerX = 0, gPointerY = 0;  // back-buffer pixels, as the window last heard
@@ -96,6 +97,7 @@ bool MessageOf(const OsEvent& e, OsMessage* m) {
     case OS_EVENT_CHAR: *m = {WM_CHAR, static_cast<uint32_t>(e.value) & 0xFFFF, 1}; return true;
     case OS_EVENT_CLOSE: *m = {WM_CLOSE, 0, 0}; return true;
     case OS_EVENT_PAINT: *m = {WM_PAINT, 0, 0}; return true;
+    case OS_EVENT_ORDER: gOrders.push_back(e); return false;  // no window message: taken by the loop
     default: return false;
   }
 }
@@ -234,6 +236,14 @@ bool OsGetMessage(OsMessage* out) {
 
 void OsPostEvent(const OsEvent& event) { gPosted.push_back(event); }
 
+bool OsTakeOrderEvent(int32_t* slot, int32_t* x, int32_t* y) {
+  if (gOrders.empty()) return false;
+  const OsEvent e = gOrders.front();
+  gOrders.pop_front();
+  *slot = e.value, *x = e.x, *y = e.y;
+  return true;
+}
+
 void OsNoteFullPump() { ++gFullPumps; }
 uint32_t OsGetFullPumpCount() { return gFullPumps; }
 
@@ -287,6 +297,7 @@ void OsSetEventSourceForTest(OsEventSource source) { gSource = source; }
 
 void OsResetEventsForTest() {
   gPosted.clear();
+  gOrders.clear();
   gSource = nullptr;
   std::memset(gKeyState, 0, sizeof gKeyState);
   gPointerX = gPointerY = 0;

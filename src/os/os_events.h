@@ -76,6 +76,7 @@ enum OsEventType : int32_t {
   OS_EVENT_CHAR,         // value: character code
   OS_EVENT_CLOSE,        // the window is to be closed
   OS_EVENT_PAINT,        // the window needs painting
+  OS_EVENT_ORDER,        // test input: value the object slot, x, y the point of a move order
 };
 
 constexpr int32_t OS_BUTTON_LEFT = 0;
@@ -96,6 +97,9 @@ struct OsEvent {
 bool OsGetMessage(OsMessage* out);
 // Queues an event as if the window had received it.
 void OsPostEvent(const OsEvent& event);
+// The next move order of the input file (its "order" events, taken in order
+// by the pumps of their frame), for the loop that turns clicks into orders.
+bool OsTakeOrderEvent(int32_t* slot, int32_t* x, int32_t* y);
 
 // Counts full message pumps; the input file's frame numbers refer to it.
 void OsNoteFullPump();

@@ -22,6 +22,7 @@ const EventName kEventNames[] = {
     {"move", OS_EVENT_MOUSE_MOVE, 2},   {"button-down", OS_EVENT_BUTTON_DOWN, 1},
     {"button-up", OS_EVENT_BUTTON_UP, 1}, {"wheel", OS_EVENT_WHEEL, 1},
     {"char", OS_EVENT_CHAR, 1},         {"close", OS_EVENT_CLOSE, 0},
+    {"order", OS_EVENT_ORDER, 3},
 };
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
@@ -84,6 +85,16 @@ bool ReadArguments(int32_t type, char** args, OsEvent* e, char* error, int32_t s
       if (!ReadNumber(args[0], 0, 255, &a)) return Fail(error, size, "character code \"%s\" is not 0..255", args[0]);
       e->value = static_cast<int32_t>(a);
       return true;
+    case OS_EVENT_ORDER: {
+      int64_t c = 0;
+      if (!ReadNumber(args[0], 0, INT32_MAX, &a)) return Fail(error, size, "object slot \"%s\" is not 0..2147483647", args[0]);
+      if (!ReadNumber(args[1], INT32_MIN, INT32_MAX, &b) || !ReadNumber(args[2], INT32_MIN, INT32_MAX, &c))
+        return Fail(error, size, "order point \"%s ...\" is not two 32-bit numbers", args[1]);
+      e->value = static_cast<int32_t>(a);
+      e->x = static_cast<int32_t>(b);
+      e->y = static_cast<int32_t>(c);
+      return true;
+    }
     default:
       return true;
   }
@@ -94,8 +105,8 @@ bool ReadArguments(int32_t type, char** args, OsEvent* e, char* error, int32_t s
 int32_t ParseInputLine(const char* line, InputFileEvent* out, char* error, int32_t errorSize) {
   char copy[INPUT_FILE_LINE_SIZE];
   std::snprintf(copy, sizeof copy, "%s", line);
-  char* words[4];
-  int32_t n = SplitWords(copy, words, 4);
+  char* words[5];
+  int32_t n = SplitWords(copy, words, 5);
   if (n == 0 || words[0][0] == '#') return 0;
   *out = InputFileEvent{};
   int64_t frame = 0;

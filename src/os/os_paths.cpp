@@ -162,7 +162,12 @@ struct ByteRange {
   uint64_t offset;
   uint64_t size;
   uint64_t position;  // within the range
+  FILE* stream;
 };
+
+// The open ranges: the C library's closing of every stream at exit does not
+// close cookie streams, so OsCloseByteRanges closes these itself.
+std::vector<ByteRange*> gOpenRanges;
 
 ssize_t ReadByteRange(void* cookie, char* buffer, size_t n) {
   ByteRange* r = static_cast<ByteRange*>(cookie);
@@ -189,6 +194,7 @@ int SeekByteRange(void* cookie, off64_t* where, int whence) {
 int CloseByteRange(void* cookie) {
   ByteRange* r = static_cast<ByteRange*>(cookie);
   int result = close(r->fd);
+  gOpenRanges.erase(std::remove(gOpenRanges.begin(), gOpenRanges.end(), r), gOpenRanges.end());
   delete r;
   return result;
 }
@@ -262,14 +268,21 @@ FILE* OsOpenByteRange(const char* path, uint32_t offset, uint32_t size) {
   int fd = open(host.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return nullptr;
   NoteOpened(host);
-  ByteRange* r = new ByteRange{fd, offset, size, 0};
+  ByteRange* r = new ByteRange{fd, offset, size, 0, nullptr};
   cookie_io_functions_t io = {ReadByteRange, nullptr, SeekByteRange, CloseByteRange};
   FILE* stream = fopencookie(r, "rb", io);
   if (!stream) {
     close(fd);
     delete r;
+    return nullptr;
   }
+  r->stream = stream;
+  gOpenRanges.push_back(r);
   return stream;
+}
+
+void OsCloseByteRanges() {
+  while (!gOpenRanges.empty()) std::fclose(gOpenRanges.back()->stream);
 }
 
 bool OsRenameFile(const char* from, const char* to) {

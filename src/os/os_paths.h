@@ -51,6 +51,9 @@ FILE* OsOpenByteRange(const char* path, uint32_t offset, uint32_t size);
 // file was looked for.
 std::string OsSearchFolder();
 
+// Closes every byte-range stream still open (the exit path).
+void OsCloseByteRanges();
+
 // Renames a file (both program paths); replaces the target. False on failure.
 bool OsRenameFile(const char* from, const char* to);
 // Creates a folder and its parents (a program path). False on failure.

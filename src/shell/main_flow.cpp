@@ -41,6 +41,7 @@
 #include "render/view_transform.h"
 #include "shell/game_options.h"
 #include "shell/shell_globals.h"
+#include "units/state_dump.h"
 #include "world/resource_store.h"
 #include "platform/angles.h"
 #include "render/soft_target.h"
@@ -299,6 +300,7 @@ void EmptyAfterMission() {
 }  // namespace
 
 int32_t RunGame() {
+  StartStateDump();
   if (RunStartUp()) return 1;
   gShowMenus = 1;
   for (;;) RunOuterLoopPass();

@@ -2,6 +2,7 @@
 
 #include "mission/mission_header.h"
 #include "mission/mission_loading.h"
+#include "mission/resource_tuning.h"
 #include "mission/trigger_records.h"
 
 #include <cstdio>
@@ -17,9 +18,12 @@
 #include "platform/program_exit.h"
 #include "platform/sound.h"
 #include "platform/trace.h"
+#include "shell/input_orders.h"
 #include "shell/popups.h"
 #include "shell/settings.h"
 #include "shell/shell_globals.h"
+#include "units/state_dump.h"
+#include "world/object_grid.h"
 #include "world/order_lists.h"
 #include "world/world_tick.h"
 
@@ -88,6 +92,11 @@ void RunPageScript(const char* name) {
 int32_t RunMission() {
   if (CallHook("RunMission", gCurrentMission)) return gStandInMissionOutcome;
   OsSetLoopName("mission");
+  // Mission start: the map's lodgments and the mission's own objects, the
+  // grids, the tuning file.
+  StartMissionObjects();
+  RebuildObjectGrid();
+  ApplyResourceTuningFile();
   FillOrderListSteps(100);  // every list finished: all free for the first orders
   ResetWorldTick();
   gWorldRunning = 1;
@@ -95,6 +104,7 @@ int32_t RunMission() {
   for (uint32_t frame = 0;; ++frame) {
     gPaused = gGamePaused != 0;  // the simulation's pause follows the player's at each frame
     PumpMessages();
+    IssueInputFileOrders();
     UpdateSounds();
     uint32_t now = OsGetTickCount();
     if (IsWorldTickDue(now, lastTick)) {
@@ -104,6 +114,7 @@ int32_t RunMission() {
         ++gMissionTickCounter;
       }
       RunGameFrameTicks();
+      DumpStateAfterTicks();
       ++gWorldTickCount;
       if (gTickCount % 100 == 0) TraceEvent("world-ticks %d", gTickCount);
     }

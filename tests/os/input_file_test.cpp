@@ -31,6 +31,7 @@ TEST(InputFileLine, ReadsEveryEvent) {
       {"5 wheel -120", 5, {OS_EVENT_WHEEL, 0, 0, 0, 0, -120}},
       {"6 char 97", 6, {OS_EVENT_CHAR, 0, 0, 0, 0, 97}},
       {"4294967295 close", 4294967295u, {OS_EVENT_CLOSE, 0, 0, 0, 0, 0}},
+      {"7 order 12 -300 70000", 7, {OS_EVENT_ORDER, 0, -300, 70000, 0, 12}},
   };
   for (const Case& c : cases) {
     InputFileEvent e;
@@ -65,6 +66,9 @@ TEST(InputFileLine, SkipsBlanksAndCommentsAndNamesFaults) {
       {"3 key-down 6x", -1, "key code \"6x\""},
       {"3 key-down", -1, "event \"key-down\" has the wrong number of values"},
       {"3 close now", -1, "event \"close\" has the wrong number"},
+      {"3 order 5 1", -1, "event \"order\" has the wrong number"},
+      {"3 order -1 1 2", -1, "object slot \"-1\""},
+      {"3 order 5 1 2147483648", -1, "order point \"1 ...\""},
       {"3 move 1 2 3", -1, "wrong number"},
       {"3 move 1 40000", -1, "position"},
       {"3 button-down middle", -1, "button \"middle\" is not left or right"},

@@ -1,0 +1,20 @@
+// The state dump of headless runs. With DOVRAK_DUMP=FILE the program writes
+// the world to FILE at exit, and with DOVRAK_DUMP_EVERY=N also after every
+// N-th world tick: one line per live object, whitespace-separated:
+//   tick slot unique-id resource side x y z heading health behaviour order
+// (tick the world tick count, resource the resource name with blanks as "_",
+// x y z the position and altitude as integers, health the hit points left,
+// behaviour the name of the current behaviour handler, order the current
+// order code). End-to-end tests compare dumps of runs that must agree.
+//
+// State: the switches are read once, at StartStateDump; the file is emptied then.
+#pragma once
+#include <cstdio>
+
+// Reads the switches, empties the file and registers the quit step that
+// writes the last dump (before the step that frees the game's data).
+void StartStateDump();
+// The mission loop calls this after its ticks: dumps when an N-th tick passed.
+void DumpStateAfterTicks();
+// One line per live object, for the current tick.
+void WriteStateLines(FILE* out);

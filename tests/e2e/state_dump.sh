@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# DOVRAK_DUMP writes the world every DOVRAK_DUMP_EVERY ticks and at exit, one
+# line of twelve fields per live object; two runs of the same input give the
+# same dumps; the input file's "order" event gives a unit a move order through
+# IssueOrder (a bad slot is refused by name).
+set -euo pipefail
+build=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+"$build/dovrak-mkdata" "$work/sample"
+cat > "$work/input.txt" <<'IN'
+100 key-down 13
+102 key-up 13
+200 order 5 600 500
+201 order 99999 1 1
+IN
+cd "$work/sample"
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy DOVRAK_CLOCK=virtual DOVRAK_MAX_FRAMES=800
+export DOVRAK_CONFIG_DIR="$work/config" DOVRAK_CPU_SCORE=500 DOVRAK_SEED=13 DOVRAK_INPUT="$work/input.txt"
+export DOVRAK_DUMP_EVERY=100
+for run in 1 2; do
+  DOVRAK_TRACE="$work/trace$run.txt" DOVRAK_DUMP="$work/dump$run.txt" "$build/dovrak" -G1 -M1
+done
+d="$work/dump1.txt"
+cmp -s "$d" "$work/dump2.txt" || { echo "two runs differ:"; diff "$d" "$work/dump2.txt" | head; exit 1; }
+[ -s "$d" ] || { echo "empty dump"; exit 1; }
+awk 'NF != 12 { print "line " NR " has " NF " fields: " $0; bad = 1 } END { exit bad }' "$d"
+# Dumps at ticks 100, 200, ... and one at exit; every object of a dump has its tick.
+[ "$(awk '$1 == 100' "$d" | wc -l)" -gt 5 ] || { echo "no dump at tick 100"; head "$d"; exit 1; }
+grep -q '^[0-9]* 5 101 US_Tank 1 300 500 0 0 40 ' "$d" || { echo "slot 5 is not the first US_Tank:"; head "$d"; exit 1; }
+last=$(tail -n 1 "$d" | cut -d' ' -f1)
+[ "$(awk -v t="$last" '$1 == t' "$d" | wc -l)" -eq "$(awk '$1 == 100' "$d" | wc -l)" ] || { echo "exit dump incomplete"; exit 1; }
+# The order: through IssueOrder, the tank carries the move order (code 3) from then on.
+grep -qx 'order 5 600 500 -> 1' "$work/trace1.txt" || { cat "$work/trace1.txt"; exit 1; }
+grep -qx 'order 99999 1 1 -> no object' "$work/trace1.txt" || { cat "$work/trace1.txt"; exit 1; }
+[ "$(awk -v t="$last" '$1 == t && $2 == 5 { print $12 }' "$d")" = 3 ] || { echo "no move order:"; grep '^[0-9]* 5 ' "$d"; exit 1; }
+echo ok
