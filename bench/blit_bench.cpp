@@ -107,3 +107,59 @@ void BM_DecodeRle16Frame64(benchmark::State& state) {
 }
 }  // namespace
 BENCHMARK(BM_DecodeRle16Frame64);
+
+// Beside their baseline: a 640 x 480 picture onto an 800 x 600 target, and
+// memcpy of the same rows (the least any copy of them can cost).
+#include <cstring>
+
+#include "bench_pair.h"
+
+namespace {
+
+struct SmallScene {
+  std::vector<uint16_t> target, source;
+  ImageRecord targetImage{}, image{};
+  SmallScene() : target(800 * 600), source(640 * 480) {
+    SeedRandom(3);
+    for (auto& p : source) p = static_cast<uint16_t>(Random() & 0x7FFF);
+    for (size_t i = 0; i < source.size(); i += 8) source[i] = 0x7C1F;
+    targetImage = ImageRecord{target.data(), 800, 600, 0, 0, 0, 0};
+    image = ImageRecord{source.data(), 640, 480, 0x7C1F, 0, 0, 0};
+  }
+};
+
+void MemcpyRows(SmallScene& s) {
+  for (int32_t y = 0; y < 480; ++y) std::memcpy(&s.target[(y + 60) * 800 + 80], &s.source[y * 640], 640 * 2);
+  benchmark::DoNotOptimize(s.target.data());
+}
+
+template <typename Blit>
+void BesideMemcpy(benchmark::State& state, Blit blit) {
+  static SmallScene s;
+  SetRenderTargetToImage(&s.targetImage);
+  SetClipRect(0, 0, 800, 600);
+  RunBesideBaseline(
+      state,
+      [&] {
+        blit(s);
+        benchmark::DoNotOptimize(s.target.data());
+      },
+      [&] { MemcpyRows(s); });
+  state.SetItemsProcessed(state.iterations() * 640 * 480);
+}
+
+void BM_KeyedBlit640On800BesideMemcpy(benchmark::State& st) {
+  BesideMemcpy(st, [](SmallScene& s) { BlitImageKeyedClipped(&s.image, 80, 60); });
+}
+void BM_OpaqueBlit640On800BesideMemcpy(benchmark::State& st) {
+  BesideMemcpy(st, [](SmallScene& s) { BlitImageClipped(&s.image, 80, 60); });
+}
+void BM_ScaledKeyedBlit640On800BesideMemcpy(benchmark::State& st) {
+  BesideMemcpy(st, [](SmallScene& s) { BlitImageScaledKeyedClipped(&s.image, 80, 60, 640, 480); });
+}
+
+}  // namespace
+
+BENCHMARK(BM_KeyedBlit640On800BesideMemcpy);
+BENCHMARK(BM_OpaqueBlit640On800BesideMemcpy);
+BENCHMARK(BM_ScaledKeyedBlit640On800BesideMemcpy);

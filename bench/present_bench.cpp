@@ -27,3 +27,97 @@ static void BM_PresentFrame555(benchmark::State& state) { PresentAt1280By960(sta
 static void BM_PresentFrame565(benchmark::State& state) { PresentAt1280By960(state, true); }
 BENCHMARK(BM_PresentFrame555)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PresentFrame565)->Unit(benchmark::kMillisecond);
+
+// Presentation beside SDL_UpdateTexture of the same 800 x 600 frame as
+// RGB555 on the same renderer. The SDL device needs a window: run with
+// SDL_VIDEODRIVER=offscreen (or a display) and DOVRAK_CLOCK=virtual, so
+// presents are not held to the display's refresh.
+#include <string>
+#include <vector>
+
+#include "bench/os/baselines.h"
+#include "bench_pair.h"
+#include "os/os_window.h"
+
+namespace {
+
+constexpr int32_t kW = 800, kH = 600;
+
+bool OpenSdlWindow() {
+  static bool tried = false, ok = false;
+  if (!tried) {
+    tried = true;
+    ok = !OsIsHeadless() && OsCreateMainWindow("bench", false, kW, kH, 0, 0);
+  }
+  return ok;
+}
+
+void FillFrame(uint16_t* pixels) {
+  for (int32_t i = 0; i < kW * kH; ++i) pixels[i] = static_cast<uint16_t>((i * 2654435761u >> 17) & 0x7FFF);
+}
+
+void BM_PresentSdlBesideUpdateTexture(benchmark::State& state) {
+  if (!OpenSdlWindow()) {
+    state.SkipWithError("no SDL window (set SDL_VIDEODRIVER=offscreen)");
+    return;
+  }
+  OsForceNullDisplay(false);
+  gAppActive = 1;
+  gModeForceCounter = 0;
+  if (!SetScreenMode(kW, kH, 16) || !BaselineSdlOpen(kW, kH)) {
+    state.SkipWithError("no SDL display");
+    return;
+  }
+  const char* renderer = BaselineSdlRendererName();
+  state.SetLabel(std::string(renderer) + ": " + BaselineSdlFormats());
+  FillFrame(gBackBuffer);
+  std::vector<uint16_t> frame(gBackBuffer, gBackBuffer + kW * kH);
+  bool full = state.range(0) != 0;
+  RunBesideBaseline(
+      state, [] { PresentFrame(); },
+      [&] {
+        if (full)
+          BaselineSdlUploadAndShow(frame.data(), kW * 2);
+        else
+          BaselineSdlUpload(frame.data(), kW * 2);
+      });
+  BaselineSdlClose();
+  gDisplayChangeFlag = 0;
+  ReleaseDisplay();
+}
+
+// The null device's present beside an SDL upload of the same frame.
+void NullBesideUpload(benchmark::State& state, bool format565) {
+  if (!OpenSdlWindow()) {
+    state.SkipWithError("no SDL window (set SDL_VIDEODRIVER=offscreen)");
+    return;
+  }
+  OsForceNullDisplay(true);
+  OsNullDisplayFaults faults = {};
+  faults.format565 = format565;
+  OsSetNullDisplayFaults(faults);
+  gAppActive = 1;
+  gModeForceCounter = 0;
+  if (!SetScreenMode(kW, kH, 16) || !BaselineSdlOpen(kW, kH)) {
+    state.SkipWithError("no display");
+    return;
+  }
+  FillFrame(gBackBuffer);
+  std::vector<uint16_t> frame(gBackBuffer, gBackBuffer + kW * kH);
+  RunBesideBaseline(state, [] { PresentFrame(); }, [&] { BaselineSdlUpload(frame.data(), kW * 2); });
+  BaselineSdlClose();
+  gDisplayChangeFlag = 0;
+  ReleaseDisplay();
+  OsSetNullDisplayFaults(OsNullDisplayFaults{});
+  OsForceNullDisplay(false);
+}
+
+void BM_PresentNull555BesideUpdateTexture(benchmark::State& st) { NullBesideUpload(st, false); }
+void BM_PresentNull565BesideUpdateTexture(benchmark::State& st) { NullBesideUpload(st, true); }
+
+}  // namespace
+
+// Argument 0: the baseline is the upload alone; 1: upload, draw and present.
+BENCHMARK(BM_PresentSdlBesideUpdateTexture)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PresentNull555BesideUpdateTexture)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PresentNull565BesideUpdateTexture)->Unit(benchmark::kMicrosecond);

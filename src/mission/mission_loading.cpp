@@ -13,6 +13,7 @@
 #include "mission/trigger_file.h"
 #include "mission/trigger_records.h"
 #include "net/net_services.h"
+#include "os/os_paths.h"
 #include "platform/files.h"
 #include "platform/trace.h"
 #include "shell/mission_setup.h"
@@ -110,6 +111,7 @@ int32_t LoadMissionHeader(int32_t mission) {
 }
 
 int32_t LoadMissionTriggersAndHeader(int32_t mission) {
+  OsFileBatch batch;
   NoteStep("clear-tables");
   ClearBuildLists();
   FreePackageTables();
@@ -119,6 +121,7 @@ int32_t LoadMissionTriggersAndHeader(int32_t mission) {
 }
 
 int32_t LoadMission(int32_t mission) {
+  OsFileBatch batch;
   NoteStep("clear-tables");
   gNextMission = -1;
   ClearBuildLists();

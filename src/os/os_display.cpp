@@ -47,6 +47,10 @@ void OsDisplayUnlock() {
   if (gDevice) gDevice->unlock();
 }
 
+bool OsDisplayUpload(const uint16_t* pixels, int32_t pitch) {
+  return gDevice && pixels && gDevice->upload(pixels, pitch);
+}
+
 void OsDisplayFlip() {
   if (gDevice) gDevice->flip();
 }

@@ -9,11 +9,13 @@
 #pragma once
 #include <cstdint>
 
-// A locked surface: rows of pitch bytes, 16-bit pixels described by the masks.
+// A locked surface: rows of pitch bytes, pixels of bytesPerPixel (2 or 4)
+// described by the masks.
 struct OsSurfaceLock {
   void* pixels;
   int32_t pitch;
   uint32_t redMask, greenMask, blueMask;
+  int32_t bytesPerPixel;
 };
 
 // Chooses the device: the null one when SDL runs headless (or the null one
@@ -35,6 +37,10 @@ void OsDisplayRestoreSurfaces();
 // The surface the frame is written into; false when it cannot be locked.
 bool OsDisplayLock(OsSurfaceLock* out);
 void OsDisplayUnlock();
+// Writes a whole frame of the mode's size, 5-5-5 rows of pitch bytes, into
+// the surface in one copy; false when the surface is not 5-5-5 (the caller
+// then locks it and converts).
+bool OsDisplayUpload(const uint16_t* pixels, int32_t pitch);
 // Shows what was written into the surface.
 void OsDisplayFlip();
 // Waits until the device has finished drawing.

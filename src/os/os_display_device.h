@@ -11,6 +11,7 @@ struct OsDisplayDevice {
   void (*restoreSurfaces)();
   bool (*lock)(OsSurfaceLock* out);
   void (*unlock)();
+  bool (*upload)(const uint16_t* pixels, int32_t pitch);
   void (*flip)();
   void (*waitIdle)();
   bool (*lockFront)(OsSurfaceLock* out);

@@ -2,6 +2,7 @@
 // runs present through it, and tests read what it shows and make it fail.
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "os/os_display_device.h"
 
@@ -58,6 +59,7 @@ void RestoreSurfaces() {}
 void Describe(uint8_t* pixels, OsSurfaceLock* out) {
   out->pixels = pixels;
   out->pitch = gPitch;
+  out->bytesPerPixel = 2;
   if (gFaults.format565) {
     out->redMask = 0xF800, out->greenMask = 0x07E0, out->blueMask = 0x001F;
   } else {
@@ -73,8 +75,19 @@ bool Lock(OsSurfaceLock* out) {
 
 void Unlock() {}
 
+bool Upload(const uint16_t* pixels, int32_t pitch) {
+  if (!gSurface || gFaults.failLock || gFaults.format565) return false;
+  size_t row = static_cast<size_t>(gWidth) * 2;
+  const auto* src = reinterpret_cast<const uint8_t*>(pixels);
+  for (int32_t y = 0; y < gHeight; ++y)
+    std::memcpy(gSurface + static_cast<size_t>(y) * gPitch, src + static_cast<size_t>(y) * pitch, row);
+  return true;
+}
+
+// A page flip: the written surface becomes the front and the old front is
+// written next, so a frame is copied once, not twice.
 void Flip() {
-  if (gSurface) std::memcpy(gFront, gSurface, static_cast<size_t>(gPitch) * static_cast<size_t>(gHeight));
+  if (gSurface) std::swap(gSurface, gFront);
   ++gFlips;
 }
 
@@ -103,7 +116,7 @@ void Viewport(int32_t* x, int32_t* y, int32_t* w, int32_t* h, int32_t* sw, int32
 }
 
 const OsDisplayDevice kNullDevice = {Init,   Shutdown, SetFullscreen, SetWindowed, FreeSurfaces, RestoreSurfaces,
-                                     Lock,   Unlock,   Flip,          WaitIdle,    LockFront,    UnlockFront,
+                                     Lock,   Unlock,   Upload, Flip,          WaitIdle,    LockFront,    UnlockFront,
                                      PaintWindow, AvailableTextureMemory, Viewport};
 
 }  // namespace

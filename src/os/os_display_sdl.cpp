@@ -1,9 +1,11 @@
 // The SDL display device. Full screen is the desktop's own mode with the
 // picture scaled and letterboxed, so every game mode works on any monitor; the
-// frame goes into a streaming texture of the mode's size, one upload and one
-// copy per frame.
+// frame goes into a streaming texture of the mode's size in a format the
+// renderer takes as it is, one copy per frame. On the real clock presents wait
+// for the display's refresh, so no screen loop spins a core.
 #include <SDL.h>
 
+#include "os/os_clock.h"
 #include "os/os_display_device.h"
 #include "os/os_window.h"
 
@@ -12,31 +14,51 @@ namespace {
 SDL_Renderer* gRenderer = nullptr;
 SDL_Texture* gTexture = nullptr;   // the full-screen surface
 SDL_Texture* gWindowTexture = nullptr;  // the windowed picture
-Uint32 gFormat = SDL_PIXELFORMAT_ARGB1555;
+Uint32 gFormat = SDL_PIXELFORMAT_RGB555;
 int32_t gTexW = 0, gTexH = 0, gWinTexW = 0, gWinTexH = 0;
 bool gFullscreen = false;
 bool gLocked = false;
 
 SDL_Window* Window() { return static_cast<SDL_Window*>(OsGetMainWindowHandle()); }
 
-// 5-5-5 unless the renderer takes only 5-6-5 as it is.
+bool Offers(const SDL_RendererInfo& info, Uint32 format) {
+  for (Uint32 i = 0; i < info.num_texture_formats; ++i)
+    if (info.texture_formats[i] == format) return true;
+  return false;
+}
+
+bool IsWide(Uint32 format) { return format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888; }
+
+// The first of these the renderer lists as its own: X1R5G5B5 takes the frame
+// as it is, 5-6-5 and X8R8G8B8 take one conversion per pixel while it is
+// copied. ARGB1555 is never asked for: few renderers hold it natively, and
+// SDL would then convert every frame again behind our back. A software
+// renderer draws the texture into the window surface by the CPU, scaled, and
+// only a texture in the window's own format takes its fast stretch; there the
+// window's 32-bit format comes first (one table lookup per pixel is far less
+// than a converting stretch).
 Uint32 ChooseFormat() {
+  static const Uint32 kPreferred[] = {SDL_PIXELFORMAT_RGB555, SDL_PIXELFORMAT_RGB565, SDL_PIXELFORMAT_RGB888,
+                                      SDL_PIXELFORMAT_ARGB8888};
   SDL_RendererInfo info;
-  if (SDL_GetRendererInfo(gRenderer, &info) != 0) return SDL_PIXELFORMAT_ARGB1555;
-  bool has565 = false;
-  for (Uint32 i = 0; i < info.num_texture_formats; ++i) {
-    if (info.texture_formats[i] == SDL_PIXELFORMAT_ARGB1555 || info.texture_formats[i] == SDL_PIXELFORMAT_RGB555)
-      return SDL_PIXELFORMAT_ARGB1555;
-    if (info.texture_formats[i] == SDL_PIXELFORMAT_RGB565) has565 = true;
-  }
-  return has565 ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_ARGB1555;
+  if (SDL_GetRendererInfo(gRenderer, &info) != 0) return SDL_PIXELFORMAT_RGB555;
+  Uint32 windowFormat = SDL_GetWindowPixelFormat(Window());
+  if ((info.flags & SDL_RENDERER_SOFTWARE) && IsWide(windowFormat) && Offers(info, windowFormat)) return windowFormat;
+  for (Uint32 f : kPreferred)
+    if (Offers(info, f)) return f;
+  return SDL_PIXELFORMAT_RGB555;
+}
+
+SDL_Renderer* MakeRenderer(SDL_Window* win, Uint32 flags) {
+  if (!OsClockIsVirtual()) flags |= SDL_RENDERER_PRESENTVSYNC;
+  return SDL_CreateRenderer(win, -1, flags);
 }
 
 bool Init() {
   SDL_Window* win = Window();
   if (!win) return false;
-  gRenderer = SDL_CreateRenderer(win, -1, SDL_RENDERER_ACCELERATED);
-  if (!gRenderer) gRenderer = SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE);
+  gRenderer = MakeRenderer(win, SDL_RENDERER_ACCELERATED);
+  if (!gRenderer) gRenderer = MakeRenderer(win, SDL_RENDERER_SOFTWARE);
   if (!gRenderer) return false;
   gFormat = ChooseFormat();
   return true;
@@ -94,8 +116,12 @@ void RestoreSurfaces() {}
 void Describe(void* pixels, int pitch, OsSurfaceLock* out) {
   out->pixels = pixels;
   out->pitch = pitch;
+  out->bytesPerPixel = 2;
   if (gFormat == SDL_PIXELFORMAT_RGB565) {
     out->redMask = 0xF800, out->greenMask = 0x07E0, out->blueMask = 0x001F;
+  } else if (IsWide(gFormat)) {
+    out->redMask = 0xFF0000, out->greenMask = 0x00FF00, out->blueMask = 0x0000FF;
+    out->bytesPerPixel = 4;
   } else {
     out->redMask = 0x7C00, out->greenMask = 0x03E0, out->blueMask = 0x001F;
   }
@@ -114,6 +140,12 @@ bool Lock(OsSurfaceLock* out) {
 void Unlock() {
   if (gLocked) SDL_UnlockTexture(gTexture);
   gLocked = false;
+}
+
+// A 5-5-5 texture takes the frame straight from the caller's rows.
+bool Upload(const uint16_t* pixels, int32_t pitch) {
+  if (!gTexture || gLocked || gFormat != SDL_PIXELFORMAT_RGB555) return false;
+  return SDL_UpdateTexture(gTexture, nullptr, pixels, pitch) == 0;
 }
 
 // The picture's place in the window: scaled to fit, centred, aspect kept.
@@ -153,7 +185,7 @@ void PaintWindow(const uint16_t* pixels, int32_t w, int32_t h, int32_t x, int32_
   if (!gWindowTexture || gWinTexW != w || gWinTexH != h) {
     if (gWindowTexture) SDL_DestroyTexture(gWindowTexture);
     // The window's picture is always 5-5-5; SDL converts when it must.
-    gWindowTexture = SDL_CreateTexture(gRenderer, SDL_PIXELFORMAT_ARGB1555, SDL_TEXTUREACCESS_STREAMING, w, h);
+    gWindowTexture = SDL_CreateTexture(gRenderer, SDL_PIXELFORMAT_RGB555, SDL_TEXTUREACCESS_STREAMING, w, h);
     if (!gWindowTexture) return;
     SDL_SetTextureBlendMode(gWindowTexture, SDL_BLENDMODE_NONE);
     gWinTexW = w;
@@ -188,7 +220,7 @@ void Viewport(int32_t* x, int32_t* y, int32_t* w, int32_t* h, int32_t* sw, int32
 }
 
 const OsDisplayDevice kSdlDevice = {Init,   Shutdown, SetFullscreen, SetWindowed, DestroyTextures, RestoreSurfaces,
-                                    Lock,   Unlock,   Flip,          WaitIdle,    LockFront,       UnlockFront,
+                                    Lock,   Unlock,   Upload, Flip,          WaitIdle,    LockFront,       UnlockFront,
                                     PaintWindow, AvailableTextureMemory, Viewport};
 
 }  // namespace

@@ -2,7 +2,7 @@
 #pragma once
 #include <cstddef>
 
-// Committed read-write pages; nullptr on failure.
+// Committed read-write pages, every byte 0; nullptr on failure.
 void* OsPageAlloc(size_t size);
 // Releases pages from OsPageAlloc; false when the system refuses.
 bool OsPageFree(void* p, size_t size);

@@ -28,6 +28,12 @@ SplitPath gRoots[OS_ROOT_SLOTS];
 bool gRootSet[OS_ROOT_SLOTS];
 // Folder listings by host folder path, each sorted byte by byte.
 std::map<std::string, std::vector<std::string>> gListings;
+OsOpenObserver gOpenObserver = nullptr;
+int32_t gFileBatchDepth = 0;
+
+void NoteOpened(const std::string& host) {
+  if (gOpenObserver) gOpenObserver(host.c_str());
+}
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
@@ -118,9 +124,18 @@ const std::string* FindFolded(const std::vector<std::string>& names, const std::
   return nullptr;
 }
 
+// Inside a file batch: the same answer from the folder's listing alone.
+std::string ResolveFromListing(const std::string& folder, const std::string& name) {
+  const std::vector<std::string>& names = ListHostFolder(folder, false);
+  if (std::binary_search(names.begin(), names.end(), name)) return Join(folder, name);
+  if (const std::string* n = FindFolded(names, name)) return Join(folder, *n);
+  return Join(folder, name);
+}
+
 // The host name of one component in a host folder: the exact name when it
 // exists, else the first name that differs only in case, else the name as given.
 std::string ResolveComponent(const std::string& folder, const std::string& name) {
+  if (gFileBatchDepth > 0) return ResolveFromListing(folder, name);
   std::string exact = Join(folder, name);
   if (Exists(exact)) return exact;
   if (const std::string* n = FindFolded(ListHostFolder(folder, false), name)) {
@@ -243,6 +258,7 @@ FILE* OsOpenFile(const char* path, const char* mode) {
   }
   FILE* f = fopen(host.c_str(), mode);
   if (f && write) ForgetListingOf(host);
+  if (f) NoteOpened(host);
   return f;
 }
 
@@ -251,6 +267,7 @@ FILE* OsOpenByteRange(const char* path, uint32_t offset, uint32_t size) {
   if (!OsResolvePath(path, &host) || IsFolder(host)) return nullptr;
   int fd = open(host.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return nullptr;
+  NoteOpened(host);
   ByteRange* r = new ByteRange{fd, offset, size, 0, nullptr};
   cookie_io_functions_t io = {ReadByteRange, nullptr, SeekByteRange, CloseByteRange};
   FILE* stream = fopencookie(r, "rb", io);
@@ -297,3 +314,14 @@ bool OsListFolder(const char* path, std::vector<std::string>* names) {
 }
 
 void OsForgetFolderListings() { gListings.clear(); }
+
+void OsSetOpenObserver(OsOpenObserver observer) { gOpenObserver = observer; }
+
+// The outermost batch starts from fresh listings, so files written behind
+// the program's back before the load are seen.
+void OsBeginFileBatch() {
+  if (gFileBatchDepth++ == 0) gListings.clear();
+}
+void OsEndFileBatch() {
+  if (gFileBatchDepth > 0) --gFileBatchDepth;
+}

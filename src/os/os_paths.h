@@ -65,3 +65,22 @@ bool OsListFolder(const char* path, std::vector<std::string>* names);
 // Forgets the cached folder listings (after files were changed behind the
 // program's back).
 void OsForgetFolderListings();
+
+// While a file batch is open (a load of many files), folder listings are
+// read once (afresh when the outermost batch opens) and taken as they are: a name is looked up in its folder's listing
+// without asking the system whether it exists, and a name missing from it is
+// missing. Files the program writes update the listings as always; files
+// changed behind its back during the batch are not seen. Batches nest.
+void OsBeginFileBatch();
+void OsEndFileBatch();
+struct OsFileBatch {
+  OsFileBatch() { OsBeginFileBatch(); }
+  ~OsFileBatch() { OsEndFileBatch(); }
+  OsFileBatch(const OsFileBatch&) = delete;
+  OsFileBatch& operator=(const OsFileBatch&) = delete;
+};
+
+// Called with the host path of every file opened for reading or writing
+// (benchmarks and tests count what a load opens); nullptr for none.
+using OsOpenObserver = void (*)(const char* hostPath);
+void OsSetOpenObserver(OsOpenObserver observer);

@@ -2,6 +2,7 @@
 // spans of unscaled and scaled blits.
 #pragma once
 #include <cstdint>
+#include <cstring>
 
 #include "platform/image.h"
 
@@ -78,5 +79,35 @@ inline void ForEachScaled(const ImageRecord* image, const BlitBounds& b, const S
       uint32_t sx = static_cast<uint32_t>(fx >> s.shift);
       op(d + i, src[sx], rowStart + sx);
     }
+  }
+}
+
+// One row of a keyed copy: each target pixel takes the source pixel unless
+// that is the key colour. Written as a select over eight pixels at a time
+// with every target pixel stored, so it compiles to vector loads, compares,
+// blends and stores at any optimisation level; a conditional store per
+// pixel cannot be vectorised.
+inline void CopyKeyedRow(uint16_t* d, const uint16_t* src, int32_t n, uint16_t key) {
+  typedef uint16_t Lanes __attribute__((vector_size(16)));
+  const Lanes keys = {key, key, key, key, key, key, key, key};
+  int32_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    Lanes s, t;
+    std::memcpy(&s, src + i, sizeof s);
+    std::memcpy(&t, d + i, sizeof t);
+    Lanes keep = reinterpret_cast<Lanes>(s == keys);
+    Lanes out = (s & ~keep) | (t & keep);
+    std::memcpy(d + i, &out, sizeof out);
+  }
+  for (; i < n; ++i) d[i] = src[i] == key ? d[i] : src[i];
+}
+
+// A scaled keyed row: destination pixel i takes source column
+// (fx + i x step) >> shift. The gather is scalar; the store is not conditional.
+inline void CopyKeyedScaledRow(uint16_t* d, const uint16_t* src, int32_t n, int64_t fx, int64_t step, int32_t shift,
+                               uint16_t key) {
+  for (int32_t i = 0; i < n; ++i, fx += step) {
+    uint16_t p = src[static_cast<uint32_t>(fx >> shift)];
+    d[i] = p == key ? d[i] : p;
   }
 }

@@ -22,9 +22,9 @@ void CopyKeyed(ImageRecord* image, int32_t x, int32_t y, bool clipped) {
   UnscaledSpan s;
   if (!(clipped ? ClipRectBounds(&b) : TargetBounds(&b)) || !ClipUnscaled(image, x, y, b, &s)) return;
   const uint16_t key = image->keyColour;
-  ForEachUnscaled(image, b, s, [key](uint16_t* d, uint16_t p, uint32_t) {
-    if (p != key) *d = p;
-  });
+  for (int32_t row = 0; row < s.h; ++row)
+    CopyKeyedRow(b.pixels + static_cast<int64_t>(s.dy + row) * b.pitch + s.dx,
+                 image->pixels + static_cast<int64_t>(s.sy + row) * image->width + s.sx, s.w, key);
 }
 
 void CopyScaled(ImageRecord* image, int32_t x, int32_t y, int32_t w, int32_t h, int32_t shift, bool clipped,
@@ -35,9 +35,11 @@ void CopyScaled(ImageRecord* image, int32_t x, int32_t y, int32_t w, int32_t h, 
   if (!(clipped ? ClipRectBounds(&b) : TargetBounds(&b)) || !ClipScaled(image, x, y, w, h, shift, b, &s)) return;
   if (keyed) {
     const uint16_t key = image->keyColour;
-    ForEachScaled(image, b, s, [key](uint16_t* d, uint16_t p, uint32_t) {
-      if (p != key) *d = p;
-    });
+    int64_t fy = s.y0;
+    for (int32_t row = 0; row < s.h; ++row, fy += s.yStep)
+      CopyKeyedScaledRow(b.pixels + static_cast<int64_t>(s.dy + row) * b.pitch + s.dx,
+                         image->pixels + static_cast<uint32_t>(fy >> s.shift) * image->width, s.w, s.x0, s.xStep,
+                         s.shift, key);
   } else {
     ForEachScaled(image, b, s, [](uint16_t* d, uint16_t p, uint32_t) { *d = p; });
   }

@@ -2,9 +2,11 @@
 // program's own files; every open goes through the path resolver.
 #include "platform/files.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "os/os_paths.h"
+#include "platform/memory.h"
 #include "platform/trace.h"
 
 namespace {
@@ -113,6 +115,29 @@ uint32_t ReadWholeFile(const char* name, void* destination, uint32_t capacity) {
 }
 
 uint32_t ReadPackedFile(const char* name, void* destination) { return ReadWholeFile(name, destination); }
+
+uint8_t* ReadWholeFileAllocated(const char* name, uint32_t* size) {
+  *size = 0;
+  if (const PackEntry* e = PackedEntry(name)) {
+    *size = e->size;
+    if (e->size == 0) return nullptr;
+    auto* bytes = static_cast<uint8_t*>(AllocateMemory(e->size));
+    if (ReadPackBytes(e, bytes, e->size) == e->size) return bytes;
+    FreeMemory(bytes);
+    return nullptr;
+  }
+  FILE* f = OpenLoose(name, "rb");
+  if (!f) return nullptr;
+  uint64_t length = StreamSize(f);
+  *size = length > 0xFFFFFFFFull ? 0xFFFFFFFFu : static_cast<uint32_t>(length);
+  uint8_t* bytes = nullptr;
+  if (length > 0 && length <= 0xFFFFFFFFull) {
+    bytes = static_cast<uint8_t*>(AllocateMemory(*size));
+    if (std::fread(bytes, 1, *size, f) != *size) FreeMemory(bytes);
+  }
+  std::fclose(f);
+  return bytes;
+}
 
 uint32_t ReadFileHead(const char* name, void* destination, uint32_t n) {
   if (const PackEntry* e = PackedEntry(name)) return ReadPackBytes(e, destination, n < e->size ? n : e->size);

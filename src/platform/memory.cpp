@@ -35,13 +35,15 @@ void ReleaseSlot(int slot) {
 
 }  // namespace
 
-void* AllocateMemory(uint32_t size) {
+namespace {
+
+void* AllocateBlock(uint32_t size, bool zeroed) {
   if (size == 0) FatalError("Trying to Allocate 0 Bytes.");
   int slot = FindSlot(nullptr);
   if (slot < 0) FatalError("No Memory Buffers Left For Allocation.");
   void* p;
   if (size < PAGE_ALLOC_THRESHOLD) {
-    p = std::malloc(size);
+    p = zeroed ? std::calloc(size, 1) : std::malloc(size);
     if (!p) FatalError("No Memory left For Allocation.");
   } else {
     p = OsPageAlloc(size);
@@ -56,6 +58,11 @@ void* AllocateMemory(uint32_t size) {
   gBytesInUse += size;
   return p;
 }
+
+}  // namespace
+
+void* AllocateMemory(uint32_t size) { return AllocateBlock(size, false); }
+void* AllocateZeroedMemory(uint32_t size) { return AllocateBlock(size, true); }
 
 void FreeMemoryRaw(void** p) {
   if (!p || !*p) return;

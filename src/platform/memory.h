@@ -23,6 +23,10 @@ extern MemoryBlockTable gMemoryBlocks;
 
 // A new block of exactly size bytes, not cleared. Never returns null: a failure is fatal.
 void* AllocateMemory(uint32_t size);
+// The same, all bytes 0. Large blocks are fresh pages, which the system
+// hands out zeroed, so a big table that is mostly never touched costs only
+// the pages that are.
+void* AllocateZeroedMemory(uint32_t size);
 // Frees the block *p points to and sets *p to 0; an unknown pointer is left alone.
 void FreeMemoryRaw(void** p);
 template <typename T>

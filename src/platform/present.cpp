@@ -1,4 +1,5 @@
 // Frame presentation: the back buffer to the display, once per frame.
+#include <bit>
 #include <cstring>
 
 #include "os/os_clock.h"
@@ -31,20 +32,68 @@ void CopyRowsAsWords(const OsSurfaceLock& lock) {
     CopyDwords(dst + static_cast<size_t>(y) * lock.pitch, src + y * rowBytes, words);
 }
 
+// The same mapping as gRgb555To565, as arithmetic the compiler vectorises:
+// red and green move up one bit, blue stays, the new low green bit is 0.
+inline uint16_t To565(uint16_t v) { return static_cast<uint16_t>(((v << 1) & 0xFFC0) | (v & 0x001F)); }
+
 void CopyRowsTo565(const OsSurfaceLock& lock) {
   auto* dst = static_cast<uint8_t*>(lock.pixels);
   for (int32_t y = 0; y < gScreenHeight; ++y) {
     const uint16_t* s = gBackBuffer + static_cast<size_t>(y) * gScreenWidth;
     auto* d = reinterpret_cast<uint16_t*>(dst + static_cast<size_t>(y) * lock.pitch);
-    for (int32_t x = 0; x < gScreenWidth; ++x) d[x] = gRgb555To565[s[x]];
+    for (int32_t x = 0; x < gScreenWidth; ++x) d[x] = To565(s[x]);
+  }
+}
+
+// A 32-bit surface: a table of our own from the 15 colour bits to the
+// surface's pixel, built again when the surface's masks change.
+struct WideTable {
+  uint32_t red = 0, green = 0, blue = 0;
+  uint32_t pixel[32768];
+};
+WideTable gWide;
+
+// A 5-bit channel widened to its mask's bits (top bits repeated below).
+uint32_t Expand5(uint32_t c, uint32_t mask) {
+  if (mask == 0) return 0;
+  int32_t shift = std::countr_zero(mask);
+  int32_t bits = std::popcount(mask >> shift);
+  uint32_t c8 = (c << 3) | (c >> 2);
+  uint32_t v = bits >= 8 ? c8 << (bits - 8) : c8 >> (8 - bits);
+  return (v << shift) & mask;
+}
+
+void PrepareWideTable(const OsSurfaceLock& lock) {
+  if (gWide.red == lock.redMask && gWide.green == lock.greenMask && gWide.blue == lock.blueMask && gWide.red) return;
+  gWide.red = lock.redMask, gWide.green = lock.greenMask, gWide.blue = lock.blueMask;
+  for (uint32_t v = 0; v < 32768; ++v)
+    gWide.pixel[v] = Expand5((v >> 10) & 31, lock.redMask) | Expand5((v >> 5) & 31, lock.greenMask) |
+                     Expand5(v & 31, lock.blueMask);
+}
+
+void CopyRowsTo32(const OsSurfaceLock& lock) {
+  PrepareWideTable(lock);
+  auto* dst = static_cast<uint8_t*>(lock.pixels);
+  for (int32_t y = 0; y < gScreenHeight; ++y) {
+    const uint16_t* s = gBackBuffer + static_cast<size_t>(y) * gScreenWidth;
+    auto* d = reinterpret_cast<uint32_t*>(dst + static_cast<size_t>(y) * lock.pitch);
+    for (int32_t x = 0; x < gScreenWidth; ++x) d[x] = gWide.pixel[s[x] & 0x7FFF];
   }
 }
 
 void CopyBackBuffer(const OsSurfaceLock& lock) {
-  if (gScreenBpp != 16 || gDisplay555)
+  if (gScreenBpp == 16 && lock.bytesPerPixel == 4)
+    CopyRowsTo32(lock);
+  else if (gScreenBpp != 16 || gDisplay555)
     CopyRowsAsWords(lock);
   else
     CopyRowsTo565(lock);
+}
+
+// A 5-5-5 frame the device takes straight from the back buffer: one copy.
+bool UploadBackBuffer() {
+  if (gScreenBpp != 16 || !gDisplay555 || gHardware3D) return false;
+  return OsDisplayUpload(gBackBuffer, gScreenWidth * 2);
 }
 
 void DrawFrameTriangles() {
@@ -90,6 +139,13 @@ void ShowFrame() {
   if (gWindowedDib) {
     t0 = OsGetTickCount();
     PaintDibFrame(0);
+  } else if (UploadBackBuffer()) {
+    // Read once, as on the locking road, so a virtual-clock run keeps its
+    // times; the copy itself is not in the measure here.
+    t0 = OsGetTickCount();
+    gLastLockResult = 1;
+    DrawFrameTriangles();
+    OsDisplayFlip();
   } else {
     OsSurfaceLock lock;
     gLastLockResult = OsDisplayLock(&lock) ? 1 : 0;

@@ -155,13 +155,13 @@ uint16_t* LoadTarga(const char* name, ImageRecord* image) {
   uint32_t tgcSize = GetDataFileSize(tgc);
   if (tgcSize) return LoadTgc(tgc, tgcSize, image);
 
-  uint32_t size = GetDataFileSize(name);
+  // One open: the size and the bytes come from the same read.
+  uint32_t size = 0;
+  uint8_t* scratch = ReadWholeFileAllocated(name, &size);
   // The game runs from its installation folder: the message says where it looked.
   if (!size) FatalError("Bad Targa Filename %s (looked in %s; start the game from its installation folder)", name,
                         OsSearchFolder().c_str());
-  uint8_t* scratch = static_cast<uint8_t*>(AllocateMemory(size));
-  uint32_t got = ReadWholeFile(name, scratch);
-  if (got > size) got = size;
+  uint32_t got = scratch ? size : 0;
   uint16_t* pixels = nullptr;
   TargaHeader h{};
   if (got == 0) {

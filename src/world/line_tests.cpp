@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "world/behaviour_ids.h"
+#include "world/object_grid.h"
 #include "world/objects.h"
 #include "world/pass_grid.h"
 #include "world/structure_footprint.h"
@@ -74,26 +75,66 @@ int32_t RouteBlocked(int32_t obj, const ResourceRecord& r, float x0, float y0, f
 
 }  // namespace
 
-int32_t IsDirectLineBlocked(float x0, float y0, float x1, float y1) {
-  int32_t s = PassClass(GetTerrainTypeAt(TruncateWorldUnits(x0), TruncateWorldUnits(y0)));
-  int32_t e = PassClass(GetTerrainTypeAt(TruncateWorldUnits(x1), TruncateWorldUnits(y1)));
+namespace {
+
+// The ground as every query reads it: tiles with structures (and, for a
+// mover, units) over them.
+struct FullGround {
+  static int32_t Type(int32_t x, int32_t y) { return GetTerrainTypeAt(x, y); }
+  static void Classes(int32_t x, int32_t y, int32_t* a, int32_t* b) { GetPassClassesAt(x, y, a, b); }
+};
+// The ground where the object grid holds nothing near: the same answers from
+// the tiles alone (and no footprint hit to report).
+struct TileGround {
+  static int32_t Type(int32_t x, int32_t y) {
+    gTerrainHit = 0;
+    return IsPointOnMap(x, y) ? TileTerrainTypeAt(x, y) : gTerrainOffMapMode;
+  }
+  static void Classes(int32_t x, int32_t y, int32_t* a, int32_t* b) { GetTilePassClassesAt(x, y, a, b); }
+};
+
+template <typename Ground>
+int32_t DirectLineBlocked(float x0, float y0, float x1, float y1) {
+  int32_t s = PassClass(Ground::Type(TruncateWorldUnits(x0), TruncateWorldUnits(y0)));
+  int32_t e = PassClass(Ground::Type(TruncateWorldUnits(x1), TruncateWorldUnits(y1)));
   bool waterStart = s == PASS_WATER;
   if (waterStart != (e == PASS_WATER) || e == PASS_CLIFF || e == PASS_BLOCKED) return 1;
   Segment seg = MakeSegment(x0, y0, x1, y1);
   int32_t n = seg.length;
   if (n <= SHORT_DIRECT_LINE) {
     for (int32_t t = 2; t < n; t += 2) {
-      int32_t c = PassClass(TypeAlong(seg, t));
+      int32_t c = PassClass(Ground::Type(PointX(seg, t), PointY(seg, t)));
       if (waterStart ? c != PASS_WATER : StopsLand(c)) return 1;
     }
     return 0;
   }
   for (int32_t t = 8; t < n; t += 8) {
     int32_t a, b;
-    GetPassClassesAt(PointX(seg, t), PointY(seg, t), &a, &b);
+    Ground::Classes(PointX(seg, t), PointY(seg, t), &a, &b);
     if (waterStart ? (a != PASS_WATER || b != PASS_WATER) : (StopsLand(a) || StopsLand(b))) return 1;
   }
   return 0;
+}
+
+// Every point the test samples lies within a unit or two of the segment's
+// box; a margin of 2 keeps float rounding inside it.
+bool NoObjectCanBeHit(float x0, float y0, float x1, float y1) {
+  if (!(std::fabs(x0) < 1.0e7f && std::fabs(y0) < 1.0e7f && std::fabs(x1) < 1.0e7f && std::fabs(y1) < 1.0e7f))
+    return false;
+  int32_t lx = static_cast<int32_t>(std::floor(std::min(x0, x1))) - 2;
+  int32_t hx = static_cast<int32_t>(std::ceil(std::max(x0, x1))) + 2;
+  int32_t ly = static_cast<int32_t>(std::floor(std::min(y0, y1))) - 2;
+  int32_t hy = static_cast<int32_t>(std::ceil(std::max(y0, y1))) + 2;
+  return IsObjectGridEmptyNear(lx, ly, hx, hy);
+}
+
+}  // namespace
+
+int32_t IsDirectLineBlocked(float x0, float y0, float x1, float y1) {
+  // The test walks the object grid around every sample for structures; where
+  // the grid holds nothing near the segment the tiles alone answer the same.
+  if (NoObjectCanBeHit(x0, y0, x1, y1)) return DirectLineBlocked<TileGround>(x0, y0, x1, y1);
+  return DirectLineBlocked<FullGround>(x0, y0, x1, y1);
 }
 
 int32_t IsRouteBlockedForUnit(int32_t obj, float x0, float y0, float x1, float y1) {

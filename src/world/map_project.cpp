@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "os/os_paths.h"
 #include "platform/cursors.h"
 #include "platform/files.h"
 #include "platform/program_exit.h"
@@ -92,6 +93,7 @@ void AddPlaceholderLodgment() {
 }  // namespace
 
 void LoadMapProject(const char* path) {
+  OsFileBatch batch;
   ShowLoadingScreen("Loading Map Data...");
   FillOrderListSteps(0x7F);
   ClearLightTable();

@@ -1,5 +1,7 @@
 #include "world/object_grid.h"
 
+#include <algorithm>
+
 #include "platform/memory.h"
 #include "world/behaviour_ids.h"
 #include "world/fog.h"
@@ -69,6 +71,23 @@ void RebuildObjectGrid() {
   int32_t end = ObjectLoopEnd();
   for (int32_t slot = 0; slot < end; ++slot)
     if (BelongsInGrid(slot)) InsertObjectInGrid(slot);
+}
+
+bool IsObjectGridEmptyNear(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+  if (!gObjectGrid) return true;
+  // A walk reads the cells of x - 161 .. x + 160 (both first offsets in use);
+  // the division truncates toward 0 as the walk's does.
+  constexpr int32_t kBefore = OBJECT_GRID_CELL_UNITS + 1, kAfter = OBJECT_GRID_CELL_UNITS;
+  int32_t c0 = std::max(0, (x0 - kBefore) / OBJECT_GRID_CELL_UNITS);
+  int32_t c1 = std::min(gObjectGridWidth - 1, (x1 + kAfter) / OBJECT_GRID_CELL_UNITS);
+  int32_t r0 = std::max(0, (y0 - kBefore) / OBJECT_GRID_CELL_UNITS);
+  int32_t r1 = std::min(gObjectGridHeight - 1, (y1 + kAfter) / OBJECT_GRID_CELL_UNITS);
+  for (int32_t r = r0; r <= r1; ++r)
+    for (int32_t c = c0; c <= c1; ++c) {
+      int32_t head = gObjectGrid[r * gObjectGridWidth + c];
+      if (head > 0 && head < OBJECT_SLOTS) return false;
+    }
+  return true;
 }
 
 int32_t GetObjectGridCell(int32_t x, int32_t y, int32_t* head) {

@@ -35,6 +35,11 @@ void RebuildObjectGrid();
 // Pushes the object at the front of its cell's list; an object outside the
 // grid goes onto the list of cell 0.
 void InsertObjectInGrid(int32_t obj);
+// True when no nearby walk (see structure_footprint.h) from any integer
+// point of the rectangle x0..x1, y0..y1 can meet an object: every grid cell
+// within one cell of it has an empty list. Queries over such a rectangle
+// may read the tiles alone.
+bool IsObjectGridEmptyNear(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
 // The cell index (row x width + column) of an integer point, and its head
 // (when head is not null); outside the grid 0 and a head of 0.
 int32_t GetObjectGridCell(int32_t x, int32_t y, int32_t* head);

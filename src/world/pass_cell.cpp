@@ -92,15 +92,29 @@ int32_t GetPassTerrainTypeAt(int32_t x, int32_t y) {
   return type;
 }
 
+namespace {
+
+// Both types of the tile under a point on the map, b = a when b is 0.
+void TileTypesOnMap(int32_t x, int32_t y, int32_t* a, int32_t* b) {
+  const TileRecord* tile = TileAt(x, y);
+  *a = tile ? TerrainTypeA(*tile) : 0;
+  *b = tile ? TerrainTypeB(*tile) : 0;
+  if (*b == 0) *b = *a;
+}
+
+}  // namespace
+
+void GetTilePassClassesAt(int32_t x, int32_t y, int32_t* a, int32_t* b) {
+  int32_t ta = 0, tb = 0;
+  if (IsPointOnMap(x, y)) TileTypesOnMap(x, y, &ta, &tb);
+  *a = PassClass(ta);
+  *b = PassClass(tb);
+}
+
 void GetPassClassesAt(int32_t x, int32_t y, int32_t* a, int32_t* b) {
   int32_t ta = 0, tb = 0;
   if (IsPointOnMap(x, y)) {
-    const TileRecord* tile = TileAt(x, y);
-    if (tile) {
-      ta = TerrainTypeA(*tile);
-      tb = TerrainTypeB(*tile);
-    }
-    if (tb == 0) tb = ta;
+    TileTypesOnMap(x, y, &ta, &tb);
     int32_t tileA = ta, tileB = tb;
     NearbyWalk walk;
     StartNearbyWalk(&walk, x, y, PASS_WALK_FIRST);

@@ -70,11 +70,23 @@ int32_t GetPassTerrainTypeAt(int32_t x, int32_t y);
 // The pass classes of both terrain types of the tile under the point, with
 // bridges and buildings over them; off the map both are PASS_EITHER.
 void GetPassClassesAt(int32_t x, int32_t y, int32_t* a, int32_t* b);
+// The same from the tile alone, for points no structure can cover.
+void GetTilePassClassesAt(int32_t x, int32_t y, int32_t* a, int32_t* b);
 
 // 0 when a walk over the grid from the start cell reaches the goal cell,
 // else the steps taken + 1 (gLastWalkCell then holds where it stopped); 0
 // without a grid.
 int32_t WalkPassGridLine(int32_t cx0, int32_t cy0, int32_t cx1, int32_t cy1);
+// The same walk toward one goal cell asked from many starts (the path search
+// asks it of every cell its rays pass). A walk steps diagonally until one
+// coordinate matches, then straight, so walks from different starts soon run
+// into one another: each cell's answer is kept until EndGoalWalks, and a walk
+// that reaches a cell already answered takes its answer. Answers and
+// gLastWalkCell are exactly those of WalkPassGridLine to the same goal. The
+// pass grid must not change between Begin and End.
+void BeginGoalWalks(int32_t gx, int32_t gy);
+bool GoalWalkIsClear(int32_t cx, int32_t cy);
+void EndGoalWalks();
 // Direction 0..7 by the signs of the delta alone; (0, 0) gives 0.
 int32_t DirectionFromDelta(int32_t dx, int32_t dy);
 // 1 when the point's cell is 0 or lies outside the grid; 0 without a grid.

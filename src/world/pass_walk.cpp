@@ -2,6 +2,7 @@
 // path search and the path following.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/command_line.h"
 #include "platform/profile_timers.h"
@@ -35,7 +36,77 @@ int32_t Walk(int32_t cx, int32_t cy, int32_t gx, int32_t gy) {
   return 0;
 }
 
+// Per-cell answers of the goal walks of one search: a cell is known when its
+// stamp is the current one; its answer is -1 (clear) or the cell the walk
+// stopped at, y x width + x.
+struct GoalWalks {
+  std::vector<uint32_t> stamp;
+  std::vector<int32_t> answer;
+  std::vector<int32_t> trail;
+  uint32_t current = 0;
+  int32_t gx = 0, gy = 0, width = 0, height = 0;
+  bool active = false;
+};
+GoalWalks gGoalWalks;
+
+int32_t ClampedX(int32_t x) { return std::clamp(x, 1, std::max(1, gPassGridWidth - 2)); }
+int32_t ClampedY(int32_t y) { return std::clamp(y, 1, std::max(1, gPassGridHeight - 2)); }
+
 }  // namespace
+
+void BeginGoalWalks(int32_t gx, int32_t gy) {
+  GoalWalks& g = gGoalWalks;
+  g.active = gPassGrid != nullptr;
+  if (!g.active) return;
+  size_t cells = static_cast<size_t>(gPassGridWidth) * static_cast<size_t>(gPassGridHeight);
+  if (g.stamp.size() != cells || g.width != gPassGridWidth || ++g.current == 0) {
+    g.stamp.assign(cells, 0);
+    g.answer.assign(cells, -1);
+    g.current = 1;
+  }
+  g.width = gPassGridWidth;
+  g.height = gPassGridHeight;
+  g.gx = ClampedX(gx);
+  g.gy = ClampedY(gy);
+}
+
+void EndGoalWalks() { gGoalWalks.active = false; }
+
+bool GoalWalkIsClear(int32_t cx0, int32_t cy0) {
+  GoalWalks& g = gGoalWalks;
+  if (!g.active) return WalkPassGridLine(cx0, cy0, g.gx, g.gy) == 0;
+  int32_t cx = ClampedX(cx0), cy = ClampedY(cy0);
+  g.trail.clear();
+  int32_t answer = -1;
+  // Walk() stops after the grid's diagonal in steps; a walk of this shape
+  // never needs that many, so the limit is not repeated here.
+  for (;;) {
+    int32_t cell = cy * g.width + cx;
+    if (g.stamp[cell] == g.current) {
+      answer = g.answer[cell];
+      break;
+    }
+    g.trail.push_back(cell);
+    if (cx == g.gx && cy == g.gy) break;
+    int32_t d = DirectionFromDelta(g.gx - cx, g.gy - cy);
+    int32_t nx = cx + kDirectionDx[d], ny = cy + kDirectionDy[d];
+    bool outside = nx < 1 || ny < 1 || nx >= gPassGridWidth - 1 || ny >= gPassGridHeight - 1;
+    if (outside || !HasWalkBits(PassCellAt(cx, cy), d)) {
+      answer = cell;
+      break;
+    }
+    cx = nx;
+    cy = ny;
+  }
+  for (int32_t cell : g.trail) {
+    g.stamp[cell] = g.current;
+    g.answer[cell] = answer;
+  }
+  if (answer < 0) return true;
+  gLastWalkCellX = answer % g.width;
+  gLastWalkCellY = answer / g.width;
+  return false;
+}
 
 int32_t DirectionFromDelta(int32_t dx, int32_t dy) {
   if (dy == 0) return dx >= 0 ? 0 : 4;

@@ -91,7 +91,7 @@ void CastRay(PathSearch* s, int32_t node, int32_t d) {
     }
     // The bit is the next cell's own; the node's walk was already found blocked.
     if (!(PassCellAt(nx, ny) & (1 << d))) break;
-    if ((cx != n.cellX || cy != n.cellY) && WalkIsClear(cx, cy, s->goalCellX, s->goalCellY)) break;
+    if ((cx != n.cellX || cy != n.cellY) && GoalWalkIsClear(cx, cy)) break;
     int32_t bx = nx / BLOCK_CELLS * BLOCK_CELLS + BLOCK_CELLS / 2, by = ny / BLOCK_CELLS * BLOCK_CELLS + BLOCK_CELLS / 2;
     if (CanJumpToBlockCentre(*s, n, bx, by)) {
       cx = bx;
@@ -120,23 +120,78 @@ void CastRays(PathSearch* s, int32_t node) {
   }
 }
 
+// The open nodes in two binary heaps ordered by estimate, then index, so the
+// top is what a scan from the lowest index would find first. Nodes join at
+// the next choice (the setup changes node 2's estimate after adding it) and
+// leave lazily once they are no longer open; a node's estimate never changes
+// after it joined.
+struct OpenHeap {
+  int32_t items[PATH_NODE_TABLE_SIZE];
+  int32_t size;
+};
+OpenHeap gOpenNodes, gOpenWaypointNodes;
+int32_t gNodesJoined;
+
+bool Before(int32_t a, int32_t b) {
+  int32_t ea = gPathNodes[a].estimate, eb = gPathNodes[b].estimate;
+  return ea < eb || (ea == eb && a < b);
+}
+
+void Push(OpenHeap* h, int32_t node) {
+  if (h->size >= PATH_NODE_TABLE_SIZE) return;
+  int32_t i = h->size++;
+  while (i > 0) {
+    int32_t up = (i - 1) / 2;
+    if (!Before(node, h->items[up])) break;
+    h->items[i] = h->items[up];
+    i = up;
+  }
+  h->items[i] = node;
+}
+
+void PopTop(OpenHeap* h) {
+  int32_t last = h->items[--h->size];
+  int32_t i = 0;
+  for (;;) {
+    int32_t c = 2 * i + 1;
+    if (c >= h->size) break;
+    if (c + 1 < h->size && Before(h->items[c + 1], h->items[c])) ++c;
+    if (!Before(h->items[c], last)) break;
+    h->items[i] = h->items[c];
+    i = c;
+  }
+  if (h->size > 0) h->items[i] = last;
+}
+
+int32_t OpenTop(OpenHeap* h) {
+  while (h->size > 0 && gPathNodes[h->items[0]].state != NODE_OPEN) PopTop(h);
+  return h->size > 0 ? h->items[0] : -1;
+}
+
+void ResetOpenNodes() {
+  gOpenNodes.size = gOpenWaypointNodes.size = 0;
+  gNodesJoined = 0;
+}
+
+void JoinNewNodes() {
+  for (; gNodesJoined < gPathNodeCount; ++gNodesJoined) {
+    int32_t i = gNodesJoined;
+    if (gPathNodes[i].state != NODE_OPEN) continue;
+    Push(&gOpenNodes, i);
+    if (i >= 2 && gPathNodes[i].waypoint > 0) Push(&gOpenWaypointNodes, i);
+  }
+}
+
 // After an iteration that added a waypoint node, the open waypoint node
 // (from node 2) nearest the goal; else the open node nearest the goal. The
 // first on ties; -1 when no node is open.
 int32_t ChooseNextNode(const PathSearch& s) {
-  int32_t best = -1;
+  JoinNewNodes();
   if (s.waypointNodeAdded) {
-    for (int32_t i = 2; i < gPathNodeCount; ++i) {
-      const PathNodeRecord& n = gPathNodes[i];
-      if (n.state == NODE_OPEN && n.waypoint > 0 && (best < 0 || n.estimate < gPathNodes[best].estimate)) best = i;
-    }
+    int32_t best = OpenTop(&gOpenWaypointNodes);
     if (best >= 0) return best;
   }
-  for (int32_t i = 0; i < gPathNodeCount; ++i) {
-    const PathNodeRecord& n = gPathNodes[i];
-    if (n.state == NODE_OPEN && (best < 0 || n.estimate < gPathNodes[best].estimate)) best = i;
-  }
-  return best;
+  return OpenTop(&gOpenNodes);
 }
 
 int32_t GoalTotal(const PathSearch& s, const PathNodeRecord& n) {
@@ -172,10 +227,12 @@ void ClearVisitedMarks() {
 void RunPathSearch(PathSearch* s) {
   int32_t current = 1;
   SetUpNodes(s, &current);
+  ResetOpenNodes();
+  BeginGoalWalks(s->goalCellX, s->goalCellY);
   while (gPathNodeCount < gPathNodeLimit && current >= 0 && current < gPathNodeCount && s->added < gPathNodeBudget) {
     PathNodeRecord& n = gPathNodes[current];
     s->waypointNodeAdded = false;
-    if (WalkIsClear(n.cellX, n.cellY, s->goalCellX, s->goalCellY)) {
+    if (GoalWalkIsClear(n.cellX, n.cellY)) {
       int32_t total = GoalTotal(*s, n);
       if (total < s->bestTotal) {
         s->bestTotal = total;
@@ -189,5 +246,6 @@ void RunPathSearch(PathSearch* s) {
     if (!ExpandLinks(s, current)) CastRays(s, current);
     current = ChooseNextNode(*s);
   }
+  EndGoalWalks();
   ClearVisitedMarks();
 }

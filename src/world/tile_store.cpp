@@ -14,11 +14,9 @@ TileMask* gTileMasks;
 
 namespace {
 
-void* AllocateZeroed(uint32_t bytes) {
-  void* p = AllocateMemory(bytes);
-  std::memset(p, 0, bytes);
-  return p;
-}
+// Most of the 8000 slots stay unused on a small map; zeroed allocation only
+// costs the pages that get written.
+void* AllocateZeroed(uint32_t bytes) { return AllocateZeroedMemory(bytes); }
 
 uint16_t* PoolPixels(int32_t slot) { return gTilePixels + static_cast<size_t>(slot) * TILE_PIXELS; }
 

@@ -1,3 +1,4 @@
+#include "../map_store_reset.h"
 #include "fuzz_map_store.h"
 
 #include "world/map_neighbours.h"
@@ -7,14 +8,4 @@
 #include "world/sector_store.h"
 #include "world/tile_store.h"
 
-void ResetFuzzMapStore() {
-  SetMapSize(0, 0);
-  ResetTileTables(0);
-  ResetSectorTable(0);
-  FreeOverlays();
-  ClearLodgmentTable();
-  ClearObjectTables();
-  gTileCapacity = TILE_CAPACITY;
-  gNightMission = 0;
-  gWeather[0] = 0;
-}
+void ResetFuzzMapStore() { ResetMapStoreTables(); }

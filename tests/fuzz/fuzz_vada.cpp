@@ -5,6 +5,7 @@
 
 #include "fuzz_support.h"
 #include "fuzz_world.h"
+#include "../script_state.h"
 #include "mission/mission_outcome.h"
 #include "mission/script_interface.h"
 #include "mission/skirmish_setup.h"
@@ -29,32 +30,8 @@ constexpr int32_t kTicks = 48;
 
 void SetUpScriptWorld() {
   SetUpFuzzWorld();
-  FreeAllVadaScripts();
-  ClearVadaTables();
-  ResetVadaLinks();
-  ClearMissionTriggerTables();
-  ResetVadaRunState();
-  gSideSupply[0] = gSideSupply[1] = 0;
-  gMissionTickCounter = 0;
-  gStartClock = 0;
-  gMissionEndRequest = 0;
-  gPopupMessagePending = 0;
-  gMessagePanelState = PANEL_NONE;
-  gPanelOwnerSlot = -1;
-  gPanelDismissTrigger = PANEL_TRIGGER_NONE;
-  gSkirmishGame = 0;
-  gSkirmishDifficulty = 0;
-  gScriptInterface = {};
-  gSelectedObject = -1;
-  gMultiSelection = 0;
-  gPopupsShown = 0;
-  // Script popups are counted, not shown: nothing here answers a modal box.
-  gPopupHook = [](const char*, const char*) {};
-  gNetMode = 0;
-  OsResetEventsForTest();
-  OsSetFocusForTest(1);
-  ClearInputState();
-  gAppActive = 1;
+  ResetScriptState();
+  ResetScriptWorldValues();
 }
 
 }  // namespace

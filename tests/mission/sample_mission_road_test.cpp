@@ -4,7 +4,11 @@
 // way the mission loop runs them.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "mission/headquarters.h"
@@ -162,6 +166,49 @@ TEST_F(SampleMissionRoad, TheWorldTicksAndTheTargetGroupWinsTheMission) {
   EXPECT_EQ(result, 1) << "won after the countdown";
   EXPECT_GE(frames, MISSION_END_COUNTDOWN / 2);
   EXPECT_EQ(Slot(201), -1) << "the tick freed the destroyed targets";
+}
+
+// One line per live object per tick: tick, slot, id, resource, side, position,
+// heading, and a digest of both of its records, so any change in what the
+// tick computes shows. DOVRAK_TEST_DUMP=FILE keeps the dump for comparing two
+// builds of the program.
+std::string DumpTick(int32_t tick) {
+  std::string out;
+  for (int32_t s = 0; s < gObjectCount; ++s) {
+    if (!IsLiveObject(s)) continue;
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](const void* p, size_t n) {
+      const auto* b = static_cast<const unsigned char*>(p);
+      for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    };
+    mix(&gObjects[s], sizeof gObjects[s]);
+    mix(&gPlacements[s], sizeof gPlacements[s]);
+    char line[160];
+    std::snprintf(line, sizeof line, "%d %d %u %d %u %d %d %d %d %016llx\n", tick, s, gObjects[s].uniqueId,
+                  gObjects[s].resourceIndex, gPlacements[s].side, static_cast<int32_t>(gPlacements[s].x),
+                  static_cast<int32_t>(gPlacements[s].y), gPlacements[s].altitude, gPlacements[s].heading,
+                  static_cast<unsigned long long>(h));
+    out += line;
+  }
+  return out;
+}
+
+TEST_F(SampleMissionRoad, TickByTickStateIsTheSameOnEveryRun) {
+  std::string runs[2];
+  for (std::string& dump : runs) {
+    LoadThroughTheRoad();
+    ResetWorldTick();
+    gWorldRunning = 1;
+    dump = DumpTick(0);
+    for (int32_t f = 1; f <= 200; ++f) {
+      Frame();
+      dump += DumpTick(f);
+    }
+    TearDown();
+    SetUp();
+  }
+  EXPECT_EQ(runs[0], runs[1]);
+  if (const char* keep = std::getenv("DOVRAK_TEST_DUMP")) std::ofstream(keep, std::ios::binary) << runs[0];
 }
 
 }  // namespace

@@ -28,41 +28,18 @@
 #include "world/object_slots.h"
 #include "world/selection.h"
 #include "world/world_tick.h"
+#include "script_state.h"
 #include "world_fixture.h"
 
 class VadaFixture : public WorldFixture {
  public:
   void SetUp() override {
     WorldFixture::SetUp();
-    FreeAllVadaScripts();
-    ClearVadaTables();
-    ResetVadaLinks();
-    ClearMissionTriggerTables();
-    ResetVadaRunState();
+    ResetScriptState();
     AddLodgment(5, 16.0f, 16.0f);
     PlaceLodgments();
     SetMapSize(10, 10);
-    gSideSupply[0] = gSideSupply[1] = 0;
-    gMissionTickCounter = 0;
-    gStartClock = 0;
-    gMissionEndRequest = 0;
-    gPopupMessagePending = 0;
-    gMessagePanelState = PANEL_NONE;
-    gPanelOwnerSlot = -1;
-    gPanelDismissTrigger = PANEL_TRIGGER_NONE;
-    gSkirmishGame = 0;
-    gSkirmishDifficulty = 0;
-    gScriptInterface = {};
-    gSelectedObject = -1;
-    gMultiSelection = 0;
-    gPopupsShown = 0;
-    // Script popups are counted, not shown: nothing here answers a modal box.
-    gPopupHook = [](const char*, const char*) {};
-    gNetMode = 0;
-    OsResetEventsForTest();
-    OsSetFocusForTest(1);
-    ClearInputState();
-    gAppActive = 1;
+    ResetScriptWorldValues();
     tank = AddResource("Tank", "LAND");
   }
   void TearDown() override {

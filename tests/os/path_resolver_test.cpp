@@ -67,6 +67,32 @@ TEST_F(PathResolver, AFileMadeBehindItsBackIsFoundAfterAMiss) {
   EXPECT_EQ(Read("DATA\\LATE.TXT"), "late");
 }
 
+TEST_F(PathResolver, AFileBatchReadsEachFolderOnceAndAnswersAsWithout) {
+  WriteHostFile(folder.path / "Data/Maps/Desert.Map", "map");
+  std::filesystem::create_directories(folder.path / "data2");
+  EXPECT_EQ(Read("DATA2\\EARLY.TXT"), "<missing>");  // lists data2/ into the cache
+  WriteHostFile(folder.path / "data2/early.txt", "early");
+  std::vector<std::string> opened;
+  static std::vector<std::string>* sink;
+  sink = &opened;
+  OsSetOpenObserver([](const char* host) { sink->push_back(host); });
+  {
+    OsFileBatch batch;
+    // The outermost batch starts from fresh listings: the file made before it is seen.
+    EXPECT_EQ(Read("data2\\early.txt"), "early");
+    EXPECT_EQ(Read("DATA\\MAPS\\DESERT.MAP"), "map");
+    EXPECT_EQ(Read("data\\maps\\Desert.Map"), "map");
+    EXPECT_EQ(Read("data\\maps\\jungle.map"), "<missing>");
+    EXPECT_EQ(OsOpenFile("data\\maps", "rb"), nullptr);
+    // A write during the batch updates its folder's listing.
+    ASSERT_TRUE(Write("data\\maps\\new.txt", "new"));
+    EXPECT_EQ(Read("DATA\\MAPS\\NEW.TXT"), "new");
+  }
+  OsSetOpenObserver(nullptr);
+  EXPECT_EQ(opened.size(), 5u) << "reads and the write, each opened once";
+  EXPECT_EQ(Read("DATA\\MAPS\\NEW.TXT"), "new");
+}
+
 TEST_F(PathResolver, RefusesPathsThatLeaveTheirFolder) {
   WriteHostFile(folder.path / "data/x.txt", "x");
   const char* refused[] = {"..\\x.txt",          "data\\..\\..\\x.txt", "data/../data/x.txt", "\\etc\\passwd",

@@ -33,6 +33,22 @@ TEST_F(Memory, BackendFollowsTheFourMegabyteLine) {
   }
 }
 
+TEST_F(Memory, ZeroedBlocksAreZeroOnBothBackends) {
+  for (uint32_t size : {64u, PAGE_ALLOC_THRESHOLD - 8, PAGE_ALLOC_THRESHOLD, PAGE_ALLOC_THRESHOLD * 5}) {
+    // A freed block of the same size first, so a reused heap chunk would show.
+    auto* dirty = static_cast<uint8_t*>(AllocateMemory(size));
+    for (uint32_t i = 0; i < size; i += 61) dirty[i] = 0xA5;
+    FreeMemory(dirty);
+    auto* p = static_cast<uint8_t*>(AllocateZeroedMemory(size));
+    bool zero = true;
+    for (uint32_t i = 0; i < size && zero; i += 61) zero = p[i] == 0;
+    EXPECT_TRUE(zero) << size;
+    EXPECT_EQ(p[size - 1], 0) << size;
+    EXPECT_EQ(GetMemoryInUse(), size);
+    FreeMemory(p);
+  }
+}
+
 TEST_F(Memory, FreeingZeroUnknownAndTwice) {
   int* none = nullptr;
   FreeMemory(none);

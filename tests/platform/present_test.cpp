@@ -30,6 +30,29 @@ TEST_F(DisplayTest, AnInactiveFullScreenFrameIsDroppedWithItsTriangles) {
   EXPECT_EQ(Shown(0, 0), 0x7FFF);
 }
 
+// Every 5-5-5 value reaches a 5-6-5 screen as the conversion table has it,
+// and a 5-5-5 screen as it is; each frame is shown whole after one flip.
+TEST_F(DisplayTest, EveryColourReachesBothScreenFormatsExactly) {
+  for (bool is565 : {false, true}) {
+    if (is565) Fault(&OsNullDisplayFaults::format565);
+    // Another mode each time, so the mode is built anew.
+    const int32_t w = is565 ? 400 : 320, h = is565 ? 300 : 240;
+    ASSERT_EQ(SetScreenMode(w, h, 16), 1);
+    ASSERT_EQ(gDisplay555, is565 ? 0 : 1);
+    for (int32_t frame = 0; frame < 2; ++frame) {
+      // i x 7 meets every 16-bit value once in the first 65536 pixels.
+      for (int32_t i = 0; i < w * h; ++i) gBackBuffer[i] = static_cast<uint16_t>(i * 7 + frame * 0x8001);
+      PresentFrame();
+      bool same = true;
+      for (int32_t i = 0; i < w * h && same; ++i) {
+        uint16_t v = static_cast<uint16_t>(i * 7 + frame * 0x8001);
+        same = Shown(i % w, i / w) == (is565 ? gRgb555To565[v] : v);
+        if (!same) ADD_FAILURE() << "frame " << frame << " pixel " << i << " value " << v;
+      }
+    }
+  }
+}
+
 TEST_F(DisplayTest, AFailedLockSkipsTheFrameButRestoresTheCursorArea) {
   ASSERT_EQ(SetScreenMode(800, 600, 16), 1);
   SetCursorVisible(1);

@@ -1,5 +1,6 @@
 #include "map_test_support.h"
 
+#include "map_store_reset.h"
 #include "test_paths.h"
 
 #include <fstream>
@@ -14,17 +15,7 @@
 
 namespace fs = std::filesystem;
 
-void ResetMapStore() {
-  SetMapSize(0, 0);
-  ResetTileTables(0);
-  ResetSectorTable(0);
-  FreeOverlays();
-  ClearLodgmentTable();
-  ClearObjectTables();
-  gTileCapacity = TILE_CAPACITY;
-  gNightMission = 0;
-  gWeather[0] = 0;
-}
+void ResetMapStore() { ResetMapStoreTables(); }
 
 void MapTest::SetUp() {
   ResetMapStore();

@@ -1,0 +1,121 @@
+// Loading the first sample mission the way the main flow and the mission
+// loop do (trigger file and header, definitions, the map project, the grids,
+// the mission's objects, the tuning file) beside a raw read of the same
+// files: each file the load opened, read whole with fopen and fread once.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "bench_pair.h"
+#include "mission/mission_header.h"
+#include "mission/mission_loading.h"
+#include "mission/resource_tuning.h"
+#include "shell/shell_globals.h"
+#include "os/os_paths.h"
+#include "platform/angles.h"
+#include "sample_data.h"
+#include "world/map_files.h"
+#include "world/map_store.h"
+#include "world/object_grid.h"
+#include "world/objects.h"
+#include "world/overlay_store.h"
+#include "world/pass_grid.h"
+#include "world/resource_store.h"
+#include "world/sector_store.h"
+#include "world/tile_store.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::string> gOpened;
+int64_t gOpens = 0;
+
+void NoteOpen(const char* host) {
+  ++gOpens;
+  gOpened.push_back(host);
+}
+
+void LoadFirstMission() {
+  FreeTileTables();
+  AllocateTileTables();
+  LoadMissionTriggersAndHeader(1);
+  LoadMission(1);
+  if (gMapProjectName[0]) LoadMapProject(gMapProjectName);
+  InitMapGrids();
+  StartMissionObjects();
+  RebuildObjectGrid();
+  CreatePassGrid();
+  ApplyResourceTuningFile();
+}
+
+void Unload() {
+  SetMapSize(0, 0);
+  ResetSectorTable(0);
+  ResetTileTables(0);
+  FreeOverlays();
+  FreeAllResources();
+  ClearObjectTables();
+}
+
+void ReadRaw(const std::vector<std::string>& files, std::vector<char>* buffer) {
+  for (const std::string& f : files) {
+    FILE* file = std::fopen(f.c_str(), "rb");
+    if (!file) continue;
+    size_t n;
+    while ((n = std::fread(buffer->data(), 1, buffer->size(), file)) == buffer->size()) {
+    }
+    benchmark::DoNotOptimize(n);
+    std::fclose(file);
+  }
+}
+
+void BM_LoadFirstSampleMissionBesideRawRead(benchmark::State& state) {
+  fs::path folder = fs::temp_directory_path() / "dovrak-mission-load-bench";
+  fs::remove_all(folder);
+  std::string error;
+  if (!WriteSampleData(folder.string(), &error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  fs::path previous = fs::current_path();
+  fs::current_path(folder);
+  InitAngleMath();
+  gCurrentMission = 1;
+  gOpened.clear();
+  gOpens = 0;
+  OsSetOpenObserver(NoteOpen);
+  LoadFirstMission();
+  OsSetOpenObserver(nullptr);
+  Unload();
+  int64_t opens = gOpens;
+  // DOVRAK_BENCH_LIST_OPENS=1 prints every open, in order.
+  if (std::getenv("DOVRAK_BENCH_LIST_OPENS"))
+    for (const std::string& f : gOpened) std::fprintf(stderr, "open %s\n", f.c_str());
+  std::set<std::string> unique(gOpened.begin(), gOpened.end());
+  std::vector<std::string> files(unique.begin(), unique.end());
+  uintmax_t bytes = 0;
+  for (const std::string& f : files) bytes += fs::file_size(f);
+  std::vector<char> buffer(1 << 20);
+  RunBesideBaseline(
+      state,
+      [] {
+        LoadFirstMission();
+        benchmark::DoNotOptimize(gTileCount);
+      },
+      [&] { ReadRaw(files, &buffer); }, [] { Unload(); });
+  state.counters["files"] = static_cast<double>(files.size());
+  state.counters["opens"] = static_cast<double>(opens);
+  state.counters["bytes"] = static_cast<double>(bytes);
+  gCurrentMission = 0;
+  fs::current_path(previous);
+  fs::remove_all(folder);
+}
+BENCHMARK(BM_LoadFirstSampleMissionBesideRawRead)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,25 @@
+// Baselines the benchmarks measure the project against, behind a small shim
+// so the benchmark sources include no SDL or FFmpeg headers themselves.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+// SDL: a 5-5-5 streaming texture of w x h on the main window's renderer (the
+// one the display device draws with). False when there is none.
+bool BaselineSdlOpen(int32_t w, int32_t h);
+// SDL_UpdateTexture of a whole frame.
+void BaselineSdlUpload(const uint16_t* pixels, int32_t pitch);
+// The same, then the texture drawn over the whole output and presented.
+void BaselineSdlUploadAndShow(const uint16_t* pixels, int32_t pitch);
+void BaselineSdlClose();
+// The renderer's name and the texture formats it lists, for the report.
+const char* BaselineSdlRendererName();
+const char* BaselineSdlFormats();
+
+// FFmpeg's adpcm_ima_ssi decoder through libavcodec. Open once; each decode
+// starts from a reset state, as every sound of the game does.
+bool BaselineSsiOpen(int32_t channels, int32_t rate);
+// Decodes bytes of data into interleaved 16-bit samples; returns the samples
+// written (all channels), -1 on failure.
+int64_t BaselineSsiDecode(const uint8_t* data, size_t bytes, int16_t* out, size_t capacity);
+void BaselineSsiClose();

@@ -1,0 +1,54 @@
+#include <SDL.h>
+
+#include <string>
+
+#include "bench/os/baselines.h"
+#include "os/os_window.h"
+
+namespace {
+
+SDL_Texture* gTexture = nullptr;
+SDL_Renderer* gRenderer = nullptr;
+bool gOwnRenderer = false;
+std::string gFormats;
+
+}  // namespace
+
+bool BaselineSdlOpen(int32_t w, int32_t h) {
+  auto* window = static_cast<SDL_Window*>(OsGetMainWindowHandle());
+  gRenderer = window ? SDL_GetRenderer(window) : nullptr;
+  // With the null display device the window has no renderer: make one.
+  gOwnRenderer = window && !gRenderer;
+  if (gOwnRenderer) gRenderer = SDL_CreateRenderer(window, -1, 0);
+  if (!gRenderer) return false;
+  gTexture = SDL_CreateTexture(gRenderer, SDL_PIXELFORMAT_RGB555, SDL_TEXTUREACCESS_STREAMING, w, h);
+  if (gTexture) SDL_SetTextureBlendMode(gTexture, SDL_BLENDMODE_NONE);
+  return gTexture != nullptr;
+}
+
+void BaselineSdlUpload(const uint16_t* pixels, int32_t pitch) { SDL_UpdateTexture(gTexture, nullptr, pixels, pitch); }
+
+void BaselineSdlUploadAndShow(const uint16_t* pixels, int32_t pitch) {
+  SDL_UpdateTexture(gTexture, nullptr, pixels, pitch);
+  SDL_RenderCopy(gRenderer, gTexture, nullptr, nullptr);
+  SDL_RenderPresent(gRenderer);
+}
+
+void BaselineSdlClose() {
+  if (gTexture) SDL_DestroyTexture(gTexture);
+  gTexture = nullptr;
+  if (gOwnRenderer && gRenderer) SDL_DestroyRenderer(gRenderer);
+  gOwnRenderer = false;
+  gRenderer = nullptr;
+}
+
+const char* BaselineSdlRendererName() {
+  SDL_RendererInfo info;
+  if (!gRenderer || SDL_GetRendererInfo(gRenderer, &info) != 0) return "none";
+  gFormats.clear();
+  for (Uint32 i = 0; i < info.num_texture_formats; ++i)
+    gFormats += std::string(i ? " " : "") + SDL_GetPixelFormatName(info.texture_formats[i]);
+  return info.name;
+}
+
+const char* BaselineSdlFormats() { return gFormats.c_str(); }

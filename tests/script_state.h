@@ -1,0 +1,53 @@
+// Clears the state that command scripts read and write between runs: the
+// script tables, trigger tables, side supply, mission clocks, the message
+// panel, selection and input. Shared by the script tests and the script
+// fuzz target so both start every run from the same world.
+#pragma once
+#include "mission/mission_outcome.h"
+#include "mission/script_interface.h"
+#include "mission/skirmish_setup.h"
+#include "mission/trigger_records.h"
+#include "mission/vada_compiler.h"
+#include "mission/vada_interpreter.h"
+#include "mission/vada_links_standin.h"
+#include "mission/vada_slots.h"
+#include "net/net_services.h"
+#include "os/os_events.h"
+#include "platform/input.h"
+#include "shell/popups.h"
+#include "world/selection.h"
+#include "world/world_tick.h"
+
+inline void ResetScriptState() {
+  FreeAllVadaScripts();
+  ClearVadaTables();
+  ResetVadaLinks();
+  ClearMissionTriggerTables();
+  ResetVadaRunState();
+}
+
+// What the script world holds besides its tables; called once the map and
+// lodgments are in place.
+inline void ResetScriptWorldValues() {
+  gSideSupply[0] = gSideSupply[1] = 0;
+  gMissionTickCounter = 0;
+  gStartClock = 0;
+  gMissionEndRequest = 0;
+  gPopupMessagePending = 0;
+  gMessagePanelState = PANEL_NONE;
+  gPanelOwnerSlot = -1;
+  gPanelDismissTrigger = PANEL_TRIGGER_NONE;
+  gSkirmishGame = 0;
+  gSkirmishDifficulty = 0;
+  gScriptInterface = {};
+  gSelectedObject = -1;
+  gMultiSelection = 0;
+  gPopupsShown = 0;
+  // Script popups are counted, not shown: nothing here answers a modal box.
+  gPopupHook = [](const char*, const char*) {};
+  gNetMode = 0;
+  OsResetEventsForTest();
+  OsSetFocusForTest(1);
+  ClearInputState();
+  gAppActive = 1;
+}
