@@ -37,7 +37,7 @@ bool VadaTakeTriggerOutcome(bool win, int32_t group);
 // satisfied, and with disable also set its condition to NOOP.
 void VadaResetTriggerGroup(bool win, int32_t group, bool disable);
 void VadaSetTriggerCheck(int32_t enabled);
-// The SUPPLY_AMOUNT game option.
+// The SUPPLY_AMOUNT game option (the game options answer, shell/game_options.cpp).
 int32_t VadaSupplyAmountOption();
 
 // ---- the unit, search and build commands

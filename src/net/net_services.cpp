@@ -78,7 +78,7 @@ void SendMoraleChangeMessage(int32_t, int32_t) {}
 void SendUnitSpottedMessage(int32_t) {}
 void SendUnitStateMessage(int32_t) {}
 void SendIdReplacedMessage(int32_t, int32_t) {}
-void StepSupplyCounter(int32_t, int32_t) {}
+void SendSupplyCounterMessage(int32_t, int32_t) {}
 int32_t GetSentMessageCount() { return 0; }
 void ResetUnitStateCursor() {}
 const char* GetSlowestPlayerName() { return ""; }

@@ -1,6 +1,7 @@
 #include "units/behaviour_table.h"
 
 #include "units/behaviour_program.h"
+#include "units/unit_services.h"
 #include "world/object_remove.h"
 #include "world/objects.h"
 #include "world/unit_queries.h"
@@ -117,12 +118,12 @@ BehaviourHandler gBehaviourHandlers[BEHAVIOUR_SLOTS] = {
     /*  42 TravelToPickup */ BehaviourPlaceholder,
     /*  43 LandSupply */ BehaviourPlaceholder,
     /*  44 AirSupply */ BehaviourPlaceholder,
-    /*  45 DoNoProc */ BehaviourPlaceholder,
+    /*  45 DoNoProc */ DoNoProc,
     /*  46 MoveFromParent */ BehaviourPlaceholder,
     /*  47 StageToLocation */ BehaviourPlaceholder,
     /*  48 WaitNextCommand */ BehaviourPlaceholder,
     /*  49 BuildBuilding */ BehaviourPlaceholder,
-    /*  50 DoNoProc */ BehaviourPlaceholder,
+    /*  50 DoNoProc */ DoNoProc,
     /*  51 TravelToSupply */ BehaviourPlaceholder,
     /*  52 RunAway */ BehaviourPlaceholder,
     /*  53 PlaneVeerLeft */ BehaviourPlaceholder,

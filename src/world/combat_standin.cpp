@@ -3,10 +3,6 @@
 
 void UpdateTargetDistance(int32_t) {}
 
-void ArmLongRangeLaunch(int32_t, int32_t) {}
-
-bool IsLongRangeLaunchArming(int32_t) { return false; }
-
 void ChooseWeaponForGivenTarget(int32_t, int32_t) {}
 
 void FireWeaponAtTarget(int32_t, int32_t) {}
@@ -14,7 +10,5 @@ void FireWeaponAtTarget(int32_t, int32_t) {}
 bool HasSpotterPartner(int32_t) { return false; }
 
 bool CanAttackTarget(int32_t, int32_t) { return true; }
-
-void RequestAttackMusic() {}
 
 void UpdateCalmMusicHold() {}

@@ -27,6 +27,4 @@ void SetDesiredHeadingToward(int32_t, int32_t, int32_t) {}
 
 void TurnTowardDesiredHeading(int32_t) {}
 
-void PlayMoveSound(int32_t) {}
-
 void AdjustFlightAltitude(int32_t) {}

@@ -8,6 +8,8 @@
 int32_t IsUnitOrBuildingType(int32_t resource);
 // The object's footprint rectangle into bounds.
 void ComputeObjectBounds(int32_t obj);
+// The unit services answer ReleaseFromOwner, RemovePassenger and
+// IsAircraftBusy (units/).
 void ReleaseFromOwner(int32_t obj);
 void RemovePassenger(int32_t obj);
 void RenumberAirParkMarkers(int32_t obj);

@@ -14,14 +14,11 @@ void ComputeObjectBounds(int32_t obj) {
   b[3] = p.y + 2.0f;
 }
 
-void ReleaseFromOwner(int32_t) {}
-void RemovePassenger(int32_t) {}
 void RenumberAirParkMarkers(int32_t) {}
 void ReleaseAirParkMarker(int32_t) {}
 void DisbandTaskForce(int32_t) {}
 void RemoveDependentObjects(int32_t) {}
 void DecrementUnitCount(int32_t) {}
-int32_t IsAircraftBusy(int32_t) { return 0; }
 
 void LoadParticleScripts() {}
 int32_t FindParticleScript(const char*) { return 0; }

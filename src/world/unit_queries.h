@@ -9,6 +9,7 @@
 int32_t FindObjectByUniqueId(uint32_t id);
 void IncrementUnitCount(int32_t resource, int32_t side);
 void CountOrderIssued(int32_t obj);
+// The unit services answer these two (units/).
 bool IsAircraftLaunching(int32_t obj);
 bool CanLeaveCarrier(int32_t obj);
 bool IsInfantry(int32_t obj);

@@ -16,10 +16,6 @@ void IncrementUnitCount(int32_t, int32_t) { ++gWorldLinks.unitCounts; }
 
 void CountOrderIssued(int32_t) {}
 
-bool IsAircraftLaunching(int32_t) { return false; }
-
-bool CanLeaveCarrier(int32_t) { return false; }
-
 bool IsInfantry(int32_t obj) {
   int32_t armor = gResources[gObjects[obj].resourceIndex].armor;
   return armor == 1 || armor == 37 || armor == 47;

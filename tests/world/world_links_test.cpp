@@ -39,9 +39,6 @@ TEST_F(WorldLinksTest, PlaceholderAnswers) {
   EXPECT_EQ(FindObjectByUniqueId(gObjects[u].uniqueId), u);
   EXPECT_EQ(FindObjectByUniqueId(0), 0);
   EXPECT_EQ(FindObjectByUniqueId(0x123456), 0);
-  EXPECT_FALSE(IsAircraftLaunching(u));
-  EXPECT_FALSE(CanLeaveCarrier(u));
-  EXPECT_FALSE(IsLongRangeLaunchArming(u));
   EXPECT_TRUE(IsInfantry(u));
   EXPECT_FALSE(HasSpotterPartner(u));
   EXPECT_TRUE(CanAttackTarget(u, u));
