@@ -3,7 +3,7 @@
 // ends in a network game the peers are told so that they end it too.
 #include "net/net_services.h"
 #include "units/unit_services.h"
-#include "world/behaviour_ids.h"
+#include "world/behaviour_table.h"
 #include "world/object_remove.h"
 #include "world/objects.h"
 

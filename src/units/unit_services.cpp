@@ -13,7 +13,7 @@
 #include "platform/music.h"
 #include "platform/sound_cues.h"
 #include "units/attack_music.h"
-#include "units/behaviour_table.h"
+#include "world/behaviour_table.h"
 #include "world/combat.h"
 #include "world/objects.h"
 #include "world/order_lists.h"

@@ -7,7 +7,7 @@
 #include "platform/input.h"
 #include "platform/sound_cues.h"
 #include "units/behaviour_program.h"
-#include "units/behaviour_table.h"
+#include "world/behaviour_table.h"
 #include "units/unit_services.h"
 #include "world/combat.h"
 #include "world/objects.h"

@@ -3,9 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "net/net_services.h"
-#include "units/behaviour_table.h"
+#include "world/behaviour_table.h"
 #include "units/unit_services.h"
-#include "world/behaviour_ids.h"
 #include "world/order_codes.h"
 #include "world/unit_neighbours.h"
 #include "world/unit_queries.h"
