@@ -7,7 +7,7 @@
 #include "units/unit_services.h"
 #include "world/objects.h"
 #include "world/order_codes.h"
-#include "world/unit_neighbours.h"
+#include "world/transports.h"
 #include "world/unit_queries.h"
 
 // Along the deck from the bow, alternating sides, below the deck's origin.

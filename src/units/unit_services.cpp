@@ -19,7 +19,8 @@
 #include "world/order_lists.h"
 #include "world/queued_commands.h"
 #include "world/resource_record.h"
-#include "world/unit_neighbours.h"
+#include "world/unit_groups.h"
+#include "world/unit_services.h"
 #include "world/unit_queries.h"
 #include "world/world_tick.h"
 

@@ -5,7 +5,7 @@
 // upgraded-factory lookup and the text that describes an object.
 //
 // The world's consumer headers declare the ones the world calls
-// (world/unit_neighbours.h, world/unit_queries.h, world/combat.h,
+// (world/unit_services.h, world/transports.h, world/unit_queries.h, world/combat.h,
 // world/unit_motion.h); the bodies are in units/.
 //
 // Tables: gNuclearStrikes, gLastNeutralisedSide and the factory pairs are for
@@ -63,7 +63,7 @@ void CountNuclearStrike(int32_t obj);
 
 // ---- passengers
 void AddPassenger(int32_t passenger, int32_t carrier);
-// (RemovePassenger: world/unit_neighbours.h; CanLeaveCarrier: world/unit_queries.h.)
+// (RemovePassenger: world/transports.h; CanLeaveCarrier: world/unit_queries.h.)
 void PlaceAircraftOnDeck(int32_t carrier);
 const char* GetTopCarrierInfoRecord(int32_t obj);
 

@@ -15,7 +15,6 @@
 #include "world/resource_record.h"
 #include "world/selection.h"
 #include "world/unit_motion.h"
-#include "world/unit_neighbours.h"
 #include "world/unit_queries.h"
 #include "world/world_tick.h"
 #include "net/net_services.h"

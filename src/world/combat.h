@@ -18,3 +18,6 @@ bool CanAttackTarget(int32_t obj, int32_t target);
 // Asks for the attack music and holds it (units/unit_services.cpp).
 void RequestAttackMusic();
 void UpdateCalmMusicHold();
+
+// Arms a SCUD launcher again. Placeholder: counts (gLodgmentPassNeighbourCalls).
+void ReloadScudLauncher(int32_t launcher);

@@ -6,7 +6,7 @@
 #include "world/behaviour_table.h"
 #include "units/unit_services.h"
 #include "world/order_codes.h"
-#include "world/unit_neighbours.h"
+#include "world/transports.h"
 #include "world/unit_queries.h"
 #include "world/world_tick.h"
 #include "world_fixture.h"
