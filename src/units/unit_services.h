@@ -67,6 +67,14 @@ void AddPassenger(int32_t passenger, int32_t carrier);
 void PlaceAircraftOnDeck(int32_t carrier);
 const char* GetTopCarrierInfoRecord(int32_t obj);
 
+// ---- turret and paths
+// Turns the turret link (a type whose ROTATELINK is 256) toward the unit's
+// desired heading (placeOnly 0) or its target point, 64 a call (128 against a
+// target above altitude 10); 1 while turning.
+int32_t RotateTurretToTarget(int32_t obj, int32_t placeOnly);
+// 1 when a moving behaviour may plan a path this tick (one allowance is used).
+int32_t TakePathAllowance(int32_t obj);
+
 // ---- predicates
 bool IsAircraft(int32_t obj);  // home behaviour 1 (plane) or 2 (helicopter)
 bool IsUnitIdle(int32_t obj);
