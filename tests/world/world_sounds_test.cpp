@@ -29,6 +29,7 @@ class WorldSounds : public OrderWorld {
     gAppActive = 1;
     InitSound();
     SetSoundDeviceManual(true);
+    gEffectsVolume = SOUND_FULL_VOLUME;  // as LoadSoundCues leaves it
   }
   void TearDown() override {
     for (int32_t id : cues_) {
@@ -39,6 +40,7 @@ class WorldSounds : public OrderWorld {
     OsSetFocusForTest(-1);
     gTileSet = 0;
     gPositionalSoundOn = 0;
+    gEffectsVolume = 0;
     OrderWorld::TearDown();
   }
   // A loud mono tone as cue id.
