@@ -85,7 +85,7 @@ bool WriteSampleMissions(const std::string& root, std::string* error) {
       return false;
   }
   if (!WriteFileBytes(art + "dust.spt", MakeSpriteAnimation(std::vector<SpriteFrameSpec>(2, MakeFlatFrame(2, 2, 0x5294, 0x5294)), SpriteStorage::Plain), error)) return false;
-  if (!WriteBytesFile(art + "select.vag", BuildZeruBytes(MakeSine(2205, 22050, 440.0f, 0.3f), 1, 22050), error))
+  if (!WriteBytesFile(art + "select.vag", BuildZeruBytes(MakeSine(2205, 22050, 440.0f, 0.3f * 32767.0f), 1, 22050), error))
     return false;
   return WriteMissionFile(MissionFilePath(root, 0), SampleMissionFile(), error);
 }

@@ -127,7 +127,7 @@ void ShowFrame() {
   gFrameTriangleCount = 0;
   // Wherever presentation stops early the area under the cursor is still put
   // back, so no cursor picture stays behind in the back buffer.
-  if (!gAppActive && !gWindowedDib) {
+  if (!IsAppActive() && !gWindowedDib) {
     RestoreCursorBackground();
     return;
   }

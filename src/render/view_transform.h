@@ -36,8 +36,9 @@ extern int32_t gCameraFollowObject;
 extern int32_t gCameraMode;
 extern int32_t gCameraTargetObject;
 
-// The camera's top-left corner on the map and the view centre (world units)
-// the sound code and the ambience hear from. For the program.
+// The camera position (the world point the map view is centred on, where the
+// tileset ambience plays) and the view centre (world units) the positional
+// sound hears from. For the program.
 extern int32_t gCameraX, gCameraY;
 extern float gViewCentreX;
 extern float gViewCentreY;

@@ -13,6 +13,7 @@ struct WorldLinks {
   int32_t alerts;
   int32_t reveals;
   int32_t unitCounts;
+  int32_t fogValue;  // what GetFogValue answers everywhere (0: unrevealed)
 };
 extern WorldLinks gWorldLinks;
 void ResetWorldLinks();

@@ -1,8 +1,15 @@
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "mission_test_support.h"
+#include "platform/adpcm.h"
 #include "platform/memory.h"
+#include "platform/zeru.h"
 #include "sample_data.h"
 #include "world/graphic_word.h"
 
@@ -57,6 +64,24 @@ TEST_F(MissionTest, TheSampleMissionLoadsEveryUnitType) {
   EXPECT_EQ(gBuildEntries[0].resolvedType, FindResourceByName("Jeep"));
   EXPECT_EQ(gBuildEntries[1].resolved[0].index, FindResourceByName("Depot"));
   EXPECT_EQ(gBuildEntries[2].resolvedType, 3 | PACKAGE_REFERENCE_FLAG);
+}
+
+// The unit-select sound is a tone at about a third of full scale, not silence.
+TEST_F(MissionTest, TheSampleUnitSelectSoundIsHeard) {
+  std::string error;
+  ASSERT_TRUE(WriteSampleMissions(folder.Path(""), &error)) << error;
+  std::ifstream in(folder.Path("data/missions/art/select.vag"), std::ios::binary);
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ZeruHeader h{};
+  ASSERT_TRUE(ParseZeruHeader(bytes.data(), static_cast<uint32_t>(bytes.size()), &h));
+  ASSERT_EQ(h.stereo, 0);
+  std::vector<int16_t> pcm(2 * h.dataBytes);
+  AdpcmState state{};
+  DecodeImaAdpcmMono(bytes.data() + ZERU_HEADER_SIZE, pcm.data(), static_cast<uint32_t>(pcm.size()), &state);
+  int32_t peak = 0;
+  for (int16_t v : pcm) peak = std::max(peak, std::abs(static_cast<int32_t>(v)));
+  EXPECT_GT(peak, 8000);
+  EXPECT_LT(peak, 12000);
 }
 
 TEST_F(MissionTest, TheSampleDataSetHoldsTheFirstMission) {

@@ -15,7 +15,8 @@ TEST_F(DisplayTest, AnInactiveFullScreenFrameIsDroppedWithItsTriangles) {
   ASSERT_EQ(SetScreenMode(800, 600, 16), 1);
   SetCursorVisible(1);
   int32_t flips = OsGetNullDisplayState().flips;
-  gAppActive = 0;
+  OsSetFocusForTest(0);  // the window lost the focus; the flag still says active
+  ASSERT_EQ(gAppActive, 1);
   gFrameTriangleCount = 12;
   gBackBuffer[0] = 0x7FFF;
   PresentFrame();
@@ -23,8 +24,9 @@ TEST_F(DisplayTest, AnInactiveFullScreenFrameIsDroppedWithItsTriangles) {
   EXPECT_EQ(Shown(0, 0), 0);
   EXPECT_EQ(gFrameTriangleCount, 0);
   EXPECT_EQ(IsCursorBackgroundSaved(), 0);  // the cursor area is still put back
+  EXPECT_EQ(gAppActive, 0);
 
-  gAppActive = 1;
+  OsSetFocusForTest(1);
   PresentFrame();
   EXPECT_EQ(OsGetNullDisplayState().flips, flips + 1);
   EXPECT_EQ(Shown(0, 0), 0x7FFF);
@@ -69,7 +71,7 @@ TEST_F(DisplayTest, TheWindowedPictureIsCentredOn400By300) {
   for (const auto& c : cases) {
     ASSERT_EQ(SetWindowedMode(c[0], c[1], 16), 1);
     gBackBuffer[0] = 0x4321;
-    gAppActive = 0;  // the window is painted even while inactive
+    OsSetFocusForTest(0);  // the window is painted even while inactive
     int32_t paints = OsGetNullDisplayState().paints;
     PresentFrame();
     OsNullDisplayState s = OsGetNullDisplayState();
