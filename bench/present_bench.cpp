@@ -69,14 +69,45 @@ void BM_PresentSdlBesideUpdateTexture(benchmark::State& state) {
     return;
   }
   const char* renderer = BaselineSdlRendererName();
-  state.SetLabel(std::string(renderer) + ": " + BaselineSdlFormats());
   FillFrame(gBackBuffer);
   std::vector<uint16_t> frame(gBackBuffer, gBackBuffer + kW * kH);
-  bool full = state.range(0) != 0;
+  int32_t mode = static_cast<int32_t>(state.range(0));
+  // Mode 2: the device's own texture format, the frame converted beforehand.
+  OsSurfaceLock lock{};
+  std::vector<uint32_t> wide;
+  const void* ready = frame.data();
+  int32_t readyPitch = kW * 2;
+  if (mode == 2) {
+    if (!OsDisplayLock(&lock)) {
+      state.SkipWithError("no lock");
+      return;
+    }
+    OsDisplayUnlock();
+    BaselineSdlClose();
+    if (!BaselineSdlOpenLike(kW, kH, lock.bytesPerPixel, lock.redMask, lock.greenMask, lock.blueMask)) {
+      state.SkipWithError("no texture like the device's");
+      return;
+    }
+    if (lock.bytesPerPixel == 4) {
+      wide.resize(frame.size());
+      for (size_t i = 0; i < frame.size(); ++i) {
+        uint32_t v = frame[i], r = (v >> 10) & 31, g = (v >> 5) & 31, b = v & 31;
+        wide[i] = ((r << 3 | r >> 2) << 16) | ((g << 3 | g >> 2) << 8) | (b << 3 | b >> 2);
+      }
+      ready = wide.data();
+      readyPitch = kW * 4;
+    } else if (lock.redMask == 0xF800) {
+      for (uint16_t& v : frame) v = static_cast<uint16_t>(((v << 1) & 0xFFC0) | (v & 0x001F));
+    }
+  }
+  state.SetLabel(std::string(renderer) + " (device " + std::to_string(lock.bytesPerPixel * 8) +
+                 " bits when mode 2): " + BaselineSdlFormats());
   RunBesideBaseline(
       state, [] { PresentFrame(); },
       [&] {
-        if (full)
+        if (mode == 2)
+          BaselineSdlShowLike(ready, readyPitch);
+        else if (mode == 1)
           BaselineSdlUploadAndShow(frame.data(), kW * 2);
         else
           BaselineSdlUpload(frame.data(), kW * 2);
@@ -117,7 +148,10 @@ void BM_PresentNull565BesideUpdateTexture(benchmark::State& st) { NullBesideUplo
 
 }  // namespace
 
-// Argument 0: the baseline is the upload alone; 1: upload, draw and present.
-BENCHMARK(BM_PresentSdlBesideUpdateTexture)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+// Argument 0: the baseline is the upload alone; 1: upload, draw and present
+// of an RGB555 texture; 2: the same SDL calls as the device makes, on a
+// texture of the device's format, with the frame converted beforehand (what
+// SDL itself costs for this window, with no game code).
+BENCHMARK(BM_PresentSdlBesideUpdateTexture)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PresentNull555BesideUpdateTexture)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PresentNull565BesideUpdateTexture)->Unit(benchmark::kMicrosecond);

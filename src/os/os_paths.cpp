@@ -124,18 +124,20 @@ const std::string* FindFolded(const std::vector<std::string>& names, const std::
   return nullptr;
 }
 
-// Inside a file batch: the same answer from the folder's listing alone.
-std::string ResolveFromListing(const std::string& folder, const std::string& name) {
+// Inside a file batch: the same answer from the folder's listing alone;
+// *missing is set when the listing has no such name.
+std::string ResolveFromListing(const std::string& folder, const std::string& name, bool* missing) {
   const std::vector<std::string>& names = ListHostFolder(folder, false);
   if (std::binary_search(names.begin(), names.end(), name)) return Join(folder, name);
   if (const std::string* n = FindFolded(names, name)) return Join(folder, *n);
+  *missing = true;
   return Join(folder, name);
 }
 
 // The host name of one component in a host folder: the exact name when it
 // exists, else the first name that differs only in case, else the name as given.
-std::string ResolveComponent(const std::string& folder, const std::string& name) {
-  if (gFileBatchDepth > 0) return ResolveFromListing(folder, name);
+std::string ResolveComponent(const std::string& folder, const std::string& name, bool* missing) {
+  if (gFileBatchDepth > 0) return ResolveFromListing(folder, name, missing);
   std::string exact = Join(folder, name);
   if (Exists(exact)) return exact;
   if (const std::string* n = FindFolded(ListHostFolder(folder, false), name)) {
@@ -227,9 +229,12 @@ std::string OsSearchFolder() {
   return folder;
 }
 
+namespace {
+
 // A write that finds no file of the name creates it as given, so reads and
-// writes resolve alike.
-bool OsResolvePath(const char* path, std::string* out) {
+// writes resolve alike. *missing (inside a file batch only) is set when a
+// component is not in its folder's listing: the file is not there.
+bool Resolve(const char* path, std::string* out, bool* missing) {
   out->clear();
   if (!path) return false;
   SplitPath p = Split(path);
@@ -238,28 +243,59 @@ bool OsResolvePath(const char* path, std::string* out) {
     return false;
   }
   std::string host = p.absolute ? "/" : (gBase.empty() ? "." : gBase);
-  for (const std::string& part : p.parts) host = part == ".." ? Join(host, "..") : ResolveComponent(host, part);
+  for (const std::string& part : p.parts) host = part == ".." ? Join(host, "..") : ResolveComponent(host, part, missing);
   *out = host;
   return true;
 }
 
+// A folder is not a file (Windows would not open one either); its "size"
+// could be anything. Asked of the open descriptor, so the path is looked up once.
+bool IsOpenFolder(int fd) {
+  struct stat st;
+  return fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+}  // namespace
+
+bool OsResolvePath(const char* path, std::string* out) {
+  bool missing = false;
+  return Resolve(path, out, &missing);
+}
+
 FILE* OsOpenFile(const char* path, const char* mode) {
-  bool write = IsWriteMode(mode);
+  bool write = IsWriteMode(mode), missing = false;
   std::string host;
-  if (!OsResolvePath(path, &host)) {
+  if (!Resolve(path, &host, &missing)) {
     errno = EACCES;
     return nullptr;
   }
-  // A folder is not a file (Windows would not open one either); its "size"
-  // could be anything.
-  if (IsFolder(host)) {
-    errno = EISDIR;
+  // Inside a batch a name missing from the listings is not asked for.
+  if (missing && !write) {
+    errno = ENOENT;
     return nullptr;
   }
   FILE* f = fopen(host.c_str(), mode);
+  if (f && IsOpenFolder(fileno(f))) {
+    std::fclose(f);
+    errno = EISDIR;
+    return nullptr;
+  }
   if (f && write) ForgetListingOf(host);
   if (f) NoteOpened(host);
   return f;
+}
+
+int64_t OsFileSize(const char* path) {
+  bool missing = false;
+  std::string host;
+  if (!Resolve(path, &host, &missing) || missing) return -1;
+  int fd = open(host.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat st;
+  int64_t size = fstat(fd, &st) == 0 && !S_ISDIR(st.st_mode) ? static_cast<int64_t>(st.st_size) : -1;
+  close(fd);
+  if (size >= 0) NoteOpened(host);
+  return size;
 }
 
 FILE* OsOpenByteRange(const char* path, uint32_t offset, uint32_t size) {

@@ -41,6 +41,10 @@ bool OsResolvePath(const char* path, std::string* out);
 // a folder, or the open fails.
 FILE* OsOpenFile(const char* path, const char* mode);
 
+// The size in bytes of the file a program path names, looked up as OsOpenFile
+// would open it for reading; -1 when it cannot be opened or is a folder.
+int64_t OsFileSize(const char* path);
+
 // A read-only stream over bytes offset .. offset + size - 1 of a file: reads,
 // seeks and the end of file all stay inside that range, and positions count
 // from its start. nullptr when the file cannot be opened.

@@ -96,13 +96,16 @@ void DropCarriageReturn(char* buffer, FILE* file) {
 
 }  // namespace
 
+// The size from the file system, without opening a stream: companion and
+// .TGC probes ask for many files that are not there.
 uint32_t GetDataFileSize(const char* name) {
   if (const PackEntry* e = PackedEntry(name)) return e->size;
-  FILE* f = OpenLoose(name, "rb");
-  if (!f) return 0;
-  uint64_t size = StreamSize(f);
-  std::fclose(f);
-  return size > 0xFFFFFFFFull ? 0xFFFFFFFFu : static_cast<uint32_t>(size);
+  char path[FILE_PATH_SIZE];
+  CopyName(name, path);
+  MapDataPath(path, sizeof path);
+  int64_t size = OsFileSize(path);
+  if (size <= 0) return 0;
+  return size > 0xFFFFFFFFll ? 0xFFFFFFFFu : static_cast<uint32_t>(size);
 }
 
 uint32_t ReadWholeFile(const char* name, void* destination) {
