@@ -17,6 +17,10 @@ void BaselineSdlUploadAndShow(const uint16_t* pixels, int32_t pitch);
 // into the device's letterboxed rectangle, presented.
 bool BaselineSdlOpenLike(int32_t w, int32_t h, int32_t bytesPerPixel, uint32_t red, uint32_t green, uint32_t blue);
 void BaselineSdlShowLike(const void* pixels, int32_t pitch);
+// Waits until the renderer has drawn everything asked of it (one pixel read
+// back). A GPU-style renderer finishes a present while the next frame has
+// begun; fenced on both sides, each pays for its own drawing.
+void BaselineSdlFinish();
 void BaselineSdlClose();
 // The renderer's name and the texture formats it lists, for the report.
 const char* BaselineSdlRendererName();

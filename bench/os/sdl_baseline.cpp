@@ -65,6 +65,12 @@ void BaselineSdlShowLike(const void* pixels, int32_t pitch) {
   SDL_RenderPresent(gRenderer);
 }
 
+void BaselineSdlFinish() {
+  Uint32 pixel = 0;
+  SDL_Rect one = {0, 0, 1, 1};
+  SDL_RenderReadPixels(gRenderer, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
+}
+
 void BaselineSdlClose() {
   if (gTexture) SDL_DestroyTexture(gTexture);
   gTexture = nullptr;
