@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "os/os_paths.h"
 #include "platform/memory.h"
@@ -129,16 +130,16 @@ uint8_t* ReadWholeFileAllocated(const char* name, uint32_t* size) {
     FreeMemory(bytes);
     return nullptr;
   }
-  FILE* f = OpenLoose(name, "rb");
-  if (!f) return nullptr;
-  uint64_t length = StreamSize(f);
-  *size = length > 0xFFFFFFFFull ? 0xFFFFFFFFu : static_cast<uint32_t>(length);
-  uint8_t* bytes = nullptr;
-  if (length > 0 && length <= 0xFFFFFFFFull) {
-    bytes = static_cast<uint8_t*>(AllocateMemory(*size));
-    if (std::fread(bytes, 1, *size, f) != *size) FreeMemory(bytes);
-  }
-  std::fclose(f);
+  char path[FILE_PATH_SIZE];
+  CopyName(name, path);
+  MapDataPath(path, sizeof path);
+  std::vector<uint8_t> whole;
+  int64_t length = OsReadWholeFile(path, 0xFFFFFFFFull, &whole);
+  if (length < 0) return nullptr;
+  *size = length > 0xFFFFFFFFll ? 0xFFFFFFFFu : static_cast<uint32_t>(length);
+  if (length == 0 || whole.size() != static_cast<uint64_t>(length)) return nullptr;
+  auto* bytes = static_cast<uint8_t*>(AllocateMemory(*size));
+  std::memcpy(bytes, whole.data(), whole.size());
   return bytes;
 }
 

@@ -126,6 +126,39 @@ TEST_F(PathResolver, InsideABatchMissingNamesAreNotOpenedAndSizesMatchTheFiles) 
   EXPECT_EQ(OsFileSize("data\\art\\none.tga"), -1);
 }
 
+// A file read whole twice in a batch is read from the system once; a file the
+// program writes during the batch is read afresh; a limit smaller than the
+// file gives its size and no bytes.
+TEST_F(PathResolver, InsideABatchWholeFilesAreReadOnceUntilWritten) {
+  WriteHostFile(folder.path / "Data/Art/Border.tga", "border");
+  std::vector<std::string> opened;
+  static std::vector<std::string>* sink;
+  sink = &opened;
+  OsSetOpenObserver([](const char* host) { sink->push_back(host); });
+  std::vector<uint8_t> bytes;
+  auto text = [&bytes] { return std::string(bytes.begin(), bytes.end()); };
+  {
+    OsFileBatch batch;
+    for (int32_t i = 0; i < 3; ++i) {
+      EXPECT_EQ(OsFileSize("data\\art\\BORDER.TGA"), 6);
+      EXPECT_EQ(OsReadWholeFile("data\\art\\border.tga", 100, &bytes), 6);
+      EXPECT_EQ(text(), "border");
+    }
+    EXPECT_EQ(OsReadWholeFile("data\\art\\border.tga", 5, &bytes), 6);
+    EXPECT_TRUE(bytes.empty());
+    EXPECT_EQ(opened.size(), 2u) << "one size look-up, one read";
+    ASSERT_TRUE(Write("data\\art\\border.tga", "rewritten"));
+    EXPECT_EQ(OsReadWholeFile("data\\art\\border.tga", 100, &bytes), 9);
+    EXPECT_EQ(text(), "rewritten");
+    EXPECT_EQ(OsReadWholeFile("data\\art\\none.tga", 100, &bytes), -1);
+    EXPECT_EQ(OsReadWholeFile("data\\art", 100, &bytes), -1);
+  }
+  OsSetOpenObserver(nullptr);
+  WriteHostFile(folder.path / "Data/Art/Border.tga", "behind");
+  EXPECT_EQ(OsReadWholeFile("data\\art\\border.tga", 100, &bytes), 6);
+  EXPECT_EQ(text(), "behind") << "outside a batch nothing is kept";
+}
+
 TEST_F(PathResolver, RefusesPathsThatLeaveTheirFolder) {
   WriteHostFile(folder.path / "data/x.txt", "x");
   const char* refused[] = {"..\\x.txt",          "data\\..\\..\\x.txt", "data/../data/x.txt", "\\etc\\passwd",
