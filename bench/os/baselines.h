@@ -11,6 +11,16 @@ bool BaselineSdlOpen(int32_t w, int32_t h);
 void BaselineSdlUpload(const uint16_t* pixels, int32_t pitch);
 // The same, then the texture drawn over the whole output and presented.
 void BaselineSdlUploadAndShow(const uint16_t* pixels, int32_t pitch);
+// The same path as the display device with no game code: a streaming
+// texture of the format the device uses (bits per pixel and masks of its
+// lock), the frame uploaded ready-made, the window cleared, the texture drawn
+// into the device's letterboxed rectangle, presented.
+bool BaselineSdlOpenLike(int32_t w, int32_t h, int32_t bytesPerPixel, uint32_t red, uint32_t green, uint32_t blue);
+void BaselineSdlShowLike(const void* pixels, int32_t pitch);
+// Waits until the renderer has drawn everything asked of it (one pixel read
+// back). A GPU-style renderer finishes a present while the next frame has
+// begun; fenced on both sides, each pays for its own drawing.
+void BaselineSdlFinish();
 void BaselineSdlClose();
 // The renderer's name and the texture formats it lists, for the report.
 const char* BaselineSdlRendererName();

@@ -1,5 +1,6 @@
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,40 @@ TEST_F(DisplayTest, EveryColourReachesBothScreenFormatsExactly) {
         same = Shown(i % w, i / w) == (is565 ? gRgb555To565[v] : v);
         if (!same) ADD_FAILURE() << "frame " << frame << " pixel " << i << " value " << v;
       }
+    }
+  }
+}
+
+// A 5-bit channel widened to n bits at a shift, its top bits repeated below.
+uint32_t Widen(uint32_t c, int32_t bits, int32_t shift) {
+  uint32_t c8 = (c << 3) | (c >> 2);
+  return (bits >= 8 ? c8 << (bits - 8) : c8 >> (8 - bits)) << shift;
+}
+
+// Every 16-bit value reaches a 32-bit screen (X8R8G8B8, and masks of another
+// width) with each channel widened exactly and bit 15 dropped.
+TEST_F(DisplayTest, EveryColourReachesWideScreensExactly) {
+  for (bool is888 : {true, false}) {
+    SCOPED_TRACE(is888 ? "8-8-8" : "10-10-10");
+    OsNullDisplayFaults f = {};
+    (is888 ? f.format888 : f.format101010) = true;
+    OsSetNullDisplayFaults(f);
+    const int32_t w = is888 ? 320 : 400, h = is888 ? 240 : 300;
+    ASSERT_EQ(SetScreenMode(w, h, 16), 1);
+    const int32_t bits = is888 ? 8 : 10;
+    for (int32_t frame = 0; frame < 2; ++frame) {
+      for (int32_t i = 0; i < w * h; ++i) gBackBuffer[i] = static_cast<uint16_t>(i * 7 + frame * 0x8001);
+      PresentFrame();
+      OsNullDisplayState s = OsGetNullDisplayState();
+      int32_t wrong = 0;
+      for (int32_t i = 0; i < w * h; ++i) {
+        uint32_t v = static_cast<uint16_t>(i * 7 + frame * 0x8001);
+        uint32_t want = Widen((v >> 10) & 31, bits, 2 * bits) | Widen((v >> 5) & 31, bits, bits) | Widen(v & 31, bits, 0);
+        uint32_t got;
+        std::memcpy(&got, s.front + static_cast<size_t>(i / w) * s.pitch + static_cast<size_t>(i % w) * 4, 4);
+        if (got != want && ++wrong < 5) ADD_FAILURE() << "frame " << frame << " value " << std::hex << v << " got " << got;
+      }
+      EXPECT_EQ(wrong, 0);
     }
   }
 }
