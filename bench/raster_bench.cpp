@@ -2,12 +2,16 @@
 // (LP_NUM_THREADS=0), both drawing the same point-sampled, keyed, textured,
 // depth-tested triangles into an 800 x 600 16-bit frame: triangles per second
 // and Mpixel/s of each side by side, and their ratio (speed_ratio above 1:
-// the rasterizer is faster). Skips when llvmpipe cannot be opened.
+// the rasterizer is faster). The figures are of processor time (llvmpipe on
+// one thread draws in the calling thread), so a busy machine shifts them
+// less; speed_ratio_wall is the same ratio of elapsed time. Skips when
+// llvmpipe cannot be opened.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 #include "bench/os/baselines.h"
@@ -123,26 +127,32 @@ void BM_TexturedTrianglesBesideLlvmpipe(benchmark::State& state) {
                       static_cast<float>(state.range(2)), f.key);
   int32_t triangles = static_cast<int32_t>(s.polygons.size());
   using Clock = std::chrono::steady_clock;
-  double softNs = 0.0, glNs = 0.0;
+  double softNs = 0.0, glNs = 0.0, softCpu = 0.0, glCpu = 0.0;
   int64_t rounds = 0;
   for (auto _ : state) {
     auto t0 = Clock::now();
+    std::clock_t c0 = std::clock();
     DrawSoftware(f, s);
     benchmark::ClobberMemory();
     auto t1 = Clock::now();
+    std::clock_t c1 = std::clock();
     BaselineGlDraw(s.glVertices.data(), triangles);
     auto t2 = Clock::now();
+    std::clock_t c2 = std::clock();
     softNs += std::chrono::duration<double, std::nano>(t1 - t0).count();
     glNs += std::chrono::duration<double, std::nano>(t2 - t1).count();
+    softCpu += static_cast<double>(c1 - c0) / CLOCKS_PER_SEC;
+    glCpu += static_cast<double>(c2 - c1) / CLOCKS_PER_SEC;
     ++rounds;
   }
-  if (rounds == 0) return;
-  double softS = softNs / rounds * 1e-9, glS = glNs / rounds * 1e-9;
+  if (rounds == 0 || softCpu <= 0.0 || glCpu <= 0.0) return;
+  double softS = softCpu / rounds, glS = glCpu / rounds;
   state.counters["soft_tris_per_s"] = triangles / softS;
   state.counters["llvmpipe_tris_per_s"] = triangles / glS;
   state.counters["soft_Mpix_per_s"] = s.pixels / softS * 1e-6;
   state.counters["llvmpipe_Mpix_per_s"] = s.pixels / glS * 1e-6;
   state.counters["speed_ratio"] = glS / softS;  // above 1: the rasterizer is faster
+  state.counters["speed_ratio_wall"] = glNs / softNs;
   // Both drew about the same picture: the share of pixels each left covered.
   state.counters["soft_covered"] = static_cast<double>(CoveredSoftware(f)) / (kW * kH);
   state.counters["llvmpipe_covered"] = static_cast<double>(BaselineGlCoveredPixels()) / (kW * kH);
@@ -152,8 +162,7 @@ BENCHMARK(BM_TexturedTrianglesBesideLlvmpipe)
     ->Args({20000, 10, 40})
     ->Args({2000, 60, 160})
     ->Args({100000, 4, 14})
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+    ->Unit(benchmark::kMillisecond);
 
 // Each member on its own, for the software-mode budget: Mpixel/s of 20-pixel faces.
 void BM_RasterMember(benchmark::State& state) {
