@@ -11,8 +11,6 @@
 #include "platform/angles.h"
 #include "render/cammo.h"
 
-ModelSlot gModelSlots[MODEL_SLOTS];
-
 namespace {
 
 constexpr int32_t kBaseNameLimit = 256;
