@@ -47,8 +47,8 @@ bool ExpectTag(BseReader& r, const char* tag) {
   const size_t at = r.in.Tell();
   r.in.Bytes(got, kTagSize);
   if (r.in.Failed()) return r.Refuse("the file ends before the %s chunk (offset %zu)", tag, at);
-  for (char& c : got)
-    if (static_cast<unsigned char>(c) < 32 || static_cast<unsigned char>(c) > 126) c = '?';
+  for (uint32_t i = 0; i < kTagSize; ++i)
+    if (static_cast<unsigned char>(got[i]) < 32 || static_cast<unsigned char>(got[i]) > 126) got[i] = '?';
   if (std::memcmp(got, tag, kTagSize) != 0) return r.Refuse("chunk tag \"%s\" at offset %zu, %s expected", got, at, tag);
   return true;
 }

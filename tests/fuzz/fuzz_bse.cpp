@@ -11,6 +11,7 @@
 #include "render/model_slots.h"
 #include "render/soft_target.h"
 #include "render/texture_keys.h"
+#include "render/view_transform.h"
 
 namespace {
 
