@@ -23,3 +23,16 @@ bool BaselineSsiOpen(int32_t channels, int32_t rate);
 // written (all channels), -1 on failure.
 int64_t BaselineSsiDecode(const uint8_t* data, size_t bytes, int16_t* out, size_t capacity);
 void BaselineSsiClose();
+
+// Mesa's llvmpipe on one thread (LP_NUM_THREADS=0) through EGL without a
+// surface: a w x h frame of 5-6-5 colour and 16-bit depth, and the texture
+// (1-5-5-5 texels, 0 transparent) drawn point-sampled, keyed and depth-tested.
+// False when EGL, a GL context or llvmpipe itself is not there.
+bool BaselineGlOpen(int32_t w, int32_t h, const uint16_t* texels, int32_t texW, int32_t texH);
+const char* BaselineGlRenderer();
+// Clears colour and depth, draws the triangles (per vertex x, y in pixels,
+// depth 0..1, u, v in texels) and waits until they are drawn.
+void BaselineGlDraw(const float* vertices, int32_t triangleCount);
+// Pixels of the last frame that are not the clear colour.
+int64_t BaselineGlCoveredPixels();
+void BaselineGlClose();
