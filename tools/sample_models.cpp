@@ -92,14 +92,14 @@ std::vector<uint16_t> PaintTexture(const Palette& p, Look look) {
   return c.px;
 }
 
-// Full team-pattern weight (red 31) through colour-table entry 1 (blue 1)
+// Team-pattern weight 18 of 31 (red) through colour-table entry 1 (blue 1)
 // on the regions listed; zero (untouched) elsewhere.
 std::vector<uint16_t> PaintMask(std::initializer_list<TexRect> regions) {
   Canvas c;
   c.px.assign(kTex * kTex, 0);
   for (const TexRect& r : regions)
     c.Fill(static_cast<int32_t>(r.u0) - 2, static_cast<int32_t>(r.v0) - 2, static_cast<int32_t>(r.u1) + 2,
-           static_cast<int32_t>(r.v1) + 2, static_cast<uint16_t>(31 << 10 | 1));
+           static_cast<int32_t>(r.v1) + 2, static_cast<uint16_t>(18 << 10 | 1));
   return c.px;
 }
 

@@ -8,7 +8,9 @@
 #include "platform/device3d.h"
 #include "platform/memory.h"
 #include "platform/render_target.h"
-#include "render/model_queue.h"
+#include "render/depth_layers.h"
+#include "render/rasterizer.h"
+#include "render/triangle_queue.h"
 #include "render/model_records.h"
 #include "render/model_slots.h"
 #include "render/soft_target.h"
@@ -22,7 +24,16 @@ int32_t gTranslucencyLevel = 0;
 int32_t gShadowCaster = 0;
 int32_t gModelExtentX = 0, gModelExtentY = 0;
 int32_t gModelTransformCount = 0;
-ModelRasterizer gModelRasterizer = {};
+int32_t gShadowModeFlag = 1;
+
+namespace {
+
+int32_t ZBufferEnabled() { return gZBufferEnabled; }
+
+}  // namespace
+
+const ModelRasterizer MODEL_RASTERIZER = {RasterTexturedZ, RasterShadedZ, RasterTextured, RasterShaded, ZBufferEnabled};
+ModelRasterizer gModelRasterizer = MODEL_RASTERIZER;
 
 namespace {
 
@@ -243,7 +254,7 @@ void DrawShadow(const ModelSlot& s, const DrawFrame& f) {
   gShadowModeFlag = 0;
   for (const PolygonRecord& p : tri) {
     if (f.hardware) {
-      QueuePolygon(p, gShadowShade, image);
+      QueuePolygon(&p, gShadowShade, &image);
     } else if (f.zbuffer) {
       Raster(gModelRasterizer.texturedZ, &p, gShadowShade);
     } else {
@@ -350,12 +361,6 @@ void DrawSoftwareFace(const ModelSlot& s, int32_t p, const ModelSlot& source, in
 }
 
 void DrawHardwareFace(const ModelSlot& s, int32_t p, const ModelSlot& source, int32_t index, const DrawFrame& f) {
-  QueuedModelTriangle q{};
-  q.clipLeft = gClipRect.left;
-  q.clipTop = gClipRect.top;
-  q.clipRight = gClipRect.right;
-  q.clipBottom = gClipRect.bottom;
-  q.texture = -1;
   const uint32_t flags = FlagsOf(source, index);
   const float* uv = source.mesh.uvs ? source.mesh.uvs + index * MESH_UV_FLOATS : nullptr;
   const ImageRecord& image = source.textures[0];
@@ -363,20 +368,22 @@ void DrawHardwareFace(const ModelSlot& s, int32_t p, const ModelSlot& source, in
   // Handle 0 (an image loaded in software mode) has no texture: untextured.
   if ((flags & MESH_TEXTURED) != 0 && image.texture > 0) GetTexturePageSize(image.texture, &pageW, &pageH);
   const bool textured = pageW > 1 && pageH > 1 && uv != nullptr;
-  if (textured) q.texture = image.texture - 1;
-  q.alpha = 1.0f;
+  const int32_t texture = textured ? image.texture - 1 : -1;
+  float alpha = 1.0f;
+  uint32_t queueFlags = 0;
   if (flags & MESH_TRANSLUCENT) {
-    q.alpha = 0.6f;
-    q.flags |= QUEUE_POINT_SAMPLED;
+    alpha = 0.6f;
+    queueFlags |= QUEUE_POINT_SAMPLED;
   } else if (flags & MESH_ALPHA) {
-    q.alpha = 0.35f;
-    q.flags |= QUEUE_POINT_SAMPLED;
+    alpha = 0.35f;
+    queueFlags |= QUEUE_POINT_SAMPLED;
   }
-  if (flags & MESH_SELF_LIT) q.flags |= QUEUE_POINT_SAMPLED;
+  if (flags & MESH_SELF_LIT) queueFlags |= QUEUE_POINT_SAMPLED;
+  QueueVertex corners[3] = {};
   const MeshPolygon& mp = s.mesh.polygons[p];
   for (int32_t k = 0; k < 3; ++k) {
     const float* v = s.mesh.transformed + mp.corners[k];
-    QueuedVertex& c = q.corners[k];
+    QueueVertex& c = corners[k];
     c.x = static_cast<float>(f.screenX) + v[0];
     c.y = static_cast<float>(f.screenY) + v[1] - static_cast<float>(gDrawLift);
     c.z = v[2] * 0.25f / 32768.0f + gDepthBase;
@@ -389,15 +396,10 @@ void DrawHardwareFace(const ModelSlot& s, int32_t p, const ModelSlot& source, in
   FaceLight light;
   StartColours(source, index, (flags & (MESH_TRANSLUCENT | MESH_ALPHA)) == 0, &light);
   LightFace(s, p, source, index, true, &light);
-  if (gTranslucencyLevel >= 1 && gTranslucencyLevel <= 8) q.alpha = 0.25f;
-  if (gTranslucencyLevel >= 9 && gTranslucencyLevel <= 16) q.alpha = 0.6f;
-  q.step = light.step;
-  for (int32_t k = 0; k < 3; ++k) {
-    q.red[k] = light.red[k];
-    q.green[k] = light.green[k];
-    q.blue[k] = light.blue[k];
-  }
-  QueueModelTriangle(q);
+  if (gTranslucencyLevel >= 1 && gTranslucencyLevel <= 8) alpha = 0.25f;
+  if (gTranslucencyLevel >= 9 && gTranslucencyLevel <= 16) alpha = 0.6f;
+  SetQueueVertexColours(static_cast<uint32_t>(light.step), alpha, light.red, light.green, light.blue);
+  QueueTriangle(corners, texture, queueFlags);
 }
 
 void DrawBucket(const ModelSlot& s, int32_t& head, const DrawFrame& f) {
@@ -481,7 +483,6 @@ void RenderModel(int32_t slot, int32_t screenX, int32_t screenY, int32_t tilt1, 
     TransformSlot(s, f, m, scale, altitude);
   }
   SortFaces(s, f, m, dirty);
-  if (f.zbuffer && gModelRasterizer.ensureZBuffer != nullptr) gModelRasterizer.ensureZBuffer();
   if (ShadowWanted(s, altitude)) DrawShadow(s, f);
   for (int32_t key = DEPTH_KEY_LIMIT; key >= 0; --key) DrawBucket(s, gDepthBuckets[key], f);
   for (int32_t key = 1; key <= DEPTH_KEY_LIMIT; ++key) DrawBucket(s, gNegDepthBuckets[key], f);

@@ -11,18 +11,22 @@
 struct PolygonRecord;
 
 // The software rasterizer entry points a draw hands its faces to, and the
-// software z-buffer they test against. One table, so that tests can record
-// what a draw hands over; it holds the rasterizer's own functions.
+// depth-layering switch. One table, so that tests can record what a draw
+// hands over; it holds MODEL_RASTERIZER, the rasterizer's own functions (the
+// rasterizer falls back to its members without depth while the software
+// depth buffer is absent).
 struct ModelRasterizer {
   void (*texturedZ)(const PolygonRecord* polygon, int32_t shade);
   void (*shadedZ)(const PolygonRecord* polygon, int32_t shade);
   void (*textured)(const PolygonRecord* polygon, int32_t shade);
   void (*shaded)(const PolygonRecord* polygon, int32_t shade);
-  // Nonzero while faces are depth-tested; makes the buffer when it is missing.
+  // Nonzero while faces are depth-tested.
   int32_t (*zbufferEnabled)();
-  void (*ensureZBuffer)();
 };
+extern const ModelRasterizer MODEL_RASTERIZER;
 extern ModelRasterizer gModelRasterizer;
+// 0 while a model's shadow triangles are handed over, 1 otherwise.
+extern int32_t gShadowModeFlag;
 
 constexpr int32_t DEPTH_BUCKETS = 512;
 constexpr int32_t DEPTH_KEY_LIMIT = 511;

@@ -17,6 +17,7 @@
 #include "render/model_frames.h"
 #include "render/model_lines.h"
 #include "render/model_sources.h"
+#include "render/rasterizer.h"
 #include "render/texture_keys.h"
 
 int32_t gDepthBucketsDirty = 1;
@@ -181,6 +182,7 @@ void ReleaseAllModels() {
   ReleaseAllTextures();
   ResetFpuControlWord();
   BuildScreenHeadingTable();
+  ClearEdgeTables();
   gCurrentCammo = -1;
   ReleaseShadowTextures();
   FreeSoftwareZBuffer();

@@ -8,7 +8,7 @@
 #include "platform/device3d.h"
 #include "platform/memory.h"
 #include "render/model_draw.h"
-#include "render/model_queue_standin.h"
+#include "render/triangle_queue_standin.h"
 #include "render/model_records.h"
 #include "render/model_slots.h"
 #include "render/model_test_support.h"
@@ -35,7 +35,6 @@ const ModelRasterizer kRecorder = {
     [](const PolygonRecord* p, int32_t s) { Record(2, p, s); },
     [](const PolygonRecord* p, int32_t s) { Record(3, p, s); },
     [] { return gZBufferOn; },
-    [] {},
 };
 
 constexpr int32_t kSlot = 7;
@@ -70,11 +69,11 @@ class ModelDraw : public ::testing::Test {
     gTranslucencyLevel = 0;
     gCurrentLightType = LIGHT_NONE;
     gCalls.clear();
-    ResetModelQueueRecorder();
+    ResetQueueRecorder();
   }
   void TearDown() override {
     ResetModelStoreForTest();
-    gModelRasterizer = {};
+    gModelRasterizer = MODEL_RASTERIZER;
     gHardware3D = 0;
     gRetransformModels = 1;
     gShadowsLoaded = 0;
@@ -245,12 +244,16 @@ TEST_F(ModelDraw, VertexLightingAndTranslucentColoursOnEachPath) {
   gTranslucencyLevel = 0;
   gHardware3D = 1;
   Draw();
-  ASSERT_EQ(gQueuedModelTriangles.size(), 1u);
-  const QueuedModelTriangle& q = gQueuedModelTriangles[0];
-  EXPECT_NEAR(q.red[0], 127, 1) << "the hardware path starts a translucent face at 255";
-  EXPECT_FLOAT_EQ(q.alpha, 0.6f);
-  EXPECT_EQ(q.flags, QUEUE_POINT_SAMPLED);
-  EXPECT_EQ(q.texture, -1);
+  ASSERT_EQ(gQueueRecorder.count, 2);
+  const QueueCall& colours = gQueueRecorder.calls[0];
+  const QueueCall& triangle = gQueueRecorder.calls[1];
+  ASSERT_EQ(colours.kind, QUEUE_CALL_COLOURS);
+  ASSERT_EQ(triangle.kind, QUEUE_CALL_TRIANGLE);
+  EXPECT_NEAR(colours.red[0], 127, 1) << "the hardware path starts a translucent face at 255";
+  EXPECT_FLOAT_EQ(colours.alpha, 0.6f);
+  EXPECT_EQ(triangle.flags, QUEUE_POINT_SAMPLED);
+  EXPECT_EQ(triangle.textureIndex, -1);
+  EXPECT_FLOAT_EQ(triangle.corners[0].rhw, 1.0f);
 }
 
 class ModelShadow : public ModelDraw {
