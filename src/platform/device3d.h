@@ -44,6 +44,8 @@ struct ImageRecord;
 void BlitImageKeyedWithZMask(ImageRecord* image, int32_t x, int32_t y);
 
 // Texture creation and queued quads: 0 until the hardware path exists.
+// The page size allocated for a texture handle; 0 x 0 for none.
+void GetTexturePageSize(int32_t handle, int32_t* width, int32_t* height);
 int32_t CreateAlphaTexturePage(const uint16_t* colour, const uint16_t* alpha, int32_t w, int32_t h,
                                int32_t handle);
 int32_t CreateSpriteSheetTexture(const void* animation, int32_t kind);

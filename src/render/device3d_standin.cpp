@@ -55,3 +55,8 @@ void ResetRenderRecorder() { gRenderRecorder = RenderRecorder{}; }
 int32_t GetSpriteFrameCount(int32_t) { return 0; }
 int32_t GetSpriteFrameWidth(int32_t) { return 0; }
 int32_t GetSpriteFrameHeight(int32_t) { return 0; }
+
+void GetTexturePageSize(int32_t, int32_t* width, int32_t* height) {
+  *width = 0;
+  *height = 0;
+}

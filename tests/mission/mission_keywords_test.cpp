@@ -7,6 +7,7 @@
 #include "mission_test_support.h"
 #include "platform/sound_cues.h"
 #include "render/model_records.h"
+#include "render/model_test_support.h"
 #include "world/graphic_word.h"
 #include "world/tile_store.h"
 
@@ -248,7 +249,7 @@ TEST_F(MissionTest, PlayerPassesReadOnlyDescriptionsAndFullBlocks) {
 
 TEST_F(MissionTest, ModelLinesReachTheModelSlot) {
   std::string error;
-  ASSERT_TRUE(WriteFileBytes(folder.Path("data/models/tank.BSE"), {1, 2, 3, 4}, &error));
+  WriteTestModel(folder.Path("data/models/tank.BSE"));
   Load(UnitMission({"3DFILE data\\models\\tank.BSE 3.0 0 2 0.5 0.25 0.125 100 200 300 1", "TOLORANCESHADOW 12.5",
                     "ACTION 1 2 3 4 5 6", "3DSFRAMES data\\models\\tank.ASE 10 1 7"}));
   const ResourceRecord& r = gResources[1];

@@ -10,7 +10,9 @@
 #include "platform/adpcm.h"
 #include "platform/memory.h"
 #include "platform/zeru.h"
+#include "render/model_records.h"
 #include "sample_data.h"
+#include "sample_models.h"
 #include "world/graphic_word.h"
 
 namespace {
@@ -18,8 +20,9 @@ namespace {
 TEST_F(MissionTest, TheSampleMissionLoadsEveryUnitType) {
   std::string error;
   ASSERT_TRUE(WriteSampleMissions(folder.Path(""), &error)) << error;
+  ASSERT_TRUE(WriteSampleModels(folder.Path(""), &error)) << error;
   ParseMissionFile("data\\missions\\miss00.mis", MISSION_PARSE_DEFINITIONS);
-  ASSERT_EQ(gResourceCount, 16);
+  ASSERT_EQ(gResourceCount, 17);
   struct Case {
     const char* name;
     const char* field;
@@ -56,6 +59,18 @@ TEST_F(MissionTest, TheSampleMissionLoadsEveryUnitType) {
                                                 : static_cast<int32_t>(r.graphicWord);
     EXPECT_EQ(got, c.value) << c.name << " " << c.field;
   }
+  // The vehicles and buildings are models with their texture and team
+  // pattern; the tank carries its turret as a child model.
+  for (const char* name : {"Jeep", "Tank", "Depot", "Chopper"}) {
+    const uint32_t word = Named(name).graphicWord;
+    ASSERT_NE(word & GRAPHIC_3D, 0u) << name;
+    const uint32_t slot = word & GRAPHIC_SLOT_MASK;
+    ASSERT_LT(slot, static_cast<uint32_t>(MODEL_SLOTS)) << name;
+    EXPECT_GT(gModelSlots[slot].mesh.polygonCount, 10) << name;
+    EXPECT_EQ(gModelSlots[slot].textures[0].width, 128u) << name;
+    EXPECT_EQ(gModelSlots[slot].lightType, LIGHT_FACE) << name;
+  }
+  EXPECT_EQ(Named("Tank").linkCount, 1);
   EXPECT_FLOAT_EQ(Named("Jeep").speed, 2.5f);
   EXPECT_STREQ(Named("Jeep").description, "A sample Jeep");
   EXPECT_STREQ(gMissionPictureName, "data\\maps\\sample.TGA");
