@@ -6,7 +6,7 @@
 #include <cstdint>
 
 // IsInfantry is world/unit_queries.h's.
-// TYPE LAND, SEA, AIR, SPECOPS or LANDBARRIER.
+// TYPE LAND, SEA, AIR, SPECOPS or LANDBARRIER (units/unit_classes.cpp).
 int32_t IsCombatUnit(int32_t obj);
 // Damage to whatever stands within the radius of the point.
 void ApplyAreaDamageAtPoint(int32_t x, int32_t y, int32_t radius, int32_t damage);

@@ -4,7 +4,8 @@
 #pragma once
 #include <cstdint>
 
-// TYPE 1..4, BUILDING or LANDBASE, or SUPPLY with a nonzero SPEED.
+// TYPE 1..4, BUILDING or LANDBASE, or SUPPLY with a nonzero SPEED
+// (units/unit_classes.cpp).
 int32_t IsUnitOrBuildingType(int32_t resource);
 // The object's footprint rectangle into bounds.
 void ComputeObjectBounds(int32_t obj);

@@ -11,7 +11,8 @@ void IncrementUnitCount(int32_t resource, int32_t side);
 void CountOrderIssued(int32_t obj);
 bool IsAircraftLaunching(int32_t obj);
 bool CanLeaveCarrier(int32_t obj);
-bool IsInfantry(int32_t obj);
+// ARMOR class 1, 37 or 47 (units/unit_classes.h has it and its kin).
+int32_t IsInfantry(int32_t obj);
 void MarkLinkedObjects(int32_t obj);
 // The object within range of the point, or 0. Placeholder: 0.
 int32_t FindObjectNear(int32_t x, int32_t y, int32_t range);

@@ -20,11 +20,6 @@ bool IsAircraftLaunching(int32_t) { return false; }
 
 bool CanLeaveCarrier(int32_t) { return false; }
 
-bool IsInfantry(int32_t obj) {
-  int32_t armor = gResources[gObjects[obj].resourceIndex].armor;
-  return armor == 1 || armor == 37 || armor == 47;
-}
-
 void MarkLinkedObjects(int32_t) {}
 
 int32_t FindObjectNear(int32_t, int32_t, int32_t) { return 0; }

@@ -42,7 +42,6 @@ TEST_F(WorldLinksTest, PlaceholderAnswers) {
   EXPECT_FALSE(IsAircraftLaunching(u));
   EXPECT_FALSE(CanLeaveCarrier(u));
   EXPECT_FALSE(IsLongRangeLaunchArming(u));
-  EXPECT_TRUE(IsInfantry(u));
   EXPECT_FALSE(HasSpotterPartner(u));
   EXPECT_TRUE(CanAttackTarget(u, u));
   EXPECT_EQ(ProbeTerrainAhead(u, 10), TERRAIN_OCEAN);
