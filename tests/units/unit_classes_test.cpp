@@ -67,7 +67,7 @@ const ClassRow kClassRows[] = {
 };
 
 std::string Answers(int32_t obj) {
-  int32_t t = gObjects[obj].resourceIndex;
+  int32_t t = IsValidSlot(obj) ? gObjects[obj].resourceIndex : -1;
   const int32_t got[] = {IsInfantry(obj),       IsInfantryType(t),          IsArmorClass37(obj),
                          IsBarrierOrMoraleObject(obj), IsBuildingOrBase(obj), IsCombatUnit(obj),
                          IsUnitBuildingOrBarrier(obj), IsUnitBuildingOrBarrierType(t), IsUnitOrBuildingType(t),
