@@ -20,6 +20,7 @@
 #include "mission/trigger_check.h"
 #include "mission/trigger_records.h"
 #include "mission/vada_links.h"
+#include "platform/messages.h"
 #include "sample_data.h"
 #include "test_paths.h"
 #include "world/map_files.h"
@@ -51,6 +52,7 @@ class SampleMissionRoad : public ObjectWorld {
     previous_ = fs::current_path();
     fs::current_path(folder_);
     ClearMissionLoadSteps();
+    FreeMessageTable();  // the next lookup reads this folder's table
     gCurrentMission = 0;  // the sample mission: files 00
   }
   void TearDown() override {
@@ -59,6 +61,7 @@ class SampleMissionRoad : public ObjectWorld {
     ResetTileTables(0);
     FreeOverlays();
     FreeAllResources();
+    FreeMessageTable();  // loaded from this folder's data by the trigger file's popup text
     fs::current_path(previous_);
     fs::remove_all(folder_);
     gCurrentMission = 0;

@@ -3,17 +3,23 @@
 #include <vector>
 
 #include "platform/memory.h"
+#include "platform/messages.h"
 
 namespace {
 
+// Every block goes, so what holds blocks lets them go first through its owner:
+// the message table is loaded by the first lookup of any earlier test (the
+// fatal-error boxes here look up their texts) and would be read after it is freed.
 class Memory : public ::testing::Test {
  protected:
   void SetUp() override {
+    FreeMessageTable();
     FreeAllMemory();
     ClearMemoryTables();
     SetAllocTag(0);
   }
   void TearDown() override {
+    FreeMessageTable();
     FreeAllMemory();
     SetAllocTag(0);
   }

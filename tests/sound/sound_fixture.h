@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/input.h"
+#include "platform/music.h"
 #include "platform/sound.h"
 #include "platform/sound_device.h"
 #include "sound_writers.h"
@@ -26,6 +27,10 @@ class SoundTest : public ::testing::Test {
     std::filesystem::current_path(folder_);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     gAppActive = 1;
+    // The mission loop's music state is program-wide: a front-end test that
+    // backed out to the menu leaves a cross-fade counting, which keeps
+    // UpdateMusic from pausing the other track.
+    gMusicState = gMusicFadeIn = gMusicFadeOut = gMusicSet = gMusicStarted = 0;
     InitSound();
     SetSoundDeviceManual(true);
   }
