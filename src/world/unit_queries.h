@@ -5,7 +5,8 @@
 #pragma once
 #include <cstdint>
 
-// The slot of the object with the id, 0 when none. Placeholder: a scan.
+// The slot of the first object holding the id, 0 when none (slot 0 is never
+// an answer); units/heading_control.cpp has it.
 int32_t FindObjectByUniqueId(uint32_t id);
 void IncrementUnitCount(int32_t resource, int32_t side);
 void CountOrderIssued(int32_t obj);
@@ -16,7 +17,9 @@ int32_t IsInfantry(int32_t obj);
 void MarkLinkedObjects(int32_t obj);
 // The object within range of the point, or 0. Placeholder: 0.
 int32_t FindObjectNear(int32_t x, int32_t y, int32_t range);
-// The point lies on a live object's footprint widened by widen (the builder
-// excluded). Placeholder: gWorldLinks.pointOverObject; it keeps the widening
-// it was asked with in gWorldLinks.pointOverObjectWiden.
-bool IsPointOverObject(int32_t x, int32_t y, int32_t widen, int32_t exclude);
+// Proximity queries of the units (their owner keeps them beside the unit
+// contact tests). Placeholders: nothing is near, nothing blocks.
+// 1 when a ground object (or a barrier) other than except lies within radius.
+int32_t IsGroundObjectNear(int32_t x, int32_t y, int32_t radius, int32_t except);
+// 1 when an object other than unit and its carrier blocks the point.
+int32_t IsPointBlocked(int32_t x, int32_t y, int32_t radius, int32_t unit);

@@ -4,14 +4,6 @@
 #include "world/resource_record.h"
 #include "world/world_links_standin.h"
 
-int32_t FindObjectByUniqueId(uint32_t id) {
-  if (id == 0) return 0;
-  for (int32_t slot = 0; slot < ObjectLoopEnd(); ++slot) {
-    if (gObjects[slot].resourceIndex != -1 && gObjects[slot].uniqueId == id) return slot;
-  }
-  return 0;
-}
-
 void IncrementUnitCount(int32_t, int32_t) { ++gWorldLinks.unitCounts; }
 
 void CountOrderIssued(int32_t) {}
@@ -24,7 +16,6 @@ void MarkLinkedObjects(int32_t) {}
 
 int32_t FindObjectNear(int32_t, int32_t, int32_t) { return 0; }
 
-bool IsPointOverObject(int32_t, int32_t, int32_t widen, int32_t) {
-  gWorldLinks.pointOverObjectWiden = widen;
-  return gWorldLinks.pointOverObject != 0;
-}
+int32_t IsGroundObjectNear(int32_t, int32_t, int32_t, int32_t) { return 0; }
+
+int32_t IsPointBlocked(int32_t, int32_t, int32_t, int32_t) { return 0; }
