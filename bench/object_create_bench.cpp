@@ -3,7 +3,7 @@
 #include "world/resource_record.h"
 #include "platform/angles.h"
 #include "render/lights.h"
-#include "world/behaviour_ids.h"
+#include "world/behaviour_table.h"
 #include "world/object_create.h"
 #include "world/object_remove.h"
 #include "world/object_slots.h"

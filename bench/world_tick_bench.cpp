@@ -2,7 +2,8 @@
 
 #include "world/resource_record.h"
 #include "platform/angles.h"
-#include "units/behaviour_table.h"
+#include "units/unit_behaviours.h"
+#include "world/behaviour_table.h"
 #include "world/map_store.h"
 #include "world/objects.h"
 #include "world/order_codes.h"
@@ -18,6 +19,7 @@ namespace {
 // (placeholders where a handler is not built yet).
 void MakeWorld(int32_t objects, int32_t lists) {
   InitAngleMath();
+  RegisterUnitBehaviours();
   ClearObjectTables();
   ClearResourceTable();
   ResetWorldLinks();

@@ -59,7 +59,7 @@ void AddDirectionImage(const char* file, ImageRecord* set, int32_t* count) {
 void AddBlockGraphic(ResourceBlock* b, const char* file, int32_t kind, int32_t frameArg, float scale) {
   if (b->refused) return;
   if (b->record < 0 || b->trail) {
-    int32_t r = CreateResource(file, kind, 0, b->name, frameArg, scale);
+    int32_t r = CreateResource(file, kind, 0, b->name, frameArg, scale, CurrentGraphicContext());
     if (r < 0 || r >= RESOURCE_SLOTS) {
       b->refused = true;
       return;
@@ -68,7 +68,8 @@ void AddBlockGraphic(ResourceBlock* b, const char* file, int32_t kind, int32_t f
     b->graphics = 1;
     return;
   }
-  CreateResource(file, kind, static_cast<uint32_t>(b->record) | RESOURCE_LINK_FLAG, b->name, frameArg, scale);
+  CreateResource(file, kind, static_cast<uint32_t>(b->record) | RESOURCE_LINK_FLAG, b->name, frameArg, scale,
+                 CurrentGraphicContext());
   ++b->graphics;
 }
 
@@ -169,7 +170,7 @@ void ReadSpriteSetLine(ResourceBlock* b, const char* line) {
   } else {
     // The frame number names a direction set of the record; the store keeps it in range.
     CreateResource(file, GRAPHIC_KIND_DIRECTION_SET, static_cast<uint32_t>(b->record) | RESOURCE_LINK_FLAG,
-                   b->name, frame, 1.0f);
+                   b->name, frame, 1.0f, CurrentGraphicContext());
   }
   if (b->record >= 0) b->graphics = 1;
 }

@@ -4,3 +4,11 @@
 int32_t gParsePlayer = 0;
 int32_t gGroundTrailOnly = 0;
 char gResourceMaskFile[PARSE_NAME_SIZE] = {};
+
+GraphicLoadContext CurrentGraphicContext() {
+  GraphicLoadContext c;
+  c.side = gParsePlayer - 1;
+  c.plainAnimations = gGroundTrailOnly != 0;
+  c.maskFile = gResourceMaskFile;
+  return c;
+}

@@ -6,6 +6,8 @@
 #pragma once
 #include <cstdint>
 
+#include "world/resource_store.h"
+
 constexpr int32_t PARSE_NAME_SIZE = 256;
 
 // 0 in the definitions pass and in single player, player slot + 1 in a player pass.
@@ -16,3 +18,9 @@ extern int32_t gGroundTrailOnly;
 // The alpha-mask file named on the last 2DTRANSFILE line ("" none); cleared
 // once a graphic has used it.
 extern char gResourceMaskFile[PARSE_NAME_SIZE];
+static_assert(PARSE_NAME_SIZE > RESOURCE_FILE_NAME_LIMIT, "a mask name fits the readers' limit");
+
+// The context the graphic readers (world/resource_store.h) are given: the
+// side of this pass, GROUNDTRAILONLY and the pending mask file, which the
+// reader empties once a 2DTRANSFILE graphic used it.
+GraphicLoadContext CurrentGraphicContext();

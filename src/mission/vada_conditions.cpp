@@ -13,7 +13,7 @@
 #include "mission/trigger_records.h"
 #include "net/net_services.h"
 #include "platform/input.h"
-#include "units/behaviour_table.h"
+#include "world/behaviour_table.h"
 #include "world/line_tests.h"
 #include "world/map_store.h"
 #include "world/objects.h"

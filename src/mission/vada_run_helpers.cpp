@@ -2,7 +2,7 @@
 #include "mission/vada_interpreter.h"
 #include "mission/vada_run_internal.h"
 #include "mission/vada_slots.h"
-#include "units/behaviour_table.h"
+#include "world/behaviour_table.h"
 #include "world/objects.h"
 #include "world/world_tick.h"
 

@@ -42,6 +42,7 @@
 #include "shell/game_options.h"
 #include "shell/shell_globals.h"
 #include "units/state_dump.h"
+#include "units/unit_behaviours.h"
 #include "world/resource_store.h"
 #include "platform/angles.h"
 #include "render/soft_target.h"
@@ -318,6 +319,7 @@ int32_t RunGame() {
 
 int32_t RunStartUp() {
   RegisterQuitStep(FreeAllGameData);
+  RegisterUnitBehaviours();
   InitAngleMath();
   SetShellStartValues();
   SeedRandom(static_cast<uint32_t>(OsGetEnvInt("DOVRAK_SEED", (OsGetTickCount() % 5) * 13)));

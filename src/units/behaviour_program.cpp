@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "units/behaviour_table.h"
+#include "world/behaviour_table.h"
 #include "world/object_checks.h"
 #include "world/objects.h"
 

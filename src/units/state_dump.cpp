@@ -6,7 +6,7 @@
 
 #include "os/os_env.h"
 #include "platform/program_exit.h"
-#include "units/behaviour_table.h"
+#include "world/behaviour_table.h"
 #include "world/objects.h"
 #include "world/resource_record.h"
 #include "world/world_tick.h"

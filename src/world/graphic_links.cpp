@@ -1,6 +1,5 @@
 #include "world/graphic_links.h"
 
-#include "mission/parse_context.h"
 #include "world/resource_record.h"
 #include "platform/program_exit.h"
 #include "platform/sprite_animation.h"
@@ -29,7 +28,8 @@ int32_t AddDirectionSet(ResourceRecord& r, int32_t index, const char* file, int3
   return index;
 }
 
-uint32_t LoadLinkGraphic(ImageRecord* image, const char* file, int32_t kind, float scale) {
+uint32_t LoadLinkGraphic(ImageRecord* image, const char* file, int32_t kind, float scale,
+                         const GraphicLoadContext& context) {
   switch (kind) {
     case GRAPHIC_KIND_MODEL:
       return ModelGraphicWord(LoadModel(file, scale, 0, 0));
@@ -37,10 +37,10 @@ uint32_t LoadLinkGraphic(ImageRecord* image, const char* file, int32_t kind, flo
       LoadResourcePicture(file, image, nullptr);
       break;
     case GRAPHIC_KIND_TRANS_FILE:
-      LoadResourceTransPicture(file, image, false);
+      LoadResourceTransPicture(file, image, false, context.maskFile);
       break;
     default:
-      LoadAnimation(file, image, gGroundTrailOnly == 0 ? 1 : 0, LinkAnimationMode(kind));
+      LoadAnimation(file, image, context.plainAnimations ? 0 : 1, LinkAnimationMode(kind));
       break;
   }
   return GraphicWordOfKind(kind);
@@ -48,13 +48,14 @@ uint32_t LoadLinkGraphic(ImageRecord* image, const char* file, int32_t kind, flo
 
 }  // namespace
 
-int32_t AddGraphicLink(const char* file, int32_t kind, int32_t index, int32_t frameArg, float scale) {
+int32_t AddGraphicLink(const char* file, int32_t kind, int32_t index, int32_t frameArg, float scale,
+                       const GraphicLoadContext& context) {
   if (index < 0 || index >= gResourceCount) return RESOURCE_SLOTS;
   ResourceRecord& r = gResources[index];
   if (kind == GRAPHIC_KIND_DIRECTION_SET) return AddDirectionSet(r, index, file, frameArg);
   // Checked before anything loads: the fifth graphic would have no entry to go to.
   if (r.linkCount < 0 || r.linkCount >= RESOURCE_LINKS) FatalError("Object has Too Many Links...");
-  r.linkGraphics[r.linkCount] = LoadLinkGraphic(&r.linkAnimations[r.linkCount], file, kind, scale);
+  r.linkGraphics[r.linkCount] = LoadLinkGraphic(&r.linkAnimations[r.linkCount], file, kind, scale, context);
   ++r.linkCount;
   return index;
 }

@@ -13,7 +13,7 @@
 #include "platform/input.h"
 #include "platform/messages.h"
 #include "world/order_interface.h"
-#include "units/behaviour_table.h"
+#include "world/behaviour_table.h"
 #include "world/issue_order_internal.h"
 #include "world/map_bounds.h"
 #include "world/objects.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "world/behaviour_ids.h"
+#include "world/behaviour_table.h"
 #include "world/object_grid.h"
 #include "world/objects.h"
 #include "world/pass_grid.h"

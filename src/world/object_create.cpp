@@ -9,7 +9,7 @@
 #include "world/resource_record.h"
 #include "net/net_services.h"
 #include "platform/saturate.h"
-#include "world/behaviour_ids.h"
+#include "world/behaviour_table.h"
 #include "world/object_links.h"
 #include "world/object_neighbours.h"
 #include "world/object_slots.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/memory.h"
-#include "world/behaviour_ids.h"
+#include "world/behaviour_table.h"
 #include "world/fog.h"
 #include "world/map_store.h"
 #include "world/objects.h"

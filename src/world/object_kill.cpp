@@ -3,7 +3,7 @@
 
 #include "world/resource_record.h"
 #include "mission/skirmish_setup.h"
-#include "world/behaviour_ids.h"
+#include "world/behaviour_table.h"
 #include "world/object_links.h"
 #include "world/object_neighbours.h"
 #include "world/object_remove.h"

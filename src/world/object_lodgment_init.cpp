@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "platform/random.h"
-#include "world/behaviour_ids.h"
+#include "world/behaviour_table.h"
 #include "world/map_store.h"
 #include "world/object_create.h"
 #include "world/objects.h"

@@ -6,7 +6,7 @@
 #include "world/pass_grid.h"
 #include "world/queued_commands.h"
 #include "world/resource_record.h"
-#include "world/behaviour_ids.h"
+#include "world/behaviour_table.h"
 #include "world/object_create.h"
 #include "world/object_neighbours.h"
 #include "world/object_remove_internal.h"

@@ -4,7 +4,7 @@
 
 #include "net/net_services.h"
 #include "render/lights.h"
-#include "world/behaviour_ids.h"
+#include "world/behaviour_table.h"
 #include "world/objects.h"
 
 uint32_t gReuseFreeSlots = 0;

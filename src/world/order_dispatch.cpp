@@ -10,7 +10,7 @@
 #include "render/view_transform.h"
 #include "world/order_interface.h"
 #include "units/behaviour_program.h"
-#include "units/behaviour_table.h"
+#include "world/behaviour_table.h"
 #include "world/map_store.h"
 #include "world/object_checks.h"
 #include "world/objects.h"

@@ -1,6 +1,6 @@
 // The pass grid's cells: the ground under a cell and its neighbours, read
 // through the structure footprints, decides which ways out are open.
-#include "world/behaviour_ids.h"
+#include "world/behaviour_table.h"
 #include "world/objects.h"
 #include "world/pass_grid.h"
 #include "world/structure_footprint.h"

@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "mission/parse_context.h"
 #include "platform/blitters.h"
 #include "platform/device3d.h"
 #include "platform/memory.h"
@@ -57,11 +56,11 @@ void LoadSideLayers(const char* file, ImageRecord* image, ImageRecord* companion
 }
 
 // The mask named on the keyword line when it exists, else the image itself.
-void ApplyTransMask(ImageRecord* image, bool allowTexture) {
+void ApplyTransMask(ImageRecord* image, bool allowTexture, char* maskFile) {
   ImageRecord mask{};
-  bool ownMask = gResourceMaskFile[0] != '\0' && TargaFileExists(gResourceMaskFile) != 0;
-  if (ownMask) LoadTarga(gResourceMaskFile, &mask);
-  gResourceMaskFile[0] = '\0';
+  bool ownMask = maskFile != nullptr && maskFile[0] != '\0' && TargaFileExists(maskFile) != 0;
+  if (ownMask) LoadTarga(maskFile, &mask);
+  if (maskFile != nullptr) maskFile[0] = '\0';
   // A mask of another size would be read past its end; the image stands in.
   const ImageRecord& alpha = ownMask && SameSize(*image, mask) ? mask : *image;
   if (allowTexture && gHardware3D != 0) {
@@ -120,13 +119,13 @@ void LoadResourcePicture(const char* file, ImageRecord* image, ImageRecord* comp
   if (companion != nullptr) LoadSideLayers(file, image, companion);
 }
 
-void LoadResourceTransPicture(const char* file, ImageRecord* image, bool allowTexture) {
+void LoadResourceTransPicture(const char* file, ImageRecord* image, bool allowTexture, char* maskFile) {
   LoadResourcePicture(file, image, nullptr);
   if (image->pixels == nullptr) {
-    gResourceMaskFile[0] = '\0';
+    if (maskFile != nullptr) maskFile[0] = '\0';
     return;
   }
-  ApplyTransMask(image, allowTexture);
+  ApplyTransMask(image, allowTexture, maskFile);
 }
 
 void ApplySideColourImage(const char* file, ImageRecord* image) {

@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "mission/parse_context.h"
 #include "platform/memory.h"
 #include "platform/sprite_animation.h"
 #include "render/model_slots.h"
@@ -27,13 +26,14 @@ int32_t AnimationMode(int32_t kind) {
   }
 }
 
-void LoadMainGraphic(ResourceRecord& r, const char* file, int32_t kind, float scale) {
+void LoadMainGraphic(ResourceRecord& r, const char* file, int32_t kind, float scale,
+                     const GraphicLoadContext& context) {
   switch (kind) {
     case GRAPHIC_KIND_FILE:
       LoadResourcePicture(file, &r.image, &r.companionImage);
       break;
     case GRAPHIC_KIND_TRANS_FILE:
-      LoadResourceTransPicture(file, &r.image, true);
+      LoadResourceTransPicture(file, &r.image, true, context.maskFile);
       break;
     case GRAPHIC_KIND_MODEL:
       r.graphicWord = ModelGraphicWord(LoadModel(file, scale, 0, 0));
@@ -43,20 +43,21 @@ void LoadMainGraphic(ResourceRecord& r, const char* file, int32_t kind, float sc
       r.image = r.directionImages[0];  // shares the set's pixels
       break;
     default:
-      LoadAnimation(file, &r.image, gGroundTrailOnly == 0 ? 1 : 0, AnimationMode(kind));
+      LoadAnimation(file, &r.image, context.plainAnimations ? 0 : 1, AnimationMode(kind));
       break;
   }
   r.graphicWord = GraphicWordOfKind(kind);
 }
 
-int32_t CreateNewResource(const char* file, int32_t kind, const char* displayName, int32_t frameArg, float scale) {
+int32_t CreateNewResource(const char* file, int32_t kind, const char* displayName, int32_t frameArg, float scale,
+                          const GraphicLoadContext& context) {
   if (gResourceCount < 0 || gResourceCount >= RESOURCE_SLOTS) return RESOURCE_SLOTS;
   int32_t index = gResourceCount;
   ResourceRecord& r = gResources[index];
-  SetResourceDefaults(&r, displayName, gParsePlayer - 1);
+  SetResourceDefaults(&r, displayName, context.side);
   r.frameMode = frameArg;
   r.graphicKind = kind;
-  LoadMainGraphic(r, file, kind, scale);
+  LoadMainGraphic(r, file, kind, scale, context);
   ++gResourceCount;
   return index;
 }
@@ -78,10 +79,10 @@ uint32_t ModelGraphicWord(int32_t slot) {
 }
 
 int32_t CreateResource(const char* file, int32_t kind, uint32_t linkTo, const char* displayName, int32_t frameArg,
-                       float scale) {
+                       float scale, const GraphicLoadContext& context) {
   if (file == nullptr || kind < 0 || kind >= GRAPHIC_KIND_COUNT) return RESOURCE_SLOTS;
-  if (linkTo == 0) return CreateNewResource(file, kind, displayName, frameArg, scale);
-  return AddGraphicLink(file, kind, static_cast<int32_t>(linkTo & ~RESOURCE_LINK_FLAG), frameArg, scale);
+  if (linkTo == 0) return CreateNewResource(file, kind, displayName, frameArg, scale, context);
+  return AddGraphicLink(file, kind, static_cast<int32_t>(linkTo & ~RESOURCE_LINK_FLAG), frameArg, scale, context);
 }
 
 int32_t GetResourceFrameMode(const char* name) { return HasSpriteAnimation(name); }

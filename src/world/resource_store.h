@@ -16,12 +16,26 @@ constexpr uint16_t COMPANION_KEY = 0x7C1F;
 constexpr uint16_t COMPANION_MARK_BIT = 0x8000;
 constexpr int32_t RESOURCE_FILE_NAME_LIMIT = 255;
 
+// What the parser of a resource block knows around a graphic line; the
+// readers take it as given and read no parser state.
+struct GraphicLoadContext {
+  // The side slot a new record belongs to: -1 in the definitions pass and in
+  // single player, the player slot in a player pass.
+  int32_t side = -1;
+  // GROUNDTRAILONLY: sprite animations load as plain pictures, not as 3D textures.
+  bool plainAnimations = false;
+  // The alpha-mask file named on the last 2DTRANSFILE line (nullptr or "" none),
+  // at least RESOURCE_FILE_NAME_LIMIT + 1 bytes; a 2DTRANSFILE graphic empties
+  // it once it has used it.
+  char* maskFile = nullptr;
+};
+
 // linkTo 0: a new record with its defaults and its main graphic; returns its
 // index, RESOURCE_SLOTS when the table is full. Otherwise adds one graphic
 // link to resource linkTo & ~RESOURCE_LINK_FLAG and returns that resource
 // (RESOURCE_SLOTS when it names none). A fifth link is fatal.
 int32_t CreateResource(const char* file, int32_t kind, uint32_t linkTo, const char* displayName, int32_t frameArg,
-                       float scale);
+                       float scale, const GraphicLoadContext& context = GraphicLoadContext{});
 // frameMode of the first record with that name, 0 when none.
 int32_t GetResourceFrameMode(const char* name);
 // Paints the current team pattern into the image through the file's a-companion.

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "net/net_services.h"
-#include "world/behaviour_ids.h"
+#include "world/behaviour_table.h"
 #include "world/map_store.h"
 #include "world/object_grid.h"
 #include "world/objects.h"

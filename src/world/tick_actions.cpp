@@ -5,7 +5,7 @@
 #include "world/resource_record.h"
 #include "net/net_services.h"
 #include "platform/profile_timers.h"
-#include "units/behaviour_table.h"
+#include "world/behaviour_table.h"
 #include "world/objects.h"
 #include "world/queued_commands.h"
 #include "world/unit_groups.h"

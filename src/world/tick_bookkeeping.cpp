@@ -12,7 +12,7 @@
 #include "platform/messages.h"
 #include "platform/saturate.h"
 #include "platform/sound_cues.h"
-#include "units/behaviour_table.h"
+#include "world/behaviour_table.h"
 #include "world/map_neighbours.h"
 #include "world/map_store.h"
 #include "world/objects.h"

@@ -1,5 +1,5 @@
 // The third object pass: ended objects are freed and the counts recomputed.
-#include "units/behaviour_table.h"
+#include "world/behaviour_table.h"
 #include "world/object_remove.h"
 #include "world/objects.h"
 #include "world/world_tick.h"

@@ -12,6 +12,7 @@
 #include "world/order_lists.h"
 #include "world/queued_commands.h"
 #include "world/world_links_standin.h"
+#include "units/unit_behaviours.h"
 #include "world/world_tick.h"
 
 void SetUpFuzzWorld() {
@@ -23,6 +24,7 @@ void SetUpFuzzWorld() {
   ResetWorldLinks();
   ResetShellState();
   ResetWorldTick();
+  RegisterUnitBehaviours();  // as the start-up does
   ClearQueuedCommands();
   FillOrderListSteps(0x64);
   gNetMode = 0;

@@ -3,7 +3,7 @@
 #include "lodgment_test_support.h"
 #include "mission/headquarters.h"
 #include "mission/skirmish_setup.h"
-#include "units/behaviour_table.h"
+#include "world/behaviour_table.h"
 #include "mission/vada_links.h"
 #include "shell/mission_setup_standin.h"
 

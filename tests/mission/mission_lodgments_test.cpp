@@ -4,7 +4,7 @@
 
 #include "lodgment_test_support.h"
 #include "mission/mission_sides.h"
-#include "units/behaviour_table.h"
+#include "world/behaviour_table.h"
 #include "world/unit_neighbours_standin.h"
 
 namespace {

@@ -3,7 +3,8 @@
 #include <vector>
 
 #include "units/behaviour_program.h"
-#include "units/behaviour_table.h"
+#include "units/unit_behaviours.h"
+#include "world/behaviour_table.h"
 #include "world_fixture.h"
 
 namespace {
@@ -13,6 +14,7 @@ class BehaviourProgramTest : public WorldFixture {
   int32_t unit = -1;
   void SetUp() override {
     WorldFixture::SetUp();
+    RegisterUnitBehaviours();  // as the start-up does
     int32_t r = AddResource("Jet", "AIR");
     unit = AddObject({r, 100.0f, 100.0f});
   }

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "world/behaviour_ids.h"
+#include "world/behaviour_table.h"
 #include "world/map_store.h"
 #include "world/object_grid.h"
 #include "world_fixture.h"

@@ -67,7 +67,7 @@ TEST_F(LodgmentInit, IdsNamesScriptsAndOverlaySettings) {
   EXPECT_EQ(gObjects[a].detectionRange, 128);
   EXPECT_EQ(gPlacements[a].state, 0);
   // Lodgment behaviour 1 is "Run C2": the lodgment runs its script.
-  EXPECT_EQ(gObjects[a].behaviourHandler, HandlerIdOfSlot(17));
+  EXPECT_EQ(gObjects[a].behaviourHandler, HandlerIdOf(RUN_C2));
 }
 
 TEST_F(LodgmentInit, ModeThreeWithFourCandidatesKeepsExactlyTwo) {
@@ -89,7 +89,7 @@ TEST_F(LodgmentInit, ModeThreeWithFourCandidatesKeepsExactlyTwo) {
       }
     }
     EXPECT_EQ(kept, 2) << "seed " << seed;
-    EXPECT_EQ(gObjects[other].behaviourHandler, HandlerIdOfSlot(17));
+    EXPECT_EQ(gObjects[other].behaviourHandler, HandlerIdOf(RUN_C2));
   }
 }
 

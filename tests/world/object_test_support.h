@@ -8,7 +8,7 @@
 #include "platform/random.h"
 #include "render/lights.h"
 #include "render/view_transform.h"
-#include "world/behaviour_ids.h"
+#include "world/behaviour_table.h"
 #include "world/object_create.h"
 #include "world/object_remove.h"
 #include "world/object_slots.h"

@@ -11,7 +11,7 @@
 #include "world/object_slots.h"
 #include "world/order_interface.h"
 #include "units/behaviour_program.h"
-#include "units/behaviour_table.h"
+#include "world/behaviour_table.h"
 #include "world/issue_order.h"
 #include "world/map_store.h"
 #include "world/order_codes.h"

@@ -10,7 +10,6 @@
 #include "platform/device3d.h"
 #include "render/device3d_standin.h"
 #include "sprite_writers.h"
-#include "mission/parse_context.h"
 #include "platform/image_test_support.h"
 #include "platform/memory.h"
 #include "render/model_slots.h"
@@ -48,9 +47,6 @@ class ResourceStore : public ::testing::Test {
   void SetUp() override {
     ClearResourceTable();
     std::memset(gModelSlots, 0, sizeof gModelSlots);
-    gParsePlayer = 0;
-    gGroundTrailOnly = 0;
-    gResourceMaskFile[0] = '\0';
     gHardware3D = 0;
     baseline = GetMemoryInUse();
   }
@@ -108,8 +104,9 @@ TEST_F(ResourceStore, AStillImageWithItsCompanionsAndDefaults) {
   WriteTga(folder.Path("data/tgas/tank.tga"), 4, 4, image);
   WriteTga(folder.Path("data/tgas/tankc.TGA"), 4, 4, companion);
   WriteTga(folder.Path("data/tgas/tankm.TGA"), 4, 4, marks);
-  gParsePlayer = 2;
-  int32_t r = CreateResource("data/tgas/tank.tga", GRAPHIC_KIND_FILE, 0, "Tank", 1, 1.0f);
+  GraphicLoadContext player2;
+  player2.side = 1;
+  int32_t r = CreateResource("data/tgas/tank.tga", GRAPHIC_KIND_FILE, 0, "Tank", 1, 1.0f, player2);
   ASSERT_EQ(r, 0);
   EXPECT_EQ(gResourceCount, 1);
   const ResourceRecord& rec = gResources[r];
@@ -149,10 +146,12 @@ TEST_F(ResourceStore, ATransImageWithoutAMaskIsItsOwnAlpha) {
 
   gHardware3D = 1;
   ResetRenderRecorder();
-  std::strcpy(gResourceMaskFile, "data/tgas/missing.tga");
-  CreateResource("data/tgas/glow.tga", GRAPHIC_KIND_TRANS_FILE, 0, "Glow3D", 1, 1.0f);
+  char maskFile[RESOURCE_FILE_NAME_LIMIT + 1] = "data/tgas/missing.tga";
+  GraphicLoadContext withMask;
+  withMask.maskFile = maskFile;
+  CreateResource("data/tgas/glow.tga", GRAPHIC_KIND_TRANS_FILE, 0, "Glow3D", 1, 1.0f, withMask);
   EXPECT_EQ(gRenderRecorder.alphaPages, 1);
-  EXPECT_EQ(gResourceMaskFile[0], '\0') << "the mask name is used once";
+  EXPECT_EQ(maskFile[0], '\0') << "the mask name is used once";
 }
 
 TEST_F(ResourceStore, LinksModelsAndDirectionSets) {
@@ -177,6 +176,24 @@ TEST_F(ResourceStore, LinksModelsAndDirectionSets) {
   EXPECT_EQ(rec.frameMode, 1);
   EXPECT_NE(rec.directionImages[3].pixels, nullptr);
   EXPECT_EQ(CreateResource("x", GRAPHIC_KIND_FILE, RESOURCE_LINK_FLAG | 7u, "", 0, 1.0f), RESOURCE_SLOTS);
+}
+
+// GROUNDTRAILONLY reaches the readers through their context: with 3D hardware
+// the animations of such a block (main graphic and links) stay plain pictures.
+TEST_F(ResourceStore, PlainAnimationsOfTheContextMakeNoSpriteSheets) {
+  ScratchFolder folder;
+  TouchAnimation(folder.Path("data/anims/trail.spt"));
+  gHardware3D = 1;
+  ResetRenderRecorder();
+  GraphicLoadContext plain;
+  plain.plainAnimations = true;
+  int32_t r = CreateResource("data/anims/trail.spt", GRAPHIC_KIND_TRANS_ANIM, 0, "Trail", 1, 1.0f, plain);
+  ASSERT_EQ(r, 0);
+  uint32_t link = RESOURCE_LINK_FLAG | static_cast<uint32_t>(r);
+  EXPECT_EQ(CreateResource("data/anims/trail.spt", GRAPHIC_KIND_TRANS_ANIM, link, "", 0, 1.0f, plain), r);
+  EXPECT_EQ(gRenderRecorder.spriteSheets, 0);
+  CreateResource("data/anims/trail.spt", GRAPHIC_KIND_TRANS_ANIM, link, "", 0, 1.0f, GraphicLoadContext{});
+  EXPECT_EQ(gRenderRecorder.spriteSheets, 1);
 }
 
 TEST_F(ResourceStore, AFifthLinkIsFatal) {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "world/behaviour_ids.h"
+#include "world/behaviour_table.h"
 #include "world/line_tests.h"
 #include "world/map_store.h"
 #include "world/object_create.h"

@@ -1,9 +1,7 @@
-#include "units/behaviour_table.h"
+#include "world/behaviour_table.h"
 
-#include "units/behaviour_program.h"
 #include "world/object_remove.h"
 #include "world/objects.h"
-#include "world/unit_queries.h"
 
 namespace {
 
@@ -69,8 +67,9 @@ constexpr std::array<int32_t, BEHAVIOUR_SLOTS> BuildOneShot() {
 
 }  // namespace
 
-// A slot still holding BehaviourPlaceholder is a handler not built yet; its
-// owner replaces the placeholder here (tests list the slots that remain).
+// A slot still holding BehaviourPlaceholder is a handler whose body is not
+// built yet or is registered at start-up by its owner (units/unit_behaviours.cpp);
+// the world's own bodies sit here (tests list the slots that remain).
 BehaviourHandler gBehaviourHandlers[BEHAVIOUR_SLOTS] = {
     /*   0 WaitForOrders */ BehaviourPlaceholder,
     /*   1 PlaneWaiting */ BehaviourPlaceholder,
@@ -112,7 +111,7 @@ BehaviourHandler gBehaviourHandlers[BEHAVIOUR_SLOTS] = {
     /*  37 LayBarriers */ BehaviourPlaceholder,
     /*  38 ClosePatrol */ BehaviourPlaceholder,
     /*  39 TravelToStage */ BehaviourPlaceholder,
-    /*  40 SetOldBase */ SetOldBaseHandler,
+    /*  40 SetOldBase */ BehaviourPlaceholder,
     /*  41 PickupTarget */ BehaviourPlaceholder,
     /*  42 TravelToPickup */ BehaviourPlaceholder,
     /*  43 LandSupply */ BehaviourPlaceholder,
@@ -170,7 +169,7 @@ BehaviourHandler gBehaviourHandlers[BEHAVIOUR_SLOTS] = {
     /*  95 ResetToParent */ BehaviourPlaceholder,
     /*  96 WaitNextCommand */ BehaviourPlaceholder,
     /*  97 FadeAfterDelay */ BehaviourPlaceholder,
-    /*  98 LoadNextBehaviourStep */ LoadNextBehaviourStep,
+    /*  98 LoadNextBehaviourStep */ BehaviourPlaceholder,
     /*  99 CoastToStop */ BehaviourPlaceholder,
     /* 100 FireAfterDelay */ BehaviourPlaceholder,
     /* 101 SpawnFireEffect */ BehaviourPlaceholder,
@@ -232,15 +231,29 @@ const std::array<std::array<char, BEHAVIOUR_NAME_SIZE>, LODGMENT_BEHAVIOURS> gLo
     Name16("Do Nothing"), Name16("Do Nothing"), Name16("Do Nothing"),
 };
 
-// Indexed by id - FIRST_EXTRA_HANDLER_ID.
-BehaviourHandler gExtraBehaviourHandlers[EXTRA_HANDLERS] = {
-    AdvanceBehaviourProgram,
-};
+// Indexed by id - FIRST_EXTRA_HANDLER_ID; registered like the table's slots.
+BehaviourHandler gExtraBehaviourHandlers[EXTRA_HANDLERS] = {};
 
 int32_t BehaviourPlaceholder(int32_t) { return 1; }
 
 bool IsPlaceholderSlot(int32_t slot) {
   return slot >= 0 && slot < BEHAVIOUR_FILLED_SLOTS && gBehaviourHandlers[slot] == BehaviourPlaceholder;
+}
+
+bool RegisterBehaviourHandler(int32_t canonicalSlot, BehaviourHandler body) {
+  if (body == nullptr || canonicalSlot < 0 || canonicalSlot >= BEHAVIOUR_FILLED_SLOTS) return false;
+  // A duplicate slot always runs its first slot's body; it is not registered alone.
+  if (gBehaviourCanonical[canonicalSlot] != canonicalSlot) return false;
+  for (int32_t s = 0; s < BEHAVIOUR_FILLED_SLOTS; ++s) {
+    if (gBehaviourCanonical[s] == canonicalSlot) gBehaviourHandlers[s] = body;
+  }
+  return true;
+}
+
+bool RegisterExtraBehaviourHandler(BehaviourHandlerId id, BehaviourHandler body) {
+  if (body == nullptr || id < FIRST_EXTRA_HANDLER_ID || id >= FIRST_EXTRA_HANDLER_ID + EXTRA_HANDLERS) return false;
+  gExtraBehaviourHandlers[id - FIRST_EXTRA_HANDLER_ID] = body;
+  return true;
 }
 
 BehaviourHandlerId GetHandler(int32_t index) {
@@ -297,4 +310,13 @@ int32_t RunBehaviourHandler(BehaviourHandlerId id, int32_t obj) {
 
 bool RunsBehaviour(int32_t obj, int32_t canonicalSlot) {
   return gObjects[obj].behaviourHandler == HandlerIdOf(canonicalSlot);
+}
+
+void InstallBehaviourHandler(int32_t obj, BehaviourHandlerId handler) {
+  if (IsValidSlot(obj)) gObjects[obj].behaviourHandler = handler;
+}
+
+BehaviourHandlerId LodgmentHandlerId(int32_t number) {
+  if (number < 0 || number >= LODGMENT_BEHAVIOURS) return HANDLER_NONE;
+  return GetLodgmentHandler(number);
 }

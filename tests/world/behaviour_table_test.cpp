@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "units/behaviour_program.h"
-#include "units/behaviour_table.h"
+#include "units/unit_behaviours.h"
+#include "world/behaviour_table.h"
+#include "world/object_remove.h"
 #include "world_fixture.h"
 
 namespace {
@@ -87,9 +90,72 @@ TEST(BehaviourTable, DispatchCallsTheSlotAndIgnoresUnknownIds) {
   EXPECT_EQ(RunBehaviourHandler(70000, 3), 1);
 }
 
-// The slots whose handlers are still placeholders. The list may only shrink:
-// a slot that gets its handler is taken off it.
+// Puts the whole table back after a test that registers into it.
+class BehaviourRegistration : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::copy(std::begin(gBehaviourHandlers), std::end(gBehaviourHandlers), saved_);
+    std::copy(std::begin(gExtraBehaviourHandlers), std::end(gExtraBehaviourHandlers), savedExtra_);
+  }
+  void TearDown() override {
+    std::copy(std::begin(saved_), std::end(saved_), gBehaviourHandlers);
+    std::copy(std::begin(savedExtra_), std::end(savedExtra_), gExtraBehaviourHandlers);
+  }
+  BehaviourHandler saved_[BEHAVIOUR_SLOTS] = {};
+  BehaviourHandler savedExtra_[EXTRA_HANDLERS] = {};
+};
+
+// The world's own bodies are in the table from the start; the units' arrive
+// with their registration, and dispatch then reaches them.
+TEST_F(BehaviourRegistration, UnitsRegisterTheirBodiesAtStartUp) {
+  EXPECT_EQ(gBehaviourHandlers[END], DestroyObjectAndLinks);
+  EXPECT_EQ(gBehaviourHandlers[COUNT_DOWN_THEN_KILL], CountDownThenKill);
+  EXPECT_EQ(gBehaviourHandlers[STOP_AND_KILL_OUT_OF_VIEW], StopAndKillWhenOutOfView);
+  gBehaviourHandlers[SET_OLD_BASE] = BehaviourPlaceholder;
+  gBehaviourHandlers[LOAD_NEXT_BEHAVIOUR_STEP] = BehaviourPlaceholder;
+  gExtraBehaviourHandlers[0] = nullptr;
+  EXPECT_TRUE(IsPlaceholderSlot(SET_OLD_BASE));
+  EXPECT_EQ(RunBehaviourHandler(HANDLER_ADVANCE_PROGRAM, 0), 1) << "an empty extra slot does nothing";
+  RegisterUnitBehaviours();
+  EXPECT_EQ(gBehaviourHandlers[SET_OLD_BASE], SetOldBaseHandler);
+  EXPECT_EQ(gBehaviourHandlers[LOAD_NEXT_BEHAVIOUR_STEP], LoadNextBehaviourStep);
+  EXPECT_EQ(gExtraBehaviourHandlers[0], AdvanceBehaviourProgram);
+  EXPECT_FALSE(IsPlaceholderSlot(SET_OLD_BASE));
+  EXPECT_FALSE(IsPlaceholderSlot(LOAD_NEXT_BEHAVIOUR_STEP));
+  RegisterUnitBehaviours();  // again: the same bodies
+  EXPECT_EQ(gBehaviourHandlers[SET_OLD_BASE], SetOldBaseHandler);
+}
+
+// A body registered for a canonical slot also fills the slots that duplicate
+// it (so an id read from any of them runs it); nothing else moves, and
+// registrations outside the table are refused.
+TEST_F(BehaviourRegistration, RegistrationFillsDuplicatesAndRefusesBadSlots) {
+  static int32_t calls = 0;
+  BehaviourHandler body = [](int32_t) { ++calls; return 5; };
+  ASSERT_TRUE(RegisterBehaviourHandler(WAIT_FOR_ORDERS, body));
+  for (int32_t s = 0; s < BEHAVIOUR_FILLED_SLOTS; ++s) {
+    EXPECT_EQ(gBehaviourHandlers[s] == body, gBehaviourCanonical[s] == WAIT_FOR_ORDERS) << s;
+  }
+  for (int32_t s = BEHAVIOUR_FILLED_SLOTS; s < BEHAVIOUR_SLOTS; ++s) EXPECT_EQ(gBehaviourHandlers[s], nullptr) << s;
+  EXPECT_EQ(RunBehaviourHandler(GetHandler(85), 0), 5);
+  EXPECT_EQ(calls, 1);
+  EXPECT_FALSE(RegisterBehaviourHandler(15, body)) << "15 duplicates 7";
+  EXPECT_EQ(gBehaviourHandlers[15], saved_[15]);
+  EXPECT_FALSE(RegisterBehaviourHandler(-1, body));
+  EXPECT_FALSE(RegisterBehaviourHandler(BEHAVIOUR_FILLED_SLOTS, body));
+  EXPECT_FALSE(RegisterBehaviourHandler(BEHAVIOUR_SLOTS, body));
+  EXPECT_FALSE(RegisterBehaviourHandler(3, nullptr));
+  EXPECT_EQ(gBehaviourHandlers[3], saved_[3]);
+  EXPECT_FALSE(RegisterExtraBehaviourHandler(FIRST_EXTRA_HANDLER_ID - 1, body));
+  EXPECT_FALSE(RegisterExtraBehaviourHandler(FIRST_EXTRA_HANDLER_ID + EXTRA_HANDLERS, body));
+  EXPECT_FALSE(RegisterExtraBehaviourHandler(HANDLER_ADVANCE_PROGRAM, nullptr));
+  EXPECT_EQ(gExtraBehaviourHandlers[0], savedExtra_[0]);
+}
+
+// The slots whose handlers are still placeholders once start-up registered
+// every body. The list may only shrink: a slot that gets its handler is taken off it.
 TEST(BehaviourTable, PlaceholderSlotsOnlyGoDown) {
+  RegisterUnitBehaviours();
   int32_t count = 0;
   for (int32_t s = 0; s < BEHAVIOUR_FILLED_SLOTS; ++s) count += IsPlaceholderSlot(s);
   EXPECT_FALSE(IsPlaceholderSlot(LOAD_NEXT_BEHAVIOUR_STEP));

@@ -7,8 +7,15 @@
 // handler + 1 (0 = none), so duplicates share one id and a zero-filled record
 // has no handler. Handlers outside the table get ids from 257.
 //
-// Tables: fixed for the program. Tests may swap a slot of gBehaviourHandlers
-// for a recording handler and must put it back.
+// The world owns the table: the ids, names, attributes and handler slots. The
+// world's own handlers (END and the kill count-downs) sit in it from the
+// start; every other slot holds BehaviourPlaceholder until the module that
+// owns the handler body registers it at start-up (units/unit_behaviours.h,
+// RegisterUnitBehaviours, called by the shell's start-up).
+//
+// Tables: filled by the registrations at start-up, then fixed for the program.
+// Tests may swap a slot of gBehaviourHandlers for a recording handler and must
+// put it back.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -73,10 +80,12 @@ enum BehaviourIndex : int32_t {
   PLAY_EFFECT_ONCE = 64,
   FOLLOW_PATH_BEHAVIOUR = 65,
   LOOP_ANIMATION = 78,
+  PLAY_LONG_EFFECT = 67,
   TRAVEL_TO_BUILD_SITE = 93,
   LOAD_NEXT_BEHAVIOUR_STEP = 98,
   COAST_TO_STOP = 99,
   SPAWN_IMPACT_EFFECT = 103,
+  BURN_WRECK = 105,
   EXPLODE_ON_DEATH = 106,
   ENGAGE_NEARBY_ENEMIES = 116,
   CAPTURE_SUPPLY_STATION = 125,
@@ -85,6 +94,7 @@ enum BehaviourIndex : int32_t {
   CONVERGE_ON_TARGET = 136,
   COAST_ALONG_HEADING = 137,
   COUNT_DOWN_THEN_KILL = 138,
+  STOP_AND_KILL_OUT_OF_VIEW = 139,
 };
 
 // The id of a handler given by its first (canonical) slot.
@@ -94,6 +104,18 @@ constexpr BehaviourHandlerId HandlerIdOf(int32_t canonicalSlot) {
 // Handlers installed like table handlers but not in the table.
 constexpr BehaviourHandlerId HANDLER_ADVANCE_PROGRAM = FIRST_EXTRA_HANDLER_ID;
 constexpr int32_t EXTRA_HANDLERS = 1;
+
+// The handler ids that object creation, removal and the orders install or test.
+constexpr BehaviourHandlerId HANDLER_WAIT_FOR_ORDERS = HandlerIdOf(WAIT_FOR_ORDERS);
+constexpr BehaviourHandlerId HANDLER_BUILD_BUILDING = HandlerIdOf(BUILD_BUILDING);
+constexpr BehaviourHandlerId HANDLER_END = HandlerIdOf(END);  // DestroyObjectAndLinks
+constexpr BehaviourHandlerId HANDLER_TRAVEL_AT_TARGET = HandlerIdOf(TRAVEL_AT_TARGET);
+constexpr BehaviourHandlerId HANDLER_PLAY_LONG_EFFECT = HandlerIdOf(PLAY_LONG_EFFECT);
+constexpr BehaviourHandlerId HANDLER_BURN_WRECK = HandlerIdOf(BURN_WRECK);
+constexpr BehaviourHandlerId HANDLER_EXPLODE_ON_DEATH = HandlerIdOf(EXPLODE_ON_DEATH);
+constexpr BehaviourHandlerId HANDLER_RUN_PARTICLE_SCRIPT = HandlerIdOf(RUN_PARTICLE_SCRIPT);
+constexpr BehaviourHandlerId HANDLER_COUNT_DOWN_THEN_KILL = HandlerIdOf(COUNT_DOWN_THEN_KILL);
+constexpr BehaviourHandlerId HANDLER_STOP_AND_KILL_OUT_OF_VIEW = HandlerIdOf(STOP_AND_KILL_OUT_OF_VIEW);
 
 extern BehaviourHandler gBehaviourHandlers[BEHAVIOUR_SLOTS];
 // The first slot holding the same handler as each slot (empty slots: 0).
@@ -109,6 +131,15 @@ extern BehaviourHandler gExtraBehaviourHandlers[EXTRA_HANDLERS];
 // Stands in every slot whose handler is not built yet: does nothing, answers 1.
 int32_t BehaviourPlaceholder(int32_t obj);
 bool IsPlaceholderSlot(int32_t slot);
+
+// Start-up registration of a handler body by the module that owns it. The
+// slot is the handler's canonical slot; every duplicate slot of it (the slots
+// whose gBehaviourCanonical entry is that slot) gets the same body. A slot
+// outside the filled part, a duplicate slot, or a null body is refused
+// (false). Registering again replaces the body.
+bool RegisterBehaviourHandler(int32_t canonicalSlot, BehaviourHandler body);
+// The same for a handler outside the table (id FIRST_EXTRA_HANDLER_ID ...).
+bool RegisterExtraBehaviourHandler(BehaviourHandlerId id, BehaviourHandler body);
 
 // Index 1..254: the handler of that slot; anything else, and an empty slot
 // (indexes come from files and peers), WaitForOrders.
@@ -133,3 +164,9 @@ bool IsOneShotBehaviour(int32_t index);
 int32_t RunBehaviourHandler(BehaviourHandlerId id, int32_t obj);
 // True when the object's first handler is the one of that canonical slot.
 bool RunsBehaviour(int32_t obj, int32_t canonicalSlot);
+
+// Makes the handler the object's behaviour handler (an invalid slot is left alone).
+void InstallBehaviourHandler(int32_t obj, BehaviourHandlerId handler);
+// The handler of a lodgment behaviour number (0..8), HANDLER_NONE for others
+// (GetLodgmentHandler answers WaitForOrders for those instead).
+BehaviourHandlerId LodgmentHandlerId(int32_t number);
