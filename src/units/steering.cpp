@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "platform/angles.h"
-#include "units/behaviour_table.h"
+#include "world/behaviour_table.h"
 #include "units/heading_control.h"
 #include "units/unit_classes.h"
 #include "world/objects.h"

@@ -4,7 +4,7 @@
 
 #include "platform/angles.h"
 #include "render/view_transform.h"
-#include "units/behaviour_table.h"
+#include "world/behaviour_table.h"
 #include "units/proximity.h"
 #include "units/unit_classes.h"
 #include "world/objects.h"

@@ -1,6 +1,6 @@
 #include "units/unit_classes.h"
 
-#include "units/behaviour_table.h"
+#include "world/behaviour_table.h"
 #include "units/unit_speech.h"
 #include "world/issue_order.h"
 #include "world/object_grid.h"

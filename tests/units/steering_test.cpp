@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "net/net_services.h"
-#include "units/behaviour_table.h"
+#include "world/behaviour_table.h"
 #include "units/heading_control.h"
 #include "units/steering.h"
 #include "world/order_codes.h"

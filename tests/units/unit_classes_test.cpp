@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "units/behaviour_table.h"
+#include "world/behaviour_table.h"
 #include "units/unit_classes.h"
 #include "world/map_store.h"
 #include "world/object_grid.h"
