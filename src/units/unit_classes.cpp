@@ -11,9 +11,7 @@
 #include "world/queued_commands.h"
 #include "world/terrain_query.h"
 #include "world/terrain_types.h"
-#include "world/unit_neighbours.h"
 #include "world/unit_queries.h"
-#include "world/terrain_neighbours.h"
 
 namespace {
 

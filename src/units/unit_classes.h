@@ -9,9 +9,8 @@
 // a resource index outside 0..gResourceCount-1. Indexes come from records that
 // saves and peers fill, so every one is checked before it indexes a table.
 //
-// The world's consumer headers (world/unit_queries.h, world/terrain_neighbours.h,
-// world/unit_neighbours.h) declare the few of these the world calls; the
-// bodies are here.
+// The world's consumer header world/unit_queries.h declares the few of these
+// the world calls; the bodies are here.
 #pragma once
 #include <cstdint>
 

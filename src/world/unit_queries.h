@@ -1,12 +1,14 @@
 // Questions about units and objects that the tick and the order paths ask:
-// lookups by id and position, unit counts, carriers and infantry.
-// Stand-ins until the owner lands (world/unit_queries_standin.cpp); the counters
-// they keep for tests are in world/world_links_standin.h.
+// lookups by id and position, unit counts, carriers and unit classes.
+// The unit-class tests and the id lookup are the units' (units/unit_classes.cpp,
+// units/heading_control.cpp); the rest are stand-ins until their owners land
+// (world/unit_queries_standin.cpp; the counters they keep for tests are in
+// world/world_links_standin.h).
 #pragma once
 #include <cstdint>
 
 // The slot of the first object holding the id, 0 when none (slot 0 is never
-// an answer); units/heading_control.cpp has it.
+// an answer).
 int32_t FindObjectByUniqueId(uint32_t id);
 void IncrementUnitCount(int32_t resource, int32_t side);
 void CountOrderIssued(int32_t obj);
@@ -23,3 +25,15 @@ int32_t FindObjectNear(int32_t x, int32_t y, int32_t range);
 int32_t IsGroundObjectNear(int32_t x, int32_t y, int32_t radius, int32_t except);
 // 1 when an object other than unit and its carrier blocks the point.
 int32_t IsPointBlocked(int32_t x, int32_t y, int32_t radius, int32_t unit);
+
+// 1 while the object's screen cell lies on the render target (the drawing
+// code writes it each frame). Placeholder: always 1.
+int32_t IsObjectInView(int32_t obj);
+// TYPE 1..4, BUILDING or LANDBASE, or SUPPLY with a nonzero SPEED.
+int32_t IsUnitOrBuildingType(int32_t resource);
+// TYPE LAND, SEA, AIR, SPECOPS or LANDBARRIER.
+int32_t IsCombatUnit(int32_t obj);
+// An aircraft taxiing, taking off, landing or in a manoeuvre. Placeholder: 0.
+int32_t IsAircraftBusy(int32_t obj);
+// The counted object leaves the unit statistics. Placeholder: nothing.
+void DecrementUnitCount(int32_t obj);

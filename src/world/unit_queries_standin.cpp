@@ -1,7 +1,6 @@
-// Stand-ins until the owner of world/unit_queries.h lands: plain answers.
+// Stand-ins until the owners of world/unit_queries.h land: plain answers.
 #include "world/unit_queries.h"
 #include "world/objects.h"
-#include "world/resource_record.h"
 #include "world/world_links_standin.h"
 
 void IncrementUnitCount(int32_t, int32_t) { ++gWorldLinks.unitCounts; }
@@ -19,3 +18,8 @@ int32_t FindObjectNear(int32_t, int32_t, int32_t) { return 0; }
 int32_t IsGroundObjectNear(int32_t, int32_t, int32_t, int32_t) { return 0; }
 
 int32_t IsPointBlocked(int32_t, int32_t, int32_t, int32_t) { return 0; }
+
+int32_t IsObjectInView(int32_t) { return 1; }
+
+int32_t IsAircraftBusy(int32_t) { return 0; }
+void DecrementUnitCount(int32_t) {}

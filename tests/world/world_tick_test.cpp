@@ -4,7 +4,7 @@
 #include <string>
 
 #include "net/net_services.h"
-#include "world/map_neighbours.h"
+#include "world/map_store.h"
 #include "world/world_links_standin.h"
 #include "world/world_trace.h"
 
