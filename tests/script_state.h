@@ -14,6 +14,7 @@
 #include "net/net_services.h"
 #include "os/os_events.h"
 #include "platform/input.h"
+#include "shell/game_options.h"
 #include "shell/popups.h"
 #include "world/selection.h"
 #include "world/world_tick.h"
@@ -22,6 +23,7 @@ inline void ResetScriptState() {
   FreeAllVadaScripts();
   ClearVadaTables();
   ResetVadaLinks();
+  ResetGameOptions();
   ClearMissionTriggerTables();
   ResetVadaRunState();
 }

@@ -6,11 +6,9 @@
 #include "world/objects.h"
 
 VadaLinkLog gVadaLinkLog = {};
-int32_t gVadaLinkSupplyOption = 0;
 
 void ResetVadaLinks() {
   gVadaLinkLog = {};
-  gVadaLinkSupplyOption = 0;
 }
 
 int32_t VadaFindObjectByUniqueId(int32_t id) {
@@ -24,8 +22,6 @@ int32_t VadaFindObjectByUniqueId(int32_t id) {
 bool VadaCanPlanPath(int32_t, int32_t, int32_t) { return false; }
 
 bool VadaTakeKilledResource(int32_t) { return false; }
-
-int32_t VadaSupplyAmountOption() { return gVadaLinkSupplyOption; }
 
 int32_t VadaRunUnitCommand(int32_t, const int32_t* code, int32_t pc, bool, bool* stepAgain) {
   ++gVadaLinkLog.unitCommands;

@@ -28,7 +28,7 @@ bool VadaCanPlanPath(int32_t object, int32_t x, int32_t y);
 // true when it was there. Placeholder: never.
 bool VadaTakeKilledResource(int32_t resource);
 // The phase, trigger-outcome and trigger-check calls are mission/mission_outcome.h's.
-// The SUPPLY_AMOUNT game option.
+// The SUPPLY_AMOUNT game option (the game options answer, shell/game_options.cpp).
 int32_t VadaSupplyAmountOption();
 
 // ---- the unit, search and build commands

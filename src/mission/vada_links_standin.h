@@ -8,5 +8,4 @@ struct VadaLinkLog {
   int32_t lastUnitOpcode;
 };
 extern VadaLinkLog gVadaLinkLog;
-extern int32_t gVadaLinkSupplyOption;
 void ResetVadaLinks();

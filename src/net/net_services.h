@@ -74,8 +74,12 @@ void SendMoraleChangeMessage(int32_t unit, int32_t delta);
 void SendUnitSpottedMessage(int32_t unit);
 void SendUnitStateMessage(int32_t unit);
 void SendIdReplacedMessage(int32_t oldId, int32_t newId);
-// Steps the object's supply transfer under way (mode 0: one step).
-void StepSupplyCounter(int32_t obj, int32_t mode);
+// The supply counter of a repair under way (net/supply_counter.cpp): value 0
+// starts the repair or takes one step of it; a peer's nonzero step count ends it.
+void StepSupplyCounter(int32_t obj, int32_t value);
+// Tells the peers that the unit's repair ended; the second word names the
+// object of that slot (receivers only check that it exists).
+void SendSupplyCounterMessage(int32_t obj, int32_t index);
 // Messages sent so far (the tick driver sends a tick message only when
 // nothing else went out).
 int32_t GetSentMessageCount();

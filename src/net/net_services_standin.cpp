@@ -68,7 +68,7 @@ void SendMoraleChangeMessage(int32_t, int32_t) {}
 void SendUnitSpottedMessage(int32_t) {}
 void SendUnitStateMessage(int32_t) {}
 void SendIdReplacedMessage(int32_t, int32_t) {}
-void StepSupplyCounter(int32_t, int32_t) {}
+void SendSupplyCounterMessage(int32_t, int32_t) {}
 int32_t GetSentMessageCount() { return gNetServicesStandIn.sent; }
 void ResetUnitStateCursor() {}
 const char* GetSlowestPlayerName() { return ""; }

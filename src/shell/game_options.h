@@ -1,9 +1,41 @@
-// The game-option rows of the options screen as the mission files and the
-// main flow set them: a row the mission file adds (single player), the reset
-// before each mission file, and a value set by name.
+// The game options: rows that switch whole unit classes (the first five
+// rows, by position) and single unit types on or off for production, and the
+// two supply settings. Single-player missions fill the rows from their own
+// file; network games and skirmishes use the ten defaults.
+//
+// Tables: gGameOptions and the supply settings are for the program; they are
+// reset by ResetGameOptions (each single-player mission file, each network or
+// skirmish set-up) and the supply settings also by each front-end pass.
 #pragma once
 #include <cstdint>
 
+constexpr int32_t GAME_OPTION_ROWS = 310;
+constexpr int32_t GAME_OPTION_NAME_SIZE = 64;
+constexpr int32_t GAME_OPTION_DEFAULT_ROWS = 10;
+constexpr int32_t GAME_OPTION_CLASS_ROWS = 5;
+
+struct GameOptionRow {
+  int32_t value;                         // 1 enabled, 0 disabled
+  char typeName[GAME_OPTION_NAME_SIZE];  // matched against a build item name ('_' for blanks)
+  char settingName[GAME_OPTION_NAME_SIZE];  // message-table key shown by the options panel
+};
+
+extern GameOptionRow gGameOptions[GAME_OPTION_ROWS];
+extern int32_t gGameOptionCount;
+// "Supply Payload Multiplier" 0..4: a supply run brings SUPPLIES x (value + 1).
+extern int32_t gSupplyAmountOption;
+// "Supply Unit Armor" 0..100 per cent taken off the damage to SUPPLY units.
+extern int32_t gSupplyDamageOption;
+
+// A type name "SUPPLY_AMOUNT" or "SUPPLY_DAMAGE" sets that supply setting;
+// otherwise the first row of that type name, else of that setting name, else
+// a new row (none past GAME_OPTION_ROWS) takes the value and both names.
 void SetGameOption(const char* setting, const char* type, int32_t value);
+// The ten default rows, all enabled, and both supply settings 0.
 void ResetGameOptions();
+// A supply setting by its name, or the value of the row of that type name.
 void SetGameOptionValue(const char* name, int32_t value);
+// 0 when the class (1 LAND, 3 AIR, 2 SEA, 4 SPECOPS, 9 LARGEMISSILE) is
+// switched off by its class row; else the value of the first row whose type
+// name is exactly typeName; 1 when no row has it.
+int32_t IsUnitClassEnabled(const char* typeName, int32_t unitClass);

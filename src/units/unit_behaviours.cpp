@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "units/behaviour_program.h"
+#include "units/unit_services.h"
 #include "world/behaviour_table.h"
 
 namespace {
@@ -16,6 +17,7 @@ struct UnitBehaviour {
 constexpr UnitBehaviour kUnitBehaviours[] = {
     {SET_OLD_BASE, SetOldBaseHandler},
     {LOAD_NEXT_BEHAVIOUR_STEP, LoadNextBehaviourStep},
+    {DO_NO_PROC, DoNoProc},
 };
 
 }  // namespace

@@ -6,13 +6,16 @@
 #include <cstdint>
 
 void UpdateTargetDistance(int32_t obj);
-void ArmLongRangeLaunch(int32_t obj, int32_t target);
+// Arms a long-range launch at the target of that id (units/unit_states.cpp);
+// 1 when armed. Arming lasts while IsLongRangeLaunchArming.
+int32_t ArmLongRangeLaunch(int32_t obj, uint32_t targetId);
 bool IsLongRangeLaunchArming(int32_t obj);
 void ChooseWeaponForGivenTarget(int32_t obj, int32_t target);
 void FireWeaponAtTarget(int32_t obj, int32_t target);
 // True when the unit is paired with an ARMOR-47 spotter. Placeholder: false.
 bool HasSpotterPartner(int32_t obj);
 bool CanAttackTarget(int32_t obj, int32_t target);
+// Asks for the attack music and holds it (units/unit_services.cpp).
 void RequestAttackMusic();
 void UpdateCalmMusicHold();
 

@@ -61,7 +61,7 @@ int32_t ArmLaunches(int32_t list, int32_t s) {
     if (c.orderCode != ORDER_ATTACK) continue;
     int32_t u = FindObjectByUniqueId(c.unitId);
     if (u <= 0) continue;
-    ArmLongRangeLaunch(u, FindObjectByUniqueId(c.targetId));
+    ArmLongRangeLaunch(u, c.targetId);
     arming += IsLongRangeLaunchArming(u);
   }
   return arming;

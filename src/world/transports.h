@@ -8,4 +8,5 @@ void UnloadPassenger(int32_t obj);
 void LeaveAssignedTransport(int32_t obj);
 void LeaveCarrier(int32_t obj);
 
+// Takes the passenger out of its carrier's list (units/passengers.cpp).
 void RemovePassenger(int32_t obj);

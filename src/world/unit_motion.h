@@ -20,5 +20,7 @@ bool IsStraightLineClear(int32_t obj, int32_t x, int32_t y);
 void SetDesiredHeadingToward(int32_t obj, int32_t x, int32_t y);
 // One tick of turning toward the desired heading (units/heading_control.cpp).
 void TurnTowardDesiredHeading(int32_t obj);
-void PlayMoveSound(int32_t obj);
+// The type's move sound when the unit stands still on the ground; 1 when
+// played (units/unit_states.cpp).
+int32_t PlayMoveSound(int32_t obj);
 void AdjustFlightAltitude(int32_t obj);

@@ -22,6 +22,5 @@ bool IsStraightLineClear(int32_t, int32_t, int32_t) { return true; }
 
 void SetDesiredHeadingToward(int32_t, int32_t, int32_t) {}
 
-void PlayMoveSound(int32_t) {}
 
 void AdjustFlightAltitude(int32_t) {}

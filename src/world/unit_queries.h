@@ -12,6 +12,7 @@
 int32_t FindObjectByUniqueId(uint32_t id);
 void IncrementUnitCount(int32_t resource, int32_t side);
 void CountOrderIssued(int32_t obj);
+// The unit services answer these two (units/).
 bool IsAircraftLaunching(int32_t obj);
 bool CanLeaveCarrier(int32_t obj);
 // ARMOR class 1, 37 or 47 (units/unit_classes.h has it and its kin).
@@ -33,7 +34,7 @@ int32_t IsObjectInView(int32_t obj);
 int32_t IsUnitOrBuildingType(int32_t resource);
 // TYPE LAND, SEA, AIR, SPECOPS or LANDBARRIER.
 int32_t IsCombatUnit(int32_t obj);
-// An aircraft taxiing, taking off, landing or in a manoeuvre. Placeholder: 0.
+// An aircraft taxiing, taking off, landing or in a manoeuvre (units/unit_states.cpp).
 int32_t IsAircraftBusy(int32_t obj);
 // The counted object leaves the unit statistics. Placeholder: nothing.
 void DecrementUnitCount(int32_t obj);

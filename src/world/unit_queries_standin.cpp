@@ -7,9 +7,6 @@ void IncrementUnitCount(int32_t, int32_t) { ++gWorldLinks.unitCounts; }
 
 void CountOrderIssued(int32_t) {}
 
-bool IsAircraftLaunching(int32_t) { return false; }
-
-bool CanLeaveCarrier(int32_t) { return false; }
 
 void MarkLinkedObjects(int32_t) {}
 
@@ -21,5 +18,4 @@ int32_t IsPointBlocked(int32_t, int32_t, int32_t, int32_t) { return 0; }
 
 int32_t IsObjectInView(int32_t) { return 1; }
 
-int32_t IsAircraftBusy(int32_t) { return 0; }
 void DecrementUnitCount(int32_t) {}

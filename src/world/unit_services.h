@@ -7,5 +7,6 @@
 // The object's footprint rectangle into bounds. Placeholder: the 4 x 4 square
 // around the position.
 void ComputeObjectBounds(int32_t obj);
+// Frees the unit from the owner it depends on (units/unit_services.cpp).
 void ReleaseFromOwner(int32_t obj);
 void RemoveDependentObjects(int32_t obj);

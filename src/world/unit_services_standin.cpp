@@ -13,5 +13,4 @@ void ComputeObjectBounds(int32_t obj) {
   b[3] = p.y + 2.0f;
 }
 
-void ReleaseFromOwner(int32_t) {}
 void RemoveDependentObjects(int32_t) {}

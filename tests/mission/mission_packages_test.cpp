@@ -1,7 +1,7 @@
 #include <cstring>
 
 #include "mission_test_support.h"
-#include "shell/game_options_standin.h"
+#include "shell/game_options.h"
 
 namespace {
 
@@ -49,7 +49,6 @@ TEST_F(MissionTest, PackagesAreNumberedFromThreeAndStoredWithMembers) {
                       {"TERRAIN LANDORSEA", "DESC \"Two\\nlines\"", "SHORTNAME \"Scouts\"", "ICON data\\art\\b.tga",
                        "ENTRY Jeep 5 PRIMARY GROUND ATTACK", "ENTRY Heli 2 TRANSPORT HELI AIRSUPPLY",
                        "ENTRY Other_Team 1 SUBPCKCHILD"}});
-  gGameOptionSetCalls = 0;
   Load(m);
   EXPECT_EQ(gEnemyPackageStart, 3);
   ASSERT_EQ(gPackageCount, 4);
@@ -71,7 +70,12 @@ TEST_F(MissionTest, PackagesAreNumberedFromThreeAndStoredWithMembers) {
   EXPECT_STREQ(p.memberNames[2], "Other_Team");
   EXPECT_EQ(FindPackageByName("Scout Team"), 3);
   EXPECT_EQ(FindPackageByName("Empty One"), 0);
-  EXPECT_EQ(gGameOptionSetCalls, 2);
+  // A single-player mission file starts from the ten default option rows and
+  // adds a row, enabled, for each package it defines.
+  ASSERT_EQ(gGameOptionCount, GAME_OPTION_DEFAULT_ROWS + 2);
+  EXPECT_STREQ(gGameOptions[GAME_OPTION_DEFAULT_ROWS].typeName, "Empty_One");
+  EXPECT_STREQ(gGameOptions[GAME_OPTION_DEFAULT_ROWS + 1].typeName, "Scout_Team");
+  EXPECT_EQ(gGameOptions[GAME_OPTION_DEFAULT_ROWS + 1].value, 1);
 }
 
 TEST_F(MissionTest, PackageCapacities) {

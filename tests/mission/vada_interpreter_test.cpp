@@ -7,6 +7,7 @@
 #include "render/view_transform.h"
 #include "shell/popups.h"
 #include "repro_inputs.h"
+#include "shell/game_options.h"
 #include "shell/shell_globals.h"
 #include "vada_test_world.h"
 #include "world/selection.h"
@@ -352,7 +353,7 @@ TEST_F(VadaRun, OperandsAtTheLimitsStayDefined) {
 TEST_F(VadaRun, MissionStateCommands) {
   gVadaSlots.registerB[S] = Id(other);
   gVadaSlots.registerBSide[S] = SIDE_OTHER;
-  gVadaLinkSupplyOption = 2;
+  gSupplyAmountOption = 2;
   gWinTriggerCount = 2;
   gWinTriggers[0] = TriggerRecord{TRIG_ATTACKED, {}, 2, 0, 0, 0, 1};
   gWinTriggers[1] = TriggerRecord{TRIG_ATTACKED, {}, 1, 0, 0, 0, 1};

@@ -36,9 +36,6 @@ TEST_F(WorldLinksTest, PlaceholderAnswers) {
   EXPECT_FALSE(FollowFormation(u));
   EXPECT_EQ(StepFiringAnimation(u), 1);
   EXPECT_EQ(StepAnimationToIdle(u), 1);
-  EXPECT_FALSE(IsAircraftLaunching(u));
-  EXPECT_FALSE(CanLeaveCarrier(u));
-  EXPECT_FALSE(IsLongRangeLaunchArming(u));
   EXPECT_FALSE(HasSpotterPartner(u));
   EXPECT_TRUE(CanAttackTarget(u, u));
   EXPECT_TRUE(IsStraightLineClear(u, 0, 0));
