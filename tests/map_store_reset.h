@@ -2,7 +2,6 @@
 // and its mission switches. Shared by the map tests and the map fuzz targets
 // so both start every run from the same empty store.
 #pragma once
-#include "world/map_neighbours.h"
 #include "world/map_store.h"
 #include "world/objects.h"
 #include "world/overlay_store.h"

@@ -8,7 +8,7 @@
 #include "mission/parse_context.h"
 #include "world/resource_record.h"
 #include "mission/unit_speech_table.h"
-#include "world/unit_neighbours.h"
+#include "world/effects.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "mission/unit_speech_table.h"
 #include "platform/cursors.h"
 #include "shell/game_options.h"
-#include "world/unit_neighbours.h"
+#include "world/effects.h"
 
 namespace {
 

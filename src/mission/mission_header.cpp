@@ -11,7 +11,7 @@
 #include "platform/sound_cues.h"
 #include "render/cammo.h"
 #include "shell/game_options.h"
-#include "world/map_neighbours.h"
+#include "world/map_store.h"
 #include "world/tile_store.h"
 
 char gMissionPath[MISSION_TEXT_SIZE];

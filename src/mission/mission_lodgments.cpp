@@ -16,14 +16,16 @@
 #include "render/cammo.h"
 #include "render/lights.h"
 #include "world/behaviour_table.h"
-#include "world/map_neighbours.h"
+#include "world/air_parks.h"
+#include "world/combat.h"
+#include "world/effects.h"
+#include "world/map_store.h"
+#include "world/unit_groups.h"
 #include "world/object_create.h"
-#include "world/object_neighbours.h"
 #include "world/object_remove.h"
 #include "world/terrain_query.h"
 #include "world/object_slots.h"
 #include "world/objects.h"
-#include "world/unit_neighbours.h"
 
 StartPosition gStartPositions[START_POSITION_SLOTS];
 int32_t gStartPositionCount = 0;

@@ -35,3 +35,14 @@ void ResetTriggerGroup(bool win, int32_t group, bool disable);
 // A script's end request: 1 won, 2 lost, other values other endings. For the
 // program, reset by the mission loop.
 extern int32_t gMissionEndRequest;
+
+// What the scripts ask of the outcome and the trigger tables.
+// The phase plan's current phase (gCurrentPhase).
+int32_t VadaCurrentPhase();
+// WON_BY / LOSE_BY: true when the last trigger check ended a win (lose) group
+// numbered group; the outcome is then consumed.
+bool VadaTakeTriggerOutcome(bool win, int32_t group);
+// CLEAR_WINSET and friends: for every win (lose) trigger of the group, clear
+// satisfied, and with disable also set its condition to NOOP.
+void VadaResetTriggerGroup(bool win, int32_t group, bool disable);
+void VadaSetTriggerCheck(int32_t enabled);

@@ -12,7 +12,7 @@
 #include "mission/trigger_records.h"
 #include "shell/popups.h"
 #include "world/fog.h"
-#include "world/map_neighbours.h"
+#include "world/map_store.h"
 #include "shell/popups.h"
 
 namespace {

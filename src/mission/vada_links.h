@@ -24,19 +24,10 @@ bool VadaCanPlanPath(int32_t object, int32_t x, int32_t y);
 
 // ---- mission state
 
-// The phase plan's current phase: gCurrentPhase (mission/mission_outcome.cpp).
-int32_t VadaCurrentPhase();
 // Looks up a resource in the ring of recent kills, consuming the entry found;
 // true when it was there. Placeholder: never.
 bool VadaTakeKilledResource(int32_t resource);
-// WON_BY / LOSE_BY: true when the last trigger check ended a win (lose) group
-// numbered group; the outcome is then consumed. These four are defined by the
-// trigger tables (mission/mission_outcome.cpp).
-bool VadaTakeTriggerOutcome(bool win, int32_t group);
-// CLEAR_WINSET and friends: for every win (lose) trigger of the group, clear
-// satisfied, and with disable also set its condition to NOOP.
-void VadaResetTriggerGroup(bool win, int32_t group, bool disable);
-void VadaSetTriggerCheck(int32_t enabled);
+// The phase, trigger-outcome and trigger-check calls are mission/mission_outcome.h's.
 // The SUPPLY_AMOUNT game option.
 int32_t VadaSupplyAmountOption();
 

@@ -3,7 +3,7 @@
 #include "platform/random.h"
 #include "platform/sound_cues.h"
 #include "render/view_transform.h"
-#include "world/terrain_neighbours.h"
+#include "world/tile_drawing.h"
 #include "world/tile_store.h"
 
 namespace {

@@ -15,3 +15,6 @@ bool HasSpotterPartner(int32_t obj);
 bool CanAttackTarget(int32_t obj, int32_t target);
 void RequestAttackMusic();
 void UpdateCalmMusicHold();
+
+// Arms a SCUD launcher again. Placeholder: counts (gLodgmentPassNeighbourCalls).
+void ReloadScudLauncher(int32_t launcher);

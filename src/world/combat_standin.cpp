@@ -1,5 +1,6 @@
 // Stand-ins until the owner of world/combat.h lands: plain answers.
 #include "world/combat.h"
+#include "world/world_links_standin.h"
 
 void UpdateTargetDistance(int32_t) {}
 
@@ -18,3 +19,8 @@ bool CanAttackTarget(int32_t, int32_t) { return true; }
 void RequestAttackMusic() {}
 
 void UpdateCalmMusicHold() {}
+
+void ReloadScudLauncher(int32_t launcher) {
+  ++gLodgmentPassNeighbourCalls.scudReloads;
+  gLodgmentPassNeighbourCalls.lastScud = launcher;
+}

@@ -6,11 +6,10 @@
 #include <algorithm>
 
 #include "world/damaged_tiles.h"
-#include "world/map_neighbours.h"
+#include "world/effects.h"
 #include "world/pass_grid.h"
 #include "world/path_cache.h"
 #include "world/path_search.h"
-#include "world/terrain_neighbours.h"
 #include "world/terrain_types.h"
 
 int32_t gDamageChainId;

@@ -7,3 +7,7 @@
 // Pending deliveries of side 1. Placeholder: gWorldLinks.pendingDeliveries.
 int32_t CountPendingSide1Deliveries();
 void ServiceDeliveries();
+
+// Every pending delivery of the producer loses its item and its marker's
+// pending bit (object removal). Placeholder: nothing.
+void CancelProducerDeliveries(uint32_t producerId);

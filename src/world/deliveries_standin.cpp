@@ -6,3 +6,5 @@
 int32_t CountPendingSide1Deliveries() { return gWorldLinks.pendingDeliveries; }
 
 void ServiceDeliveries() { TraceWorldStep("ServiceDeliveries"); }
+
+void CancelProducerDeliveries(uint32_t) {}

@@ -15,3 +15,13 @@ void ApplyAreaDamage(int32_t obj, int32_t radius, int32_t damage);
 // Live switches the settings feed: smoke trails and wreck effects drawn.
 extern int32_t gTrailsEnabled;
 extern int32_t gWreckEffectsEnabled;
+
+// Damage to whatever stands within the radius of the point. Placeholder:
+// counts (gAreaDamageCalls).
+void ApplyAreaDamageAtPoint(int32_t x, int32_t y, int32_t radius, int32_t damage);
+
+// Particle scripts. Placeholders: no scripts.
+// Reloads data\maps\Particle.sct.
+void LoadParticleScripts();
+// The slot of the script of exactly that name; 0 none.
+int32_t FindParticleScript(const char* name);

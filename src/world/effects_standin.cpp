@@ -14,3 +14,8 @@ void SpawnJamDevice(int32_t) {}
 void SpawnDamageSmoke(int32_t) { ++gWorldLinks.smokePuffs; }
 
 void ApplyAreaDamage(int32_t, int32_t, int32_t) {}
+
+void ApplyAreaDamageAtPoint(int32_t, int32_t, int32_t, int32_t) { ++gAreaDamageCalls; }
+
+void LoadParticleScripts() {}
+int32_t FindParticleScript(const char*) { return 0; }

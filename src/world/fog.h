@@ -10,7 +10,6 @@ void PrepareFogGrid();
 void FreeFogGrid();
 extern int32_t gFogMode;  // nonzero: fog of war is on
 void UpdateFog();
-void UpdateFog();
 // The fog value (0 unrevealed) at a world point.
 int32_t GetFogValue(int32_t x, int32_t y);
 void RevealFogCircle(int32_t x, int32_t y, int32_t value, int32_t radius);

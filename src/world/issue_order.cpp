@@ -6,7 +6,7 @@
 #include "world/alerts.h"
 #include "world/build_entries.h"
 #include "world/combat.h"
-#include "world/object_neighbours.h"
+#include "world/air_parks.h"
 #include "world/resource_record.h"
 #include "mission/skirmish_setup.h"
 #include "net/net_services.h"

@@ -6,7 +6,6 @@
 #include "world/lodge_records.h"
 #include "world/map_file_io.h"
 #include "world/map_files.h"
-#include "world/map_neighbours.h"
 #include "world/map_store.h"
 #include "world/path_cache.h"
 

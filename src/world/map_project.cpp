@@ -10,7 +10,6 @@
 #include "render/lights.h"
 #include "world/loading_progress.h"
 #include "world/map_files.h"
-#include "world/map_neighbours.h"
 #include "world/map_store.h"
 #include "world/map_tint.h"
 #include "world/object_slots.h"

@@ -9,6 +9,8 @@
 
 uint32_t gMapWidth;
 int32_t gMapWaterFlag;
+int32_t gNightMission;
+int32_t gWeather[3];
 uint32_t gMapHeight;
 uint32_t* gMapCells;
 int8_t* gHeightGrid;

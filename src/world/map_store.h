@@ -27,6 +27,10 @@ extern uint32_t* gMapCells;
 extern int8_t* gHeightGrid;
 // Reset to "Building %d" by every project load.
 extern char gBuildingNames[BUILDING_NAME_SLOTS][BUILDING_NAME_SIZE];
+// The mission's night and weather as the mission header (NIGHTMISSION) and
+// the trigger file (WEATHER) set them; map loading and the tick read them.
+extern int32_t gNightMission;
+extern int32_t gWeather[3];
 // The settings' water detail switch (1 at the higher detail levels).
 extern int32_t gMapWaterFlag;
 

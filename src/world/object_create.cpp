@@ -11,12 +11,12 @@
 #include "platform/saturate.h"
 #include "world/behaviour_table.h"
 #include "world/object_links.h"
-#include "world/object_neighbours.h"
+#include "world/unit_queries.h"
+#include "world/unit_services.h"
 #include "world/object_slots.h"
 #include "world/objects.h"
 #include "world/resource_store.h"
 #include "world/terrain_query.h"
-#include "world/unit_neighbours.h"
 #include "platform/angles.h"
 
 namespace {

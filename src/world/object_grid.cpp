@@ -7,7 +7,6 @@
 #include "world/fog.h"
 #include "world/map_store.h"
 #include "world/objects.h"
-#include "world/terrain_neighbours.h"
 #include "world/world_units.h"
 
 int16_t* gObjectGrid;

@@ -5,7 +5,7 @@
 #include "mission/skirmish_setup.h"
 #include "world/behaviour_table.h"
 #include "world/object_links.h"
-#include "world/object_neighbours.h"
+#include "world/unit_queries.h"
 #include "world/object_remove.h"
 #include "world/object_slots.h"
 #include "world/objects.h"

@@ -8,7 +8,7 @@
 #include "world/object_create.h"
 #include "world/objects.h"
 #include "world/overlay_store.h"
-#include "world/unit_neighbours.h"
+#include "world/unit_services.h"
 
 namespace {
 

@@ -8,11 +8,14 @@
 #include "world/resource_record.h"
 #include "world/behaviour_table.h"
 #include "world/object_create.h"
-#include "world/object_neighbours.h"
+#include "world/air_parks.h"
+#include "world/transports.h"
+#include "world/unit_groups.h"
+#include "world/unit_queries.h"
+#include "world/unit_services.h"
 #include "world/object_remove_internal.h"
 #include "world/object_slots.h"
 #include "world/objects.h"
-#include "world/unit_neighbours.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include "net/net_services.h"
 #include "render/lights.h"
 #include "render/view_transform.h"
-#include "world/object_neighbours.h"
+#include "world/deliveries.h"
 #include "world/object_remove_internal.h"
 #include "world/object_slots.h"
 #include "world/objects.h"

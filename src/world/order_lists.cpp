@@ -7,7 +7,6 @@
 #include "world/order_codes.h"
 #include "world/objects.h"
 #include "world/unit_motion.h"
-#include "world/unit_neighbours.h"
 #include "world/unit_queries.h"
 #include "world/world_trace.h"
 

@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "platform/memory.h"
-#include "world/map_neighbours.h"
 #include "world/map_store.h"
 #include "world/path_cache.h"
 #include "world/path_search.h"

@@ -1,8 +1,7 @@
 // The path cache and the deferred path requests as the path search sees
 // them. Stand-ins until their owner lands (path_cache_standin.cpp): nothing is
 // cached, every store answers slot 0 and every request gets number 1; the
-// calls are counted so tests can look. ClearPathCache lives in
-// map_neighbours.h.
+// calls are counted so tests can look.
 #pragma once
 #include <cstdint>
 

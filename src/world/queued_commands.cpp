@@ -11,7 +11,6 @@
 #include "world/objects.h"
 #include "world/order_codes.h"
 #include "world/order_lists.h"
-#include "world/unit_neighbours.h"
 #include "world/unit_queries.h"
 #include "world/world_tick.h"
 

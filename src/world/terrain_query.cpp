@@ -8,7 +8,6 @@
 #include "world/object_grid.h"
 #include "world/objects.h"
 #include "world/structure_footprint.h"
-#include "world/terrain_neighbours.h"
 #include "world/terrain_types.h"
 #include "world/tile_store.h"
 #include "world/unit_queries.h"

@@ -10,7 +10,7 @@
 #include "world/queued_commands.h"
 #include "world/unit_groups.h"
 #include "world/unit_motion.h"
-#include "world/unit_neighbours.h"
+#include "world/transports.h"
 #include "world/unit_queries.h"
 #include "world/world_tick.h"
 #include "world/world_trace.h"

@@ -7,3 +7,5 @@
 void UnloadPassenger(int32_t obj);
 void LeaveAssignedTransport(int32_t obj);
 void LeaveCarrier(int32_t obj);
+
+void RemovePassenger(int32_t obj);

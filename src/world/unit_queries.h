@@ -19,3 +19,16 @@ int32_t FindObjectNear(int32_t x, int32_t y, int32_t range);
 // excluded). Placeholder: gWorldLinks.pointOverObject; it keeps the widening
 // it was asked with in gWorldLinks.pointOverObjectWiden.
 bool IsPointOverObject(int32_t x, int32_t y, int32_t widen, int32_t exclude);
+
+// 1 while the object's screen cell lies on the render target (the drawing
+// code writes it each frame). Placeholder: always 1.
+int32_t IsObjectInView(int32_t obj);
+// TYPE 1..4, BUILDING or LANDBASE, or SUPPLY with a nonzero SPEED (built:
+// world/unit_queries.cpp).
+int32_t IsUnitOrBuildingType(int32_t resource);
+// TYPE LAND, SEA, AIR, SPECOPS or LANDBARRIER. Placeholder follows that test.
+int32_t IsCombatUnit(int32_t obj);
+// An aircraft taxiing, taking off, landing or in a manoeuvre. Placeholder: 0.
+int32_t IsAircraftBusy(int32_t obj);
+// The counted object leaves the unit statistics. Placeholder: nothing.
+void DecrementUnitCount(int32_t obj);

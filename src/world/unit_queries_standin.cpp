@@ -33,3 +33,16 @@ bool IsPointOverObject(int32_t, int32_t, int32_t widen, int32_t) {
   gWorldLinks.pointOverObjectWiden = widen;
   return gWorldLinks.pointOverObject != 0;
 }
+
+int32_t IsObjectInView(int32_t) { return 1; }
+
+int32_t IsCombatUnit(int32_t obj) {
+  if (!IsLiveObject(obj)) return 0;
+  int32_t r = gObjects[obj].resourceIndex;
+  if (r < 0 || r >= RESOURCE_SLOTS) return 0;
+  int32_t type = gResources[r].type;
+  return (type >= RESOURCE_LAND && type <= RESOURCE_SPECOPS) || type == RESOURCE_LANDBARRIER;
+}
+
+int32_t IsAircraftBusy(int32_t) { return 0; }
+void DecrementUnitCount(int32_t) {}

@@ -4,6 +4,8 @@
 #include "world/world_trace.h"
 
 WorldLinks gWorldLinks;
+LodgmentPassNeighbourCalls gLodgmentPassNeighbourCalls;
+int32_t gAreaDamageCalls;
 
 void ResetWorldLinks() {
   gWorldLinks = WorldLinks{};

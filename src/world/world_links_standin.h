@@ -17,3 +17,12 @@ struct WorldLinks {
 };
 extern WorldLinks gWorldLinks;
 void ResetWorldLinks();
+
+// What the lodgment pass's unit stand-ins (unit groups, air parks, combat) count.
+struct LodgmentPassNeighbourCalls {
+  int32_t memberResolves, taskForceResets, expansions, airParkAssigns, scudReloads;
+  int32_t lastExpanded, lastScud;
+};
+extern LodgmentPassNeighbourCalls gLodgmentPassNeighbourCalls;
+// Calls of ApplyAreaDamageAtPoint.
+extern int32_t gAreaDamageCalls;

@@ -12,7 +12,6 @@
 #include "world/deliveries.h"
 #include "world/fog.h"
 #include "world/object_grid.h"
-#include "world/object_neighbours.h"
 #include "world/order_lists.h"
 #include "world/path_requests.h"
 #include "world/unit_groups.h"

@@ -1,7 +1,6 @@
 #include "../map_store_reset.h"
 #include "fuzz_map_store.h"
 
-#include "world/map_neighbours.h"
 #include "world/map_store.h"
 #include "world/objects.h"
 #include "world/overlay_store.h"

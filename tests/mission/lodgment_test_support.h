@@ -6,10 +6,9 @@
 #include "mission/keyword_file.h"
 #include "mission/mission_lodgments.h"
 #include "mission/mission_packages.h"
-#include "world/map_neighbours.h"
+#include "world/map_store.h"
+#include "world/world_links_standin.h"
 #include "world/object_test_support.h"
-#include "world/unit_neighbours.h"
-#include "world/unit_neighbours_standin.h"
 
 class LodgmentWorld : public ObjectWorld {
  protected:

@@ -5,7 +5,7 @@
 #include "lodgment_test_support.h"
 #include "mission/mission_sides.h"
 #include "world/behaviour_table.h"
-#include "world/unit_neighbours_standin.h"
+#include "world/world_links_standin.h"
 
 namespace {
 

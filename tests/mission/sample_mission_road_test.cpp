@@ -26,7 +26,6 @@
 #include "world/map_files.h"
 #include "world/map_store.h"
 #include "world/object_grid.h"
-#include "world/object_neighbours.h"
 #include "world/object_remove.h"
 #include "world/object_test_support.h"
 #include "world/overlay_store.h"

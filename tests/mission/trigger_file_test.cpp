@@ -9,7 +9,7 @@
 #include "mission/mission_header.h"
 #include "shell/popups.h"
 #include "world/fog.h"
-#include "world/map_neighbours.h"
+#include "world/map_store.h"
 
 namespace {
 

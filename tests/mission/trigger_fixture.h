@@ -19,7 +19,6 @@
 #include "shell/popups.h"
 #include "trigger_writer.h"
 #include "world/fog.h"
-#include "world/map_neighbours.h"
 #include "world/map_store.h"
 #include "world/object_slots.h"
 #include "world/world_tick.h"

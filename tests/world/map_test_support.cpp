@@ -6,7 +6,6 @@
 #include <fstream>
 
 #include "platform/memory.h"
-#include "world/map_neighbours.h"
 #include "world/map_store.h"
 #include "world/objects.h"
 #include "world/overlay_store.h"

@@ -15,7 +15,7 @@
 #include "sound_writers.h"
 #include "world/ambience.h"
 #include "world/order_world.h"
-#include "world/terrain_neighbours.h"
+#include "world/tile_drawing.h"
 #include "world/tile_store.h"
 
 namespace {

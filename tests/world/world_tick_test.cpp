@@ -5,7 +5,7 @@
 
 #include "net/net_services.h"
 #include "net/net_services_standin.h"
-#include "world/map_neighbours.h"
+#include "world/map_store.h"
 #include "world/world_links_standin.h"
 #include "world/world_trace.h"
 

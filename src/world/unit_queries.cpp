@@ -1,7 +1,7 @@
-#include "world/unit_neighbours.h"
+// The unit queries that are built; the rest are in unit_queries_standin.cpp.
+#include "world/unit_queries.h"
 
 #include "world/resource_record.h"
-#include "world/objects.h"
 
 int32_t IsUnitOrBuildingType(int32_t resource) {
   if (resource < 0 || resource >= RESOURCE_SLOTS) return 0;

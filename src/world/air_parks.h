@@ -1,0 +1,13 @@
+// Air parks and runways as object removal, the order paths and the mission's
+// lodgment pass call them: runway reservations and air-park markers.
+// Stand-ins until the owner lands (world/air_parks_standin.cpp); the counters
+// they keep for tests are in world/world_links_standin.h.
+#pragma once
+#include <cstdint>
+
+// Clears the runway entries naming obj; with renumber, larger entries move down.
+void ReleaseRunwaySlots(int32_t obj, int32_t renumber);
+void RenumberAirParkMarkers(int32_t obj);
+void ReleaseAirParkMarker(int32_t obj);
+// The lodgment pass's last step: every aircraft to its air-park marker.
+void AssignAllAirParkMarkers();
