@@ -96,6 +96,26 @@ struct Values {
   int32_t depth, u, v, red, green, blue;
 };
 
+// A value k steps along a span. Steps are steep on thin slivers, so the product
+// is taken wide; the result lies between the span's ends and fits again.
+inline int32_t Advance(int32_t value, int32_t step, int32_t k) {
+  return static_cast<int32_t>(static_cast<int64_t>(value) + static_cast<int64_t>(step) * k);
+}
+
+template <class M>
+inline void AdvanceValues(Values* a, const Values& s, int32_t k) {
+  if constexpr (M::kDepth) a->depth = Advance(a->depth, s.depth, k);
+  if constexpr (M::kTexture) {
+    a->u = Advance(a->u, s.u, k);
+    a->v = Advance(a->v, s.v, k);
+  }
+  if constexpr (M::kColour) {
+    a->red = Advance(a->red, s.red, k);
+    a->green = Advance(a->green, s.green, k);
+    a->blue = Advance(a->blue, s.blue, k);
+  }
+}
+
 template <class M>
 inline void StepValues(Values* a, const Values& s) {
   if constexpr (M::kDepth) a->depth += s.depth;
@@ -256,8 +276,8 @@ inline void SpanByAccess(const Triangle& t, uint16_t* dst, int16_t* zb, int32_t 
     int32_t uLimit = t.texRow << kFixShift, vLimit = t.texHeight << kFixShift;
     Values end = last;
     if (!snapLast) {
-      end.u = a.u + s.u * (count - 1);
-      end.v = a.v + s.v * (count - 1);
+      end.u = Advance(a.u, s.u, count - 1);
+      end.v = Advance(a.v, s.v, count - 1);
     }
     bool inside = a.u >= 0 && a.u < uLimit && a.v >= 0 && a.v < vLimit && end.u >= 0 && end.u < uLimit &&
                   end.v >= 0 && end.v < vLimit;
@@ -285,21 +305,18 @@ inline void DrawRow(const Triangle& t, int32_t row, const EdgeRow& l, const Edge
   }
   int32_t n = x1 - x0;
   if (n <= 0) return;
+  int32_t cut = x0 < t.clipLeft ? t.clipLeft - x0 : 0;
+  bool snapLast = x1 <= t.clipRight;
+  int32_t count = (snapLast ? x1 : t.clipRight) - (x0 + cut);
+  if (count <= 0) return;
   Values a{l.depth, l.u, l.v, l.red, l.green, l.blue};
   Values s = SpanSteps<M>(l, r, n);
-  if (x0 < t.clipLeft) {
-    int32_t cut = t.clipLeft - x0;
-    Values c{s.depth * cut, s.u * cut, s.v * cut, s.red * cut, s.green * cut, s.blue * cut};
-    StepValues<M>(&a, c);
-    x0 = t.clipLeft;
+  if (cut > 0) {
+    // The cut lies inside the span, so the values stay between the span's two
+    // ends; only the product needs the wider type.
+    AdvanceValues<M>(&a, s, cut);
+    x0 += cut;
   }
-  bool snapLast = true;
-  if (x1 > t.clipRight) {
-    x1 = t.clipRight;
-    snapLast = false;
-  }
-  int32_t count = x1 - x0;
-  if (count <= 0) return;
   Values last{r.depth, r.u, r.v, r.red, r.green, r.blue};
   uint16_t* dst = t.target + static_cast<int64_t>(row) * t.pitch + x0;
   int16_t* zb = M::kDepth ? t.depth + static_cast<int64_t>(row) * t.pitch + x0 : nullptr;

@@ -38,3 +38,7 @@ int32_t IsCombatUnit(int32_t obj);
 int32_t IsAircraftBusy(int32_t obj);
 // The counted object leaves the unit statistics. Placeholder: nothing.
 void DecrementUnitCount(int32_t obj);
+
+// The scripts' lookup: the slot of the live object with that unique id, or 0.
+// Placeholder: a scan of the live slots (the real lookup also keeps a cache).
+int32_t VadaFindObjectByUniqueId(int32_t id);

@@ -233,7 +233,7 @@ void AddRepros(const fs::path& repro) {
   const std::map<std::string, std::string> byFolder = {
       {"sprite", "fuzz_sprite"},       {"settings", "fuzz_settings"}, {"tuning", "fuzz_tuning_file"},
       {"vada", "fuzz_vada"},           {"cmdline", "fuzz_command_line"}, {"comd", "fuzz_comd"},
-      {"map", "fuzz_map_file"},        {"mission", "fuzz_mission_file"},
+      {"map", "fuzz_map_file"},        {"mission", "fuzz_mission_file"}, {"raster", "fuzz_raster"},
   };
   for (const auto& [folder, target] : byFolder) {
     fs::path dir = repro / folder;
