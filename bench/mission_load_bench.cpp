@@ -44,8 +44,8 @@ void NoteOpen(const char* host) {
 void LoadFirstMission() {
   FreeTileTables();
   AllocateTileTables();
-  LoadMissionTriggersAndHeader(1);
-  LoadMission(1);
+  LoadMissionTriggersAndHeader(0);
+  LoadMission(0);
   if (gMapProjectName[0]) LoadMapProject(gMapProjectName);
   InitMapGrids();
   StartMissionObjects();
@@ -86,7 +86,7 @@ void BM_LoadFirstSampleMissionBesideRawRead(benchmark::State& state) {
   fs::path previous = fs::current_path();
   fs::current_path(folder);
   InitAngleMath();
-  gCurrentMission = 1;
+  gCurrentMission = 0;  // the sample mission: files 00
   gOpened.clear();
   gOpens = 0;
   OsSetOpenObserver(NoteOpen);

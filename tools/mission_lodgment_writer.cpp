@@ -72,6 +72,30 @@ const SampleResource kSampleResources[] = {
     {"US_Transport", "TRANSPORT", 0, {"SPEED 2.0"}},
     {"US_Harbour", "BUILDING", 0, {"BUILD_TERRAIN SHORESIDETERRAIN"}},
     {"Dummy", "GENERIC", 0, {}},
+    // One of each unit class the unit rules tell apart (see SampleClassUnits).
+    {"US_Jeep", "LAND", 2, {"SPEED 3.0"}},
+    {"US_APC", "LAND", 3, {"SPEED 1.2"}},
+    {"US_Hovercraft", "LAND", 45, {"SPEED 3.0", "OCEAN 1.0", "RIVER 1.0"}},
+    {"US_Patrol_Boat", "SEA", 4, {"SPEED 4.0"}},
+    {"US_Destroyer", "SEA", 5, {"SPEED 2.0"}},
+    {"US_Submarine", "SEA", 6, {"SPEED 2.0"}},
+    {"US_Helicopter", "AIR", 7, {"SPEED 5.0", "AIR_AMMO 4"}},
+    {"US_Fighter", "AIR", 8, {"SPEED 9.0", "AIR_AMMO 2"}},
+    {"US_Barracks", "BUILDING", 0, {"SHIELD 20 1"}},
+    {"US_Supply_Truck", "SUPPLY", 9, {"SPEED 2.0"}},
+};
+
+// Ids 501.. in this order; land units on the western plain, boats in the
+// sea east of the coast (x 1024 on), the aircraft parked on the ground.
+struct SampleClassUnit {
+  const char* resource;
+  int32_t x, y, behaviour;
+};
+const SampleClassUnit kSampleClassUnits[] = {
+    {"US_Infantry", 120, 640, 0},    {"US_Jeep", 160, 640, 0},        {"US_APC", 200, 660, 0},
+    {"US_Hovercraft", 240, 640, 0},  {"US_Patrol_Boat", 1100, 200, 0}, {"US_Destroyer", 1160, 300, 0},
+    {"US_Submarine", 1220, 400, 0},  {"US_Helicopter", 100, 420, 2},   {"US_Fighter", 160, 420, 1},
+    {"US_Barracks", 560, 640, 0},    {"US_Supply_Truck", 300, 640, 0},
 };
 
 }  // namespace
@@ -142,6 +166,12 @@ std::vector<MissionLodgment> SampleMissionLodgments() {
   MissionLodgment harbour = Placed("US_Harbour", 960, 400, 1, 401);
   harbour.heading = 1034;
   v.push_back(harbour);
+  uint32_t id = SAMPLE_CLASS_FIRST_ID;
+  for (const SampleClassUnit& u : kSampleClassUnits) {
+    MissionLodgment o = Placed(u.resource, u.x, u.y, 1, id++);
+    o.behaviour = u.behaviour;  // 1 plane, 2 helicopter: their home behaviour
+    v.push_back(o);
+  }
   return v;
 }
 

@@ -35,8 +35,13 @@ std::string FormatSimpleResourceBlock(const std::string& name, const std::string
                                       const std::vector<std::string>& extraLines = {});
 
 // The first sample mission's objects: start markers, headquarters scripts,
-// the enemy target group, a carrier with a passenger named before it, and a
-// shoreside building. Every object a script or trigger names has an EXTRA id.
+// the enemy target group, a carrier with a passenger named before it, a
+// shoreside building, and one side-1 unit of each class (infantry, wheeled
+// and tracked vehicle, hovercraft, boat, ship, submarine, helicopter, plane,
+// building, supply unit) with ids SAMPLE_CLASS_FIRST_ID.. in that order.
+// Every object a script or trigger names has an EXTRA id.
+constexpr uint32_t SAMPLE_CLASS_FIRST_ID = 501;
+constexpr int32_t SAMPLE_CLASS_COUNT = 11;
 std::vector<MissionLodgment> SampleMissionLodgments();
 // Appends the sample objects (and the resource blocks they need that the
 // file does not define yet) to root/data/missions/miss00.mis.

@@ -17,6 +17,7 @@
 #include "sprite_writers.h"
 #include "popup_art_writer.h"
 #include "shell_font_sheets.h"
+#include "sample_models.h"
 
 namespace fs = std::filesystem;
 
@@ -24,7 +25,7 @@ namespace {
 
 const char* const kFolders[] = {
     "data",          "data/maps",   "data/missions", "data/sounds", "data/fonts", "data/cursor",
-    "data/gamesave", "data/idc",    "data/SBMS",     "data/taunts",   "vids",
+    "data/gamesave", "data/idc",    "data/SBMS",     "data/taunts",   "data/models",   "vids",
 };
 
 bool WriteFolders(const std::string& root, std::string* error) {
@@ -54,6 +55,7 @@ const SampleWriter kWriters[] = {
     WritePopupArt,
     WriteShellFontSheets,
     WriteSampleTriggers,
+    WriteSampleModels,
     // Appends to the first mission file, so it runs after the writer of the
     // mission definitions.
     WriteSampleMissionLodgments,

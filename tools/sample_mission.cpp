@@ -15,16 +15,28 @@ namespace {
 struct SampleUnit {
   const char* name;
   const char* type;
-  uint16_t colour;  // of its 2 x 2 picture
+  uint16_t colour;     // of its 2 x 2 picture
+  const char* model;   // its sample model under data\models, or none (a picture)
 };
 
 // The first resource is a throwaway: index 0 also means "none".
 const SampleUnit kUnits[] = {
-    {"Placeholder", "GENERIC", 0x0000},   {"Jeep", "LAND", 0x03E0},         {"Gunboat", "SEA", 0x001F},
-    {"Fighter", "AIR", 0x7FE0},           {"Commando", "SPECOPS", 0x4210},  {"Depot", "BUILDING", 0x6318},
-    {"Shell", "PROJECTILE", 0x7C00},      {"Bridge", "BRIDGE", 0x2108},     {"Missile", "GUIDEDMISSILE", 0x7C1F},
-    {"Chopper", "TRANSPORT", 0x3DEF},     {"Truck", "SUPPLY", 0x5294},      {"Wall", "BARRIER", 0x1084},
-    {"Bullet", "SMALLBULLET", 0x7FFF},    {"Headquarters", "LANDBASE", 0x4A52}, {"Fence", "LANDBARRIER", 0x0C63},
+    {"Placeholder", "GENERIC", 0x0000, nullptr},
+    {"Jeep", "LAND", 0x03E0, "jeep"},
+    {"Gunboat", "SEA", 0x001F, "gunboat"},
+    {"Fighter", "AIR", 0x7FE0, "fighter"},
+    {"Commando", "SPECOPS", 0x4210, nullptr},
+    {"Depot", "BUILDING", 0x6318, "depot"},
+    {"Shell", "PROJECTILE", 0x7C00, nullptr},
+    {"Bridge", "BRIDGE", 0x2108, nullptr},
+    {"Missile", "GUIDEDMISSILE", 0x7C1F, nullptr},
+    {"Chopper", "TRANSPORT", 0x3DEF, "chopper"},
+    {"Truck", "SUPPLY", 0x5294, "truck"},
+    {"Wall", "BARRIER", 0x1084, "wall"},
+    {"Bullet", "SMALLBULLET", 0x7FFF, nullptr},
+    {"Headquarters", "LANDBASE", 0x4A52, "headquarters"},
+    {"Fence", "LANDBARRIER", 0x0C63, nullptr},
+    {"Tank", "LAND", 0x2A06, "tank"},
 };
 
 std::string ArtPath(const std::string& name, const char* extension) {
@@ -33,7 +45,13 @@ std::string ArtPath(const std::string& name, const char* extension) {
 
 MissionBlock UnitBlock(const SampleUnit& u) {
   MissionBlock b{"UNIQUE_RESOURCE", u.name, "", {}};
-  b.lines.push_back("2DFILE " + ArtPath(u.name, ".tga"));
+  if (u.model != nullptr) {
+    // Painted with team pattern 0, lit by face, casting shadow image 0.
+    b.lines.push_back("MODELCAMMOTEXTURE 0");
+    b.lines.push_back(std::string("3DFILE data\\models\\") + u.model + ".BSE 2.0 0 1 1.0 1.0 1.0 512 400 640 0");
+  } else {
+    b.lines.push_back("2DFILE " + ArtPath(u.name, ".tga"));
+  }
   b.lines.push_back(std::string("TYPE ") + u.type);
   b.lines.push_back(std::string("DESC A_sample_") + u.name);
   b.lines.push_back("SPEED 2.5");
@@ -54,6 +72,11 @@ MissionFile SampleMissionFile() {
       "NIGHTMISSION 0",
       "TILESET 1",
       "COMMANDSOUNDEFX " + ArtPath("select", ".vag") + " LAND UNITSELECT",
+      // The four team patterns; no companion images.
+      "CAMMOTEXTURE data\\models\\cammo0.tga data\\models\\nocompanion.tga 0",
+      "CAMMOTEXTURE data\\models\\cammo1.tga data\\models\\nocompanion.tga 1",
+      "CAMMOTEXTURE data\\models\\cammo2.tga data\\models\\nocompanion.tga 2",
+      "CAMMOTEXTURE data\\models\\cammo3.tga data\\models\\nocompanion.tga 3",
   };
   // Names are looked up as they are read: the trail and the build list come
   // before the units that name them (after the throwaway first resource).
@@ -63,6 +86,8 @@ MissionFile SampleMissionFile() {
   units[1].lines.push_back("GROUNDTRAIL Dust Dust 4");
   units[5].lines.push_back("BUILDING_LIST DepotList");
   units[5].lines.push_back("ICON " + ArtPath("Depot", ".tga"));
+  // The tank's turret turns on its own: a child model at the same origin.
+  units.back().lines.push_back("3DCHILD data\\models\\tankturret.BSE 2.0");
   m.blocks.push_back(units[0]);
   m.blocks.push_back({"TRAIL_RESOURCE", "Dust", "", {"2DANIM " + ArtPath("dust", ".spt")}});
   m.blocks.push_back({"BUILD_LIST", "DepotList", "",
@@ -85,7 +110,7 @@ bool WriteSampleMissions(const std::string& root, std::string* error) {
       return false;
   }
   if (!WriteFileBytes(art + "dust.spt", MakeSpriteAnimation(std::vector<SpriteFrameSpec>(2, MakeFlatFrame(2, 2, 0x5294, 0x5294)), SpriteStorage::Plain), error)) return false;
-  if (!WriteBytesFile(art + "select.vag", BuildZeruBytes(MakeSine(2205, 22050, 440.0f, 0.3f), 1, 22050), error))
+  if (!WriteBytesFile(art + "select.vag", BuildZeruBytes(MakeSine(2205, 22050, 440.0f, 0.3f * 32767.0f), 1, 22050), error))
     return false;
   return WriteMissionFile(MissionFilePath(root, 0), SampleMissionFile(), error);
 }

@@ -14,7 +14,7 @@ std::vector<uint8_t> BuildZeruBytes(const std::vector<int16_t>& pcm, uint16_t ch
 
 bool WriteBytesFile(const std::string& path, const std::vector<uint8_t>& bytes, std::string* error);
 
-// Test signals.
+// Test signals. The amplitude is in sample units (32767 full scale).
 std::vector<int16_t> MakeSine(uint32_t frames, uint32_t rate, float hz, float amplitude);
 
 // The sound of a built-in cue id (1..67): tones, noise bursts and chords,

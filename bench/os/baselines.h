@@ -11,6 +11,16 @@ bool BaselineSdlOpen(int32_t w, int32_t h);
 void BaselineSdlUpload(const uint16_t* pixels, int32_t pitch);
 // The same, then the texture drawn over the whole output and presented.
 void BaselineSdlUploadAndShow(const uint16_t* pixels, int32_t pitch);
+// The same path as the display device with no game code: a streaming
+// texture of the format the device uses (bits per pixel and masks of its
+// lock), the frame uploaded ready-made, the window cleared, the texture drawn
+// into the device's letterboxed rectangle, presented.
+bool BaselineSdlOpenLike(int32_t w, int32_t h, int32_t bytesPerPixel, uint32_t red, uint32_t green, uint32_t blue);
+void BaselineSdlShowLike(const void* pixels, int32_t pitch);
+// Waits until the renderer has drawn everything asked of it (one pixel read
+// back). A GPU-style renderer finishes a present while the next frame has
+// begun; fenced on both sides, each pays for its own drawing.
+void BaselineSdlFinish();
 void BaselineSdlClose();
 // The renderer's name and the texture formats it lists, for the report.
 const char* BaselineSdlRendererName();
@@ -23,3 +33,16 @@ bool BaselineSsiOpen(int32_t channels, int32_t rate);
 // written (all channels), -1 on failure.
 int64_t BaselineSsiDecode(const uint8_t* data, size_t bytes, int16_t* out, size_t capacity);
 void BaselineSsiClose();
+
+// Mesa's llvmpipe on one thread (LP_NUM_THREADS=0) through EGL without a
+// surface: a w x h frame of 5-6-5 colour and 16-bit depth, and the texture
+// (1-5-5-5 texels, 0 transparent) drawn point-sampled, keyed and depth-tested.
+// False when EGL, a GL context or llvmpipe itself is not there.
+bool BaselineGlOpen(int32_t w, int32_t h, const uint16_t* texels, int32_t texW, int32_t texH);
+const char* BaselineGlRenderer();
+// Clears colour and depth, draws the triangles (per vertex x, y in pixels,
+// depth 0..1, u, v in texels) and waits until they are drawn.
+void BaselineGlDraw(const float* vertices, int32_t triangleCount);
+// Pixels of the last frame that are not the clear colour.
+int64_t BaselineGlCoveredPixels();
+void BaselineGlClose();

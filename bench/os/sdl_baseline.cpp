@@ -11,6 +11,7 @@ SDL_Texture* gTexture = nullptr;
 SDL_Renderer* gRenderer = nullptr;
 bool gOwnRenderer = false;
 std::string gFormats;
+int32_t gTexW = 0, gTexH = 0;
 
 }  // namespace
 
@@ -32,6 +33,42 @@ void BaselineSdlUploadAndShow(const uint16_t* pixels, int32_t pitch) {
   SDL_UpdateTexture(gTexture, nullptr, pixels, pitch);
   SDL_RenderCopy(gRenderer, gTexture, nullptr, nullptr);
   SDL_RenderPresent(gRenderer);
+}
+
+bool BaselineSdlOpenLike(int32_t w, int32_t h, int32_t bytesPerPixel, uint32_t red, uint32_t green, uint32_t blue) {
+  if (!BaselineSdlOpen(w, h)) return false;
+  SDL_DestroyTexture(gTexture);
+  Uint32 format = SDL_MasksToPixelFormatEnum(bytesPerPixel * 8, red, green, blue, 0);
+  gTexture = SDL_CreateTexture(gRenderer, format, SDL_TEXTUREACCESS_STREAMING, w, h);
+  if (gTexture) SDL_SetTextureBlendMode(gTexture, SDL_BLENDMODE_NONE);
+  gTexW = w;
+  gTexH = h;
+  return gTexture != nullptr;
+}
+
+void BaselineSdlShowLike(const void* pixels, int32_t pitch) {
+  int ow = 0, oh = 0;
+  SDL_GetRendererOutputSize(gRenderer, &ow, &oh);
+  SDL_Rect r = {0, 0, gTexW, gTexH};
+  if (ow > 0 && oh > 0) {
+    int64_t w = ow, h = static_cast<int64_t>(ow) * gTexH / gTexW;
+    if (h > oh) {
+      h = oh;
+      w = static_cast<int64_t>(oh) * gTexW / gTexH;
+    }
+    r = {static_cast<int>((ow - w) / 2), static_cast<int>((oh - h) / 2), static_cast<int>(w), static_cast<int>(h)};
+  }
+  SDL_UpdateTexture(gTexture, nullptr, pixels, pitch);
+  SDL_SetRenderDrawColor(gRenderer, 0, 0, 0, 255);
+  SDL_RenderClear(gRenderer);
+  SDL_RenderCopy(gRenderer, gTexture, nullptr, &r);
+  SDL_RenderPresent(gRenderer);
+}
+
+void BaselineSdlFinish() {
+  Uint32 pixel = 0;
+  SDL_Rect one = {0, 0, 1, 1};
+  SDL_RenderReadPixels(gRenderer, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
 }
 
 void BaselineSdlClose() {

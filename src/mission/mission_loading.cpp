@@ -112,6 +112,8 @@ int32_t LoadMissionHeader(int32_t mission) {
 
 int32_t LoadMissionTriggersAndHeader(int32_t mission) {
   OsFileBatch batch;
+  // A mission without MENUPAGE has no briefing, whatever the last one had.
+  gMenuPageName[0] = 0;
   NoteStep("clear-tables");
   ClearBuildLists();
   FreePackageTables();

@@ -25,7 +25,8 @@ void MissionFilePath(int32_t mission, const char* extension, char* out);
 int32_t ReadMissionHeader(const char* path);
 // The header from miss<nn>.fis when it exists, else from miss<nn>.mis. 0.
 int32_t LoadMissionHeader(int32_t mission);
-// First step of a mission start: cleared tables, the trigger file, the header. 0.
+// First step of a mission start: the briefing page name emptied, cleared
+// tables, the trigger file, the header. 0.
 int32_t LoadMissionTriggersAndHeader(int32_t mission);
 // Second step: cleared again, the trigger file again, the definitions with
 // the player passes of network and skirmish games, the build lists. 0.

@@ -21,6 +21,3 @@ void ReadObjectiveMessage(const char* line);
 void ReadObjectiveFlag(const char* line);
 // Reads lines up to the one holding OBJECTIVETEXTEND into gObjectiveLines.
 void ReadObjectiveTextBlock(KeywordFile* kf);
-// Wraps text at width columns, indenting every line after the first by
-// indent blanks; the result, cut to size - 1 characters, goes to out.
-void WrapObjectiveText(const char* text, int32_t width, int32_t indent, char* out, int32_t size);

@@ -7,6 +7,7 @@
 #include "world/resource_record.h"
 #include "world/map_store.h"
 #include "world/objects.h"
+#include "world/order_codes.h"
 
 TriggerLinkState gTriggerLinks = {};
 
@@ -24,18 +25,25 @@ bool TriggerLinkRunsWaitAndDefend(int32_t object) {
 
 bool TriggerLinkIsOutsideMap(int32_t object, int32_t margin) {
   if (!IsValidSlot(object)) return true;
-  const float edge = static_cast<float>(margin) * static_cast<float>(MAP_CELL_UNITS);
-  const float w = static_cast<float>(gMapWidth * MAP_CELL_UNITS);
-  const float h = static_cast<float>(gMapHeight * MAP_CELL_UNITS);
+  // World units, bounds exclusive on every side; a negative margin shrinks the map.
+  const float m = static_cast<float>(margin);
+  const float w = static_cast<float>(gMapWidth) * static_cast<float>(MAP_CELL_UNITS) + m;
+  const float h = static_cast<float>(gMapHeight) * static_cast<float>(MAP_CELL_UNITS) + m;
   const PlacementRecord& p = gPlacements[object];
-  return p.x < edge || p.y < edge || p.x > w - edge || p.y > h - edge;
+  const bool inside = -m < p.x && -m < p.y && p.x < w && p.y < h;
+  return !inside;
 }
 
 bool TriggerLinkIsArmedIdleUnit(int32_t object) {
   if (!IsLiveObject(object)) return false;
-  int32_t r = gObjects[object].resourceIndex;
-  if (r < 0 || r >= gResourceCount) return false;
-  int32_t type = gResources[r].type;
-  if (type != RESOURCE_LAND && type != RESOURCE_SEA && type != RESOURCE_AIR) return false;
-  return gObjects[object].slotWeapon[0] > 0;
+  const ObjectRecord& o = gObjects[object];
+  if (o.resourceIndex < 0 || o.resourceIndex >= gResourceCount) return false;
+  if (o.primaryCommand == ROLE_BUILD || o.transportState != 0) return false;
+  // Armed for its class: aircraft carry their weapon in slot 0, land and sea units in slot 2.
+  switch (gResources[o.resourceIndex].type) {
+    case RESOURCE_AIR: return o.slotWeapon[0] > 0;
+    case RESOURCE_LAND:
+    case RESOURCE_SEA: return o.slotWeapon[2] > 0;
+    default: return false;
+  }
 }

@@ -23,9 +23,10 @@ bool TriggerLinkSidesExchanged();
 // True while the object runs the Wait And Defend behaviour. Stand-in: the
 // object is in gTriggerLinks.waitAndDefend (a list of up to 8 slots).
 bool TriggerLinkRunsWaitAndDefend(int32_t object);
-// True when the object lies outside the map by more than margin cells.
-// Stand-in: its position against the map size in gMapWidth x gMapHeight.
+// True unless the object's position lies strictly inside the map grown by
+// margin world units on every side (a negative margin shrinks it).
 bool TriggerLinkIsOutsideMap(int32_t object, int32_t margin);
-// True for an armed unit that stands idle. Stand-in: a live unit of TYPE
-// LAND, SEA or AIR with a weapon in slot 0.
+// True for a live unit that is no builder, is armed for its class (TYPE AIR
+// with a weapon in slot 0, TYPE LAND or SEA with one in slot 2) and is in no
+// transport relation.
 bool TriggerLinkIsArmedIdleUnit(int32_t object);

@@ -18,6 +18,8 @@
 #include "world/map_store.h"
 #include "world/objects.h"
 #include "world/world_tick.h"
+#include "world/path_requests.h"
+#include "world/combat.h"
 
 namespace {
 

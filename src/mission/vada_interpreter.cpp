@@ -7,6 +7,7 @@
 #include "mission/vada_slots.h"
 #include "shell/popups.h"
 #include "world/objects.h"
+#include "world/unit_queries.h"
 
 int32_t gBuildSearchRunning = 0;
 int32_t gLastEnemySupplyThreshold = 0;

@@ -9,24 +9,12 @@
 #pragma once
 #include <cstdint>
 
-// ---- objects
-
-// The slot of the object with that unique id, or 0 when none. Placeholder: a
-// scan of the live slots (the real lookup also keeps a cache).
-int32_t VadaFindObjectByUniqueId(int32_t id);
-
-// ---- map
-
-// PATHOK's second chance once the straight line is blocked: a path for the
-// object to (x, y) can be planned. Placeholder until path following lands:
-// no path is ever planned.
-bool VadaCanPlanPath(int32_t object, int32_t x, int32_t y);
+// The object lookup by id is world/unit_queries.h's (VadaFindObjectByUniqueId),
+// path planning world/path_requests.h's (VadaCanPlanPath), the kill ring
+// world/combat.h's (VadaTakeKilledResource).
 
 // ---- mission state
 
-// Looks up a resource in the ring of recent kills, consuming the entry found;
-// true when it was there. Placeholder: never.
-bool VadaTakeKilledResource(int32_t resource);
 // The phase, trigger-outcome and trigger-check calls are mission/mission_outcome.h's.
 // The SUPPLY_AMOUNT game option (the game options answer, shell/game_options.cpp).
 int32_t VadaSupplyAmountOption();

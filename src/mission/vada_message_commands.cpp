@@ -16,6 +16,7 @@
 #include "shell/popups.h"
 #include "world/objects.h"
 #include "world/selection.h"
+#include "world/unit_queries.h"
 
 namespace {
 

@@ -3,6 +3,8 @@
 // calls do nothing.
 //
 // State: for the program; the player tables are zero until a session starts.
+// The services are stand-ins until the network code lands
+// (net/net_services_standin.cpp; what they count: net_services_standin.h).
 #pragma once
 #include <cstdint>
 

@@ -70,6 +70,9 @@ struct OsNullDisplayFaults {
   bool failLock;
   bool failFrontLock;
   bool format565;
+  // A 32-bit surface: X8R8G8B8, or 10-10-10 masks (0x3FF00000, 0xFFC00, 0x3FF).
+  bool format888;
+  bool format101010;
 };
 void OsForceNullDisplay(bool on);
 void OsSetNullDisplayFaults(const OsNullDisplayFaults& faults);

@@ -16,6 +16,8 @@ int32_t gFlips = 0, gFullscreen = 0;
 int32_t gPaints = 0, gPaintX = 0, gPaintY = 0, gPaintW = 0, gPaintH = 0;
 uint16_t gPaintFirstPixel = 0;
 
+int32_t BytesPerPixel() { return gFaults.format888 || gFaults.format101010 ? 4 : 2; }
+
 void FreeSurfaces() {
   std::free(gSurface);
   std::free(gFront);
@@ -35,7 +37,7 @@ bool SetFullscreen(int32_t w, int32_t h, int32_t bpp) {
   FreeSurfaces();
   if (gFaults.failFullscreen || bpp != 16) return false;
   // A pitch wider than the row, as display surfaces often have.
-  gPitch = w * 2 + 64;
+  gPitch = w * BytesPerPixel() + 64;
   size_t bytes = static_cast<size_t>(gPitch) * static_cast<size_t>(h);
   gSurface = static_cast<uint8_t*>(std::calloc(bytes, 1));
   gFront = static_cast<uint8_t*>(std::calloc(bytes, 1));
@@ -59,8 +61,12 @@ void RestoreSurfaces() {}
 void Describe(uint8_t* pixels, OsSurfaceLock* out) {
   out->pixels = pixels;
   out->pitch = gPitch;
-  out->bytesPerPixel = 2;
-  if (gFaults.format565) {
+  out->bytesPerPixel = BytesPerPixel();
+  if (gFaults.format888) {
+    out->redMask = 0xFF0000, out->greenMask = 0x00FF00, out->blueMask = 0x0000FF;
+  } else if (gFaults.format101010) {
+    out->redMask = 0x3FF00000, out->greenMask = 0x000FFC00, out->blueMask = 0x000003FF;
+  } else if (gFaults.format565) {
     out->redMask = 0xF800, out->greenMask = 0x07E0, out->blueMask = 0x001F;
   } else {
     out->redMask = 0x7C00, out->greenMask = 0x03E0, out->blueMask = 0x001F;
@@ -76,7 +82,7 @@ bool Lock(OsSurfaceLock* out) {
 void Unlock() {}
 
 bool Upload(const uint16_t* pixels, int32_t pitch) {
-  if (!gSurface || gFaults.failLock || gFaults.format565) return false;
+  if (!gSurface || gFaults.failLock || gFaults.format565 || BytesPerPixel() != 2) return false;
   size_t row = static_cast<size_t>(gWidth) * 2;
   const auto* src = reinterpret_cast<const uint8_t*>(pixels);
   for (int32_t y = 0; y < gHeight; ++y)

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <system_error>
 
 namespace {
@@ -30,6 +31,18 @@ bool gRootSet[OS_ROOT_SLOTS];
 std::map<std::string, std::vector<std::string>> gListings;
 OsOpenObserver gOpenObserver = nullptr;
 int32_t gFileBatchDepth = 0;
+// Inside a file batch: sizes and whole contents of files already asked for,
+// by host path (files up to kKeptFileBytes), and the files opened for writing
+// during the batch, which are never kept.
+constexpr int64_t kKeptFileBytes = 1 << 20;
+std::map<std::string, int64_t> gBatchSizes;
+std::map<std::string, std::vector<uint8_t>> gBatchContents;
+std::set<std::string> gBatchWritten;
+
+void ForgetBatchFiles() {
+  gBatchSizes.clear();
+  gBatchContents.clear();
+}
 
 void NoteOpened(const std::string& host) {
   if (gOpenObserver) gOpenObserver(host.c_str());
@@ -124,18 +137,20 @@ const std::string* FindFolded(const std::vector<std::string>& names, const std::
   return nullptr;
 }
 
-// Inside a file batch: the same answer from the folder's listing alone.
-std::string ResolveFromListing(const std::string& folder, const std::string& name) {
+// Inside a file batch: the same answer from the folder's listing alone;
+// *missing is set when the listing has no such name.
+std::string ResolveFromListing(const std::string& folder, const std::string& name, bool* missing) {
   const std::vector<std::string>& names = ListHostFolder(folder, false);
   if (std::binary_search(names.begin(), names.end(), name)) return Join(folder, name);
   if (const std::string* n = FindFolded(names, name)) return Join(folder, *n);
+  *missing = true;
   return Join(folder, name);
 }
 
 // The host name of one component in a host folder: the exact name when it
 // exists, else the first name that differs only in case, else the name as given.
-std::string ResolveComponent(const std::string& folder, const std::string& name) {
-  if (gFileBatchDepth > 0) return ResolveFromListing(folder, name);
+std::string ResolveComponent(const std::string& folder, const std::string& name, bool* missing) {
+  if (gFileBatchDepth > 0) return ResolveFromListing(folder, name, missing);
   std::string exact = Join(folder, name);
   if (Exists(exact)) return exact;
   if (const std::string* n = FindFolded(ListHostFolder(folder, false), name)) {
@@ -148,6 +163,7 @@ std::string ResolveComponent(const std::string& folder, const std::string& name)
 }
 
 void ForgetListingOf(const std::string& hostPath) {
+  ForgetBatchFiles();
   size_t slash = hostPath.rfind('/');
   gListings.erase(slash == std::string::npos ? std::string(".") : hostPath.substr(0, slash == 0 ? 1 : slash));
 }
@@ -215,6 +231,7 @@ void OsSetPathRoot(int32_t slot, const char* folder) {
 void OsSetPathBase(const char* folder) {
   gBase = folder ? folder : "";
   gListings.clear();
+  ForgetBatchFiles();
 }
 
 std::string OsSearchFolder() {
@@ -227,9 +244,12 @@ std::string OsSearchFolder() {
   return folder;
 }
 
+namespace {
+
 // A write that finds no file of the name creates it as given, so reads and
-// writes resolve alike.
-bool OsResolvePath(const char* path, std::string* out) {
+// writes resolve alike. *missing (inside a file batch only) is set when a
+// component is not in its folder's listing: the file is not there.
+bool Resolve(const char* path, std::string* out, bool* missing) {
   out->clear();
   if (!path) return false;
   SplitPath p = Split(path);
@@ -238,28 +258,114 @@ bool OsResolvePath(const char* path, std::string* out) {
     return false;
   }
   std::string host = p.absolute ? "/" : (gBase.empty() ? "." : gBase);
-  for (const std::string& part : p.parts) host = part == ".." ? Join(host, "..") : ResolveComponent(host, part);
+  for (const std::string& part : p.parts) host = part == ".." ? Join(host, "..") : ResolveComponent(host, part, missing);
   *out = host;
   return true;
 }
 
+// A folder is not a file (Windows would not open one either); its "size"
+// could be anything. Asked of the open descriptor, so the path is looked up once.
+bool IsOpenFolder(int fd) {
+  struct stat st;
+  return fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+}  // namespace
+
+bool OsResolvePath(const char* path, std::string* out) {
+  bool missing = false;
+  return Resolve(path, out, &missing);
+}
+
 FILE* OsOpenFile(const char* path, const char* mode) {
-  bool write = IsWriteMode(mode);
+  bool write = IsWriteMode(mode), missing = false;
   std::string host;
-  if (!OsResolvePath(path, &host)) {
+  if (!Resolve(path, &host, &missing)) {
     errno = EACCES;
     return nullptr;
   }
-  // A folder is not a file (Windows would not open one either); its "size"
-  // could be anything.
-  if (IsFolder(host)) {
-    errno = EISDIR;
+  // Inside a batch a name missing from the listings is not asked for.
+  if (missing && !write) {
+    errno = ENOENT;
     return nullptr;
   }
   FILE* f = fopen(host.c_str(), mode);
-  if (f && write) ForgetListingOf(host);
+  if (f && IsOpenFolder(fileno(f))) {
+    std::fclose(f);
+    errno = EISDIR;
+    return nullptr;
+  }
+  if (f && write) {
+    ForgetListingOf(host);
+    if (gFileBatchDepth > 0) gBatchWritten.insert(host);
+  }
   if (f) NoteOpened(host);
   return f;
+}
+
+namespace {
+
+bool KeepsBatchFile(const std::string& host) { return gFileBatchDepth > 0 && gBatchWritten.count(host) == 0; }
+
+}  // namespace
+
+int64_t OsFileSize(const char* path) {
+  bool missing = false;
+  std::string host;
+  if (!Resolve(path, &host, &missing) || missing) return -1;
+  bool keep = KeepsBatchFile(host);
+  if (keep) {
+    auto kept = gBatchSizes.find(host);
+    if (kept != gBatchSizes.end()) return kept->second;
+  }
+  int fd = open(host.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat st;
+  int64_t size = fstat(fd, &st) == 0 && !S_ISDIR(st.st_mode) ? static_cast<int64_t>(st.st_size) : -1;
+  close(fd);
+  if (size >= 0) NoteOpened(host);
+  if (keep && size >= 0) gBatchSizes[host] = size;
+  return size;
+}
+
+int64_t OsReadWholeFile(const char* path, uint64_t limit, std::vector<uint8_t>* out) {
+  out->clear();
+  bool missing = false;
+  std::string host;
+  if (!Resolve(path, &host, &missing) || missing) return -1;
+  bool keep = KeepsBatchFile(host);
+  if (keep) {
+    auto kept = gBatchContents.find(host);
+    if (kept != gBatchContents.end()) {
+      if (kept->second.size() <= limit) *out = kept->second;
+      return static_cast<int64_t>(kept->second.size());
+    }
+  }
+  int fd = open(host.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    close(fd);
+    return -1;
+  }
+  NoteOpened(host);
+  int64_t size = static_cast<int64_t>(st.st_size);
+  bool whole = true;
+  if (size > 0 && static_cast<uint64_t>(size) <= limit) {
+    out->resize(static_cast<size_t>(size));
+    size_t got = 0;
+    while (got < out->size()) {
+      ssize_t n = read(fd, out->data() + got, out->size() - got);
+      if (n <= 0) break;
+      got += static_cast<size_t>(n);
+    }
+    whole = got == out->size();
+    if (!whole) out->clear();
+  }
+  close(fd);
+  if (keep) gBatchSizes[host] = size;
+  if (keep && whole && size <= kKeptFileBytes && static_cast<uint64_t>(size) <= limit) gBatchContents[host] = *out;
+  return size;
 }
 
 FILE* OsOpenByteRange(const char* path, uint32_t offset, uint32_t size) {
@@ -300,6 +406,7 @@ bool OsMakeFolders(const char* path) {
   std::error_code ec;
   std::filesystem::create_directories(host, ec);
   gListings.clear();
+  ForgetBatchFiles();
   return !ec && std::filesystem::is_directory(host, ec);
 }
 
@@ -313,15 +420,25 @@ bool OsListFolder(const char* path, std::vector<std::string>* names) {
   return true;
 }
 
-void OsForgetFolderListings() { gListings.clear(); }
+void OsForgetFolderListings() {
+  gListings.clear();
+  ForgetBatchFiles();
+}
 
 void OsSetOpenObserver(OsOpenObserver observer) { gOpenObserver = observer; }
 
 // The outermost batch starts from fresh listings, so files written behind
 // the program's back before the load are seen.
 void OsBeginFileBatch() {
-  if (gFileBatchDepth++ == 0) gListings.clear();
+  if (gFileBatchDepth++ == 0) {
+    gListings.clear();
+    ForgetBatchFiles();
+    gBatchWritten.clear();
+  }
 }
 void OsEndFileBatch() {
-  if (gFileBatchDepth > 0) --gFileBatchDepth;
+  if (gFileBatchDepth > 0 && --gFileBatchDepth == 0) {
+    ForgetBatchFiles();
+    gBatchWritten.clear();
+  }
 }

@@ -41,6 +41,17 @@ bool OsResolvePath(const char* path, std::string* out);
 // a folder, or the open fails.
 FILE* OsOpenFile(const char* path, const char* mode);
 
+// The size in bytes of the file a program path names, looked up as OsOpenFile
+// would open it for reading; -1 when it cannot be opened or is a folder.
+int64_t OsFileSize(const char* path);
+// The whole file a program path names, as OsOpenFile would open it for
+// reading: returns its size (-1 when it cannot be opened or is a folder) and
+// fills *out when the size is at most limit and every byte was read (else
+// *out is empty). Inside a file batch sizes and contents are kept by host path
+// until the outermost batch closes or the program writes a file, so a file
+// named many times is read from the system once.
+int64_t OsReadWholeFile(const char* path, uint64_t limit, std::vector<uint8_t>* out);
+
 // A read-only stream over bytes offset .. offset + size - 1 of a file: reads,
 // seeks and the end of file all stay inside that range, and positions count
 // from its start. nullptr when the file cannot be opened.

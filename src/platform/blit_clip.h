@@ -104,8 +104,14 @@ inline void CopyKeyedRow(uint16_t* d, const uint16_t* src, int32_t n, uint16_t k
 
 // A scaled keyed row: destination pixel i takes source column
 // (fx + i x step) >> shift. The gather is scalar; the store is not conditional.
+// At unit scale (step 1 << shift) the columns are consecutive from
+// fx >> shift, and the row is the vector one.
 inline void CopyKeyedScaledRow(uint16_t* d, const uint16_t* src, int32_t n, int64_t fx, int64_t step, int32_t shift,
                                uint16_t key) {
+  if (step == (int64_t{1} << shift)) {
+    CopyKeyedRow(d, src + static_cast<uint32_t>(fx >> shift), n, key);
+    return;
+  }
   for (int32_t i = 0; i < n; ++i, fx += step) {
     uint16_t p = src[static_cast<uint32_t>(fx >> shift)];
     d[i] = p == key ? d[i] : p;

@@ -40,6 +40,14 @@ void CopyScaled(ImageRecord* image, int32_t x, int32_t y, int32_t w, int32_t h, 
       CopyKeyedScaledRow(b.pixels + static_cast<int64_t>(s.dy + row) * b.pitch + s.dx,
                          image->pixels + static_cast<uint32_t>(fy >> s.shift) * image->width, s.w, s.x0, s.xStep,
                          s.shift, key);
+  } else if (s.xStep == (int64_t{1} << s.shift)) {
+    // Unit scale across: each row is consecutive source columns.
+    int64_t fy = s.y0;
+    for (int32_t row = 0; row < s.h; ++row, fy += s.yStep)
+      std::memcpy(b.pixels + static_cast<int64_t>(s.dy + row) * b.pitch + s.dx,
+                  image->pixels + static_cast<uint32_t>(fy >> s.shift) * image->width +
+                      static_cast<uint32_t>(s.x0 >> s.shift),
+                  static_cast<size_t>(s.w) * 2);
   } else {
     ForEachScaled(image, b, s, [](uint16_t* d, uint16_t p, uint32_t) { *d = p; });
   }

@@ -1,19 +1,22 @@
 // The 3D device as the display and the 2D drawing use it: device start and
 // stop, texture save and restore, the z-mask, the triangle queue's flush and
 // its screen quads, and the depth layers of 2D draws. Declared here by its
-// users in the platform; render implements it (render/device3d_standin.cpp
-// until the hardware path exists: hardware 3D is then reported unusable, and
-// with gHardware3D at 0 none of these is reached from play).
+// users in the platform; render implements it: the depth layers in
+// render/depth_layers.cpp, the z-mask in render/z_mask.cpp, the rest in
+// render/device3d_standin.cpp until the hardware path exists (hardware 3D is
+// then reported unusable, and with gHardware3D at 0 none of the device calls
+// is reached from play).
 //
-// State: for the program; the flags and depths are the display's
-// (platform/display.cpp).
+// State: for the program; the flags are the display's (platform/display.cpp),
+// the depths the depth layers'.
 #pragma once
 #include <cstdint>
 
 extern int32_t gHardware3D;
 extern int32_t g3DUnavailable;
 // Depth of the next 2D draw in the triangle queue: PresentFrame sets 0.00001
-// for the cursor and 0.95 after it; a mode change sets 0.95.
+// for the cursor and 0.95 after it; a mode change sets 0.95; each layer
+// lowers it by the step (render/depth_layers.h).
 extern float gDepthBase;
 extern float gDepthStep;
 // Triangles queued this frame; taken over and zeroed by PresentFrame.
@@ -41,6 +44,8 @@ struct ImageRecord;
 void BlitImageKeyedWithZMask(ImageRecord* image, int32_t x, int32_t y);
 
 // Texture creation and queued quads: 0 until the hardware path exists.
+// The page size allocated for a texture handle; 0 x 0 for none.
+void GetTexturePageSize(int32_t handle, int32_t* width, int32_t* height);
 int32_t CreateAlphaTexturePage(const uint16_t* colour, const uint16_t* alpha, int32_t w, int32_t h,
                                int32_t handle);
 int32_t CreateSpriteSheetTexture(const void* animation, int32_t kind);

@@ -18,11 +18,10 @@ int32_t gDisplayChangeFlag;
 int32_t gModeForceCounter;
 int32_t gPresentTriangleCount;
 uint32_t gLastCopyTime;
-// The 3D device's use flags and the depths of 2D draws (platform/device3d.h).
+// The 3D device's use flags (platform/device3d.h); the depths of 2D draws
+// belong to the depth layers (render/depth_layers.cpp).
 int32_t gHardware3D;
 int32_t g3DUnavailable;
-float gDepthBase = 0.95f;
-float gDepthStep = 0.0001f;
 int32_t gFrameTriangleCount;
 int32_t gArtChanged;
 int32_t gTranslucentQuadRequest;

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "os/os_paths.h"
 #include "platform/memory.h"
@@ -96,13 +97,16 @@ void DropCarriageReturn(char* buffer, FILE* file) {
 
 }  // namespace
 
+// The size from the file system, without opening a stream: companion and
+// .TGC probes ask for many files that are not there.
 uint32_t GetDataFileSize(const char* name) {
   if (const PackEntry* e = PackedEntry(name)) return e->size;
-  FILE* f = OpenLoose(name, "rb");
-  if (!f) return 0;
-  uint64_t size = StreamSize(f);
-  std::fclose(f);
-  return size > 0xFFFFFFFFull ? 0xFFFFFFFFu : static_cast<uint32_t>(size);
+  char path[FILE_PATH_SIZE];
+  CopyName(name, path);
+  MapDataPath(path, sizeof path);
+  int64_t size = OsFileSize(path);
+  if (size <= 0) return 0;
+  return size > 0xFFFFFFFFll ? 0xFFFFFFFFu : static_cast<uint32_t>(size);
 }
 
 uint32_t ReadWholeFile(const char* name, void* destination) {
@@ -126,16 +130,16 @@ uint8_t* ReadWholeFileAllocated(const char* name, uint32_t* size) {
     FreeMemory(bytes);
     return nullptr;
   }
-  FILE* f = OpenLoose(name, "rb");
-  if (!f) return nullptr;
-  uint64_t length = StreamSize(f);
-  *size = length > 0xFFFFFFFFull ? 0xFFFFFFFFu : static_cast<uint32_t>(length);
-  uint8_t* bytes = nullptr;
-  if (length > 0 && length <= 0xFFFFFFFFull) {
-    bytes = static_cast<uint8_t*>(AllocateMemory(*size));
-    if (std::fread(bytes, 1, *size, f) != *size) FreeMemory(bytes);
-  }
-  std::fclose(f);
+  char path[FILE_PATH_SIZE];
+  CopyName(name, path);
+  MapDataPath(path, sizeof path);
+  std::vector<uint8_t> whole;
+  int64_t length = OsReadWholeFile(path, 0xFFFFFFFFull, &whole);
+  if (length < 0) return nullptr;
+  *size = length > 0xFFFFFFFFll ? 0xFFFFFFFFu : static_cast<uint32_t>(length);
+  if (length == 0 || whole.size() != static_cast<uint64_t>(length)) return nullptr;
+  auto* bytes = static_cast<uint8_t*>(AllocateMemory(*size));
+  std::memcpy(bytes, whole.data(), whole.size());
   return bytes;
 }
 

@@ -138,10 +138,13 @@ TextExtent WalkText(const char* text, int32_t limit, int32_t x, int32_t y, const
       p += 2;
     } else if (c < 180) {
       if (!has(2)) break;
-      gTextState.shadow = c - 170, gTextState.shadowDx = p[1], gTextState.shadowDy = p[2];
+      // Measuring skips the effect bytes: only drawing changes the text state.
+      if (canvas != nullptr)
+        gTextState.shadow = c - 170, gTextState.shadowDx = p[1], gTextState.shadowDy = p[2];
       p += 3;
     } else {
-      gTextState.shading = c - 180, p += 1;
+      if (canvas != nullptr) gTextState.shading = c - 180;
+      p += 1;
     }
     if (code < 0) continue;
     const FontGlyph* g = GlyphOf(f, code);

@@ -34,15 +34,47 @@ void CopyRowsAsWords(const OsSurfaceLock& lock) {
 
 // The same mapping as gRgb555To565, as arithmetic the compiler vectorises:
 // red and green move up one bit, blue stays, the new low green bit is 0.
-inline uint16_t To565(uint16_t v) { return static_cast<uint16_t>(((v << 1) & 0xFFC0) | (v & 0x001F)); }
+inline __attribute__((always_inline)) uint16_t To565(uint16_t v) {
+  return static_cast<uint16_t>(((v << 1) & 0xFFC0) | (v & 0x001F));
+}
+
+// 5-5-5 to X8R8G8B8 by arithmetic, each channel widened with its top bits
+// repeated below (the table's Expand5 for 8-bit masks): the channels move to
+// their byte's top, then the top three bits of each are copied under it.
+inline __attribute__((always_inline)) uint32_t To888(uint16_t pixel) {
+  uint32_t v = pixel;
+  uint32_t x = ((v & 0x7C00) << 9) | ((v & 0x03E0) << 6) | ((v & 0x001F) << 3);
+  return x | ((x >> 5) & 0x070707);
+}
+
+template <typename Out, Out (*Convert)(uint16_t)>
+inline __attribute__((always_inline)) void ConvertRow(Out* d, const uint16_t* s, int32_t n) {
+  for (int32_t x = 0; x < n; ++x) d[x] = Convert(s[x]);
+}
+
+// Each row converter is built twice, once for the base instruction set and
+// once for AVX2 (taken when the processor has it): integer arithmetic only,
+// so both give the same pixels.
+void RowTo565(uint16_t* d, const uint16_t* s, int32_t n) { ConvertRow<uint16_t, To565>(d, s, n); }
+__attribute__((target("avx2"))) void RowTo565Avx2(uint16_t* d, const uint16_t* s, int32_t n) {
+  ConvertRow<uint16_t, To565>(d, s, n);
+}
+void RowTo888(uint32_t* d, const uint16_t* s, int32_t n) { ConvertRow<uint32_t, To888>(d, s, n); }
+__attribute__((target("avx2"))) void RowTo888Avx2(uint32_t* d, const uint16_t* s, int32_t n) {
+  ConvertRow<uint32_t, To888>(d, s, n);
+}
+
+bool HasAvx2() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
 
 void CopyRowsTo565(const OsSurfaceLock& lock) {
   auto* dst = static_cast<uint8_t*>(lock.pixels);
-  for (int32_t y = 0; y < gScreenHeight; ++y) {
-    const uint16_t* s = gBackBuffer + static_cast<size_t>(y) * gScreenWidth;
-    auto* d = reinterpret_cast<uint16_t*>(dst + static_cast<size_t>(y) * lock.pitch);
-    for (int32_t x = 0; x < gScreenWidth; ++x) d[x] = To565(s[x]);
-  }
+  void (*row)(uint16_t*, const uint16_t*, int32_t) = HasAvx2() ? RowTo565Avx2 : RowTo565;
+  for (int32_t y = 0; y < gScreenHeight; ++y)
+    row(reinterpret_cast<uint16_t*>(dst + static_cast<size_t>(y) * lock.pitch),
+        gBackBuffer + static_cast<size_t>(y) * gScreenWidth, gScreenWidth);
 }
 
 // A 32-bit surface: a table of our own from the 15 colour bits to the
@@ -71,9 +103,19 @@ void PrepareWideTable(const OsSurfaceLock& lock) {
                      Expand5(v & 31, lock.blueMask);
 }
 
+// X8R8G8B8, the usual 32-bit surface, by arithmetic (bit 15 of a back-buffer
+// pixel is dropped there as the table's index drops it); any other masks
+// through the table.
 void CopyRowsTo32(const OsSurfaceLock& lock) {
-  PrepareWideTable(lock);
   auto* dst = static_cast<uint8_t*>(lock.pixels);
+  if (lock.redMask == 0xFF0000 && lock.greenMask == 0x00FF00 && lock.blueMask == 0x0000FF) {
+    void (*row)(uint32_t*, const uint16_t*, int32_t) = HasAvx2() ? RowTo888Avx2 : RowTo888;
+    for (int32_t y = 0; y < gScreenHeight; ++y)
+      row(reinterpret_cast<uint32_t*>(dst + static_cast<size_t>(y) * lock.pitch),
+          gBackBuffer + static_cast<size_t>(y) * gScreenWidth, gScreenWidth);
+    return;
+  }
+  PrepareWideTable(lock);
   for (int32_t y = 0; y < gScreenHeight; ++y) {
     const uint16_t* s = gBackBuffer + static_cast<size_t>(y) * gScreenWidth;
     auto* d = reinterpret_cast<uint32_t*>(dst + static_cast<size_t>(y) * lock.pitch);
@@ -127,7 +169,7 @@ void ShowFrame() {
   gFrameTriangleCount = 0;
   // Wherever presentation stops early the area under the cursor is still put
   // back, so no cursor picture stays behind in the back buffer.
-  if (!gAppActive && !gWindowedDib) {
+  if (!IsAppActive() && !gWindowedDib) {
     RestoreCursorBackground();
     return;
   }

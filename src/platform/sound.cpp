@@ -133,10 +133,11 @@ void StopAllSamples() {
 
 void ReleaseFinishedSounds() {
   if (!gSoundOn) return;
+  const int32_t active = IsAppActive();
   for (int32_t slot = 0; slot < SOUND_SLOT_COUNT; ++slot) {
     SoundSlot& s = gSoundSlots[slot];
     if (s.kind != SOUND_SLOT_SAMPLE) continue;
-    if (!gAppActive || !IsSoundBufferPlaying(s.firstBuffer)) StopAndReleaseSlot(slot);
+    if (!active || !IsSoundBufferPlaying(s.firstBuffer)) StopAndReleaseSlot(slot);
   }
 }
 
@@ -170,7 +171,7 @@ void DecodeAdpcmToBuffer(int32_t first, int32_t second, const uint8_t* data, uin
 
 int32_t PlaySample(const uint8_t* data, int32_t slot, int32_t right, int32_t left, int32_t pitch,
                    int32_t looping) {
-  if (!gSoundOn || !gAppActive || !data || !ValidSampleSlot(slot) || IsSoundPlaying(slot)) return 0;
+  if (!gSoundOn || !IsAppActive() || !data || !ValidSampleSlot(slot) || IsSoundPlaying(slot)) return 0;
   SoundSlot& s = gSoundSlots[slot];
   if (s.kind != SOUND_SLOT_EMPTY) StopAndReleaseSlot(slot);
   ZeruHeader h = ReadVagHeader(data);

@@ -138,13 +138,15 @@ void CreateStreamBuffers(int32_t stream, uint32_t rate, int32_t /*stereo*/) {
 void CloseStreamSource(int32_t stream) {
   if (!ValidStream(stream)) return;
   SoundStream& s = gSoundStreams[stream];
-  if (s.memoryCopy) FreeMemory(s.memoryCopy);
+  FreeMemory(s.memoryCopy);
   s.name[0] = 0;
 }
 
 void OpenStream(const char* name, int32_t /*fromMemory*/, int32_t stream) {
   if (!gSoundOn || !ValidStream(stream) || !name) return;
   SoundStream& s = gSoundStreams[stream];
+  // The old sound goes first, whether or not the new one loads.
+  CloseStreamSource(stream);
   s.state = STREAM_IDLE;
   if (!EnsureBuffers(stream)) return;
   StopBuffers(stream);
@@ -154,7 +156,6 @@ void OpenStream(const char* name, int32_t /*fromMemory*/, int32_t stream) {
   uint8_t* copy = LoadVagFile(name);
   SetAllocTag(tag);
   if (!copy) return;
-  CloseStreamSource(stream);
   s.memoryCopy = copy;
   std::snprintf(s.name, sizeof s.name, "%s", name);
   ZeruHeader h = ReadVagHeader(copy);

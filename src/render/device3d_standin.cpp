@@ -1,33 +1,29 @@
 // Stand-in for the 3D device until the hardware path exists: no driver is
-// found, the device calls do nothing, and texture and queue calls count
-// themselves and answer 0.
+// found, the device calls do nothing, there is no device depth buffer for
+// the z-mask, and texture and queue calls count themselves and answer 0.
 #include "platform/device3d.h"
-#include "platform/blitters.h"
 #include "platform/image.h"
 #include "render/device3d_standin.h"
+#include "render/z_mask.h"
 
 RenderRecorder gRenderRecorder;
 
 int32_t InitDirect3D() { return 0; }
 void CheckTextureMemory() {}
 int32_t QueryDirect3D() { return 1; }
-int32_t CreateDirect3DDevice() { return 1; }
-void ShutdownDirect3D() {}
+int32_t CreateDirect3DDevice() {
+  CreateZBuffer();
+  return 1;
+}
+void ShutdownDirect3D() { FreeZMask(); }
 void SaveAllTextures() {}
 void RecreateSavedTextures() {}
 void ReleaseAllTextures() {}
 void ReleaseTexture(int32_t) {}
-void FreeSoftwareZBuffer() {}
-void UploadZMask() {}
 void FlushTriangleQueue(int32_t) {}
-void ClearZMask() {}
-void ReserveZMaskRect(int32_t, int32_t, int32_t, int32_t) {}
-void SetZBufferEnabled(int32_t) {}
 
-void BlitImageKeyedWithZMask(ImageRecord* image, int32_t x, int32_t y) {
-  BlitImageKeyed(image, x, y);
-  if (image) ReserveZMaskRect(x, y, static_cast<int32_t>(image->width), static_cast<int32_t>(image->height));
-}
+int32_t DeviceCreateDepthBuffer(int32_t, int32_t) { return 0; }
+void DeviceUploadDepth(const uint16_t*, int32_t, int32_t) {}
 
 int32_t CreateAlphaTexturePage(const uint16_t*, const uint16_t*, int32_t, int32_t, int32_t) {
   ++gRenderRecorder.alphaPages;
@@ -54,11 +50,13 @@ int32_t QueueTranslucentGlowQuad(int32_t, float, float, float, float, int32_t, i
   return 0;
 }
 
-void NextDepthLayer() { gDepthBase -= gDepthStep; }
-void ResetFrameDepth() { gDepthBase = 0.95f; }
-
 void ResetRenderRecorder() { gRenderRecorder = RenderRecorder{}; }
 
 int32_t GetSpriteFrameCount(int32_t) { return 0; }
 int32_t GetSpriteFrameWidth(int32_t) { return 0; }
 int32_t GetSpriteFrameHeight(int32_t) { return 0; }
+
+void GetTexturePageSize(int32_t, int32_t* width, int32_t* height) {
+  *width = 0;
+  *height = 0;
+}

@@ -1,7 +1,8 @@
 // What the mission file's model lines hand the model store: the pending
 // values the parser sets around one CreateResource (and puts back to 0), the
-// per-slot setters and the key-frame load. Stand-ins until the model readers
-// exist (render/model_lines_standin.cpp).
+// per-slot setters, which write the slot's fields (a slot outside the table
+// or free is ignored), and the key-frame load (render/model_lines_standin.cpp
+// until the keyframe readers exist).
 //
 // State: the pending values are for one resource line.
 #pragma once

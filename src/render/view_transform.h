@@ -28,6 +28,25 @@ void TransformOffsetToView(float* x, float* y, float* z, int32_t angleAboutY, in
 // A negative altitude counts as 0.
 void SetDrawAltitude(int32_t altitude, float zoom, int32_t groundOffset);
 
+// The light type of the model being drawn (LIGHT_*), read by RenderModel;
+// DrawModel sets it from the slot for the draw.
+extern int32_t gCurrentLightType;
+// The shadows option as the mission loop last passed it (SetShadowsEnabled);
+// the options record lives above the drawing, so the drawing keeps this copy.
+extern int32_t gShadowsEnabled;
+void SetShadowsEnabled(int32_t flag);
+
+// Draws the model in the slot with its own light type (RenderModel takes the
+// same nine arguments); a slot whose mesh has no polygons draws nothing.
+void DrawModel(int32_t slot, int32_t screenX, int32_t screenY, int32_t angleAboutY, int32_t heading,
+               int32_t angleAboutX, float scale, int32_t altitude, int32_t groundOffset);
+// The size in pixels of the model's bounding box on screen at that pose and
+// scale (the screen point is not used): largest - smallest + 1 on each axis,
+// -32767 for a model with nothing to measure.
+extern int32_t gModelScreenWidth, gModelScreenHeight;
+void MeasureModelScreenSize(int32_t slot, int32_t screenX, int32_t screenY, int32_t angleAboutY, int32_t heading,
+                            int32_t angleAboutX, float scale);
+
 // The camera's follow and target state that script commands and object
 // removal reset: the follow mode and the object followed, the camera mode and
 // the object camera mode 3 looks at (-1 none). For the program.
@@ -36,8 +55,9 @@ extern int32_t gCameraFollowObject;
 extern int32_t gCameraMode;
 extern int32_t gCameraTargetObject;
 
-// The camera's top-left corner on the map and the view centre (world units)
-// the sound code and the ambience hear from. For the program.
+// The camera position (the world point the map view is centred on, where the
+// tileset ambience plays) and the view centre (world units) the positional
+// sound hears from. For the program.
 extern int32_t gCameraX, gCameraY;
 extern float gViewCentreX;
 extern float gViewCentreY;

@@ -90,7 +90,7 @@ void WaitSince(uint32_t start, uint32_t ms) {
 // Steps 1 to 7 of both forms; returns the tick the frame began.
 uint32_t DrawScreen(const char* message) {
   const char* text = LookUpMessage(message != nullptr ? message : "", 0);
-  if (gNetMode != 0) SendTickMessage(gMissionTickCounter);
+  if (gNetMode != 0) SendTickMessage(gTickCount);  // the world tick the others wait on
   UpdateSounds();
   StopMenuMusic();
   if (gLoading.offset < 1) gLoading.offset += static_cast<int32_t>(gLoading.strip.width);

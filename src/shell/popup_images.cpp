@@ -25,7 +25,7 @@
 #include "shell/shell_globals.h"
 #include "shell/screens.h"
 #include "view/hud.h"
-#include "shell/text_wrap.h"
+#include "platform/text_wrap.h"
 
 ImageRecord gPopupImages[POPUP_IMAGE_COUNT];
 int32_t gPopupImagesLoaded;

@@ -5,7 +5,6 @@
 #include "render/view_transform.h"
 #include "world/tile_drawing.h"
 #include "world/tile_store.h"
-#include "world/world_units.h"
 
 namespace {
 
@@ -25,7 +24,7 @@ void PlayTilesetCue() {
   if (gTileSet < 1 || gTileSet > 3) return;
   if (Random() % 100 <= 90) return;  // 9 in 100
   int32_t cue = FIRST_TILESET_CUE + (gTileSet - 1) * 3 + Random() % 3;
-  PlaySoundCueAt(cue, TruncateWorldUnits(gViewCentreX), TruncateWorldUnits(gViewCentreY));
+  PlaySoundCueAt(cue, gCameraX, gCameraY);
 }
 
 }  // namespace

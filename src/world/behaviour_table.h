@@ -36,6 +36,7 @@ enum BehaviourIndex : int32_t {
   HELI_WAITING = 2,
   PATROL_AROUND = 3,
   WAIT_WITH_RADAR = 4,
+  DROP_MUNITION = 5,
   PLANE_TAKE_OFF = 8,
   HELI_TAKE_OFF = 9,
   MOVE_TO_TARGET = 10,

@@ -21,3 +21,7 @@ void UpdateCalmMusicHold();
 
 // Arms a SCUD launcher again. Placeholder: counts (gLodgmentPassNeighbourCalls).
 void ReloadScudLauncher(int32_t launcher);
+
+// Looks up a resource in the ring of recent kills, consuming the entry found;
+// true when it was there. Placeholder: never.
+bool VadaTakeKilledResource(int32_t resource);

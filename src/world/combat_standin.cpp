@@ -18,3 +18,5 @@ void ReloadScudLauncher(int32_t launcher) {
   ++gLodgmentPassNeighbourCalls.scudReloads;
   gLodgmentPassNeighbourCalls.lastScud = launcher;
 }
+
+bool VadaTakeKilledResource(int32_t) { return false; }

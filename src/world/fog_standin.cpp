@@ -7,7 +7,7 @@ int32_t gFogMode;
 
 void UpdateFog() { TraceWorldStep("UpdateFog"); }
 
-int32_t GetFogValue(int32_t, int32_t) { return 0; }
+int32_t GetFogValue(int32_t, int32_t) { return gWorldLinks.fogValue; }
 
 void RevealFogCircle(int32_t, int32_t, int32_t, int32_t) { ++gWorldLinks.reveals; }
 

@@ -15,6 +15,7 @@
 #include "world/order_interface.h"
 #include "world/behaviour_table.h"
 #include "world/issue_order_internal.h"
+#include "world/map_bounds.h"
 #include "world/objects.h"
 #include "world/order_codes.h"
 #include "world/order_lists.h"
@@ -134,7 +135,7 @@ bool BuildSiteBlocked(int32_t u, int32_t x, int32_t y) {
   if (GetBuildEntry(BuildListEntry(u), &resource, &cost) && resource > 0 && resource < gResourceCount) {
     widen = gResources[resource].visualRange;
   }
-  return IsPointOverObject(x, y, widen, u);
+  return IsPointOverObject(x, y, widen, u) != 0;
 }
 
 void InstallOrderList(const OrderSteps& list, int32_t list_index) {

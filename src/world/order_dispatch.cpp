@@ -1,5 +1,6 @@
 // ExecuteOrderStep: one order-list entry becomes the unit's target,
 // destination, speed and behaviour program.
+#include <cmath>
 #include <cstdint>
 
 #include "world/build_entries.h"
@@ -18,6 +19,8 @@
 #include "world/transports.h"
 #include "world/unit_motion.h"
 #include "world/unit_queries.h"
+#include "world/world_units.h"
+#include "platform/angles.h"
 
 namespace {
 
@@ -135,7 +138,13 @@ bool NeedsBackUp(int32_t u) {
   ObjectRecord& o = gObjects[u];
   if (o.medium != MEDIUM_SEA || gPlacements[u].altitude > 0 || o.carrier != 0 || OutsideMapBy(u, 0.0f)) return false;
   o.phaseCounter = 0;
-  int32_t ahead = ProbeTerrainAhead(u, static_cast<int32_t>(o.length) + 8);
+  // The sweep starts 8 units ahead, so its front lies length + 8 (and the
+  // speed) ahead along the heading.
+  const PlacementRecord& p = gPlacements[u];
+  float radians = AngleToRadians(WrapAngle(p.heading));
+  int32_t ax = TruncateWorldUnits(p.x + std::cos(radians) * 8.0f);
+  int32_t ay = TruncateWorldUnits(p.y - std::sin(radians) * 8.0f);
+  int32_t ahead = ProbeTerrainAhead(u, p.heading, ax, ay);
   if ((o.flags & OBJ_FLAG_STEALTHY) != 0) return false;
   return !(ahead == TERRAIN_OCEAN || ahead == TERRAIN_RIVER || ahead == TERRAIN_STREAM);
 }

@@ -1,10 +1,15 @@
 // The pass grid's cells: the ground under a cell and its neighbours, read
 // through the structure footprints, decides which ways out are open.
+#include <algorithm>
+#include <vector>
+
 #include "world/behaviour_table.h"
+#include "world/object_grid.h"
 #include "world/objects.h"
 #include "world/pass_grid.h"
 #include "world/structure_footprint.h"
 #include "world/terrain_types.h"
+#include "world/world_units.h"
 
 namespace {
 
@@ -70,11 +75,62 @@ uint8_t CellDirections(int32_t x, int32_t y, int32_t cx, int32_t cy) {
   return LandDirections(x, y);
 }
 
+// While the whole grid is computed nothing moves: the pass cells that the
+// footprint rectangle of any object reaches are marked once, and a point in
+// an unmarked cell reads its tile alone, since no walk could change it there.
+std::vector<uint8_t> gFootprintCells;  // one byte per pass cell while building
+bool gWholeGridBuild = false;
+
+void MarkFootprintCells() {
+  gFootprintCells.assign(static_cast<size_t>(gPassGridWidth) * static_cast<size_t>(gPassGridHeight), 0);
+  for (int32_t obj = 1; obj < OBJECT_SLOTS; ++obj) {
+    const ResourceRecord* r = ObjectResource(obj);
+    if (!r) continue;
+    int64_t w = r->image.width, h = r->image.height;
+    if (w <= 0 || h <= 0) continue;
+    int64_t cx = r->centerX, cy = r->centerY;
+    if (cx == 0 && cy == 0) {
+      cx = w / 2;
+      cy = h / 2;
+    }
+    // The rectangle FootprintContains tests, in whole pass cells.
+    int64_t left = static_cast<int64_t>(TruncateWorldUnits(gPlacements[obj].x)) - cx;
+    int64_t top = static_cast<int64_t>(TruncateWorldUnits(gPlacements[obj].y)) - cy;
+    int64_t c0 = std::max<int64_t>(0, left / PASS_CELL_UNITS), c1 = (left + w - 1) / PASS_CELL_UNITS;
+    int64_t r0 = std::max<int64_t>(0, top / PASS_CELL_UNITS), r1 = (top + h - 1) / PASS_CELL_UNITS;
+    c1 = std::min<int64_t>(c1, gPassGridWidth - 1);
+    r1 = std::min<int64_t>(r1, gPassGridHeight - 1);
+    for (int64_t row = r0; row <= r1; ++row)
+      for (int64_t column = c0; column <= c1; ++column) gFootprintCells[row * gPassGridWidth + column] = 1;
+  }
+}
+
+// True when no footprint can hold the point (a point on the map).
+bool NoFootprintAt(int32_t x, int32_t y) {
+  if (!gWholeGridBuild) return false;
+  int32_t cx = x / PASS_CELL_UNITS, cy = y / PASS_CELL_UNITS;
+  if (!IsPassCellInGrid(cx, cy)) return false;
+  return gFootprintCells[static_cast<size_t>(cy) * gPassGridWidth + cx] == 0;
+}
+
 }  // namespace
 
+void BeginWholePassGrid() {
+  MarkFootprintCells();
+  gWholeGridBuild = true;
+}
+
+void EndWholePassGrid() {
+  gWholeGridBuild = false;
+  gFootprintCells.clear();
+}
+
+// A point whose walk can meet no object (no list in the object-grid cells
+// around it) reads its tile alone: the same answer without the walk.
 int32_t GetPassTerrainTypeAt(int32_t x, int32_t y) {
   if (!IsPointOnMap(x, y)) return 0;
   int32_t type = TileTerrainTypeAt(x, y);
+  if (NoFootprintAt(x, y) || IsObjectGridEmptyNear(x, y, x, y)) return type;
   NearbyWalk walk;
   StartNearbyWalk(&walk, x, y, PASS_WALK_FIRST);
   for (int32_t obj = NextNearbyObject(&walk); obj > 0; obj = NextNearbyObject(&walk)) {
@@ -115,6 +171,11 @@ void GetPassClassesAt(int32_t x, int32_t y, int32_t* a, int32_t* b) {
   int32_t ta = 0, tb = 0;
   if (IsPointOnMap(x, y)) {
     TileTypesOnMap(x, y, &ta, &tb);
+    if (NoFootprintAt(x, y) || IsObjectGridEmptyNear(x, y, x, y)) {
+      *a = PassClass(ta);
+      *b = PassClass(tb);
+      return;
+    }
     int32_t tileA = ta, tileB = tb;
     NearbyWalk walk;
     StartNearbyWalk(&walk, x, y, PASS_WALK_FIRST);

@@ -35,8 +35,10 @@ uint8_t* AllocatePermanent(uint32_t bytes) {
 }
 
 void ComputeWholeGrid() {
+  BeginWholePassGrid();
   ComputePassCells(PASS_CELL_UNITS / 2, PASS_CELL_UNITS / 2, gPassGridWidth * PASS_CELL_UNITS,
                    gPassGridHeight * PASS_CELL_UNITS);
+  EndWholePassGrid();
 }
 
 }  // namespace

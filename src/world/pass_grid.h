@@ -63,6 +63,11 @@ void ComputePassCells(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
 // Recomputes the cell holding the point (a cell centre); cells outside the
 // grid are left alone.
 void ComputePassCell(int32_t x, int32_t y);
+// Around a computation of many cells while no object moves or changes: the
+// cells no structure footprint reaches are found once and read from their
+// tiles alone (the same answers, sooner).
+void BeginWholePassGrid();
+void EndWholePassGrid();
 
 // The type of the tile pixel with structure footprints over it: a bridge reads
 // as road, any other covering structure as NOPASS; 0 off the map.

@@ -10,3 +10,8 @@ void ResetPathUseCounters();
 void CountPathUse(int32_t obj);
 void ProcessPathRequest();
 void AgePathRequests();
+
+// PATHOK's second chance once the straight line is blocked: a path for the
+// object to (x, y) can be planned. Placeholder until path following lands:
+// no path is ever planned.
+bool VadaCanPlanPath(int32_t object, int32_t x, int32_t y);

@@ -9,3 +9,5 @@ void CountPathUse(int32_t) {}
 void ProcessPathRequest() { TraceWorldStep("ProcessPathRequest"); }
 
 void AgePathRequests() {}
+
+bool VadaCanPlanPath(int32_t, int32_t, int32_t) { return false; }

@@ -16,4 +16,5 @@ void ClearSelectionMarks(int32_t mark) {
     int32_t m = gObjects[i].selectionMark;
     if (m == mark || m == mark + 100) gObjects[i].selectionMark = 0;
   }
+  gMultiSelection = 0;
 }

@@ -14,5 +14,5 @@ extern int32_t gPanelMode;
 extern int32_t gTargetPickMode;
 
 // Clears the selection mark mark (and mark + 100) of every used slot except
-// the single selected object.
+// the single selected object, and the group selection (gMultiSelection 0).
 void ClearSelectionMarks(int32_t mark);

@@ -10,6 +10,7 @@
 #include "net/net_services.h"
 #include "platform/messages.h"
 #include "platform/saturate.h"
+#include "platform/sound.h"
 #include "platform/sound_cues.h"
 #include "world/behaviour_table.h"
 #include "world/map_store.h"
@@ -248,7 +249,7 @@ void CheckSighting(int32_t obj) {
     o.flags |= OBJ_FLAG_SPOTTED;
     if (o.spottedTimer < 10) o.spottedTimer = 10;
     if (missile && gTickCount % 32 == 0) {
-      PlaySoundCue(5, 255, 255);
+      PlaySoundCue(5, SOUND_FULL_VOLUME, SOUND_FULL_VOLUME);
       ShowAlertLine(LookUpMessage("Long Range Missile\nLaunch Detected...", 0));
       SetAlertPosition(o.cellX, o.cellY);
     }

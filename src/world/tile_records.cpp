@@ -53,10 +53,10 @@ int32_t StoreTileRecord(const TileFileRecord& record) {
   if (record.words[1] & TILE_RECORD_WITHOUT_PIXELS) {
     t = AddTileWithoutPixels();
   } else if (gTileCount == 0) {
-    t = AddTile(nullptr);  // the placeholder record: its own pixels are not used
-    if (t >= 0) FillWords(gTiles[t].pixels, 0, TILE_PIXELS);
+    t = AddTileToWrite();  // the placeholder record: its own pixels are not used
+    if (t >= 0) std::memset(gTiles[t].pixels, 0, TILE_PIXEL_BYTES);
   } else {
-    t = AddTile(nullptr);
+    t = AddTileToWrite();
     if (t >= 0) std::memcpy(gTiles[t].pixels, record.pixels, TILE_PIXEL_BYTES);
   }
   if (t < 0) return -1;

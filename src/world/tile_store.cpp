@@ -108,6 +108,14 @@ int32_t AddTile(const uint16_t* pixels) {
   return slot;
 }
 
+int32_t AddTileToWrite() {
+  if (!gTiles) AllocateTileTables();
+  int32_t slot = AppendTile();
+  if (slot < 0) return -1;
+  gTiles[slot].pixels = PoolPixels(slot);
+  return slot;
+}
+
 int32_t AddTileWithoutPixels() { return AppendTile(); }
 
 int32_t TilePixelsDiffer(int32_t a, int32_t b) {

@@ -64,6 +64,9 @@ void ResetTileTables(int32_t keep);
 // pixels with bit 15 cleared. With null: a new tile filled with 0x7C1F.
 // Returns the tile index, or -1 when the table is full.
 int32_t AddTile(const uint16_t* pixels);
+// AddTile(nullptr) whose pixels the caller writes at once: the slot and its
+// pixel block without the fill (checksum 0, as AddTile(nullptr) leaves it).
+int32_t AddTileToWrite();
 // A new tile without pixels; -1 when the table is full.
 int32_t AddTileWithoutPixels();
 

@@ -13,10 +13,12 @@ void PushApartUnits(int32_t obj);
 // Ground-unit mode of the terrain queries, on around the motion step of
 // counted ground objects.
 void SetGroundUnitTerrainMode(int32_t on);
-// The terrain type at dist units ahead along the heading. Placeholder: OCEAN.
-int32_t ProbeTerrainAhead(int32_t obj, int32_t dist);
+// The terrain class the unit's hull would meet from (x, y) along heading,
+// reaching 1.2 times as far as the hull (units/terrain_slope.cpp).
+int32_t ProbeTerrainAhead(int32_t obj, int32_t heading, int32_t x, int32_t y);
 bool IsStraightLineClear(int32_t obj, int32_t x, int32_t y);
 void SetDesiredHeadingToward(int32_t obj, int32_t x, int32_t y);
+// One tick of turning toward the desired heading (units/heading_control.cpp).
 void TurnTowardDesiredHeading(int32_t obj);
 // The type's move sound when the unit stands still on the ground; 1 when
 // played (units/unit_states.cpp).

@@ -1,6 +1,5 @@
 // Stand-ins until the owner of world/unit_motion.h lands: plain answers.
 #include "world/unit_motion.h"
-#include "world/terrain_types.h"
 #include "world/world_links_standin.h"
 #include "world/world_trace.h"
 
@@ -19,12 +18,9 @@ void PushApartUnits(int32_t) {}
 
 void SetGroundUnitTerrainMode(int32_t) {}
 
-int32_t ProbeTerrainAhead(int32_t, int32_t) { return TERRAIN_OCEAN; }
-
 bool IsStraightLineClear(int32_t, int32_t, int32_t) { return true; }
 
 void SetDesiredHeadingToward(int32_t, int32_t, int32_t) {}
 
-void TurnTowardDesiredHeading(int32_t) {}
 
 void AdjustFlightAltitude(int32_t) {}

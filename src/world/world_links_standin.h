@@ -6,13 +6,12 @@
 
 struct WorldLinks {
   int32_t pendingDeliveries;
-  int32_t pointOverObject;
-  int32_t pointOverObjectWiden;
   int32_t motionSteps;
   int32_t smokePuffs;
   int32_t alerts;
   int32_t reveals;
   int32_t unitCounts;
+  int32_t fogValue;  // what GetFogValue answers everywhere (0: unrevealed)
 };
 extern WorldLinks gWorldLinks;
 void ResetWorldLinks();

@@ -59,6 +59,9 @@ bool WaitAtBarrier(int32_t lowest) {
 }
 
 void RunNetworkTicks() {
+  // Taken at entry: what the polls and resends send counts as heard, so the
+  // first tick adds no tick message of its own.
+  int32_t sentBefore = GetSentMessageCount();
   ResetUnitStateCursor();
   gPaused = 0;
   SetOwnTick(gTickCount);
@@ -71,7 +74,6 @@ void RunNetworkTicks() {
   if (WaitAtBarrier(lowest)) return;
   gTickWaitCalls = 0;
   int32_t ran = 0;
-  int32_t sentBefore = GetSentMessageCount();
   // Once past the barrier at least one tick runs.
   do {
     if (ran > 0) RetryDeferredGameMessages();

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bse_writer.h"
 #include "font_writers.h"
 #include "image_writers.h"
 #include "message_table_writer.h"
@@ -78,7 +79,7 @@ void SortSampleData(const fs::path& root) {
       {".s16", "fuzz_sprite"},        {".vag", "fuzz_zeru"},         {".wav", "fuzz_wav"},
       {".oct", "fuzz_sector_file"},   {".ovl", "fuzz_overlay_file"}, {".lod", "fuzz_lodgment_file"},
       {".trg", "fuzz_trigger_file"},  {".tun", "fuzz_tuning_file"},  {".kws", "fuzz_vada"},
-      {".mis", "fuzz_mission_file"},
+      {".mis", "fuzz_mission_file"},  {".bse", "fuzz_bse"},
   };
   std::map<std::string, int> perTarget;
   for (const auto& e : fs::recursive_directory_iterator(root)) {
@@ -123,6 +124,25 @@ void MakeWriterSeeds() {
   Seed("fuzz_targa", "writer-24-rle", MakeTarga24(5, 3, argb, {true, true}));
   Seed("fuzz_targa", "writer-32-rle", MakeTarga32(5, 3, argb, {false, true}));
   Seed("fuzz_targa", "writer-tgc", MakeTgc(6, 4, pixels));
+
+  // A model with keyframes and animated UVs, one without SCAL, and one whose
+  // header counts lie.
+  BseModel animated;
+  animated.vertices = {0, 0, -10, 10, 0, 0, -5, 8, 0, -5, -8, 0};
+  animated.polygons = {0, 6, 3, 0, 0, 0, -1, 0, 0, 9, 6, 0, 0, 1, -1, 0, 0, 3, 9, 0, 0, 2, -1, 0, 3, 6, 9, 0, 0, 3, -1, 0};
+  animated.uvs = std::vector<float>(24, 0.5f);
+  animated.flags = {1, 2, 4, 0x10};
+  animated.frameCount = 2;
+  for (int f = 0; f < 2; ++f)
+    for (float c : animated.vertices) animated.keyframes.push_back(c * static_cast<float>(f + 1));
+  animated.animatedUvs = std::vector<float>(48, 0.25f);
+  Seed("fuzz_bse", "writer-animated", MakeBseFile(animated));
+  BseWriteOptions noScale;
+  noScale.writeScale = false;
+  Seed("fuzz_bse", "writer-no-scal", MakeBseFile(animated, noScale));
+  BseWriteOptions lying;
+  lying.polygonCount = 5;
+  Seed("fuzz_bse", "writer-lying-count", MakeBseFile(animated, lying));
 
   Bytes rle = EncodeRle16(pixels.data(), static_cast<uint32_t>(pixels.size()));
   rle.insert(rle.begin(), {0, static_cast<uint8_t>(pixels.size())});
@@ -213,7 +233,7 @@ void AddRepros(const fs::path& repro) {
   const std::map<std::string, std::string> byFolder = {
       {"sprite", "fuzz_sprite"},       {"settings", "fuzz_settings"}, {"tuning", "fuzz_tuning_file"},
       {"vada", "fuzz_vada"},           {"cmdline", "fuzz_command_line"}, {"comd", "fuzz_comd"},
-      {"map", "fuzz_map_file"},        {"mission", "fuzz_mission_file"},
+      {"map", "fuzz_map_file"},        {"mission", "fuzz_mission_file"}, {"raster", "fuzz_raster"},
   };
   for (const auto& [folder, target] : byFolder) {
     fs::path dir = repro / folder;

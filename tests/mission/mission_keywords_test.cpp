@@ -6,7 +6,8 @@
 #include "mission/unit_speech_table.h"
 #include "mission_test_support.h"
 #include "platform/sound_cues.h"
-#include "render/model_lines_standin.h"
+#include "render/model_records.h"
+#include "render/model_test_support.h"
 #include "world/graphic_word.h"
 #include "world/tile_store.h"
 
@@ -248,19 +249,26 @@ TEST_F(MissionTest, PlayerPassesReadOnlyDescriptionsAndFullBlocks) {
 
 TEST_F(MissionTest, ModelLinesReachTheModelSlot) {
   std::string error;
-  ASSERT_TRUE(WriteFileBytes(folder.Path("data/models/tank.BSE"), {1, 2, 3, 4}, &error));
-  gModelLineRecorder = ModelLineRecorder{};
+  WriteTestModel(folder.Path("data/models/tank.BSE"));
   Load(UnitMission({"3DFILE data\\models\\tank.BSE 3.0 0 2 0.5 0.25 0.125 100 200 300 1", "TOLORANCESHADOW 12.5",
                     "ACTION 1 2 3 4 5 6", "3DSFRAMES data\\models\\tank.ASE 10 1 7"}));
   const ResourceRecord& r = gResources[1];
   ASSERT_EQ(r.linkCount, 1);
   int32_t slot = static_cast<int32_t>(r.linkGraphics[0] & GRAPHIC_SLOT_MASK);
-  EXPECT_EQ(gModelLineRecorder.lineValuesSlot, slot);
-  EXPECT_EQ(gModelLineRecorder.lineValues.lightType, 2);
-  EXPECT_FLOAT_EQ(gModelLineRecorder.lineValues.lightDivisors[2], 300.0f);
-  EXPECT_EQ(gModelLineRecorder.lineValues.shadowImage, 1);
-  // The main graphic is a picture: the model-slot lines of the main graphic do nothing.
-  EXPECT_EQ(gModelLineRecorder.actionSlot, 0);
+  ASSERT_GE(slot, 0);
+  ASSERT_LT(slot, MODEL_SLOTS);
+  const ModelSlot& m = gModelSlots[slot];
+  EXPECT_EQ(m.lightType, 2);
+  EXPECT_FLOAT_EQ(m.lightColour[0], 0.5f);
+  EXPECT_FLOAT_EQ(m.lightColour[2], 0.125f);
+  EXPECT_FLOAT_EQ(m.lightDivisors[0], 100.0f);
+  EXPECT_FLOAT_EQ(m.lightDivisors[2], 300.0f);
+  EXPECT_EQ(m.shadowImage, 1);
+  // The main graphic is a picture: the model-slot lines of the main graphic
+  // (TOLORANCESHADOW, ACTION, 3DSFRAMES) leave the linked model alone.
+  EXPECT_FLOAT_EQ(m.shadowTolerance, 50.0f);
+  EXPECT_EQ(m.actionValue, 0);
+  EXPECT_EQ(m.tweenSteps, 0);
   EXPECT_EQ(r.actionE, 5);
   EXPECT_EQ(r.frameCount, 10);
   EXPECT_EQ(r.actionC, 9);

@@ -94,6 +94,16 @@ TEST_F(MissionLoading, WithoutFisTheHeaderComesFromTheMis) {
   EXPECT_EQ(Steps(), "clear-tables header-mis");
 }
 
+TEST_F(MissionLoading, AMissionWithoutMenuPageHasNoBriefingAfterOneThatHadIt) {
+  Write("miss07.mis", Mission07Definitions());
+  Write("miss08.mis", "PROJECT data\\maps\\eight.prj\r\n");
+  LoadMissionTriggersAndHeader(7);
+  EXPECT_STREQ(gMenuPageName, "brief_mis.swt");
+  LoadMissionTriggersAndHeader(8);
+  EXPECT_STREQ(gMenuPageName, "");
+  EXPECT_STREQ(gMapProjectName, "data\\maps\\eight.prj");
+}
+
 TEST_F(MissionLoading, TheTriggerFileIsReadBeforeTheHeaderAndAgainBeforeTheDefinitions) {
   Write("miss07.mis", Mission07Definitions());
   Write("miss07.trg", "NEXTMISSION 9\r\nBIGMAP data\\maps\\big.tga\r\n");

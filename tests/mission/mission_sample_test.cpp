@@ -1,9 +1,18 @@
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "mission_test_support.h"
+#include "platform/adpcm.h"
 #include "platform/memory.h"
+#include "platform/zeru.h"
+#include "render/model_records.h"
 #include "sample_data.h"
+#include "sample_models.h"
 #include "world/graphic_word.h"
 
 namespace {
@@ -11,8 +20,9 @@ namespace {
 TEST_F(MissionTest, TheSampleMissionLoadsEveryUnitType) {
   std::string error;
   ASSERT_TRUE(WriteSampleMissions(folder.Path(""), &error)) << error;
+  ASSERT_TRUE(WriteSampleModels(folder.Path(""), &error)) << error;
   ParseMissionFile("data\\missions\\miss00.mis", MISSION_PARSE_DEFINITIONS);
-  ASSERT_EQ(gResourceCount, 16);
+  ASSERT_EQ(gResourceCount, 17);
   struct Case {
     const char* name;
     const char* field;
@@ -49,6 +59,18 @@ TEST_F(MissionTest, TheSampleMissionLoadsEveryUnitType) {
                                                 : static_cast<int32_t>(r.graphicWord);
     EXPECT_EQ(got, c.value) << c.name << " " << c.field;
   }
+  // The vehicles and buildings are models with their texture and team
+  // pattern; the tank carries its turret as a child model.
+  for (const char* name : {"Jeep", "Tank", "Depot", "Chopper"}) {
+    const uint32_t word = Named(name).graphicWord;
+    ASSERT_NE(word & GRAPHIC_3D, 0u) << name;
+    const uint32_t slot = word & GRAPHIC_SLOT_MASK;
+    ASSERT_LT(slot, static_cast<uint32_t>(MODEL_SLOTS)) << name;
+    EXPECT_GT(gModelSlots[slot].mesh.polygonCount, 10) << name;
+    EXPECT_EQ(gModelSlots[slot].textures[0].width, 128u) << name;
+    EXPECT_EQ(gModelSlots[slot].lightType, LIGHT_FACE) << name;
+  }
+  EXPECT_EQ(Named("Tank").linkCount, 1);
   EXPECT_FLOAT_EQ(Named("Jeep").speed, 2.5f);
   EXPECT_STREQ(Named("Jeep").description, "A sample Jeep");
   EXPECT_STREQ(gMissionPictureName, "data\\maps\\sample.TGA");
@@ -57,6 +79,24 @@ TEST_F(MissionTest, TheSampleMissionLoadsEveryUnitType) {
   EXPECT_EQ(gBuildEntries[0].resolvedType, FindResourceByName("Jeep"));
   EXPECT_EQ(gBuildEntries[1].resolved[0].index, FindResourceByName("Depot"));
   EXPECT_EQ(gBuildEntries[2].resolvedType, 3 | PACKAGE_REFERENCE_FLAG);
+}
+
+// The unit-select sound is a tone at about a third of full scale, not silence.
+TEST_F(MissionTest, TheSampleUnitSelectSoundIsHeard) {
+  std::string error;
+  ASSERT_TRUE(WriteSampleMissions(folder.Path(""), &error)) << error;
+  std::ifstream in(folder.Path("data/missions/art/select.vag"), std::ios::binary);
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ZeruHeader h{};
+  ASSERT_TRUE(ParseZeruHeader(bytes.data(), static_cast<uint32_t>(bytes.size()), &h));
+  ASSERT_EQ(h.stereo, 0);
+  std::vector<int16_t> pcm(2 * h.dataBytes);
+  AdpcmState state{};
+  DecodeImaAdpcmMono(bytes.data() + ZERU_HEADER_SIZE, pcm.data(), static_cast<uint32_t>(pcm.size()), &state);
+  int32_t peak = 0;
+  for (int16_t v : pcm) peak = std::max(peak, std::abs(static_cast<int32_t>(v)));
+  EXPECT_GT(peak, 8000);
+  EXPECT_LT(peak, 12000);
 }
 
 TEST_F(MissionTest, TheSampleDataSetHoldsTheFirstMission) {

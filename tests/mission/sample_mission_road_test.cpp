@@ -29,6 +29,8 @@
 #include "world/object_remove.h"
 #include "world/object_test_support.h"
 #include "world/overlay_store.h"
+#include "world/pass_grid.h"
+#include "world/path_search.h"
 #include "world/resource_record.h"
 #include "world/resource_store.h"
 #include "world/sector_store.h"
@@ -211,6 +213,37 @@ TEST_F(SampleMissionRoad, TickByTickStateIsTheSameOnEveryRun) {
   }
   EXPECT_EQ(runs[0], runs[1]);
   if (const char* keep = std::getenv("DOVRAK_TEST_DUMP")) std::ofstream(keep, std::ios::binary) << runs[0];
+}
+
+// The pass grid and waypoints built over the loaded mission (its harbour
+// and headquarters stand in the object grid), pinned as digests recorded on
+// the grid's first build: a faster build must give the same cells.
+TEST_F(SampleMissionRoad, PassGridOverTheMissionIsPinned) {
+  LoadThroughTheRoad();
+  InitMapGrids();
+  RebuildObjectGrid();
+  CreatePassGrid();
+  ASSERT_GT(gPassGridWidth, 0);
+  uint64_t cells = 1469598103934665603ull, waypoints = 1469598103934665603ull;
+  int32_t closed = 0, nearObjects = 0;
+  for (int32_t i = 0; i < gPassGridWidth * gPassGridHeight; ++i) {
+    cells = (cells ^ gPassGrid[i]) * 1099511628211ull;
+    closed += gPassGrid[i] == 0;
+    int32_t x = (i % gPassGridWidth) * PASS_CELL_UNITS + 16, y = (i / gPassGridWidth) * PASS_CELL_UNITS + 16;
+    nearObjects += !IsObjectGridEmptyNear(x, y, x, y);
+  }
+  for (int32_t i = 0; i < gPathWaypointCount; ++i) {
+    const WaypointRecord& w = gPathWaypoints[i];
+    for (int32_t v : {w.cellX, w.cellY, w.waypointClass, w.linkCount})
+      waypoints = (waypoints ^ static_cast<uint32_t>(v)) * 1099511628211ull;
+  }
+  EXPECT_GT(nearObjects, 0) << "some cells are read through the objects";
+  char line[160];
+  std::snprintf(line, sizeof line, "%dx%d closed=%d near=%d waypoints=%d cells=%016llx links=%016llx", gPassGridWidth,
+                gPassGridHeight, closed, nearObjects, gPathWaypointCount, static_cast<unsigned long long>(cells),
+                static_cast<unsigned long long>(waypoints));
+  EXPECT_STREQ(line, "40x30 closed=75 near=925 waypoints=0 cells=76e9a516cb9b312a links=14650fb0739d0383");
+  FreePassGrid();
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // edges, the whole map for an all-zero rectangle, and the exclusions.
 #include "mission/trigger_areas.h"
 #include "mission/trigger_links_standin.h"
+#include "world/order_codes.h"
 #include "trigger_fixture.h"
 
 namespace {
@@ -73,6 +74,60 @@ TEST_F(TriggerAreas, CarriersCountInTheClampedRectangle) {
   EXPECT_EQ(CountCarriersInRect(3000, 3000, 99999, 99999, SIDE_OTHER), 1);
   gPlacements[p].x = 3300;  // past the map edge, where the clamped rectangle ends
   EXPECT_EQ(CountCarriersInRect(3000, 3000, 99999, 99999, SIDE_OTHER), 0);
+}
+
+// The map is 3200 x 3200 here: strictly inside the map grown by the margin
+// (world units) on every side.
+TEST_F(TriggerAreas, TheMapBoundsOfAnObject) {
+  struct Row {
+    float x, y;
+    int32_t margin;
+    bool outside;
+  };
+  const Row rows[] = {
+      {100, 100, 1, false},  {0, 0, 1, false},      {-0.5f, 10, 1, false}, {-1, 10, 1, true},
+      {10, -1, 1, true},     {3200.5f, 10, 1, false}, {3201, 10, 1, true}, {10, 3201, 1, true},
+      {3200, 3200, 0, true}, {0, 10, 0, true},      {-9, 10, 10, false},   {3209, 3209, 10, false},
+      {3210, 10, 10, true},  {11, 11, -10, false},  {10, 10, -10, true},   {15, 15, -20, true},   {3195, 50, -10, true},
+      {-150, 10, 200, false}, {10, 3300, 200, false}, {10, 3400, 200, true},
+  };
+  const int32_t u = Unit(0, 0);
+  for (const Row& r : rows) {
+    gPlacements[u].x = r.x;
+    gPlacements[u].y = r.y;
+    EXPECT_EQ(TriggerLinkIsOutsideMap(u, r.margin), r.outside) << r.x << "," << r.y << " margin " << r.margin;
+  }
+}
+
+// Armed for its class, no builder, no transport relation.
+TEST_F(TriggerAreas, AnArmedIdleUnitByItsClass) {
+  const int32_t plane = AddResource("Plane", "AIR");
+  const int32_t boat = AddResource("Boat", "SEA");
+  const int32_t depot = AddResource("Depot", "BUILDING");
+  struct Row {
+    const char* what;
+    int32_t resource;
+    int32_t slot;  // the slot holding a weapon, -1 none
+    int32_t command;
+    uint8_t transport;
+    bool armed;
+  };
+  const Row rows[] = {
+      {"plane, slot 0", plane, 0, 1, 0, true},      {"plane, slot 2", plane, 2, 1, 0, false},
+      {"tank, slot 2", tank, 2, 1, 0, true},        {"tank, slot 0", tank, 0, 1, 0, false},
+      {"boat, slot 2", boat, 2, 1, 0, true},        {"boat, slot 0", boat, 0, 1, 0, false},
+      {"builder tank", tank, 2, ROLE_BUILD, 0, false}, {"transported tank", tank, 2, 1, 3, false},
+      {"unarmed tank", tank, -1, 1, 0, false},      {"building, slot 2", depot, 2, 1, 0, false},
+  };
+  for (const Row& r : rows) {
+    const int32_t u = Unit(100, 100, SIDE_OTHER, r.resource);
+    ObjectRecord& o = gObjects[u];
+    for (int32_t& w : o.slotWeapon) w = -1;
+    if (r.slot >= 0) o.slotWeapon[r.slot] = 1;
+    o.primaryCommand = r.command;
+    o.transportState = r.transport;
+    EXPECT_EQ(TriggerLinkIsArmedIdleUnit(u), r.armed) << r.what;
+  }
 }
 
 }  // namespace

@@ -138,12 +138,17 @@ TEST_F(TriggerFile, ObjectiveCountStopsAtNineAndAnAlternateNeedsABase) {
   EXPECT_EQ(gPhaseObjectives[9].args[0], 111);    // later lines reuse entry 9
 }
 
+// The lines go through the one text wrapper: a "~" escape of the message
+// table takes one column, as in every other box.
 TEST_F(TriggerFile, ObjectiveTextBlockIsWrappedPerLine) {
+  std::string escaped;
+  for (int32_t i = 0; i < 11; ++i) escaped += std::string(i ? " " : "") + "~0065~0065~0065~0065";
   Load({"OBJECTIVETEXT", "; skipped", "Short line\\nNext",
         "A long line of objective text that runs well past the sixty columns of the pause screen",
-        "OBJECTIVETEXTEND", "NEXTMISSION 3"});
-  ASSERT_EQ(gObjectiveLineCount, 2);
-  EXPECT_STREQ(gObjectiveLines[0], "Short line\n    Next");
+        escaped, "OBJECTIVETEXTEND", "NEXTMISSION 3"});
+  ASSERT_EQ(gObjectiveLineCount, 3);
+  EXPECT_EQ(gObjectiveLines[2], escaped) << "54 columns fit in 60";
+  EXPECT_STREQ(gObjectiveLines[0], "Short line \n    Next");  // "\\n" is a blank and a line break
   const char* wrapped = gObjectiveLines[1];
   const char* brk = std::strchr(wrapped, '\n');
   ASSERT_NE(brk, nullptr);

@@ -465,7 +465,7 @@ TEST_F(VadaRun, InterfaceCommands) {
   EXPECT_EQ(gMultiSelection, other);
   Run({"DESELECT_ALL"});
   Tick(self);
-  EXPECT_EQ(gMultiSelection, -1);
+  EXPECT_EQ(gMultiSelection, 0);  // -1, then cleared with the marks
   EXPECT_EQ(gSelectedObject, -1);
 }
 

@@ -2,6 +2,9 @@
 // answer it gives meanwhile. When a module lands, its row changes here.
 #include "mission/vada_links_standin.h"
 #include "vada_test_world.h"
+#include "world/unit_queries.h"
+#include "world/path_requests.h"
+#include "world/combat.h"
 
 namespace {
 

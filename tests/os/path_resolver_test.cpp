@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -91,6 +92,71 @@ TEST_F(PathResolver, AFileBatchReadsEachFolderOnceAndAnswersAsWithout) {
   OsSetOpenObserver(nullptr);
   EXPECT_EQ(opened.size(), 5u) << "reads and the write, each opened once";
   EXPECT_EQ(Read("DATA\\MAPS\\NEW.TXT"), "new");
+}
+
+// Inside a batch a name the listing lacks is missing without asking the
+// system (a file made behind the batch's back stays unseen until it ends);
+// sizes come from the file system alike, and a folder is neither opened nor sized.
+TEST_F(PathResolver, InsideABatchMissingNamesAreNotOpenedAndSizesMatchTheFiles) {
+  WriteHostFile(folder.path / "Data/Art/Tank.tga", "0123456789");
+  WriteHostFile(folder.path / "Data/Art/Empty.tga", "");
+  std::vector<std::string> opened;
+  static std::vector<std::string>* sink;
+  sink = &opened;
+  OsSetOpenObserver([](const char* host) { sink->push_back(host); });
+  {
+    OsFileBatch batch;
+    EXPECT_EQ(OsFileSize("data\\art\\tank.tga"), 10);
+    EXPECT_EQ(OsFileSize("DATA\\ART\\EMPTY.TGA"), 0);
+    EXPECT_EQ(OsFileSize("data\\art\\tank.tgc"), -1);
+    EXPECT_EQ(OsFileSize("data\\art"), -1) << "a folder has no size";
+    errno = 0;
+    EXPECT_EQ(OsOpenFile("data\\art", "rb"), nullptr);
+    EXPECT_EQ(errno, EISDIR);
+    WriteHostFile(folder.path / "Data/Art/Late.tga", "late");
+    errno = 0;
+    EXPECT_EQ(OsOpenFile("data\\art\\late.tga", "rb"), nullptr) << "the listing is trusted";
+    EXPECT_EQ(errno, ENOENT);
+    EXPECT_EQ(OsFileSize("data\\nowhere\\x.tga"), -1);
+  }
+  OsSetOpenObserver(nullptr);
+  EXPECT_EQ(opened.size(), 2u) << "only the two files sized were opened";
+  EXPECT_EQ(Read("data\\art\\late.tga"), "late") << "after the batch the system is asked again";
+  EXPECT_EQ(OsFileSize("data\\art\\late.tga"), 4);
+  EXPECT_EQ(OsFileSize("data\\art\\none.tga"), -1);
+}
+
+// A file read whole twice in a batch is read from the system once; a file the
+// program writes during the batch is read afresh; a limit smaller than the
+// file gives its size and no bytes.
+TEST_F(PathResolver, InsideABatchWholeFilesAreReadOnceUntilWritten) {
+  WriteHostFile(folder.path / "Data/Art/Border.tga", "border");
+  std::vector<std::string> opened;
+  static std::vector<std::string>* sink;
+  sink = &opened;
+  OsSetOpenObserver([](const char* host) { sink->push_back(host); });
+  std::vector<uint8_t> bytes;
+  auto text = [&bytes] { return std::string(bytes.begin(), bytes.end()); };
+  {
+    OsFileBatch batch;
+    for (int32_t i = 0; i < 3; ++i) {
+      EXPECT_EQ(OsFileSize("data\\art\\BORDER.TGA"), 6);
+      EXPECT_EQ(OsReadWholeFile("data\\art\\border.tga", 100, &bytes), 6);
+      EXPECT_EQ(text(), "border");
+    }
+    EXPECT_EQ(OsReadWholeFile("data\\art\\border.tga", 5, &bytes), 6);
+    EXPECT_TRUE(bytes.empty());
+    EXPECT_EQ(opened.size(), 2u) << "one size look-up, one read";
+    ASSERT_TRUE(Write("data\\art\\border.tga", "rewritten"));
+    EXPECT_EQ(OsReadWholeFile("data\\art\\border.tga", 100, &bytes), 9);
+    EXPECT_EQ(text(), "rewritten");
+    EXPECT_EQ(OsReadWholeFile("data\\art\\none.tga", 100, &bytes), -1);
+    EXPECT_EQ(OsReadWholeFile("data\\art", 100, &bytes), -1);
+  }
+  OsSetOpenObserver(nullptr);
+  WriteHostFile(folder.path / "Data/Art/Border.tga", "behind");
+  EXPECT_EQ(OsReadWholeFile("data\\art\\border.tga", 100, &bytes), 6);
+  EXPECT_EQ(text(), "behind") << "outside a batch nothing is kept";
 }
 
 TEST_F(PathResolver, RefusesPathsThatLeaveTheirFolder) {

@@ -105,6 +105,35 @@ TEST_F(BlitCopy, AScaledStartIsAdvancedPastTheClippedPart) {
   EXPECT_EQ(Row(0), (std::vector<uint16_t>{0, 0, 2, 2, 3, 3, 4, 4}));
 }
 
+// At its own size a scaled blit (both step widths, keyed or not, clipped at
+// every edge) draws exactly what the unscaled blit draws.
+TEST_F(BlitCopy, UnitScaleDrawsAsTheUnscaledBlit) {
+  const int32_t w = 37, h = 5;
+  std::vector<uint16_t> px;
+  for (int32_t i = 0; i < w * h; ++i) px.push_back(static_cast<uint16_t>(i % 7 == 3 ? 9 : i * 3 + 1));
+  TestImage img(w, h, px, 9);
+  const struct {
+    void (*scaled)(ImageRecord*, int32_t, int32_t, int32_t, int32_t);
+    void (*plain)(ImageRecord*, int32_t, int32_t);
+  } pairs[] = {{BlitImageScaled, BlitImage},
+               {BlitImageScaledClipped, BlitImageClipped},
+               {BlitImageScaledKeyed, BlitImageKeyed},
+               {BlitImageScaledKeyedClipped, BlitImageKeyedClipped}};
+  for (const auto& p : pairs) {
+    for (int32_t x : {-13, -1, 0, 4, 20}) {
+      for (int32_t y : {-2, 0, 3}) {
+        UseTarget(40, 8, 5);
+        SetClipRect(0, 0, 40, 8);
+        p.plain(img.get(), x, y);
+        std::vector<uint16_t> want = buffer;
+        std::fill(buffer.begin(), buffer.end(), 5);
+        p.scaled(img.get(), x, y, w, h);
+        EXPECT_EQ(buffer, want) << x << "," << y;
+      }
+    }
+  }
+}
+
 TEST_F(BlitCopy, NoSizeAndNoPixelsDrawNothing) {
   UseTarget(4, 4, 6);
   TestImage img(2, 2, {1, 2, 3, 4});

@@ -3,6 +3,8 @@
 
 #include "display_fixture.h"
 #include "image_test_support.h"
+#include "net/net_services.h"
+#include "net/net_services_standin.h"
 #include "os/os_clock.h"
 #include "os/os_display.h"
 #include "platform/fonts.h"
@@ -11,6 +13,7 @@
 #include "platform/window_state.h"
 #include "sprite_writers.h"
 #include "world/loading_progress.h"
+#include "world/world_tick.h"
 
 namespace {
 
@@ -139,6 +142,21 @@ TEST_F(LoadingScreenTest, TheStripScrollsASixthOfItsWidthPerCall) {
   EXPECT_EQ(gClipRect.top, 600 - 16 - 2);
   EXPECT_EQ(gClipRect.bottom, 600 - 2);
   SetAllocTag(ALLOC_TAG_PERMANENT);
+}
+
+// While a network game loads, every loading frame tells the others this
+// machine's world tick, the one their tick drivers wait on.
+TEST_F(LoadingScreenTest, InANetworkGameAFrameSendsTheWorldTick) {
+  ASSERT_EQ(SetScreenMode(800, 600, 16), 1);
+  ResetNetServicesStandIn();
+  gNetMode = 1;
+  gTickCount = 77;
+  gMissionTickCounter = 5;
+  ShowLoadingScreen("Loading");
+  gNetMode = 0;
+  gTickCount = gMissionTickCounter = 0;
+  EXPECT_EQ(gNetServicesStandIn.tickMessages, 1);
+  EXPECT_EQ(gNetServicesStandIn.lastTick, 77);
 }
 
 TEST_F(LoadingScreenTest, TheNetworkFormShowsSixtySevenFramesOfTwoPixels) {

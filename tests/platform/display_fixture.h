@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "os/os_display.h"
+#include "os/os_events.h"
 #include "platform/cursors.h"
 #include "platform/device3d.h"
 #include "platform/display.h"
@@ -16,12 +17,14 @@ class DisplayTest : public ::testing::Test {
     OsForceNullDisplay(true);
     OsSetNullDisplayFaults({});
     gModeForceCounter = 0;
+    OsSetFocusForTest(1);
     gAppActive = 1;
     gHardware3D = 0;
     gFrameTriangleCount = 0;
     SetCursorVisible(0);
   }
   void TearDown() override {
+    OsSetFocusForTest(-1);
     gHardware3D = 0;
     OsSetNullDisplayFaults({});
     gDisplayChangeFlag = 0;

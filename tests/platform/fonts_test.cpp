@@ -148,6 +148,32 @@ TEST_F(FontTest, TextsMeasureTheirWidthsLinesAndEscapes) {
   EXPECT_EQ(MeasureText("ABCD", 2, nullptr, nullptr, nullptr), 12);
 }
 
+// Measuring skips the shadow and shading bytes with their operands; only a
+// drawn text changes the effects it names.
+TEST_F(FontTest, MeasuringLeavesTheShadowAndShadingAsTheyWere) {
+  ScratchFolder folder;
+  LoadDoubledFont(1);
+  SetFont(0, 256, 256, 256);
+  const char* text = "A\xab\x02\x03" "A\xb7" "A";
+  EXPECT_EQ(MeasureText(text, -1, nullptr, nullptr, nullptr), 18);
+  int32_t shading = -1, shadow = -1, dx = -1, dy = -1;
+  GetTextEffects(&shading, &shadow, &dx, &dy);
+  EXPECT_EQ(shading, 0);
+  EXPECT_EQ(shadow, 0);
+  EXPECT_EQ(TextWidth(text), 18);
+  EXPECT_EQ(TextHeight(text), 10);
+  GetTextEffects(&shading, &shadow, &dx, &dy);
+  EXPECT_EQ(shading, 0);
+  EXPECT_EQ(shadow, 0);
+  UseTarget(32, 16, 0);
+  DrawTextAt(text, 0, 9);
+  GetTextEffects(&shading, &shadow, &dx, &dy);
+  EXPECT_EQ(shading, 3);
+  EXPECT_EQ(shadow, 1);
+  EXPECT_EQ(dx, 2);
+  EXPECT_EQ(dy, 3);
+}
+
 TEST_F(FontTest, TheSpacingSettingIsTakenWhenTheFontLoads) {
   gFontSpacingSetting = 1;
   ASSERT_NE(LoadFont(2, nullptr), nullptr);

@@ -1,5 +1,6 @@
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,8 @@ TEST_F(DisplayTest, AnInactiveFullScreenFrameIsDroppedWithItsTriangles) {
   ASSERT_EQ(SetScreenMode(800, 600, 16), 1);
   SetCursorVisible(1);
   int32_t flips = OsGetNullDisplayState().flips;
-  gAppActive = 0;
+  OsSetFocusForTest(0);  // the window lost the focus; the flag still says active
+  ASSERT_EQ(gAppActive, 1);
   gFrameTriangleCount = 12;
   gBackBuffer[0] = 0x7FFF;
   PresentFrame();
@@ -23,8 +25,9 @@ TEST_F(DisplayTest, AnInactiveFullScreenFrameIsDroppedWithItsTriangles) {
   EXPECT_EQ(Shown(0, 0), 0);
   EXPECT_EQ(gFrameTriangleCount, 0);
   EXPECT_EQ(IsCursorBackgroundSaved(), 0);  // the cursor area is still put back
+  EXPECT_EQ(gAppActive, 0);
 
-  gAppActive = 1;
+  OsSetFocusForTest(1);
   PresentFrame();
   EXPECT_EQ(OsGetNullDisplayState().flips, flips + 1);
   EXPECT_EQ(Shown(0, 0), 0x7FFF);
@@ -53,6 +56,40 @@ TEST_F(DisplayTest, EveryColourReachesBothScreenFormatsExactly) {
   }
 }
 
+// A 5-bit channel widened to n bits at a shift, its top bits repeated below.
+uint32_t Widen(uint32_t c, int32_t bits, int32_t shift) {
+  uint32_t c8 = (c << 3) | (c >> 2);
+  return (bits >= 8 ? c8 << (bits - 8) : c8 >> (8 - bits)) << shift;
+}
+
+// Every 16-bit value reaches a 32-bit screen (X8R8G8B8, and masks of another
+// width) with each channel widened exactly and bit 15 dropped.
+TEST_F(DisplayTest, EveryColourReachesWideScreensExactly) {
+  for (bool is888 : {true, false}) {
+    SCOPED_TRACE(is888 ? "8-8-8" : "10-10-10");
+    OsNullDisplayFaults f = {};
+    (is888 ? f.format888 : f.format101010) = true;
+    OsSetNullDisplayFaults(f);
+    const int32_t w = is888 ? 320 : 400, h = is888 ? 240 : 300;
+    ASSERT_EQ(SetScreenMode(w, h, 16), 1);
+    const int32_t bits = is888 ? 8 : 10;
+    for (int32_t frame = 0; frame < 2; ++frame) {
+      for (int32_t i = 0; i < w * h; ++i) gBackBuffer[i] = static_cast<uint16_t>(i * 7 + frame * 0x8001);
+      PresentFrame();
+      OsNullDisplayState s = OsGetNullDisplayState();
+      int32_t wrong = 0;
+      for (int32_t i = 0; i < w * h; ++i) {
+        uint32_t v = static_cast<uint16_t>(i * 7 + frame * 0x8001);
+        uint32_t want = Widen((v >> 10) & 31, bits, 2 * bits) | Widen((v >> 5) & 31, bits, bits) | Widen(v & 31, bits, 0);
+        uint32_t got;
+        std::memcpy(&got, s.front + static_cast<size_t>(i / w) * s.pitch + static_cast<size_t>(i % w) * 4, 4);
+        if (got != want && ++wrong < 5) ADD_FAILURE() << "frame " << frame << " value " << std::hex << v << " got " << got;
+      }
+      EXPECT_EQ(wrong, 0);
+    }
+  }
+}
+
 TEST_F(DisplayTest, AFailedLockSkipsTheFrameButRestoresTheCursorArea) {
   ASSERT_EQ(SetScreenMode(800, 600, 16), 1);
   SetCursorVisible(1);
@@ -69,7 +106,7 @@ TEST_F(DisplayTest, TheWindowedPictureIsCentredOn400By300) {
   for (const auto& c : cases) {
     ASSERT_EQ(SetWindowedMode(c[0], c[1], 16), 1);
     gBackBuffer[0] = 0x4321;
-    gAppActive = 0;  // the window is painted even while inactive
+    OsSetFocusForTest(0);  // the window is painted even while inactive
     int32_t paints = OsGetNullDisplayState().paints;
     PresentFrame();
     OsNullDisplayState s = OsGetNullDisplayState();

@@ -124,9 +124,12 @@ TEST_F(Channels, AllSixteenBusyPlaysNothing) {
 TEST_F(Channels, AnInactiveWindowReleasesSamplesAndStartsNone) {
   uint8_t* block = SineBlock(1000, 11025);
   ASSERT_EQ(PlaySample(block, 0, 16384, 16384, 1024, 1), 0);
-  gAppActive = 0;
+  // The window loses the focus between two frames: the flag still says active.
+  OsSetFocusForTest(0);
+  ASSERT_EQ(gAppActive, 1);
   UpdateSounds();
   EXPECT_EQ(gSoundSlots[0].kind, SOUND_SLOT_EMPTY);
+  gAppActive = 1;
   EXPECT_EQ(PlaySample(block, 0, 16384, 16384, 1024, 1), 0);
   EXPECT_EQ(gSoundSlots[0].kind, SOUND_SLOT_EMPTY);
   FreeMemory(block);

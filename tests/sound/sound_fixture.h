@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "os/os_events.h"
 #include "platform/input.h"
 #include "platform/music.h"
 #include "platform/sound.h"
@@ -26,6 +27,7 @@ class SoundTest : public ::testing::Test {
     previous_ = std::filesystem::current_path();
     std::filesystem::current_path(folder_);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+    OsSetFocusForTest(1);
     gAppActive = 1;
     // The mission loop's music state is program-wide: a front-end test that
     // backed out to the menu leaves a cross-fade counting, which keeps
@@ -36,6 +38,7 @@ class SoundTest : public ::testing::Test {
   }
   void TearDown() override {
     ShutdownSound();
+    OsSetFocusForTest(-1);
     std::filesystem::current_path(previous_);
     std::filesystem::remove_all(folder_);
   }

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/memory.h"
 #include "platform/music.h"
 #include "platform/sound.h"
 #include "platform/sound_device.h"
@@ -78,6 +79,24 @@ TEST_F(Streams, AMissingFileLeavesTheStreamIdle) {
   OpenStream("data\\sounds\\none.vag", 1, 0);
   EXPECT_EQ(gSoundStreams[0].state, STREAM_IDLE);
   UpdateSounds();
+}
+
+// Opening another file lets the old sound go first, whether the new one is
+// damaged or missing; the old name no longer restarts a copy.
+TEST_F(Streams, OpeningAnotherFileFreesTheOldSoundFirst) {
+  WriteTrack(this, "data/sounds/long.vag", 60000, 22050, 1);
+  Write("data/sounds/bad.vag", {'Z', 'E', 'R', 'U', 0xFF, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1});
+  OpenStream("data\\sounds\\none.vag", 1, 0);  // makes the stream's buffers
+  for (const char* next : {"data\\sounds\\bad.vag", "data\\sounds\\none.vag"}) {
+    const uint32_t before = GetMemoryInUse();
+    OpenStream("data\\sounds\\long.vag", 1, 0);
+    ASSERT_NE(gSoundStreams[0].memoryCopy, nullptr);
+    OpenStream(next, 1, 0);
+    EXPECT_EQ(gSoundStreams[0].memoryCopy, nullptr) << next;
+    EXPECT_STREQ(gSoundStreams[0].name, "") << next;
+    EXPECT_EQ(gSoundStreams[0].state, STREAM_IDLE) << next;
+    EXPECT_EQ(GetMemoryInUse(), before) << next;
+  }
 }
 
 TEST_F(Streams, PauseKeepsThePlaceAndResumeGoesOn) {

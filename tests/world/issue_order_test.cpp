@@ -230,7 +230,10 @@ TEST_F(IssueOrderTest, SpeechOnTheFirstOrderAfterASelection) {
 TEST_F(IssueOrderTest, ABlockedBuildSiteStopsTheBuilder) {
   int32_t builder = Unit(tank);
   gObjects[builder].primaryCommand = ROLE_BUILD;
-  gWorldLinks.pointOverObject = 1;
+  int32_t blocker = Unit(tank, 900.0f, 900.0f);
+  float* b = gObjects[blocker].bounds;
+  b[0] = b[1] = 880.0f;
+  b[2] = b[3] = 920.0f;
   gRallyMarker = 2;
   gMarkerFlags[2] = MARKER_PENDING;
   EXPECT_EQ(IssueOrder(builder, 900, 900, 0, ORDER_BUILD), 0);
@@ -251,12 +254,17 @@ TEST_F(IssueOrderTest, TheBuildSiteIsWidenedByTheChosenEntrysRange) {
   gResources[truck].visualRange = 77;
   gBuildEntries[1].resolvedType = jet;
   gResources[jet].visualRange = 40;
+  // A unit 60 units from the site: inside a widening of 77, outside one of 40.
+  int32_t blocker = Unit(tank, 960.0f, 900.0f);
+  float* b = gObjects[blocker].bounds;
+  b[0] = b[2] = 960.0f;
+  b[1] = b[3] = 900.0f;
   gObjects[builder].buildMenuItem = 1;
   IssueOrder(builder, 900, 900, 0, ORDER_BUILD);
-  EXPECT_EQ(gWorldLinks.pointOverObjectWiden, 40);
+  EXPECT_EQ(gWorldLinks.alerts, 0);
   gObjects[builder].buildMenuItem = 0;
   IssueOrder(builder, 900, 900, 0, ORDER_BUILD);
-  EXPECT_EQ(gWorldLinks.pointOverObjectWiden, 77);
+  EXPECT_EQ(gWorldLinks.alerts, 1);
 }
 
 TEST_F(IssueOrderTest, ABuildOrderOnASiteObjectNamesTheEntryAndTheSite) {

@@ -113,6 +113,30 @@ TEST_F(ObjectRemove, CompactionMovesCountsSelectionAndGridLinks) {
   EXPECT_EQ(gLodgmentCount, 1);
 }
 
+// Marks 1 and 101 go, other marks and the single selected object's stay, and
+// the group selection ends with them; so does it when removal takes the last
+// marked unit of a group.
+TEST_F(ObjectRemove, ClearingTheSelectionMarksEndsTheGroupSelection) {
+  MakeTen();
+  const int32_t marks[10] = {1, 0, 1, 101, 2, 1, 102, 0, 1, 1};
+  for (int32_t i = 0; i < 10; ++i) gObjects[i].selectionMark = marks[i];
+  gSelectedObject = 8;
+  gMultiSelection = 1;
+  ClearSelectionMarks(1);
+  const int32_t after[10] = {0, 0, 0, 0, 2, 0, 102, 0, 1, 0};
+  for (int32_t i = 0; i < 10; ++i) EXPECT_EQ(gObjects[i].selectionMark, after[i]) << i;
+  EXPECT_EQ(gMultiSelection, 0);
+
+  gSelectedObject = -1;
+  gObjects[4].selectionMark = gObjects[6].selectionMark = gObjects[8].selectionMark = 0;
+  gObjects[3].selectionMark = 1;
+  gMultiSelection = 1;
+  gPanelMode = 9;
+  DestroyObject(3);
+  EXPECT_EQ(gMultiSelection, 0);
+  EXPECT_EQ(gPanelMode, 0);
+}
+
 TEST_F(ObjectRemove, EndingAnObjectWhileLoadingTakesItsLinksAndCompacts) {
   gReuseFreeSlots = 0;
   PlaceLodgmentCount(2);

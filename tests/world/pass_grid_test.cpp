@@ -137,4 +137,55 @@ TEST(PassDirections, WithoutAGridEverythingIsClear) {
   EXPECT_EQ(IsPassCellBlocked(10, 10), 0);
 }
 
+// Water, shore, river, roads, cliffs and PASSABLE ground in one pattern.
+char MixedGround(int32_t x, int32_t y) {
+  int32_t dx = x - 14, dy = y - 12;
+  if (dx * dx + dy * dy < 30) return '~';
+  if (dx * dx + dy * dy < 40) return 'b';
+  if (x == 3) return 'r';
+  if (y == 22 || x == 25) return '=';
+  if ((x * 7 + y * 3) % 23 == 0) return '#';
+  if ((x * 5 + y * 11) % 31 == 0) return 'p';
+  return '.';
+}
+
+// FNV-1a over the pass grid's cells.
+uint64_t PassGridDigest() {
+  uint64_t h = 1469598103934665603ull;
+  for (int32_t i = 0; i < gPassGridWidth * gPassGridHeight; ++i) h = (h ^ gPassGrid[i]) * 1099511628211ull;
+  return h;
+}
+
+// The whole grid over structures of every kind, some at the map's edges where
+// the object-grid walk starts outside the map; pinned as digests recorded on
+// the grid's first build, so any faster build must give the same cells.
+TEST_F(PassGridTest, WholeGridOverStructuresIsPinned) {
+  LoadFilled(3, 3, MixedGround);
+  int32_t depot = AddStructureResource("Depot", RESOURCE_BUILDING, 48, 48, true);
+  int32_t bridge = AddStructureResource("Bridge", RESOURCE_BRIDGE, 64, 32);
+  int32_t wall = AddStructureResource("Wall", RESOURCE_LANDBARRIER, 96, 16);
+  int32_t base = AddStructureResource("Base", RESOURCE_LANDBASE, 40, 70, true);
+  for (int32_t b = 0; b < 30; ++b)
+    Place(depot, static_cast<float>(20 + (b % 6) * 157 + (b / 6) * 23), static_cast<float>(10 + (b / 6) * 193));
+  Place(bridge, 14 * 32 + 16, 12 * 32 + 16);
+  Place(bridge, 12 * 32, 9 * 32 + 8);
+  Place(bridge, 3 * 32 + 16, 20 * 32 + 16);
+  Place(wall, 500, 700);
+  Place(wall, 959, 100);
+  Place(base, 0, 0);
+  Place(base, 950, 950);
+  Place(base, 161, 161);
+  CreatePassGrid();
+  ASSERT_EQ(gPassGridWidth, 30);
+  int32_t closed = 0;
+  for (int32_t i = 0; i < gPassGridWidth * gPassGridHeight; ++i) closed += gPassGrid[i] == 0;
+  EXPECT_EQ(closed, 129) << "closed cells";
+  EXPECT_EQ(PassGridDigest(), 0xd12e83dd587aa5bfull) << std::hex << PassGridDigest();
+  // The same cells again from a refresh and from a rectangle update.
+  RefreshPassGrid();
+  EXPECT_EQ(PassGridDigest(), 0xd12e83dd587aa5bfull) << std::hex << PassGridDigest();
+  UpdatePassGridRect(0, 0, 959, 959);
+  EXPECT_EQ(PassGridDigest(), 0xd12e83dd587aa5bfull) << std::hex << PassGridDigest();
+}
+
 }  // namespace

@@ -9,6 +9,7 @@
 #include "image_writers.h"
 #include "platform/device3d.h"
 #include "render/device3d_standin.h"
+#include "render/model_test_support.h"
 #include "sprite_writers.h"
 #include "platform/image_test_support.h"
 #include "platform/memory.h"
@@ -27,11 +28,6 @@ void WriteTga(const std::string& path, uint16_t w, uint16_t h, const std::vector
   std::filesystem::create_directories(std::filesystem::path(path).parent_path());
   std::string error;
   ASSERT_TRUE(WriteFileBytes(path, MakeTarga16(w, h, pixels, true), &error)) << error;
-}
-
-void Touch(const std::string& path) {
-  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-  std::ofstream(path, std::ios::binary) << "frames";
 }
 
 // A sound two-frame animation: animation files are checked whole when they load.
@@ -158,7 +154,7 @@ TEST_F(ResourceStore, LinksModelsAndDirectionSets) {
   ScratchFolder folder;
   WriteTga(folder.Path("data/tgas/hull.tga"), 4, 4, std::vector<uint16_t>(16, kRed));
   TouchAnimation(folder.Path("data/anims/rotor.spt"));
-  Touch(folder.Path("data/models/turret.BSE"));
+  WriteTestModel(folder.Path("data/models/turret.BSE"));
   int32_t r = CreateResource("data/tgas/hull.tga", GRAPHIC_KIND_FILE, 0, "Heli", 1, 1.0f);
   uint32_t link = RESOURCE_LINK_FLAG | static_cast<uint32_t>(r);
   EXPECT_EQ(CreateResource("data/anims/rotor.spt", GRAPHIC_KIND_TRANS_ANIM, link, "", 0, 1.0f), r);
@@ -216,7 +212,7 @@ TEST_F(ResourceStore, AFullTableCreatesNothing) {
 TEST_F(ResourceStore, FreeingSharedPicturesFreesEachBlockOnce) {
   ScratchFolder folder;
   TouchAnimation(folder.Path("data/anims/men.spt"));
-  Touch(folder.Path("data/models/ship.BSE"));
+  WriteTestModel(folder.Path("data/models/ship.BSE"));
   int32_t set = CreateResource("data/anims/men.spt", GRAPHIC_KIND_DIRECTION_SET, 0, "Men", 0, 1.0f);
   EXPECT_EQ(gResources[set].graphicWord, GRAPHIC_2DSPTANIM);
   EXPECT_EQ(gResources[set].image.pixels, gResources[set].directionImages[0].pixels);

@@ -36,16 +36,12 @@ TEST_F(WorldLinksTest, PlaceholderAnswers) {
   EXPECT_FALSE(FollowFormation(u));
   EXPECT_EQ(StepFiringAnimation(u), 1);
   EXPECT_EQ(StepAnimationToIdle(u), 1);
-  EXPECT_EQ(FindObjectByUniqueId(gObjects[u].uniqueId), u);
-  EXPECT_EQ(FindObjectByUniqueId(0), 0);
-  EXPECT_EQ(FindObjectByUniqueId(0x123456), 0);
-  EXPECT_TRUE(IsInfantry(u));
   EXPECT_FALSE(HasSpotterPartner(u));
   EXPECT_TRUE(CanAttackTarget(u, u));
-  EXPECT_EQ(ProbeTerrainAhead(u, 10), TERRAIN_OCEAN);
   EXPECT_TRUE(IsStraightLineClear(u, 0, 0));
   EXPECT_EQ(FindObjectNear(0, 0, 65), 0);
-  EXPECT_FALSE(IsPointOverObject(0, 0, 0, u));
+  EXPECT_EQ(IsGroundObjectNear(0, 0, 64, u), 0);
+  EXPECT_EQ(IsPointBlocked(0, 0, 64, u), 0);
   gObjects[u].carrier = 5;
   gObjects[u].assignedTransport = 6;
   UnloadPassenger(u);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "net/net_services.h"
+#include "net/net_services_standin.h"
 #include "world/map_store.h"
 #include "world/world_links_standin.h"
 #include "world/world_trace.h"
@@ -18,6 +19,7 @@ class WorldTickTest : public OrderWorld {
     }
     for (int32_t i = 0; i < MAX_NET_PLAYERS; ++i) gPlayerIds[i] = 0, gNetPlayers[i].tick = 0;
     gNetMode = 0;
+    ResetNetServicesStandIn();
     OrderWorld::TearDown();
   }
   void Swap(int32_t slot, BehaviourHandler h) {
@@ -283,6 +285,27 @@ TEST_F(WorldTickTest, NetworkCatchUpRunsAtMostSixTicksACall) {
   EXPECT_EQ(gTickCount, 109);
   RunGameFrameTicks();  // level with the leader: still one tick
   EXPECT_EQ(gTickCount, 110);
+}
+
+// The send counter is taken when the call begins: what the polls sent counts
+// as heard, and only a call that sent nothing else adds a tick message.
+TEST_F(WorldTickTest, ATickMessageGoesOutOnlyWhenTheCallSentNothingElse) {
+  gNetMode = 1;
+  gPlayerIds[0] = 1;
+  gPlayerIds[1] = 2;
+  gTickCount = 600;
+  gNetPlayers[0].tick = gNetPlayers[1].tick = 600;
+  ResetNetServicesStandIn();
+  gNetServicesStandIn.sendsPerPoll = 1;  // an acknowledgement, say
+  RunGameFrameTicks();
+  EXPECT_EQ(gTickCount, 601);
+  EXPECT_EQ(gNetServicesStandIn.tickMessages, 0);
+  gNetServicesStandIn.sendsPerPoll = 0;
+  gTickCount = 606;
+  gNetPlayers[0].tick = gNetPlayers[1].tick = 606;
+  RunGameFrameTicks();
+  EXPECT_EQ(gNetServicesStandIn.tickMessages, 1);
+  EXPECT_EQ(gNetServicesStandIn.lastTick, 606);
 }
 
 TEST_F(WorldTickTest, AtTheBarrierAMachineAheadWaitsForTheSlowest) {

@@ -1,6 +1,6 @@
-// Word wrapping of the texts shown in boxes. Texts are 8-bit bytes; "~" and
-// four following characters stand for one character of the message table and
-// take one column.
+// Word wrapping of the texts shown in boxes and of the objective lines.
+// Texts are 8-bit bytes; "~" and four following characters stand for one
+// character of the message table and take one column.
 #pragma once
 #include <cstdint>
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/memory.h"
-#include "shell/text_wrap.h"
+#include "platform/text_wrap.h"
 
 namespace {
 

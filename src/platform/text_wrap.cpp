@@ -1,4 +1,4 @@
-#include "shell/text_wrap.h"
+#include "platform/text_wrap.h"
 
 #include "platform/memory.h"
 

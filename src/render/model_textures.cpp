@@ -1,0 +1,222 @@
+// Model textures (Targa or 8-bit bitmap, always 128 wide), the team pattern
+// painted into them, and the shadow images laid under models.
+#include <cstdio>
+#include <cstring>
+
+#include "platform/blitters.h"
+#include "platform/byte_cursor.h"
+#include "platform/device3d.h"
+#include "platform/display.h"
+#include "platform/files.h"
+#include "platform/memory.h"
+#include "platform/render_target.h"
+#include "platform/targa.h"
+#include "render/cammo.h"
+#include "render/model_slots.h"
+#include "render/texture_keys.h"
+
+ImageRecord gShadowImages[SHADOW_IMAGES];
+uint32_t gShadowImageKeys[SHADOW_IMAGES];
+int32_t gShadowsLoaded = 0;
+
+namespace {
+
+constexpr int32_t kImageNameSize = 64;
+constexpr uint32_t kBmpHeaderSize = 54;
+constexpr uint32_t kBmpPaletteBytes = 256 * 4;
+// Taller textures than this are no model's.
+constexpr int32_t kMaxTextureHeight = 4096;
+
+// The text after the name's first "." holds "TGA".
+bool NamesTarga(const char* name) {
+  const char* dot = std::strchr(name, '.');
+  return dot != nullptr && std::strstr(dot + 1, "TGA") != nullptr;
+}
+
+void UpperCase(char* s) {
+  for (; *s; ++s)
+    if (*s >= 'a' && *s <= 'z') *s = static_cast<char>(*s - 'a' + 'A');
+}
+
+// The mask: the name up to its first "." followed by "a.TGA".
+void MaskName(const char* name, char* out, size_t size) {
+  const char* dot = std::strchr(name, '.');
+  const int32_t n = static_cast<int32_t>(dot != nullptr ? dot - name : static_cast<ptrdiff_t>(std::strlen(name)));
+  std::snprintf(out, size, "%.*sa.TGA", n < 255 ? n : 255, name);
+}
+
+uint16_t* LoadTargaTexture(const char* name, ImageRecord* image) {
+  if (LoadTarga(name, image) == nullptr) return nullptr;
+  ResampleImageTo128Wide(image);
+  image->keyColour = 0;
+  image->texture = 0;
+  if (gCurrentCammo >= 0) {
+    char mask[FILE_PATH_SIZE];
+    MaskName(name, mask, sizeof mask);
+    ImageRecord maskImage{};
+    if (TargaFileExists(mask) != 0) {
+      LoadTarga(mask, &maskImage);
+      if (maskImage.pixels != nullptr) ResampleImageTo128Wide(&maskImage);
+    }
+    PaintCammoPattern(image, &maskImage, CurrentCammoImage(), CurrentCammoAlphaImage());
+    FreeMemory(maskImage.pixels);
+  }
+  return image->pixels;
+}
+
+// An 8-bit bitmap exactly 128 wide, bottom row first; index 0 is
+// transparent, and a black palette colour becomes 1 so it stays opaque.
+uint16_t* LoadBitmapTexture(const char* name, ImageRecord* image) {
+  uint32_t size = 0;
+  uint8_t* bytes = ReadWholeFileAllocated(name, &size);
+  if (bytes == nullptr) return nullptr;
+  ByteCursor in(bytes, size);
+  in.Seek(10);
+  const uint32_t offset = in.U32();  // the whole field: a u16 would lose offsets past 64 KB
+  in.Seek(18);
+  const int32_t width = in.I32();
+  const int32_t height = in.I32();
+  in.Seek(28);
+  const uint16_t bits = in.U16();
+  const bool sound = !in.Failed() && size >= kBmpHeaderSize + kBmpPaletteBytes && bits == 8 &&
+                     width == MODEL_TEXTURE_WIDTH && height > 0 && height <= kMaxTextureHeight &&
+                     offset <= size && uint64_t{MODEL_TEXTURE_WIDTH} * static_cast<uint32_t>(height) <= size - offset;
+  if (!sound) {
+    FreeMemory(bytes);
+    return nullptr;
+  }
+  uint8_t palette[768];
+  for (int32_t i = 0; i < 256; ++i) {
+    const uint8_t* e = bytes + kBmpHeaderSize + i * 4;
+    palette[i * 3] = e[2];
+    palette[i * 3 + 1] = e[1];
+    palette[i * 3 + 2] = e[0];
+  }
+  ConvertPaletteTo555(palette);
+  uint16_t colours[256];
+  std::memcpy(colours, palette, sizeof colours);
+  auto* pixels = static_cast<uint16_t*>(AllocateMemory(static_cast<uint32_t>(MODEL_TEXTURE_WIDTH * height * 2)));
+  for (int32_t r = 0; r < height; ++r) {
+    const uint8_t* row = bytes + offset + static_cast<size_t>(r) * MODEL_TEXTURE_WIDTH;
+    uint16_t* out = pixels + static_cast<size_t>(height - 1 - r) * MODEL_TEXTURE_WIDTH;
+    for (int32_t x = 0; x < MODEL_TEXTURE_WIDTH; ++x) {
+      const uint8_t index = row[x];
+      const uint16_t c = colours[index];
+      out[x] = index == 0 ? 0 : c == 0 ? 1 : c;
+    }
+  }
+  FreeMemory(bytes);
+  image->pixels = pixels;
+  image->width = MODEL_TEXTURE_WIDTH;
+  image->height = static_cast<uint32_t>(height);
+  image->keyColour = 0;
+  image->texture = 0;
+  return pixels;
+}
+
+// The tile of a pattern image: the image without its first row (the colour table).
+ImageRecord PatternTile(const ImageRecord& pattern) {
+  ImageRecord tile = pattern;
+  tile.pixels = pattern.pixels + pattern.width;
+  tile.height = pattern.height - 1;
+  return tile;
+}
+
+}  // namespace
+
+uint16_t* LoadModelTexture(const char* name, ImageRecord* image) {
+  // The caller's name stays as it is: an upper-cased copy is what is probed.
+  char upper[kImageNameSize];
+  std::snprintf(upper, sizeof upper, "%s", name);
+  UpperCase(upper);
+  return NamesTarga(upper) ? LoadTargaTexture(upper, image) : LoadBitmapTexture(upper, image);
+}
+
+void ConvertPaletteTo555(uint8_t* palette) {
+  uint16_t words[256];
+  for (int32_t i = 0; i < 256; ++i) {
+    const uint8_t* c = palette + i * 3;
+    words[i] = static_cast<uint16_t>((c[0] >> 3) << 10 | (c[1] >> 3) << 5 | (c[2] >> 3));
+  }
+  std::memcpy(palette, words, sizeof words);
+}
+
+uint16_t* ResampleImageTo128Wide(ImageRecord* image) {
+  const uint32_t w = image->width, h = image->height;
+  if (w == MODEL_TEXTURE_WIDTH || image->pixels == nullptr) return image->pixels;
+  auto* out = static_cast<uint16_t*>(AllocateZeroedMemory(MODEL_TEXTURE_WIDTH * h * 2));
+  for (uint32_t row = 0; row < h; ++row) {
+    const uint16_t* in = image->pixels + static_cast<size_t>(row) * w;
+    uint16_t* o = out + static_cast<size_t>(row) * MODEL_TEXTURE_WIDTH;
+    if (w > MODEL_TEXTURE_WIDTH) {
+      for (int32_t x = 0; x < MODEL_TEXTURE_WIDTH; ++x)
+        o[x] = in[static_cast<uint32_t>(static_cast<float>(w) * 0.0078125f * static_cast<float>(x))];
+    } else {
+      std::memcpy(o, in, w * 2);  // the rest of the row stays 0: narrower textures are padded, not stretched
+    }
+  }
+  FreeMemory(image->pixels);
+  image->pixels = out;
+  image->width = MODEL_TEXTURE_WIDTH;
+  return out;
+}
+
+void PaintCammoPattern(ImageRecord* texture, const ImageRecord* mask, const ImageRecord* pattern,
+                       const ImageRecord* companion) {
+  if (texture == nullptr || texture->pixels == nullptr || pattern == nullptr || pattern->pixels == nullptr) return;
+  if (pattern->width == 0 || pattern->height < 2) return;
+  // The mask is read laid out like the texture: one of another size would be
+  // read past its end, so the pattern is not painted at all.
+  const bool hasMask = mask != nullptr && mask->pixels != nullptr;
+  if (hasMask && (mask->width != texture->width || mask->height != texture->height)) return;
+  SaveRenderTarget();
+  gRenderTarget = {texture->pixels, static_cast<int32_t>(texture->width), static_cast<int32_t>(texture->height)};
+  const uint16_t* savedMask = gBlendMask;
+  gBlendMask = hasMask ? mask->pixels : nullptr;
+  const int32_t w = static_cast<int32_t>(texture->width), h = static_cast<int32_t>(texture->height);
+  SetClipRect(0, 0, w, h);
+  ImageRecord tile = PatternTile(*pattern);
+  ImageRecord companionTile{};
+  const bool hasCompanion = companion != nullptr && companion->pixels != nullptr &&
+                            companion->width == pattern->width && companion->height == pattern->height;
+  if (hasCompanion) companionTile = PatternTile(*companion);
+  const int32_t pw = static_cast<int32_t>(pattern->width), ph = static_cast<int32_t>(pattern->height);
+  // The tile (one row shorter) is drawn scaled to the whole pattern's size.
+  for (int32_t y = 0; y <= h; y += ph)
+    for (int32_t x = 0; x <= w; x += pw)
+      BlitImageScaledPaletteBlend(&tile, hasCompanion ? &companionTile : nullptr, x, y, pw, ph, pattern->pixels, 0);
+  // The mask's pixels are freed by the caller: the blit must not keep them.
+  gBlendMask = savedMask;
+  RestoreRenderTarget();
+  SetClipRect(0, 0, gScreenWidth, gScreenHeight);
+}
+
+void LoadShadowTextures() {
+  gShadowsLoaded = 1;
+  for (int32_t n = 0; n < SHADOW_IMAGES; ++n) {
+    ImageRecord& image = gShadowImages[n];
+    FreeMemory(image.pixels);
+    ReleaseTextureKey(gShadowImageKeys[n]);
+    gShadowImageKeys[n] = 0;
+    if (image.texture != 0) ReleaseTexture(image.texture);
+    std::memset(&image, 0, sizeof image);
+    char name[FILE_PATH_SIZE];
+    std::snprintf(name, sizeof name, "data\\models\\shadow%d.tga", n);
+    if (TargaFileExists(name) == 0) continue;
+    if (LoadModelTexture(name, &image) != nullptr)
+      gShadowImageKeys[n] = RegisterTextureKey(image.pixels, static_cast<int32_t>(image.width),
+                                               static_cast<int32_t>(image.height));
+  }
+}
+
+void ReleaseShadowTextures() {
+  gShadowsLoaded = 0;
+  for (int32_t n = 0; n < SHADOW_IMAGES; ++n) {
+    ImageRecord& image = gShadowImages[n];
+    FreeMemory(image.pixels);
+    ReleaseTextureKey(gShadowImageKeys[n]);
+    gShadowImageKeys[n] = 0;
+    if (image.texture != 0) ReleaseTexture(image.texture);
+    image.texture = 0;
+  }
+}
