@@ -6,12 +6,13 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "world/behaviour_table.h"
 #include "units/steering.h"
 #include "units/unit_services.h"
+#include "world/behaviour_table.h"
 #include "world/object_slots.h"
 #include "world/objects.h"
 #include "world/resource_record.h"
+#include "world/unit_queries.h"
 
 namespace {
 

@@ -13,6 +13,8 @@
 #pragma once
 #include <cstdint>
 
+#include "world/object_checks.h"
+
 // Altitude cases of an attack, each with its weapon slot.
 enum AttackCase : int32_t {
   ATTACK_AIR_TO_AIR = 0,
@@ -21,7 +23,6 @@ enum AttackCase : int32_t {
   ATTACK_GROUND_TO_GROUND = 3,
 };
 constexpr int32_t WEAPON_SLOT_INFANTRY = 4;
-constexpr int32_t MAX_PASSENGERS = 8;
 constexpr int32_t CARRIER_DECK_SLOTS = 8;
 constexpr int32_t NUCLEAR_STRIKE_ENTRIES = 5;  // players 1..4 (network) or sides (single player)
 constexpr int32_t LOW_SUPPLY_CUE = 47;
