@@ -74,6 +74,9 @@ TEST_F(DisplayPose, EasingSnappingAndTheSmallMove) {
   EXPECT_EQ(o.cellX, 100);
   EXPECT_EQ(o.cellY, 100);
   EXPECT_EQ(o.drawBank, 30);
+  // The display cell is the placement's rounded position: y 99.5 puts it on
+  // row 100 exactly, so the moves below are along x alone.
+  gPlacements[u].y = 99.5f;
   // Less than one unit away: the position stays, the ground turn rate is 1.
   gPlacements[u].x = 100.2f;
   gPlacements[u].heading = 300;
