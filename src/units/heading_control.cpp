@@ -94,6 +94,12 @@ int32_t SetDesiredHeading(int32_t obj, float dx, float dy) {
   return HeadingError(p);
 }
 
+void SetDesiredHeadingToward(int32_t obj, int32_t x, int32_t y) {
+  if (!IsValidSlot(obj)) return;
+  const PlacementRecord& p = gPlacements[obj];
+  SetDesiredHeading(obj, static_cast<float>(x) - p.x, static_cast<float>(y) - p.y);
+}
+
 int32_t GetHeadingError(int32_t obj) {
   if (!IsValidSlot(obj)) return 0;
   NormaliseTurn(obj);

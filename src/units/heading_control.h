@@ -25,6 +25,8 @@ int32_t NormaliseHeading(int32_t heading);
 // heading hold, the hold is cleared and the desired heading becomes the
 // direction of (dx, dy). Answers the heading error.
 int32_t SetDesiredHeading(int32_t obj, float dx, float dy);
+// SetDesiredHeading toward the point (x, y).
+void SetDesiredHeadingToward(int32_t obj, int32_t x, int32_t y);
 // The heading error, with the same normalisation and unwrapping.
 int32_t GetHeadingError(int32_t obj);
 // The turn rate of this tick in angle units, and the bank step into *bankStep.

@@ -17,6 +17,7 @@ void SetGroundUnitTerrainMode(int32_t on);
 // reaching 1.2 times as far as the hull (units/terrain_slope.cpp).
 int32_t ProbeTerrainAhead(int32_t obj, int32_t heading, int32_t x, int32_t y);
 bool IsStraightLineClear(int32_t obj, int32_t x, int32_t y);
+// The desired heading toward the point (units/heading_control.cpp).
 void SetDesiredHeadingToward(int32_t obj, int32_t x, int32_t y);
 // One tick of turning toward the desired heading (units/heading_control.cpp).
 void TurnTowardDesiredHeading(int32_t obj);

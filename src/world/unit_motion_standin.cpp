@@ -20,7 +20,5 @@ void SetGroundUnitTerrainMode(int32_t) {}
 
 bool IsStraightLineClear(int32_t, int32_t, int32_t) { return true; }
 
-void SetDesiredHeadingToward(int32_t, int32_t, int32_t) {}
-
 
 void AdjustFlightAltitude(int32_t) {}

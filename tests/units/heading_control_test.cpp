@@ -82,6 +82,14 @@ TEST_F(HeadingTest, SetDesiredHeadingKeepsAFlyersHoldButNotAGroundUnits) {
   EXPECT_EQ(gObjects[heli].headingHold, 0);
 }
 
+TEST_F(HeadingTest, FacingAPointSetsTheHeadingTowardIt) {
+  int32_t tank = Unit("Tank", "LAND", 3, 1.0f, 1000.0f, 1000.0f);
+  SetDesiredHeadingToward(tank, 1000, 900);  // straight up the map: -y
+  EXPECT_EQ(gPlacements[tank].desiredHeading, 1024);
+  SetDesiredHeadingToward(tank, 900, 1000);
+  EXPECT_EQ(gPlacements[tank].desiredHeading, 2048);
+}
+
 struct RateRow {
   const char* what;
   const char* type;
