@@ -104,7 +104,7 @@ void ResetVadaRunState() {
 }
 
 int32_t FindVadaObject(int32_t id) {
-  int32_t o = VadaFindObjectByUniqueId(id);
+  int32_t o = FindObjectByUniqueId(static_cast<uint32_t>(id));
   return o >= 1 && o < OBJECT_SLOTS ? o : -1;
 }
 

@@ -9,7 +9,7 @@
 #pragma once
 #include <cstdint>
 
-// The object lookup by id is world/unit_queries.h's (VadaFindObjectByUniqueId),
+// The object lookup by id is world/unit_queries.h's (FindObjectByUniqueId, the heading control's),
 // path planning world/path_requests.h's (VadaCanPlanPath), the kill ring
 // world/combat.h's (VadaTakeKilledResource).
 

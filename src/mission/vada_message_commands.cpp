@@ -173,7 +173,7 @@ int32_t RunVadaInterfaceCommand(VadaStep* s) {
     case VADA_CURRENT_COG: ui.currentCog = Operand(s, 1); break;
     case VADA_SELECT_OBJECT:
       DeselectAll();
-      gMultiSelection = VadaFindObjectByUniqueId(Operand(s, 1));
+      gMultiSelection = FindObjectByUniqueId(static_cast<uint32_t>(Operand(s, 1)));
       break;
     case VADA_DESELECT_ALL: DeselectAll(); break;
     case VADA_DESELECT_UNIT: {

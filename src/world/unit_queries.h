@@ -41,4 +41,3 @@ void DecrementUnitCount(int32_t obj);
 
 // The scripts' lookup: the slot of the live object with that unique id, or 0.
 // Placeholder: a scan of the live slots (the real lookup also keeps a cache).
-int32_t VadaFindObjectByUniqueId(int32_t id);

@@ -20,10 +20,3 @@ int32_t IsObjectInView(int32_t) { return 1; }
 
 void DecrementUnitCount(int32_t) {}
 
-int32_t VadaFindObjectByUniqueId(int32_t id) {
-  if (id == 0) return 0;
-  int32_t end = ObjectLoopEnd();
-  for (int32_t i = 0; i < end; ++i)
-    if (IsLiveObject(i) && gObjects[i].uniqueId == static_cast<uint32_t>(id)) return i;
-  return 0;
-}

@@ -2,7 +2,6 @@
 // answer it gives meanwhile. When a module lands, its row changes here.
 #include "mission/vada_links_standin.h"
 #include "vada_test_world.h"
-#include "world/unit_queries.h"
 #include "world/path_requests.h"
 #include "world/combat.h"
 
@@ -12,10 +11,6 @@ class VadaLinks : public VadaFixture {};
 
 TEST_F(VadaLinks, PlaceholdersAndTheirAnswers) {
   int32_t unit = Unit(10, 20, SIDE_OTHER);
-  // Object lookup: a scan of live slots; slot 0 and id 0 are never found.
-  EXPECT_EQ(VadaFindObjectByUniqueId(Id(unit)), unit);
-  EXPECT_EQ(VadaFindObjectByUniqueId(0), 0);
-  EXPECT_EQ(VadaFindObjectByUniqueId(0x7FFFFF), 0);
   // Path planning.
   EXPECT_FALSE(VadaCanPlanPath(unit, 0, 0));
   // Kill ring. (The phase, the trigger outcome, the trigger groups and the
