@@ -17,6 +17,7 @@
 #include "platform/input.h"
 #include "platform/memory.h"
 #include "platform/program_exit.h"
+#include "units/unit_contact.h"
 #include "platform/sound.h"
 #include "platform/trace.h"
 #include "shell/input_orders.h"
@@ -112,6 +113,7 @@ int32_t RunMission() {
       ++gWorldTickCount;
       if (gTickCount % 100 == 0) TraceEvent("world-ticks %d", gTickCount);
     }
+    StepAllObjectMotion();
     if (WasKeyPressed(VK_ESCAPE) && AskYesNo("Exit Program?")) QuitProgram();
     ShowBandFrame(frame, 0x0100, 0x0220);
     if (frame >= 2) ShowPendingPopupMessage();

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "units/behaviour_program.h"
+#include "units/travel_moves.h"
 #include "units/unit_services.h"
 #include "world/behaviour_table.h"
 
@@ -18,6 +19,12 @@ constexpr UnitBehaviour kUnitBehaviours[] = {
     {SET_OLD_BASE, SetOldBaseHandler},
     {LOAD_NEXT_BEHAVIOUR_STEP, LoadNextBehaviourStep},
     {DO_NO_PROC, DoNoProc},
+    {TRAVEL_TO_DESTINATION, TravelToDestination},
+    {TO_BASE_2, ToBase2},
+    {TO_BASE, ToBase},
+    {GO_TO_LOCATION, GoToLocation},
+    {STAGE_TO_LOCATION, StageToLocation},
+    {MOVE_TO_TARGET, MoveToTarget},
 };
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "world/behaviour_table.h"
 #include "world/objects.h"
 #include "world/queued_commands.h"
+#include "world/terrain_query.h"
 #include "world/unit_groups.h"
 #include "world/unit_motion.h"
 #include "world/transports.h"
@@ -83,6 +84,9 @@ void MoveDynamicObject(int32_t obj) {
   }
   const ResourceRecord& r = ResourceOf(obj);
   bool aircraft = o.homeBehaviour == 1 || o.homeBehaviour == 2;
+  // The terrain queries of the motion count other units as obstacles for
+  // this one, the current mover.
+  gTerrainMover = obj;
   if (r.armor != ARMOR_SILO_LAUNCHER) {
     if (gNetMode == 0) AvoidMidAirCollision(obj);
     if (!aircraft) {
@@ -94,6 +98,7 @@ void MoveDynamicObject(int32_t obj) {
   if (groundMode) SetGroundUnitTerrainMode(1);
   MoveObject(obj);
   if (groundMode) SetGroundUnitTerrainMode(0);
+  gTerrainMover = 0;
   UpdateLinkedObjects(obj);
   if (gTickCount % 10 == 0) QueueUnitState(obj);
 }

@@ -1,17 +1,19 @@
-// Unit motion as the tick and the order paths call it: the motion step,
-// avoidance, steering toward a heading, flight altitude and the terrain ahead.
-// Stand-ins until the owner lands (world/unit_motion_standin.cpp); the counters
-// they keep for tests are in world/world_links_standin.h.
+// Unit motion as the tick and the order paths call it: the motion step
+// (world/object_motion.cpp), avoidance and the push apart (units/unit_contact.h),
+// steering toward a heading, flight altitude and the terrain ahead.
+// Mid-air avoidance, the flight altitude and the straight-line test are
+// stand-ins until their owner lands (world/unit_motion_standin.cpp).
 #pragma once
 #include <cstdint>
 
-void MoveObject(int32_t obj);
+int32_t MoveObject(int32_t obj);
+// The link sub-objects follow the object and its passengers ride with it.
 void UpdateLinkedObjects(int32_t obj);
 void AvoidMidAirCollision(int32_t obj);
 void AvoidObstacle(int32_t obj);
 void PushApartUnits(int32_t obj);
-// Ground-unit mode of the terrain queries, on around the motion step of
-// counted ground objects.
+// Ground-unit mode of the terrain queries (off-map ground reads as NOPASS),
+// on around the motion step of counted ground objects.
 void SetGroundUnitTerrainMode(int32_t on);
 // The terrain class the unit's hull would meet from (x, y) along heading,
 // reaching 1.2 times as far as the hull (units/terrain_slope.cpp).

@@ -20,13 +20,15 @@ int32_t IsInfantry(int32_t obj);
 void MarkLinkedObjects(int32_t obj);
 // The object within range of the point, or 0. Placeholder: 0.
 int32_t FindObjectNear(int32_t x, int32_t y, int32_t range);
-// Proximity queries of the units (their owner keeps them beside the unit
-// contact tests). Placeholders: nothing is near, nothing blocks.
+// Proximity queries of the units (units/proximity.cpp).
 // 1 when a ground object (or a barrier) other than except lies within radius.
 int32_t IsGroundObjectNear(int32_t x, int32_t y, int32_t radius, int32_t except);
 // 1 when an object other than unit and its carrier blocks the point.
 int32_t IsPointBlocked(int32_t x, int32_t y, int32_t radius, int32_t unit);
 
+// A target for the object (guards, task-force members), 0 none.
+// Placeholder: none.
+int32_t FindTargetForObject(int32_t obj);
 // 1 while the object's screen cell lies on the render target (the drawing
 // code writes it each frame). Placeholder: always 1.
 int32_t IsObjectInView(int32_t obj);

@@ -12,9 +12,7 @@ void MarkLinkedObjects(int32_t) {}
 
 int32_t FindObjectNear(int32_t, int32_t, int32_t) { return 0; }
 
-int32_t IsGroundObjectNear(int32_t, int32_t, int32_t, int32_t) { return 0; }
-
-int32_t IsPointBlocked(int32_t, int32_t, int32_t, int32_t) { return 0; }
+int32_t FindTargetForObject(int32_t) { return 0; }
 
 int32_t IsObjectInView(int32_t) { return 1; }
 

@@ -6,7 +6,6 @@
 
 struct WorldLinks {
   int32_t pendingDeliveries;
-  int32_t motionSteps;
   int32_t smokePuffs;
   int32_t alerts;
   int32_t reveals;

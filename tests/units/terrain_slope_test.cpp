@@ -8,6 +8,7 @@
 #include "map_writer.h"
 #include "platform/angles.h"
 #include "units/terrain_slope.h"
+#include "world/graphic_word.h"
 #include "world/map_files.h"
 #include "world/object_grid.h"
 #include "world/objects.h"
@@ -62,9 +63,16 @@ struct SlopeRow {
 };
 
 TEST_F(TerrainSlopeTest, PitchAndSpeedOnARampAndACliffStep) {
-  // Heights by column (the nearest cell): x 64 and 96 height 12, x 128 the
-  // cliff top at 60, the rest 0.
-  std::vector<std::string> rows(20, "..11C...............");
+  // One row of 32-unit cells per case; a unit stands at y = row x 32 + 8, so
+  // its nearest height cell is in its row and the one 48 aside in the row
+  // above. '1' height 12, 'C' 60, the rest 0. The units are 3D models: their
+  // ground height is the map height under them.
+  std::vector<std::string> rows(20, std::string(20, '.'));
+  rows[2] = "..11C...............";
+  rows[6] = "..11C...............";
+  rows[10] = "...1................";
+  rows[13] = "...1................";
+  rows[14] = "....C...............";
   LoadHeights(rows);
   const SlopeRow cases[] = {
       {"up the ramp", 3, 0, 0, 12, 0, true},
@@ -73,11 +81,12 @@ TEST_F(TerrainSlopeTest, PitchAndSpeedOnARampAndACliffStep) {
       {"a cliff step ahead", 3, 0, 0, 60, 12, false},
       {"level ground", 3, 0, 0, 0, 0, false},
   };
-  const float startX[] = {16.0f, 16.0f, 400.0f, 80.0f, 400.0f};
+  const float startX[] = {16.0f, 16.0f, 96.0f, 80.0f, 400.0f};
+  const int32_t startRow[] = {2, 6, 10, 14, 18};
   for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
     const SlopeRow& row = cases[i];
-    int32_t u = Unit(row.armor, startX[i], 100.0f, row.heading);
-    gObjects[u].groundHeight = row.groundHeight;
+    int32_t u = Unit(row.armor, startX[i], static_cast<float>(startRow[i] * 32 + 8), row.heading);
+    gPlacements[u].graphicWord |= GRAPHIC_3D;
     gPlacements[u].pitch = 77;
     float vx = 2.0f, vy = -1.0f;
     FollowTerrainSlope(u, &vx, &vy);

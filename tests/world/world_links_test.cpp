@@ -40,8 +40,6 @@ TEST_F(WorldLinksTest, PlaceholderAnswers) {
   EXPECT_TRUE(CanAttackTarget(u, u));
   EXPECT_TRUE(IsStraightLineClear(u, 0, 0));
   EXPECT_EQ(FindObjectNear(0, 0, 65), 0);
-  EXPECT_EQ(IsGroundObjectNear(0, 0, 64, u), 0);
-  EXPECT_EQ(IsPointBlocked(0, 0, 64, u), 0);
   gObjects[u].carrier = 5;
   gObjects[u].assignedTransport = 6;
   UnloadPassenger(u);
@@ -50,9 +48,7 @@ TEST_F(WorldLinksTest, PlaceholderAnswers) {
   EXPECT_EQ(gObjects[u].assignedTransport, 0);
 }
 
-TEST_F(WorldLinksTest, TheMotionStepAndTheTraceCount) {
-  MoveObject(1);
-  EXPECT_EQ(gWorldLinks.motionSteps, 1);
+TEST_F(WorldLinksTest, TheTraceCount) {
   gWorldTraceOn = 1;
   for (int32_t i = 0; i < WORLD_TRACE_SIZE + 5; ++i) TraceWorldStep("x");
   EXPECT_EQ(gWorldTraceCount, WORLD_TRACE_SIZE);

@@ -1,0 +1,8 @@
+// Stand-ins until the owner of units/flight.h lands: nothing happens.
+#include "units/flight.h"
+
+int32_t ChooseDogfightManoeuvre(int32_t) { return 0; }
+
+int32_t ReturnToNearestBase(int32_t, float) { return 1; }
+
+void ChooseBreakAwayTurn(int32_t) {}

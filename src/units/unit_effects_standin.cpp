@@ -1,0 +1,10 @@
+// Stand-ins until the owners of units/unit_effects.h land: nothing happens.
+#include "units/unit_effects.h"
+
+void CountUnitDestroyed(int32_t) {}
+
+void SpawnGroundHitEffect(int32_t) {}
+
+void StepIdleAnimationRows(int32_t) {}
+
+void StepMovingAnimationRows(int32_t) {}
