@@ -83,6 +83,8 @@ int32_t AvoidObstacleStep(int32_t unit) {
     return 0;
   }
   if (p.side == SIDE_NEUTRAL || p.state != 0 || p.altitude >= 1 || !IsMoving(o)) return 0;
+  // A unit that has just arrived stops in this motion step: no swerve.
+  if (o.stopRequested) return 0;
   bool detouring = RunsBehaviour(unit, FOLLOW_PATH_BEHAVIOUR);
   float gx = static_cast<float>(detouring ? o.nextWaypointX : o.targetX);
   float gy = static_cast<float>(detouring ? o.nextWaypointY : o.targetY);

@@ -3,8 +3,8 @@
 // the ground height under it, armed charges around a dropped munition, and
 // the place where an aircraft may land.
 //
-// The grid walk visits the cells of the corners from (x - r, y - r) to
-// (x + r, y + r) in steps of 160, skipping corners outside the map; lodgments
+// The grid walk visits every cell the square from (x - r, y - r) to
+// (x + r, y + r) meets inside the map (units/grid_walk.h); lodgments
 // drawn with a glow overlay are ignored by every query here. Distances are
 // int(sqrt(dx^2 + dy^2)) on truncated differences.
 //

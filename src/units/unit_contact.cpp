@@ -162,7 +162,14 @@ void PushApartUnits(int32_t unit) {
   float nx = p.x + std::cos(gCurrentAngleRadians) * PUSH_STEP;
   float ny = p.y - std::sin(gCurrentAngleRadians) * PUSH_STEP;
   int32_t tx = TruncateWorldUnits(nx), ty = TruncateWorldUnits(ny);
-  int32_t t = GetTerrainTypeAt(tx, ty);
+  // The ground itself decides, not the other units' footprints: a unit
+  // wedged into a crowd must still be able to step out of it.
+  int32_t t;
+  {
+    TerrainModeScope scope;
+    gTerrainMover = 0;
+    t = GetTerrainTypeAt(tx, ty);
+  }
   if (!(t >= 0 && t < TERRAIN_TYPES && r->terrainFactors[t] > 0.0f)) return;
   p.x = static_cast<float>(tx);
   p.y = static_cast<float>(ty);
