@@ -210,12 +210,12 @@ bool PlanAroundBlock(Motion& m) {
     gy = static_cast<float>(o.formationY);
   }
   if (SidestepUnderWay(o) && gNetMode == 0) return false;
-  int32_t wx = 0, wy = 0;
+  float wx = 0.0f, wy = 0.0f;
   int32_t cell = PlanPathForObject(m.obj, m.p.x, m.p.y, gx, gy, &wx, &wy, o.medium);
   if (cell > 0) {
     o.pathCell = cell;
-    o.nextWaypointX = wx;
-    o.nextWaypointY = wy;
+    o.nextWaypointX = TruncateWorldUnits(wx);
+    o.nextWaypointY = TruncateWorldUnits(wy);
     o.detourTicks = 0;
     o.detourState = 0;
     if (!KeepsSavedHandler(m.obj)) o.savedHandler = o.behaviourHandler;
