@@ -31,16 +31,16 @@ namespace {
 
 constexpr uint32_t MAP_CELLS = 16;
 
-// Open land with a cliff box of one tile around the point (160, 160).
+// Open land with a cliff ring round the one tile x, y 128..159.
 MapDescription MotionMap() {
   MapDescription map;
   map.name = "motion";
   map.width = map.height = MAP_CELLS;
   map.kinds = {{.key = '.', .terrainA = 6, .colourA = 0x2A46}, {.key = '#', .terrainA = 15, .colourA = 0x0842}};
   map.paint.assign(MAP_CELLS * 10, std::string(MAP_CELLS * 10, '.'));
-  for (int32_t k = 3; k <= 6; ++k) {
-    map.paint[3][k] = map.paint[6][k] = '#';
-    map.paint[k][3] = map.paint[k][6] = '#';
+  for (int32_t k = 3; k <= 5; ++k) {
+    map.paint[3][k] = map.paint[5][k] = '#';
+    map.paint[k][3] = map.paint[k][5] = '#';
   }
   return map;
 }
@@ -142,23 +142,26 @@ BENCHMARK(BM_WorldTick500MovingUnits)->Unit(benchmark::kMillisecond)->Iterations
 void BM_MoveObjectFullyBlockedTank(benchmark::State& state) {
   LoadOnce();
   ResetWorld();
-  int32_t u = AddTank(144.0f, 144.0f, 0);
+  int32_t u = AddTank(150.0f, 144.0f, 0);
   RebuildObjectGrid();
   for (auto _ : state) {
-    gPlacements[u].x = 144.0f;
+    gPlacements[u].x = 150.0f;
     gPlacements[u].y = 144.0f;
     gPlacements[u].heading = 0;
     gPlacements[u].desiredHeading = 0;
     gObjects[u].velocityX = 2.0f;
     gObjects[u].velocityY = 0.0f;
     gObjects[u].detourTicks = gObjects[u].detourState = 0;
+    gObjects[u].blockedTicks = 0;
     gObjects[u].behaviourHandler = HandlerIdOf(TO_BASE_2);
     gTerrainMover = u;
     MoveObject(u);
     gTerrainMover = 0;
   }
-  state.SetLabel(gObjects[u].behaviourHandler == HandlerIdOf(TO_BASE_2) ? "blocked, no sidestep found"
-                                                                       : "a sidestep was found");
+  bool blocked = gObjects[u].blockedTicks > 0 && gPlacements[u].x == 150.0f;
+  state.SetLabel(!blocked ? "not blocked" : gObjects[u].behaviourHandler == HandlerIdOf(TO_BASE_2)
+                                                ? "blocked, all 192 sidesteps fail"
+                                                : "blocked, a sidestep was found");
 }
 BENCHMARK(BM_MoveObjectFullyBlockedTank)->Unit(benchmark::kMicrosecond);
 
