@@ -156,7 +156,11 @@ int32_t IsLineBlockedForUnit(int32_t obj, int32_t, float x0, float y0, float x1,
   const ResourceRecord* r = ObjectResource(obj);
   if (!r || IsFlying(obj)) return 0;
   Segment s = MakeSegment(x0, y0, x1, y1);
-  for (int32_t t = 0; t <= s.length; ++t)
+  // The far end first: a search over many headings (the motion step's
+  // sidestep) mostly meets lines that end in what blocks them. Any blocked
+  // point gives the same answer, so the order does not change it.
+  if (BlocksUnit(*r, TypeAlong(s, s.length))) return 1;
+  for (int32_t t = 0; t < s.length; ++t)
     if (BlocksUnit(*r, TypeAlong(s, t))) return 1;
   return 0;
 }
