@@ -6,3 +6,4 @@ int32_t PlanPathForObject(int32_t, float, float, float, float, float*, float*, i
 int32_t AdjustDestination(int32_t, int32_t, int32_t, int32_t*, int32_t*) { return 0; }
 int32_t AdvanceObjectPath(int32_t, int32_t) { return 0; }
 int32_t FollowPathBehaviour(int32_t) { return 1; }
+bool VadaCanPlanPath(int32_t, int32_t, int32_t) { return false; }
