@@ -1,5 +1,6 @@
-// What the 2D tile map drawing records for others while it draws. The drawing
-// is not built yet: the records stay 0 (world/tile_drawing_standin.cpp).
+// What the 2D tile map drawing records for the world while it draws: the
+// ambience plays water sounds at them. Declared here for the world; the
+// drawing (view/tile_map.cpp) owns and fills them each frame.
 #pragma once
 #include <cstdint>
 
