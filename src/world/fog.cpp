@@ -99,7 +99,10 @@ int32_t GetFogValueSide2(int32_t x, int32_t y) {
 
 void RevealFogCircle(int32_t x, int32_t y, int32_t value, int32_t radius) {
   if (!gFogGrid || radius <= 1 || !IsOnMap(x, y)) return;
-  const int64_t reach = static_cast<int64_t>(radius) + 32 + radius / 2;
+  // Capped where it covers any grid from any point on it, so its square
+  // cannot overflow; a larger reach reveals nothing more.
+  constexpr int64_t MAX_REACH = int64_t{1} << 24;
+  const int64_t reach = std::min<int64_t>(MAX_REACH, static_cast<int64_t>(radius) + 32 + radius / 2);
   const int64_t reach2 = reach * reach;
   const int32_t side = value < 0 ? 1 : 0;
   const uint8_t v = static_cast<uint8_t>(value < 0 ? -static_cast<int64_t>(value) : value);

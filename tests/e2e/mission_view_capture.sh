@@ -53,9 +53,10 @@ known = {tile(k): k for k in range(1, records)}
 for (col, row, kind) in [(0, 0, LAND), (11, 3, LAND), (12, 0, RIVER), (12, 10, RIVER), (20, 6, CLIFF), (24, 17, LAND)]:
     got = block(col * 32, 18 + row * 32)
     assert got == tile(kind), 'tile %d,%d is not kind %d (got kind %s)' % (col, row, kind, known.get(got))
-# Every whole tile in the view is one of the map's tiles; the pointer covers at most one.
+# Every whole tile in the view is one of the map's tiles, but for the two
+# (one above the other) that the pointer, in the middle of the screen, lies over.
 wrong = [(c, r) for r in range(18) for c in range(25) if block(c * 32, 18 + r * 32) not in known]
-assert len(wrong) <= 1, 'tiles that are none of the map\'s: %s' % wrong
+assert len(wrong) <= 2 and all(c == wrong[0][0] for c, r in wrong), 'tiles that are none of the map\'s: %s' % wrong
 PY
 expect_trace "$work" "$work/trace.txt"
 echo ok

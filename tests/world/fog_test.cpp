@@ -202,13 +202,13 @@ TEST_F(FogTest, UnitsRevealAroundThemselvesEachTick) {
   // The unit leaves: the new place is seen at once, the old one decays.
   gPlacements[own].x = 2000.0f;
   gObjects[own].cellX = 2000;
-  for (int32_t i = 0; i < 32; ++i) {
+  for (int32_t i = 0; i < 3 * 32; ++i) {
     RunSimulationTick();
     ++gTickCount;
   }
-  EXPECT_EQ(GetFogValue(2000, 1000), FOG_SEEN);
-  EXPECT_LT(GetFogValue(1000, 1000), FOG_SEEN);
-  EXPECT_GT(GetFogValue(1000, 1000), 0);
+  // Past tick 20 each object reveals every 30th tick, so between decays.
+  EXPECT_GE(GetFogValue(2000, 1000), FOG_SEEN - 1);
+  EXPECT_EQ(GetFogValue(1000, 1000), FOG_SEEN - 3);
 }
 
 }  // namespace
