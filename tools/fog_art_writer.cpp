@@ -33,8 +33,10 @@ std::vector<uint16_t> FogCloudPixels(int32_t variant) {
         density = std::max(density, 1.0f - d / lumps[i].radius);
       }
       if (density <= 0.0f) continue;
-      // Up to 26 (darkening by 26 of 31 at the heart), never 0 inside the puff.
-      px[y * FOG_CLOUD_SIDE + x] = Grey(std::clamp(static_cast<int32_t>(density * 26.0f) + 2, 2, 26));
+      // Grey 2 at the rim to 7 at the heart: the ground under it loses 4 to 8
+      // of its 31 steps, so where the puffs of neighbouring edge cells overlap
+      // it shades rather than goes black; never 0 (the key) inside the puff.
+      px[y * FOG_CLOUD_SIDE + x] = Grey(std::clamp(static_cast<int32_t>(density * 6.0f) + 2, 2, 7));
     }
   return px;
 }
