@@ -11,6 +11,8 @@
 #pragma once
 #include <cstdint>
 
+#include "world/tile_drawing.h"  // the records the drawing fills
+
 // Draws the world area whose top-left is (x0, y0) into the screen rectangle
 // (sx, sy, w, h) at zoom 1, with a map loaded.
 void DrawTileMap(int32_t x0, int32_t y0, int32_t sx, int32_t sy, int32_t w, int32_t h);
@@ -21,12 +23,6 @@ void DrawTileMapScaled(int32_t x0, int32_t y0, int32_t sx, int32_t sy, int32_t w
 // not whole, so neighbouring tiles leave no gap.
 int32_t TileScreenSize(float zoom);
 void FreeMapBackBuffer();
-
-// What the last drawing recorded: the world point at the top left of the
-// view and the screen point where the view begins. The object, marker and
-// glow drawing of the same frame place things with them.
-extern int32_t gTileMapScrollX, gTileMapScrollY;
-extern int32_t gTileMapScreenX, gTileMapScreenY;
 
 // The view of the last drawing, for the fog drawn over it.
 struct TileMapView {
@@ -42,11 +38,3 @@ extern TileMapView gTileMapView;
 // The screen column and row where a world point of the last drawing lands.
 int32_t TileMapScreenX(int32_t worldX);
 int32_t TileMapScreenY(int32_t worldY);
-
-// The foreground layer: render-target-sized pixels (bit 15 set on each, 0 =
-// none) of terrain that covers the objects behind it, and a flag per row that
-// holds any. The object drawing copies and clears them row by row. Null
-// until the first drawing into the back buffer.
-extern uint16_t* gForegroundLayer;
-extern uint8_t* gForegroundRowDirty;
-extern int32_t gForegroundPitch, gForegroundHeight;
