@@ -27,10 +27,17 @@ void CloudOffset(int32_t mask, float* dx, float* dy) {
 
 bool IsEdgeCell(int32_t mask) { return mask != FOG_EDGE_ALL && mask != FOG_EDGE_MASK_BITS && (mask & FOG_EDGE_CENTRE); }
 
+// Set when this frame's drawing has already tried to load the missing
+// hardware art, so missing files are looked for once a frame, not per cell.
+bool gTriedArtThisFrame;
+
 void DrawCloud(int32_t column, int32_t row, int32_t px, int32_t py, float zoom) {
   const bool even = ((column + row) & 1) == 0;
   if (gHardware3D != 0) {
-    if (!gFogArt.texture) LoadFogArt();
+    if (!gFogArt.texture && !gTriedArtThisFrame) {
+      gTriedArtThisFrame = true;
+      LoadFogArt();
+    }
     if (!gFogArt.texture) return;
     const float w = static_cast<float>(gFogArt.textureWidth) * zoom, h = static_cast<float>(gFogArt.textureHeight) * zoom;
     QueueRotatedScreenQuad(gFogArt.texture, static_cast<float>(px) - w * 0.5f, static_cast<float>(py) - h * 0.5f, w, h,
@@ -45,6 +52,7 @@ void DrawCloud(int32_t column, int32_t row, int32_t px, int32_t py, float zoom) 
 void DrawOverView() {
   const TileMapView& v = gTileMapView;
   if (!v.drawn) return;
+  gTriedArtThisFrame = false;
   SetClipRect(v.sx, v.sy, v.w, v.h);
   const int32_t cell = static_cast<int32_t>(32.0f * v.zoom);
   for (int32_t wy = v.firstY; wy < v.endY; wy += FOG_CELL_UNITS) {
