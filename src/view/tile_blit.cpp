@@ -115,5 +115,15 @@ void BlitTileScaled(const uint16_t* pixels, int32_t sx, int32_t sy, int32_t w, i
   w = std::min(w, TILE_SCALE_SIDE);
   h = std::min(h, TILE_SCALE_SIDE);
   if (!pixels || !ClipTile(sx, sy, w, h, &s)) return;
+  if (gTileBlit.waterMode == TILE_WATER_NONE && (!gTileBlit.mask || !UsableForeground(s))) {
+    // The plain copy: entry [row][col] is column [0][col] plus row [row][0].
+    const int32_t* columns = gTileScaleTable[0];
+    for (int32_t row = s.y0; row < s.y1; ++row) {
+      const uint16_t* src = pixels + gTileScaleTable[row][0];
+      uint16_t* d = s.target + ((static_cast<int64_t>(sy) + row) * s.pitch + sx + s.x0);
+      for (int32_t col = s.x0; col < s.x1; ++col) d[col - s.x0] = src[columns[col]];
+    }
+    return;
+  }
   DrawTileSpan(pixels, sx, sy, s, [](int32_t col, int32_t row) { return gTileScaleTable[row][col]; });
 }
