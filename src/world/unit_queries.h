@@ -34,7 +34,8 @@ int32_t IsPointBlocked(int32_t x, int32_t y, int32_t radius, int32_t unit);
 // 1 while the object's screen cell lies on the render target (the drawing
 // code writes it each frame). Placeholder: always 1.
 int32_t IsObjectInView(int32_t obj);
-// TYPE 1..4, BUILDING or LANDBASE, or SUPPLY with a nonzero SPEED.
+// TYPE LAND, SEA, AIR, SPECOPS, LANDBASE or BUILDING, or SUPPLY with a
+// nonzero SPEED (a supply depot that never moves is no unit).
 int32_t IsUnitOrBuildingType(int32_t resource);
 // TYPE LAND, SEA, AIR, SPECOPS or LANDBARRIER.
 int32_t IsCombatUnit(int32_t obj);
