@@ -3,3 +3,7 @@
 
 RecordedTile gVisibleRiverTile;
 RecordedTile gVisibleOceanTile;
+int32_t gTileMapScrollX, gTileMapScrollY;
+int32_t gTileMapScreenX, gTileMapScreenY;
+uint16_t* gForegroundLayer;
+uint8_t* gForegroundRowDirty;
