@@ -1,6 +1,7 @@
-// Unit services that object creation and removal call: the footprint bounds
-// (units/proximity.cpp), owners and their dependents (the dependents'
-// removal is a stand-in until its owner lands, world/unit_services_standin.cpp).
+// Unit services the world calls: the footprint bounds (units/proximity.cpp),
+// owners and their dependents (object creation and removal; the dependents'
+// removal is a stand-in until its owner lands, world/unit_services_standin.cpp),
+// and the voice line of an order.
 #pragma once
 #include <cstdint>
 
@@ -9,3 +10,7 @@ void ComputeObjectBounds(int32_t obj);
 // Frees the unit from the owner it depends on (units/unit_services.cpp).
 void ReleaseFromOwner(int32_t obj);
 void RemoveDependentObjects(int32_t obj);
+
+// A voice line of the unit's speech class for the event (0..8), at its place
+// (units/unit_speech.cpp).
+void PlayUnitSpeech(int32_t unit, int32_t event);
