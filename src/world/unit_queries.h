@@ -28,7 +28,8 @@ int32_t IsGroundObjectNear(int32_t x, int32_t y, int32_t radius, int32_t except)
 int32_t IsPointBlocked(int32_t x, int32_t y, int32_t radius, int32_t unit);
 
 // 1 while the object's screen cell lies on the render target (the drawing
-// code writes it each frame). Placeholder: always 1.
+// code writes it each frame), both upper bounds included
+// (world/target_finding.cpp).
 int32_t IsObjectInView(int32_t obj);
 // TYPE 1..4, BUILDING or LANDBASE, or SUPPLY with a nonzero SPEED.
 int32_t IsUnitOrBuildingType(int32_t resource);

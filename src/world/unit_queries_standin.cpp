@@ -16,7 +16,5 @@ int32_t IsGroundObjectNear(int32_t, int32_t, int32_t, int32_t) { return 0; }
 
 int32_t IsPointBlocked(int32_t, int32_t, int32_t, int32_t) { return 0; }
 
-int32_t IsObjectInView(int32_t) { return 1; }
-
 void DecrementUnitCount(int32_t) {}
 
