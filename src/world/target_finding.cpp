@@ -1,5 +1,7 @@
 #include "world/target_finding.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "net/net_services.h"
@@ -55,8 +57,12 @@ int32_t DistanceBetween(int32_t a, int32_t b) {
   return TruncateWorldUnits(std::sqrt(dx * dx + dy * dy));
 }
 
-// The detector range r at which the candidate is seen: its visibility per cent.
-int32_t Reach(int32_t c, int32_t range) { return gObjects[c].visibility * range / 100; }
+// The share of the detector range r at which the candidate is seen: its
+// visibility per cent. Both come from data: the product is taken in 64 bits.
+int32_t Reach(int32_t c, int32_t range) {
+  int64_t reach = static_cast<int64_t>(gObjects[c].visibility) * range / 100;
+  return static_cast<int32_t>(std::clamp<int64_t>(reach, INT32_MIN / 2, INT32_MAX / 2));
+}
 
 // A live enemy of the reference side (or, in network games, of another
 // player) that can be a target at all.
