@@ -8,7 +8,7 @@
 #include "world/build_entries.h"
 #include "world/resource_record.h"
 #include "net/net_services.h"
-#include "shell/game_options.h"
+#include "mission/shell_services.h"
 
 BuildListRecord gBuildLists[BUILD_LIST_SLOTS];
 int32_t gBuildListCount;

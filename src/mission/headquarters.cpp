@@ -5,7 +5,7 @@
 #include "mission/skirmish_setup.h"
 #include "net/net_services.h"
 #include "platform/random.h"
-#include "shell/mission_setup.h"
+#include "mission/shell_services.h"
 #include "world/object_create.h"
 #include "world/objects.h"
 

@@ -6,7 +6,7 @@
 #include "mission/mission_header.h"
 #include "mission/parse_context.h"
 #include "world/resource_record.h"
-#include "render/cammo.h"
+#include "platform/cammo.h"
 #include "world/graphic_word.h"
 
 namespace {

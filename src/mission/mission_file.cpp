@@ -14,7 +14,7 @@
 #include "world/resource_record.h"
 #include "mission/unit_speech_table.h"
 #include "platform/cursors.h"
-#include "shell/game_options.h"
+#include "mission/shell_services.h"
 #include "world/effects.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include "net/net_services.h"
 #include "platform/files.h"
 #include "platform/sound_cues.h"
-#include "render/cammo.h"
-#include "shell/game_options.h"
+#include "platform/cammo.h"
+#include "mission/shell_services.h"
 #include "world/map_store.h"
 #include "world/tile_store.h"
 

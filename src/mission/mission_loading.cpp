@@ -16,7 +16,7 @@
 #include "os/os_paths.h"
 #include "platform/files.h"
 #include "platform/trace.h"
-#include "shell/mission_setup.h"
+#include "mission/shell_services.h"
 #include "world/map_store.h"
 #include "world/object_create.h"
 #include "world/object_slots.h"

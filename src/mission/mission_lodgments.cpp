@@ -13,7 +13,7 @@
 #include "mission/skirmish_setup.h"
 #include "platform/cursors.h"
 #include "platform/saturate.h"
-#include "render/cammo.h"
+#include "platform/cammo.h"
 #include "render/lights.h"
 #include "world/behaviour_table.h"
 #include "world/air_parks.h"

@@ -6,7 +6,7 @@
 #include "mission/mission_header.h"
 #include "platform/memory.h"
 #include "platform/targa.h"
-#include "shell/game_options.h"
+#include "mission/shell_services.h"
 
 PackageRecord gPackages[PACKAGE_SLOTS];
 int32_t gPackageCount = PACKAGE_RESERVED;

@@ -23,6 +23,8 @@ uint32_t gSkirmishGame = 0;
 int32_t gSkirmishScriptSet = 0;
 int32_t gSkirmishDifficulty = 0;
 
+bool IsSkirmishGame() { return gSkirmishGame != 0; }
+
 int32_t CreateSkirmishScriptCarriers() {
   if (gSkirmishGame == 0 || AnySideObjectHasScript(SIDE_OTHER) != 0) return 0;
   int32_t resource = FindResourceByName(SKIRMISH_CARRIER_RESOURCE);

@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+#include "world/mission_services.h"  // IsSkirmishGame, answered here
+
 constexpr int32_t SKIRMISH_SCRIPT_CARRIERS = 4;
 constexpr const char* SKIRMISH_CARRIER_RESOURCE = "Dummy";
 

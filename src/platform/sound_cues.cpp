@@ -9,9 +9,9 @@
 #include "platform/program_exit.h"
 #include "platform/sound.h"
 #include "platform/sound_device.h"
+#include "platform/sound_listener.h"
 #include "platform/sound_streams.h"
 #include "platform/zeru.h"
-#include "render/view_transform.h"
 
 const char gSoundCueFiles[BUILT_IN_CUE_COUNT + 1][SOUND_CUE_NAME_SIZE] = {
     "data\\sounds\\ttype.vag",    "data\\sounds\\launch.vag",   "data\\sounds\\explode.vag",
@@ -117,8 +117,9 @@ int32_t PitchFor(int32_t y, int32_t cy, float z) {
 }  // namespace
 
 bool ComputePositionalSound(int32_t right, int32_t left, int32_t x, int32_t y, PositionalSound* out) {
-  int32_t cx = static_cast<int32_t>(gViewCentreX), cy = static_cast<int32_t>(gViewCentreY);
-  float z = gCameraZoom;
+  SoundListener ear = CurrentSoundListener();
+  int32_t cx = static_cast<int32_t>(ear.x), cy = static_cast<int32_t>(ear.y);
+  float z = ear.zoom;
   if (!(z > 0.0f)) return false;  // no view to hear from
   int64_t r = right - 200, l = left - 200;
   int64_t dx = static_cast<int64_t>(x) - cx, dy = static_cast<int64_t>(y) - cy;

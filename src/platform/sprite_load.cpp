@@ -7,7 +7,7 @@
 #include "platform/program_exit.h"
 #include "platform/sprite_animation.h"
 #include "platform/sprite_block.h"
-#include "render/cammo.h"
+#include "platform/cammo.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "platform/program_exit.h"
 #include "platform/targa.h"
 #include "render/bse_model.h"
-#include "render/cammo.h"
+#include "platform/cammo.h"
 #include "render/model_frames.h"
 #include "render/model_lines.h"
 #include "render/model_sources.h"

@@ -11,7 +11,7 @@
 #include "platform/memory.h"
 #include "platform/render_target.h"
 #include "platform/targa.h"
-#include "render/cammo.h"
+#include "platform/cammo.h"
 #include "render/model_slots.h"
 #include "render/texture_keys.h"
 

@@ -1,6 +1,7 @@
 #include "render/view_transform.h"
 
 #include "platform/angles.h"
+#include "platform/sound_listener.h"
 #include "render/model_draw.h"
 #include "render/model_frames.h"
 #include "render/model_records.h"
@@ -130,3 +131,6 @@ void MeasureModelScreenSize(int32_t slot, int32_t, int32_t, int32_t angleAboutY,
   gModelScreenWidth = box.maxX - box.minX + 1;
   gModelScreenHeight = box.maxY - box.minY + 1;
 }
+
+// Positional sounds are heard from the centre of the view.
+SoundListener CurrentSoundListener() { return {gViewCentreX, gViewCentreY, gCameraZoom}; }

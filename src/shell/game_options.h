@@ -9,6 +9,8 @@
 #pragma once
 #include <cstdint>
 
+#include "mission/shell_services.h"  // SetGameOption, ResetGameOptions
+
 constexpr int32_t GAME_OPTION_ROWS = 310;
 constexpr int32_t GAME_OPTION_NAME_SIZE = 64;
 constexpr int32_t GAME_OPTION_DEFAULT_ROWS = 10;
@@ -27,12 +29,6 @@ extern int32_t gSupplyAmountOption;
 // "Supply Unit Armor" 0..100 per cent taken off the damage to SUPPLY units.
 extern int32_t gSupplyDamageOption;
 
-// A type name "SUPPLY_AMOUNT" or "SUPPLY_DAMAGE" sets that supply setting;
-// otherwise the first row of that type name, else of that setting name, else
-// a new row (none past GAME_OPTION_ROWS) takes the value and both names.
-void SetGameOption(const char* setting, const char* type, int32_t value);
-// The ten default rows, all enabled, and both supply settings 0.
-void ResetGameOptions();
 // A supply setting by its name, or the value of the row of that type name.
 void SetGameOptionValue(const char* name, int32_t value);
 // 0 when the class (1 LAND, 3 AIR, 2 SEA, 4 SPECOPS, 9 LARGEMISSILE) is

@@ -8,15 +8,13 @@
 #pragma once
 #include <cstdint>
 
+#include "world/unit_queries.h"  // FindObjectByUniqueId, answered here
+
 constexpr int32_t MAX_BANK = 350;
 constexpr int32_t BANK_EASING = 20;
 constexpr int32_t SPOTTED_TICKS = 100;
 constexpr int32_t CALLED_STRIKE_TICKS = 120;
 
-// The slot of the first object (ascending) holding the id; 0 for id 0, for
-// no match and when there are no objects. Slot 0 is never an answer, so
-// callers treat a result below 1 as not found.
-int32_t FindObjectByUniqueId(uint32_t id);
 
 // A heading of 4096 or more keeps its low 12 bits; a negative h becomes
 // 4096 - ((-h) mod 4096), so -4096 gives 4096.

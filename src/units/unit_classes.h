@@ -15,14 +15,14 @@
 #include <cstdint>
 
 #include "world/resource_record.h"
+#include "world/unit_queries.h"  // IsInfantry, IsCombatUnit, IsUnitOrBuildingType, answered here
 
 // The resource record of an object, or null when it has none (see above).
 const ResourceRecord* ClassRecordOfObject(int32_t obj);
 // The resource record of a type index, or null outside the table.
 const ResourceRecord* ClassRecordOfType(int32_t type);
 
-// ARMOR class 1, 37 or 47.
-int32_t IsInfantry(int32_t obj);
+// IsInfantry(obj): ARMOR class 1, 37 or 47 (declared with the world's unit queries).
 int32_t IsInfantryType(int32_t type);
 // ARMOR class 37 (infantry that climbs and swims).
 int32_t IsArmorClass37(int32_t obj);
@@ -35,14 +35,10 @@ int32_t IsPairedWithArmorClass47(int32_t obj);
 int32_t IsBarrierOrMoraleObject(int32_t obj);
 // ARMOR class 33, or TYPE BUILDING or LANDBASE.
 int32_t IsBuildingOrBase(int32_t obj);
-// TYPE LAND, SEA, AIR, SPECOPS or LANDBARRIER.
-int32_t IsCombatUnit(int32_t obj);
+// IsCombatUnit: TYPE LAND, SEA, AIR, SPECOPS or LANDBARRIER (world/unit_queries.h).
 // TYPE LAND, SEA, AIR, SPECOPS, LANDBARRIER, LANDBASE or BUILDING.
 int32_t IsUnitBuildingOrBarrier(int32_t obj);
 int32_t IsUnitBuildingOrBarrierType(int32_t type);
-// TYPE LAND, SEA, AIR, SPECOPS, LANDBASE or BUILDING, or SUPPLY with a
-// nonzero SPEED (a supply depot that never moves is no unit).
-int32_t IsUnitOrBuildingType(int32_t type);
 // TYPE LAND, SEA or AIR.
 int32_t IsLandSeaOrAirUnit(int32_t obj);
 // TYPE SUPPLY.

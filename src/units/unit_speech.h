@@ -2,12 +2,12 @@
 #pragma once
 #include <cstdint>
 
+#include "world/unit_services.h"  // PlayUnitSpeech, answered here
+
 constexpr int32_t TAUNT_ROWS = 4;
 constexpr int32_t TAUNTS_PER_ROW = 6;
 extern const int32_t kTauntTable[TAUNT_ROWS * TAUNTS_PER_ROW];
 
-// A voice line of the unit's speech class for the event (0..8), at its place.
-void PlayUnitSpeech(int32_t unit, int32_t event);
 // The taunt file n (.vag, else a 16-bit .wav) as cue 255 at the effects
 // volume less attenuation; nothing when neither exists.
 void PlayTaunt(int32_t n, int32_t attenuation);

@@ -175,3 +175,16 @@ void InstallBehaviourHandler(int32_t obj, BehaviourHandlerId handler);
 // The handler of a lodgment behaviour number (0..8), HANDLER_NONE for others
 // (GetLodgmentHandler answers WaitForOrders for those instead).
 BehaviourHandlerId LodgmentHandlerId(int32_t number);
+
+// ---- the behaviour programs' hand-over (units/behaviour_program.cpp)
+
+// A program step is a behaviour index or one of these markers.
+constexpr int32_t PROGRAM_END = 0;
+constexpr int32_t PROGRAM_RESTART = -1;
+constexpr int32_t PROGRAM_SKIP = -2;
+
+// The usual hand-over, called or installed as the handler; answers 1. During
+// a flight manoeuvre it only empties savedHandler.
+int32_t AdvanceBehaviourProgram(int32_t obj);
+// "looping", "loop and foll" or "roll and fire" is the object's handler.
+bool IsInFlightManoeuvre(int32_t obj);

@@ -2,13 +2,13 @@
 
 #include <cstring>
 
-#include "units/unit_speech.h"
+#include "world/unit_services.h"
 #include "world/alerts.h"
 #include "world/build_entries.h"
 #include "world/combat.h"
 #include "world/air_parks.h"
 #include "world/resource_record.h"
-#include "mission/skirmish_setup.h"
+#include "world/mission_services.h"
 #include "net/net_services.h"
 #include "platform/input.h"
 #include "platform/messages.h"
@@ -180,7 +180,7 @@ int32_t IssueOrder(int32_t u, int32_t x, int32_t y, int32_t target, int32_t orde
     gLastOrderQueued = 1;
     return 0;
   }
-  if ((gNetMode != 0 || gSkirmishGame != 0) && DropsRepeatedAttack(u, target, order)) return 0;
+  if ((gNetMode != 0 || IsSkirmishGame()) && DropsRepeatedAttack(u, target, order)) return 0;
   if (gNetMode != 0) {
     if (order == ORDER_MOVE && o.maxSpeed <= 0.0f) return 0;
     if (!gNetSuppressSend && !gIssueLocal && order != ORDER_CHOOSE_PRODUCTION) {

@@ -2,7 +2,7 @@
 #include <cstring>
 
 #include "world/resource_record.h"
-#include "mission/skirmish_setup.h"
+#include "world/mission_services.h"
 #include "world/behaviour_table.h"
 #include "world/object_links.h"
 #include "world/unit_queries.h"
@@ -22,7 +22,7 @@ bool IsStructure(int32_t resource) {
 
 void RecordKilledStructure(int32_t obj) {
   const ObjectRecord& o = gObjects[obj];
-  if (gSkirmishGame == 0 || o.holderSide != SIDE_OTHER || gPlacements[obj].side != SIDE_NEUTRAL) return;
+  if (!IsSkirmishGame() || o.holderSide != SIDE_OTHER || gPlacements[obj].side != SIDE_NEUTRAL) return;
   if (!IsStructure(o.resourceIndex)) return;
   KilledStructureRing& ring = gKilledStructureRing;
   int32_t at = ring.counter % KILLED_STRUCTURE_RING_SLOTS;

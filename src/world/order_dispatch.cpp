@@ -9,7 +9,6 @@
 #include "net/net_services.h"
 #include "render/view_transform.h"
 #include "world/order_interface.h"
-#include "units/behaviour_program.h"
 #include "world/behaviour_table.h"
 #include "world/map_store.h"
 #include "world/object_checks.h"

@@ -6,7 +6,7 @@
 #include "world/resource_record.h"
 #include "net/net_services.h"
 #include "platform/memory.h"
-#include "units/behaviour_program.h"
+#include "world/behaviour_table.h"
 #include "world/issue_order.h"
 #include "world/objects.h"
 #include "world/order_codes.h"

@@ -7,7 +7,7 @@
 #include "platform/device3d.h"
 #include "platform/memory.h"
 #include "platform/targa.h"
-#include "render/cammo.h"
+#include "platform/cammo.h"
 #include "world/resource_pictures.h"
 #include "world/resource_store.h"
 

@@ -7,14 +7,18 @@
 #pragma once
 #include <cstdint>
 
-// The slot of the first object holding the id, 0 when none (slot 0 is never
-// an answer).
+// The slot of the first object (ascending) holding the id; 0 for id 0, for
+// no match and when there are no objects. Slot 0 is never an answer, so
+// callers treat a result below 1 as not found.
 int32_t FindObjectByUniqueId(uint32_t id);
 void IncrementUnitCount(int32_t resource, int32_t side);
 void CountOrderIssued(int32_t obj);
 // The unit services answer these two (units/).
 bool IsAircraftLaunching(int32_t obj);
 bool CanLeaveCarrier(int32_t obj);
+// Whole-unit distance: dx and dy truncated toward zero, the root truncated
+// (units/behaviour_program.cpp).
+int32_t WholeUnitDistance(int32_t obj, float x, float y);
 // ARMOR class 1, 37 or 47 (units/unit_classes.h has it and its kin).
 int32_t IsInfantry(int32_t obj);
 void MarkLinkedObjects(int32_t obj);
@@ -31,7 +35,8 @@ int32_t IsPointBlocked(int32_t x, int32_t y, int32_t radius, int32_t unit);
 // code writes it each frame), both upper bounds included
 // (world/target_finding.cpp).
 int32_t IsObjectInView(int32_t obj);
-// TYPE 1..4, BUILDING or LANDBASE, or SUPPLY with a nonzero SPEED.
+// TYPE LAND, SEA, AIR, SPECOPS, LANDBASE or BUILDING, or SUPPLY with a
+// nonzero SPEED (a supply depot that never moves is no unit).
 int32_t IsUnitOrBuildingType(int32_t resource);
 // TYPE LAND, SEA, AIR, SPECOPS or LANDBARRIER.
 int32_t IsCombatUnit(int32_t obj);

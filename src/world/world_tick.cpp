@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "mission/trigger_check.h"
+#include "world/mission_services.h"
 #include "net/net_services.h"
 #include "platform/command_line.h"
 #include "platform/input.h"

@@ -19,7 +19,7 @@
 #include "mission/unit_speech_table.h"
 #include "platform/memory.h"
 #include "platform/sound_cues.h"
-#include "render/cammo.h"
+#include "platform/cammo.h"
 #include "render/model_slots.h"
 #include "sample_data.h"
 #include "world/resource_store.h"

@@ -10,7 +10,7 @@
 #include "platform/memory.h"
 #include "platform/render_target.h"
 #include "platform/sprite_animation.h"
-#include "render/cammo.h"
+#include "platform/cammo.h"
 
 namespace {
 

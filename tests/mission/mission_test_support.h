@@ -20,7 +20,7 @@
 #include "mission_writer.h"
 #include "net/net_services.h"
 #include "platform/image_test_support.h"
-#include "render/cammo.h"
+#include "platform/cammo.h"
 #include "sound_writers.h"
 #include "sprite_writers.h"
 #include "world/resource_store.h"

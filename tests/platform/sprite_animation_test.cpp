@@ -9,7 +9,7 @@
 #include "platform/memory.h"
 #include "platform/sprite_animation.h"
 #include "platform/sprite_block.h"
-#include "render/cammo.h"
+#include "platform/cammo.h"
 #include "repro_inputs.h"
 #include "sprite_writers.h"
 

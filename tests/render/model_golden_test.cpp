@@ -22,7 +22,7 @@
 #include "platform/image_test_support.h"
 #include "platform/render_target.h"
 #include "platform/targa_writer.h"
-#include "render/cammo.h"
+#include "platform/cammo.h"
 #include "render/depth_layers.h"
 #include "render/model_draw.h"
 #include "render/model_slots.h"

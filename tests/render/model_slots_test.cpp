@@ -8,7 +8,7 @@
 #include "platform/command_line.h"
 #include "platform/image_test_support.h"
 #include "platform/memory.h"
-#include "render/cammo.h"
+#include "platform/cammo.h"
 #include "render/model_lines.h"
 #include "render/model_slots.h"
 #include "render/model_test_support.h"

@@ -1,4 +1,4 @@
-#include "render/cammo.h"
+#include "platform/cammo.h"
 
 #include <cstring>
 
