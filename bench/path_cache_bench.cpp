@@ -47,19 +47,6 @@ bool Load(const MapDescription& map, const char* name) {
   return gPassGrid != nullptr;
 }
 
-// 16 x 16 map cells with walls every 40 tiles, gaps at alternate ends.
-MapDescription WalledMap() {
-  MapDescription map;
-  map.name = "walled";
-  map.width = map.height = 16;
-  map.kinds = {{.key = '.', .terrainA = 6, .colourA = 0x2A46}, {.key = 'X', .terrainA = 1, .colourA = 0x0842}};
-  map.paint.assign(160, std::string(160, '.'));
-  for (int32_t y = 0; y < 160; ++y)
-    for (int32_t x = 0; x < 160; ++x)
-      if (x % 40 == 20 && (y / 40 % 2 == 0 ? y % 40 > 6 : y % 40 < 34)) map.paint[y][x] = 'X';
-  return map;
-}
-
 struct Trip {
   int32_t sx, sy, gx, gy;  // cells
 };
@@ -78,52 +65,53 @@ std::vector<Trip> BlockedTrips(uint32_t seed, size_t count) {
   return trips;
 }
 
-// Every slot holds a path; the lookups come from starts none of them serve,
-// so each walks all 800 slots (the worst case), and from starts beside a
-// cached path's start (a hit).
+// Open land with a walled pocket at cells 4..10 x 148..154.
+MapDescription PocketMap() {
+  MapDescription map;
+  map.name = "pocket";
+  map.width = map.height = 16;
+  map.kinds = {{.key = '.', .terrainA = 6, .colourA = 0x2A46}, {.key = 'X', .terrainA = 1, .colourA = 0x0842}};
+  map.paint.assign(160, std::string(160, '.'));
+  for (int32_t y = 148; y <= 154; ++y)
+    for (int32_t x = 4; x <= 10; ++x)
+      if (x == 4 || x == 10 || y == 148 || y == 154) map.paint[y][x] = 'X';
+  return map;
+}
+
+// Every slot holds a path of 20 cells ending within reach of the goal (80, 80).
+// A lookup from inside the pocket sees none of them, so it makes every
+// test on all 800 slots (the worst case); one from open land is answered by
+// the first slot.
 void BM_FindCachedPathFullCache(benchmark::State& state) {
   fs::path previous = fs::current_path();
-  if (!Load(WalledMap(), "full")) {
+  if (!Load(PocketMap(), "full")) {
     state.SkipWithError("the map did not load");
     return;
   }
   ClearPathCache();
-  std::vector<Trip> trips = BlockedTrips(11, 4000);
-  std::vector<Trip> stored;
-  // Fill the cache with searched paths (each search stores two).
-  for (const Trip& t : trips) {
-    if (CachedPathAt(PATH_CACHE_SLOTS - 1)) break;
-    gPathNodeLimit = PATH_NODE_LIMIT_MAX;
-    gPathNodeBudget = PATH_NODE_LIMIT_MAX - 20;
-    int32_t before = gLastStoredPath;
-    FindBestPath(Centre(t.sx), Centre(t.sy), Centre(t.gx), Centre(t.gy));
-    if (gLastStoredPath >= 0 && gLastStoredPath != before) stored.push_back(t);
+  for (int32_t k = 0; k < PATH_CACHE_SLOTS; ++k) {
+    gPathResult.count = 20;
+    for (int32_t i = 0; i < 20; ++i) {
+      gPathResult.x[i] = 40 + k % 40 + i;
+      gPathResult.y[i] = 60 + k / 40;
+    }
+    StoreCachedPath();
   }
   int32_t filled = 0;
   for (int32_t s = 0; s < PATH_CACHE_SLOTS; ++s) filled += CachedPathAt(s) != nullptr;
   bool hits = state.range(0) != 0;
-  std::vector<Trip> asks;
-  if (hits) {
-    for (const Trip& t : stored) asks.push_back(Trip{t.sx + 1, t.sy, t.gx, t.gy});
-  } else {
-    // Goals in the corner no path ends near.
-    for (uint32_t k = 0; asks.size() < 64; ++k) asks.push_back(Trip{2 + static_cast<int32_t>(k % 30), 150, 158, 2});
-  }
+  Trip ask = hits ? Trip{50, 100, 80, 80} : Trip{7, 151, 80, 80};
   int64_t answered = 0, calls = 0;
   for (auto _ : state) {
-    for (const Trip& t : asks) {
-      answered += FindCachedPath(Centre(t.sx), Centre(t.sy), Centre(t.gx), Centre(t.gy)) >= 0;
-      ++calls;
-    }
+    answered += FindCachedPath(Centre(ask.sx), Centre(ask.sy), Centre(ask.gx), Centre(ask.gy)) >= 0;
+    ++calls;
   }
   state.counters["slots_filled"] = filled;
   state.counters["hit_share"] = calls ? static_cast<double>(answered) / static_cast<double>(calls) : 0.0;
-  state.counters["us_per_lookup"] =
-      benchmark::Counter(static_cast<double>(calls), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   ClearPathCache();
   fs::current_path(previous);
 }
-BENCHMARK(BM_FindCachedPathFullCache)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindCachedPathFullCache)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // The sample mission's map: groups of units start close together and head for
 // one point each, as a selection ordered to one place does. The share of the

@@ -34,7 +34,8 @@ int32_t IsPointBlocked(int32_t x, int32_t y, int32_t radius, int32_t unit);
 // Placeholder: none.
 int32_t FindTargetForObject(int32_t obj);
 // 1 while the object's screen cell lies on the render target (the drawing
-// code writes it each frame). Placeholder: always 1.
+// code writes it each frame), both upper bounds included
+// (world/target_finding.cpp).
 int32_t IsObjectInView(int32_t obj);
 // TYPE LAND, SEA, AIR, SPECOPS, LANDBASE or BUILDING, or SUPPLY with a
 // nonzero SPEED (a supply depot that never moves is no unit).

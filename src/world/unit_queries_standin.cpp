@@ -14,7 +14,5 @@ int32_t FindObjectNear(int32_t, int32_t, int32_t) { return 0; }
 
 int32_t FindTargetForObject(int32_t) { return 0; }
 
-int32_t IsObjectInView(int32_t) { return 1; }
-
 void DecrementUnitCount(int32_t) {}
 

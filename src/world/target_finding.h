@@ -1,0 +1,22 @@
+// Target finding for the guarding and waiting behaviours, and two small view
+// tests. The answer follows a fixed preference: whoever attacks the object
+// this one protects, whoever attacked this one, its current target while the
+// lock lasts, then the nearest visible enemy within its detection range
+// scaled by that enemy's visibility. The full scan is spread over four ticks
+// (slot % 4 against gTargetScanPhase) and never runs on a network client.
+#pragma once
+#include <cstdint>
+
+// A target slot, 0 for none. Every candidate that improves the answer is
+// marked spotted.
+int32_t FindTargetForObject(int32_t obj);
+// 1 when an object made during play that carries a ground mark (flag 0x20)
+// lies within the square of half-side dist around the point.
+int32_t IsMarkedObjectNear(int32_t x, int32_t y, int32_t dist);
+// (IsObjectInView: world/unit_queries.h.)
+
+// What target finding asks of the units (units/unit_classes.cpp,
+// units/attack_range.cpp).
+int32_t IsInfantryInWater(int32_t obj);
+int32_t IsBarrierOrMoraleObject(int32_t obj);
+int32_t GetEngageRange(int32_t attacker, int32_t target);

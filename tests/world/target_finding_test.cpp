@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "net/net_services.h"
+#include "platform/render_target.h"
+#include "world/map_store.h"
+#include "world/object_slots.h"
+#include "world/target_finding.h"
+#include "world/unit_queries.h"
+#include "world/world_tick.h"
+#include "world_fixture.h"
+
+namespace {
+
+class TargetFindingTest : public WorldFixture {
+ protected:
+  void SetUp() override {
+    WorldFixture::SetUp();
+    SetMapSize(8, 8);  // 2560 units square
+    gNetMode = 0;
+    tank_ = AddResource("Tank", "LAND");
+    // The detector stands in slot 4; the scan runs in its phase.
+    while (gObjectCount < 4) AddObject({.resource = tank_, .x = 100.0f, .y = 100.0f, .side = SIDE_LOCAL});
+    scout_ = AddObject({.resource = tank_, .x = 1000.0f, .y = 1000.0f, .side = SIDE_LOCAL});
+    ObjectRecord& o = gObjects[scout_];
+    o.detectionRange = 400;
+    o.weaponFlags = 3;  // hits ground and air
+    o.target = -1;
+    gTargetScanPhase = scout_ % 4;
+  }
+  void TearDown() override {
+    gNetMode = 0;
+    SetMapSize(0, 0);
+  }
+  int32_t Enemy(float dx, int32_t visibility) {
+    int32_t e = AddObject({.resource = tank_, .x = 1000.0f + dx, .y = 1000.0f, .side = SIDE_OTHER});
+    gObjects[e].visibility = visibility;
+    return e;
+  }
+  int32_t tank_ = 0, scout_ = 0;
+};
+
+TEST_F(TargetFindingTest, AnEnemyIsSeenWithinItsVisibilityShareOfTheRange) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<float, int32_t>> enemies;  // distance east, visibility
+    int32_t chosen;                                  // index into enemies, -1 none
+  } cases[] = {
+      {"visibility 50 at 200", {{200.0f, 50}}, 0},
+      {"visibility 50 at 201", {{201.0f, 50}}, -1},
+      {"within half the reach: taken at once", {{199.0f, 100}, {50.0f, 100}}, 0},
+      {"beyond half the reach: the scan goes on to a nearer one", {{250.0f, 100}, {50.0f, 100}}, 1},
+      {"a nearer one later but out of its own reach", {{300.0f, 100}, {100.0f, 10}}, 0},
+      {"never beyond 4096", {{4100.0f, 2000}}, -1},
+  };
+  for (const Case& c : cases) {
+    gObjectCount = scout_ + 1;
+    std::vector<int32_t> slots;
+    for (auto [d, v] : c.enemies) slots.push_back(Enemy(d, v));
+    int32_t expected = c.chosen < 0 ? 0 : slots[c.chosen];
+    EXPECT_EQ(FindTargetForObject(scout_), expected) << c.name;
+    if (expected) {
+      EXPECT_TRUE(gObjects[expected].flags & 0x1) << c.name << ": marked spotted";
+      EXPECT_EQ(gObjects[expected].spottedTimer, 100) << c.name;
+    }
+  }
+}
+
+TEST_F(TargetFindingTest, ALockedTargetHoldsForTwentyCallsWhateverTheDistance) {
+  int32_t far = Enemy(1500.0f, 100);  // far beyond 1.25 x 400
+  ObjectRecord& o = gObjects[scout_];
+  o.target = far;
+  o.targetLock = 220;
+  for (int32_t call = 1; call <= 20; ++call) ASSERT_EQ(FindTargetForObject(scout_), far) << "call " << call;
+  EXPECT_EQ(o.targetLock, 200);
+  EXPECT_EQ(FindTargetForObject(scout_), 0) << "the 21st call wants it within 1.25 x reach";
+  EXPECT_EQ(o.targetLock, 0);
+  // Within 1.25 x reach (500) a locked target stays without the hold.
+  gPlacements[far].x = 1000.0f + 500.0f;
+  o.targetLock = 5;
+  EXPECT_EQ(FindTargetForObject(scout_), far);
+  EXPECT_EQ(o.targetLock, 4);
+}
+
+TEST_F(TargetFindingTest, AClientNeverScansButTakesItsAttacker) {
+  int32_t near = Enemy(100.0f, 100);
+  struct Case {
+    int32_t net;
+    int32_t phaseOffset;
+    int32_t expected;
+  } cases[] = {{0, 0, near}, {1, 0, near}, {2, 0, 0}, {0, 1, 0}};
+  for (const Case& c : cases) {
+    gNetMode = c.net;
+    gTargetScanPhase = (scout_ + c.phaseOffset) % 4;
+    EXPECT_EQ(FindTargetForObject(scout_), c.expected) << "net " << c.net << " phase +" << c.phaseOffset;
+  }
+  gNetMode = 2;
+  gObjects[scout_].nearestAirContact = near;
+  gObjects[scout_].targetLock = 9;
+  EXPECT_EQ(FindTargetForObject(scout_), near) << "the attacker rule runs on a client";
+  EXPECT_EQ(gObjects[scout_].targetLock, 0);
+}
+
+TEST_F(TargetFindingTest, NoTargetsForUnitsThatMustNotLook) {
+  Enemy(100.0f, 100);
+  struct Case {
+    const char* name;
+    void (*set)(int32_t s);
+  } cases[] = {
+      {"side 3", [](int32_t s) { gPlacements[s].side = SIDE_NEUTRAL; }},
+      {"a drop role", [](int32_t s) { gObjects[s].primaryCommand = 12; }},
+      {"no automatic engagement", [](int32_t s) { gObjects[s].controlFlags = 0x2; }},
+      {"held", [](int32_t s) { gObjects[s].controlFlags = 0x8; }},
+      {"far outside the map", [](int32_t s) { gPlacements[s].x = -11.0f; }},
+  };
+  for (const Case& c : cases) {
+    int32_t s = AddObject({.resource = tank_, .x = 1000.0f, .y = 1000.0f, .side = SIDE_LOCAL});
+    gObjects[s].detectionRange = 400;
+    gObjects[s].weaponFlags = 3;
+    gTargetScanPhase = s % 4;
+    c.set(s);
+    EXPECT_EQ(FindTargetForObject(s), 0) << c.name;
+  }
+}
+
+TEST_F(TargetFindingTest, InViewBoundsAreInclusive) {
+  static uint16_t pixels[4];
+  SaveRenderTarget();
+  gRenderTarget = RenderTarget{pixels, 640, 480};
+  struct Case {
+    int32_t x, y, in;
+  } cases[] = {{0, 0, 1}, {640, 480, 1}, {641, 0, 0}, {0, 481, 0}, {-1, 10, 0}, {10, -1, 0}, {320, 240, 1}};
+  for (const Case& c : cases) {
+    gObjects[scout_].screenCellX = c.x;
+    gObjects[scout_].screenCellY = c.y;
+    EXPECT_EQ(IsObjectInView(scout_), c.in) << c.x << "," << c.y;
+  }
+  RestoreRenderTarget();
+}
+
+TEST_F(TargetFindingTest, AGroundMarkNearAPointCountsOnlyForObjectsMadeInPlay) {
+  int32_t mark = Enemy(0.0f, 0);
+  gObjects[mark].flags |= 0x20;
+  gMissionObjectCount = static_cast<uint32_t>(mark);
+  EXPECT_EQ(IsMarkedObjectNear(1030, 970, 30), 1);
+  EXPECT_EQ(IsMarkedObjectNear(1031, 1000, 30), 0);
+  gMissionObjectCount = static_cast<uint32_t>(mark + 1);
+  EXPECT_EQ(IsMarkedObjectNear(1000, 1000, 30), 0) << "a mission object";
+  gMissionObjectCount = 0;
+}
+
+}  // namespace
