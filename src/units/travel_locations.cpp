@@ -23,6 +23,7 @@
 #include "world/queued_commands.h"
 #include "world/resource_record.h"
 #include "world/terrain_query.h"
+#include "world/target_finding.h"
 #include "world/unit_queries.h"
 #include "world/world_units.h"
 

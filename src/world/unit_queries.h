@@ -30,9 +30,6 @@ int32_t IsGroundObjectNear(int32_t x, int32_t y, int32_t radius, int32_t except)
 // 1 when an object other than unit and its carrier blocks the point.
 int32_t IsPointBlocked(int32_t x, int32_t y, int32_t radius, int32_t unit);
 
-// A target for the object (guards, task-force members), 0 none.
-// Placeholder: none.
-int32_t FindTargetForObject(int32_t obj);
 // 1 while the object's screen cell lies on the render target (the drawing
 // code writes it each frame), both upper bounds included
 // (world/target_finding.cpp).

@@ -12,7 +12,5 @@ void MarkLinkedObjects(int32_t) {}
 
 int32_t FindObjectNear(int32_t, int32_t, int32_t) { return 0; }
 
-int32_t FindTargetForObject(int32_t) { return 0; }
-
 void DecrementUnitCount(int32_t) {}
 
