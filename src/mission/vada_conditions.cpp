@@ -18,7 +18,7 @@
 #include "world/map_store.h"
 #include "world/objects.h"
 #include "world/world_tick.h"
-#include "world/path_requests.h"
+#include "world/path_following.h"
 #include "world/combat.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <cstdint>
 
 // The object lookup by id is world/unit_queries.h's (FindObjectByUniqueId, the heading control's),
-// path planning world/path_requests.h's (VadaCanPlanPath), the kill ring
+// path planning world/path_following.h's (VadaCanPlanPath), the kill ring
 // world/combat.h's (VadaTakeKilledResource).
 
 // ---- mission state

@@ -77,14 +77,6 @@ void SlideCell(int32_t i, int32_t px, int32_t py) {
   gPathResult.y[i] = keptY;
 }
 
-void SmoothPath(const PathSearch& s) {
-  for (int32_t i = 0; i + 1 < gPathResult.count; ++i) {
-    int32_t px = i == 0 ? s.startX : PathCellCentre(gPathResult.x[i - 1]);
-    int32_t py = i == 0 ? s.startY : PathCellCentre(gPathResult.y[i - 1]);
-    SlideCell(i, px, py);
-  }
-}
-
 // The last cell but one, counting down to cell 1, that the start reaches
 // both over the grid and over the ground; 0 when none.
 int32_t FirstWaypointIndex(const PathSearch& s) {
@@ -116,10 +108,18 @@ void LeaveRequest(const PathSearch& s) {
 
 }  // namespace
 
+void SmoothPathCells(int32_t startX, int32_t startY) {
+  for (int32_t i = 0; i + 1 < gPathResult.count; ++i) {
+    int32_t px = i == 0 ? startX : PathCellCentre(gPathResult.x[i - 1]);
+    int32_t py = i == 0 ? startY : PathCellCentre(gPathResult.y[i - 1]);
+    SlideCell(i, px, py);
+  }
+}
+
 void BuildPathResult(PathSearch* s) {
   if (!s->goalSeen) ChoosePartialEnd(*s);
   ListPathCells(*s);
-  SmoothPath(*s);
+  SmoothPathCells(s->startX, s->startY);
   int32_t first = FirstWaypointIndex(*s);
   SetFirstWaypointCell(gPathResult.x[first], gPathResult.y[first]);
   gLastStoredPath = -1;

@@ -39,8 +39,6 @@ constexpr int32_t NET_SEA_LIMIT = 220;
 
 PathClock gPathClock = nullptr;
 
-uint32_t PathNow() { return gPathClock ? gPathClock() : OsGetTickCount(); }
-
 void SetLimit(int32_t limit) {
   gPathNodeLimit = limit;
   gPathNodeBudget = limit - BUDGET_MARGIN;
@@ -87,6 +85,8 @@ int32_t Search(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
 }
 
 }  // namespace
+
+uint32_t PathNow() { return gPathClock ? gPathClock() : OsGetTickCount(); }
 
 int32_t PathCellCentre(int32_t c) { return c * PASS_CELL_UNITS + PASS_CELL_UNITS / 2; }
 

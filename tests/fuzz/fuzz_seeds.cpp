@@ -223,6 +223,12 @@ void MakeWriterSeeds() {
   Seed("fuzz_comd", "two-records", comd);
   ClearQueuedCommands();
 
+  // A peer's path message: count 3, the sender's slot, three cells.
+  Bytes path;
+  for (int32_t v : {3, 17, 1, 1, 2, 2, 99, 99})
+    for (int k = 0; k < 4; ++k) path.push_back(static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * k)));
+  Seed("fuzz_path_message", "three-cells", path);
+
   Seed("fuzz_key_file", "folders",
        Text("[Software\\Dovrak]\nDirTree=sz:/opt/game/%00\nDataTree=sz:/opt/game/data\\%00\n"
             "VidTree=sz:vids\\%00\nLevel=dword:%01%00%00%00\n[Other]\nx=bin:%ff\n"));

@@ -2,7 +2,7 @@
 // answer it gives meanwhile. When a module lands, its row changes here.
 #include "mission/vada_links_standin.h"
 #include "vada_test_world.h"
-#include "world/path_requests.h"
+#include "world/path_following.h"
 #include "world/combat.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "world/line_tests.h"
 #include "world/tile_store.h"
 #include "terrain_test_support.h"
-#include "world/path_requests.h"
+#include "world/path_following.h"
 
 namespace {
 

@@ -1,10 +1,11 @@
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "net/net_services.h"
 #include "platform/random.h"
 #include "world/pass_grid.h"
 #include "world/path_cache.h"
-#include "world/path_cache_standin.h"
+#include "world/path_requests.h"
 #include "world/path_search.h"
 #include "terrain_test_support.h"
 
@@ -19,6 +20,25 @@ char OpenField(int32_t, int32_t) { return '.'; }
 char WallAndShore(int32_t x, int32_t y) { return x == 3 && y == 14 ? 'm' : WallWithGap(x, y); }
 // Two rows of road across a 3 x 3 map.
 char RoadRows(int32_t, int32_t y) { return y == 5 || y == 6 ? '=' : '.'; }
+
+int32_t CachedPathCount() {
+  int32_t n = 0;
+  for (int32_t s = 0; s < PATH_CACHE_SLOTS; ++s) n += CachedPathAt(s) != nullptr;
+  return n;
+}
+
+int32_t PendingRequestCount() {
+  int32_t n = 0;
+  for (int32_t r = 1; r < PATH_REQUEST_RECORDS; ++r) n += gPathRequests[r].requestState == REQUEST_PENDING;
+  return n;
+}
+
+std::vector<std::pair<int32_t, int32_t>> CachedCells(int32_t slot) {
+  std::vector<std::pair<int32_t, int32_t>> cells;
+  const CachedPath* p = CachedPathAt(slot);
+  for (uint32_t i = 0; p && i < p->count; ++i) cells.emplace_back(CachedPathCells(p)[2 * i], CachedPathCells(p)[2 * i + 1]);
+  return cells;
+}
 
 std::vector<std::pair<int32_t, int32_t>> ResultCells() {
   std::vector<std::pair<int32_t, int32_t>> cells;
@@ -46,7 +66,7 @@ TEST_F(PathSearchTest, AClearStraightLineNeedsNoPath) {
   Load(OpenField);
   EXPECT_EQ(Search(3, 3, 16, 12), 0);
   EXPECT_EQ(Search(7, 7, 7, 7), 0) << "start and goal in one cell";
-  EXPECT_EQ(gPathCacheRecorder.stores, 0);
+  EXPECT_EQ(CachedPathCount(), 0);
 }
 
 TEST_F(PathSearchTest, ThroughTheGap) {
@@ -60,9 +80,13 @@ TEST_F(PathSearchTest, ThroughTheGap) {
   EXPECT_EQ(gFirstWaypointCell, 3 * gPassGridWidth + 8);
   EXPECT_EQ(gFirstWaypointX, Centre(8));
   EXPECT_EQ(gFirstWaypointY, Centre(3));
-  EXPECT_EQ(gPathCacheRecorder.reversedStores, 1);
-  EXPECT_EQ(gPathCacheRecorder.stores, 1);
-  EXPECT_EQ(gLastStoredPath, 0);
+  // Stored reversed first, then forward; the forward slot is the answer's.
+  EXPECT_EQ(CachedPathCount(), 2);
+  EXPECT_EQ(gLastStoredPath, 1);
+  EXPECT_EQ(CachedCells(1), ResultCells());
+  Cells reversed = ResultCells();
+  std::reverse(reversed.begin(), reversed.end());
+  EXPECT_EQ(CachedCells(0), reversed);
   EXPECT_EQ(gLastPathRequest, 0);
   EXPECT_EQ(gPathNodes[0].parent > 1, true);
 }
@@ -75,11 +99,10 @@ TEST_F(PathSearchTest, ARunOutBudgetLeavesARequest) {
   EXPECT_GT(gPathResult.count, 1);
   EXPECT_EQ(gLastStoredPath, -1);
   EXPECT_EQ(gLastPathRequest, 1);
-  EXPECT_EQ(gPathCacheRecorder.requests, 1);
-  EXPECT_EQ(gPathCacheRecorder.stores, 0);
-  const int32_t* r = gPathCacheRecorder.lastRequest;
-  EXPECT_EQ(r[0], Centre(4));
-  EXPECT_EQ(r[2], Centre(15));
+  EXPECT_EQ(PendingRequestCount(), 1);
+  EXPECT_EQ(CachedPathCount(), 0);
+  EXPECT_EQ(gPathRequests[1].startX, Centre(4));
+  EXPECT_EQ(gPathRequests[1].goalX, Centre(15));
   // The straight walk toward the goal stops in front of the wall.
   EXPECT_EQ(gFirstWaypointCell, 14 * gPassGridWidth + 9);
   EXPECT_EQ(answer, gFirstWaypointCell + 1);
@@ -91,8 +114,8 @@ TEST_F(PathSearchTest, APartialResultWithNoNodeTowardTheGoalIsTheGoalAlone) {
   int32_t answer = Search(4, 14, 15, 14);
   EXPECT_EQ(gPathResult.count, 1);
   EXPECT_EQ(answer, 14 * gPassGridWidth + 15 + 1);
-  EXPECT_EQ(gPathCacheRecorder.requests, 0);
-  EXPECT_EQ(gPathCacheRecorder.stores, 0);
+  EXPECT_EQ(PendingRequestCount(), 0);
+  EXPECT_EQ(CachedPathCount(), 0);
   EXPECT_EQ(gLastStoredPath, -1);
   EXPECT_EQ(gLastPathRequest, 0);
 }
@@ -119,6 +142,7 @@ TEST_F(PathSearchTest, NodeLimitFollowsTheTimeSearchesTake) {
   for (const auto& s : steps) {
     gSearchMs = s.ms;
     gClockReads = 0;
+    ClearPathCache();  // a cached path would answer before the search runs
     ASSERT_GT(Search(4, 14, 15, 14), 0);
     EXPECT_EQ(gPathNodeLimit, s.limit) << s.ms << " ms";
     EXPECT_EQ(gPathNodeBudget, s.limit - 20);

@@ -9,7 +9,6 @@
 #include "world/object_grid.h"
 #include "world/pass_grid.h"
 #include "world/path_cache.h"
-#include "world/path_cache_standin.h"
 #include "world/path_search.h"
 #include "world/world_links_standin.h"
 #include "world/terrain_query.h"
@@ -60,7 +59,7 @@ void TerrainTest::SetUp() {
   gPathNodeLimit = PATH_NODE_LIMIT_MAX;
   gPathNodeBudget = PATH_NODE_LIMIT_MAX - 20;
   SetPathSearchClock(nullptr);
-  ResetPathCacheRecorder();
+  ClearPathCache();
   ResetTerrainChanges();
   // Grid walks never visit slot 0; the objects of a test start at slot 1.
   ClearObjectSlot(0);
