@@ -22,6 +22,7 @@
 #include "world/object_grid.h"
 #include "world/objects.h"
 #include "world/pass_grid.h"
+#include "world/path_cache.h"
 #include "world/path_search.h"
 
 namespace fs = std::filesystem;
@@ -187,6 +188,7 @@ void BesideAStar(benchmark::State& state, char (*tile)(int32_t, int32_t), const 
   for (size_t i = 0; i < t.sx.size(); ++i) {
     gPathNodeLimit = PATH_NODE_LIMIT_MAX;
     gPathNodeBudget = PATH_NODE_LIMIT_MAX - 20;
+    ClearPathCache();
     FindBestPath(Centre(t.sx[i]), Centre(t.sy[i]), Centre(t.gx[i]), Centre(t.gy[i]));
     if (gLastPathRequest != 0) continue;  // a partial answer has no length to compare
     ours += SearchLength(t.sx[i], t.sy[i], t.gx[i], t.gy[i]);
@@ -199,6 +201,7 @@ void BesideAStar(benchmark::State& state, char (*tile)(int32_t, int32_t), const 
         for (size_t i = 0; i < t.sx.size(); ++i) {
           gPathNodeLimit = PATH_NODE_LIMIT_MAX;
           gPathNodeBudget = PATH_NODE_LIMIT_MAX - 20;
+          ClearPathCache();  // each trip is searched: a cached answer would not be a search
           benchmark::DoNotOptimize(FindBestPath(Centre(t.sx[i]), Centre(t.sy[i]), Centre(t.gx[i]), Centre(t.gy[i])));
         }
       },

@@ -10,6 +10,7 @@
 #include "world/object_grid.h"
 #include "world/objects.h"
 #include "world/pass_grid.h"
+#include "world/path_cache.h"
 #include "world/path_search.h"
 #include "world/terrain_query.h"
 
@@ -112,6 +113,9 @@ void BM_FindBestPath(benchmark::State& state) {
     const int32_t* t = trips[calls % 4];
     gPathNodeLimit = PATH_NODE_LIMIT_MAX;
     gPathNodeBudget = PATH_NODE_LIMIT_MAX - 20;
+    state.PauseTiming();
+    ClearPathCache();  // the search is measured, not the cache's answer
+    state.ResumeTiming();
     benchmark::DoNotOptimize(FindBestPath(t[0], t[1], t[2], t[3]));
     nodes += gPathNodeCount;
     ++calls;

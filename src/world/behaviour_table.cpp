@@ -2,6 +2,7 @@
 
 #include "world/object_remove.h"
 #include "world/objects.h"
+#include "world/path_following.h"
 
 namespace {
 
@@ -136,7 +137,7 @@ BehaviourHandler gBehaviourHandlers[BEHAVIOUR_SLOTS] = {
     /*  62 AirDropPassengers */ BehaviourPlaceholder,
     /*  63 DestroyObjectAndLinks */ DestroyObjectAndLinks,
     /*  64 PlayEffectOnce */ BehaviourPlaceholder,
-    /*  65 FollowPathBehaviour */ BehaviourPlaceholder,
+    /*  65 FollowPathBehaviour */ FollowPathBehaviour,
     /*  66 RadarPlane */ BehaviourPlaceholder,
     /*  67 PlayLongEffect */ BehaviourPlaceholder,
     /*  68 PlanePatrol */ BehaviourPlaceholder,

@@ -26,3 +26,13 @@ int32_t FollowPathBehaviour(int32_t obj);
 // PATHOK's second chance once the straight line is blocked: a path for the
 // object to (x, y) can be planned.
 bool VadaCanPlanPath(int32_t object, int32_t x, int32_t y);
+
+// What path following asks of the units (units/heading_control.cpp,
+// units/unit_turret.cpp, and the open-water search of the transports).
+int32_t GetHeadingError(int32_t obj);
+int32_t RotateTurretToTarget(int32_t obj, int32_t placeOnly);
+void SetDesiredHeadingToward(int32_t obj, int32_t x, int32_t y);
+void TurnTowardDesiredHeading(int32_t obj);
+// The nearest open water from (x, y) into out: 1, or 0 (out unchanged).
+// Stand-in until its owner lands (world/open_water_standin.cpp): none found.
+int32_t FindNearestOpenWater(int32_t x, int32_t y, int32_t* outX, int32_t* outY);
