@@ -19,6 +19,7 @@
 #include "popup_art_writer.h"
 #include "shell_font_sheets.h"
 #include "sample_models.h"
+#include "fog_art_writer.h"
 
 namespace fs = std::filesystem;
 
@@ -51,6 +52,7 @@ const SampleWriter kWriters[] = {
     WriteSampleMaps,
     WriteSampleSounds,
     WriteImageSamples,
+    WriteFogArt,
     WriteFontSamples,
     WriteSpriteSamples,
     WritePopupArt,

@@ -60,6 +60,7 @@
 #include "mission/mission_art.h"
 #include "mission/mission_file_counters.h"
 #include "mission/objective_lines.h"
+#include "view/tile_map.h"
 #include "world/map_files.h"
 #include "world/map_store.h"
 #include "world/overlay_store.h"
@@ -302,6 +303,7 @@ void PlayMission() {
 void EmptyAfterMission() {
   EmptyMap(1);
   FreeOverlays();
+  FreeMapBackBuffer();
   FreePassGrid();
   SetAllocTag(ALLOC_TAG_PERMANENT);
   FreeMemoryWithTag(ALLOC_TAG_GAME);

@@ -2,7 +2,7 @@
 // and network starts, the tools) and the mission loading road. Stand-ins
 // until their owners land (shell/screens_standin.cpp): run for real, a page
 // shows moving bands that Escape leaves "with Escape" and Enter leaves by
-// starting a mission; the mission runs the world tick headless until the
+// starting a mission; the mission runs the world tick and draws the mission view until the
 // program quits. The test hook is in shell/screens_standin.h.
 #pragma once
 #include <cstdint>

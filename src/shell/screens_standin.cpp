@@ -22,7 +22,10 @@
 #include "shell/input_orders.h"
 #include "shell/popups.h"
 #include "shell/shell_globals.h"
+#include "render/view_transform.h"
 #include "units/state_dump.h"
+#include "view/mission_view.h"
+#include "world/map_store.h"
 #include "world/object_grid.h"
 #include "world/order_lists.h"
 #include "world/world_tick.h"
@@ -56,6 +59,27 @@ void ShowBandFrame(uint32_t frame, uint16_t dark, uint16_t light) {
   if (gBackBuffer)
     for (int32_t y = 0; y < gScreenHeight; ++y)
       FillWords(gBackBuffer + y * gScreenWidth, ((y + frame) / 40) % 2 ? light : dark, gScreenWidth);
+  PresentFrame();
+}
+
+// Keeps the view inside the map, as the camera keys will (each test uses the
+// values on entry).
+void ClampCameraToMap(int32_t* x, int32_t* y, float zoom) {
+  const int32_t hw = static_cast<int32_t>(static_cast<float>(gMapViewWidth) * 0.5f * (1.0f / zoom));
+  const int32_t hh = static_cast<int32_t>(static_cast<float>(gMapViewHeight) * 0.5f * (1.0f / zoom));
+  const int32_t x0 = *x, y0 = *y;
+  const int32_t mapW = static_cast<int32_t>(gMapWidth * MAP_CELL_UNITS);
+  const int32_t mapH = static_cast<int32_t>(gMapHeight * MAP_CELL_UNITS);
+  if (x0 - hw < 0) *x += hw - x0;
+  if (y0 - hh < 0) *y += hh - y0;
+  if (x0 + hw >= mapW) *x += mapW - (x0 + hw);
+  if (y0 + hh >= mapH) *y += mapH - (y0 + hh);
+}
+
+// The mission frame's drawing: the map view at the camera, then presentation.
+void ShowMissionFrame() {
+  if (gCameraZoom > 0.0f) ClampCameraToMap(&gCameraX, &gCameraY, gCameraZoom);
+  DrawMissionView(gMapViewLeft, gMapViewTop, gMapViewWidth, gMapViewHeight);
   PresentFrame();
 }
 
@@ -113,7 +137,7 @@ int32_t RunMission() {
       if (gTickCount % 100 == 0) TraceEvent("world-ticks %d", gTickCount);
     }
     if (WasKeyPressed(VK_ESCAPE) && AskYesNo("Exit Program?")) QuitProgram();
-    ShowBandFrame(frame, 0x0100, 0x0220);
+    ShowMissionFrame();
     if (frame >= 2) ShowPendingPopupMessage();
   }
 }

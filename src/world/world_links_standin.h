@@ -1,4 +1,4 @@
-// What the world's stand-ins (fog, deliveries, motion, effects, unit
+// What the world's stand-ins (deliveries, motion, effects, unit
 // queries, alerts) count and answer, for tests; reset by ResetWorldLinks.
 // Included only by the stand-ins and tests.
 #pragma once
@@ -9,9 +9,7 @@ struct WorldLinks {
   int32_t motionSteps;
   int32_t smokePuffs;
   int32_t alerts;
-  int32_t reveals;
   int32_t unitCounts;
-  int32_t fogValue;  // what GetFogValue answers everywhere (0: unrevealed)
 };
 extern WorldLinks gWorldLinks;
 void ResetWorldLinks();

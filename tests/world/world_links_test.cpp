@@ -6,7 +6,6 @@
 #include "world/combat.h"
 #include "world/deliveries.h"
 #include "world/effects.h"
-#include "world/fog.h"
 #include "world/resource_record.h"
 #include "world/transports.h"
 #include "world/unit_groups.h"
@@ -29,7 +28,6 @@ class WorldLinksTest : public WorldFixture {
 TEST_F(WorldLinksTest, PlaceholderAnswers) {
   int32_t r = AddResource("Soldier", "LAND", 1);
   int32_t u = AddObject({r, 10.0f, 10.0f});
-  EXPECT_EQ(GetFogValue(0, 0), 0);
   EXPECT_EQ(CountPendingSide1Deliveries(), 0);
   gWorldLinks.pendingDeliveries = 3;
   EXPECT_EQ(CountPendingSide1Deliveries(), 3);

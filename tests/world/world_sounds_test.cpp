@@ -66,7 +66,6 @@ class WorldSounds : public OrderWorld {
 
 TEST_F(WorldSounds, ASightedLongRangeMissileSoundsTheAlertAtFullVolume) {
   LoadTone(5);
-  gWorldLinks.fogValue = 1;  // everything revealed
   const int32_t missile = AddResource("Missile", "LARGEMISSILE");
   Unit(missile, 500.0f, 500.0f, SIDE_OTHER);
   gTickCount = 32;

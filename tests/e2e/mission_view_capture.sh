@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# -M1 on the virtual clock draws the mission view: the sample map's tiles at
+# the camera, seen by the units about them. A frame after the start popup is
+# closed must hold, block by block, the pixels of the map's own tiles; the
+# frame is kept as build/e2e-artifacts/mission_view_capture.tga for a person
+# to look at.
+set -euo pipefail
+. "$(dirname "$0")/expect_trace.bash"
+build=$(cd "$1" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+"$build/dovrak-mkdata" "$work/sample"
+mkdir "$work/frames"
+cat > "$work/input.txt" <<'IN'
+100 key-down 13
+102 key-up 13
+IN
+cd "$work/sample"
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy DOVRAK_CLOCK=virtual DOVRAK_MAX_FRAMES=161
+export DOVRAK_CAPTURE="$work/frames" DOVRAK_CAPTURE_EVERY=160 DOVRAK_CONFIG_DIR="$work/config"
+export DOVRAK_TRACE="$work/trace.txt" DOVRAK_CPU_SCORE=500 DOVRAK_SEED=13 DOVRAK_INPUT="$work/input.txt"
+set +e
+"$build/dovrak" -G -M1
+rc=$?
+set -e
+[ $rc -eq 0 ] || { echo "exit code $rc, expected 0"; cat "$work/trace.txt"; exit 1; }
+frame="$work/frames/frame-000160.tga"
+[ -f "$frame" ] || { echo "no frame 160: $(ls "$work/frames")"; exit 1; }
+mkdir -p "$build/e2e-artifacts"
+cp "$frame" "$build/e2e-artifacts/mission_view_capture.tga"
+
+# The camera starts at the map's top left; the map view begins below the
+# 18-pixel menu bar, so world point (0, 0) is screen (0, 18). The sample map's
+# paint (tools/sample_map.cpp): land, a river down column 12, a cliff across
+# row 6 from column 18. Tile file record k + 1 holds tile kind k.
+python3 - "$frame" "$work/sample/data/maps/sample.TIL" <<'PY'
+import struct, sys
+frame, til = sys.argv[1], sys.argv[2]
+data = open(frame, 'rb').read()
+w, h = struct.unpack_from('<HH', data, 12)
+assert (w, h) == (800, 600), (w, h)
+px = struct.unpack_from('<%dH' % (w * h), data, 18)
+t = open(til, 'rb').read()
+records = (len(t) - 8) // 2060
+tiles = [struct.unpack_from('<1024H', t, 8 + k * 2060 + 12) for k in range(records)]
+def block(sx, sy):
+    return tuple(px[(sy + y) * w + sx + x] & 0x7FFF for y in range(32) for x in range(32))
+def tile(k):
+    return tuple(p & 0x7FFF for p in tiles[k])
+LAND, RIVER, CLIFF = 1, 4, 7
+known = {tile(k): k for k in range(1, records)}
+# Named tiles where the paint puts them.
+for (col, row, kind) in [(0, 0, LAND), (11, 3, LAND), (12, 0, RIVER), (12, 10, RIVER), (20, 6, CLIFF), (24, 17, LAND)]:
+    got = block(col * 32, 18 + row * 32)
+    assert got == tile(kind), 'tile %d,%d is not kind %d (got kind %s)' % (col, row, kind, known.get(got))
+# Every whole tile in the view is one of the map's tiles, but for the two
+# (one above the other) that the pointer, in the middle of the screen, lies over.
+wrong = [(c, r) for r in range(18) for c in range(25) if block(c * 32, 18 + r * 32) not in known]
+assert len(wrong) <= 2 and all(c == wrong[0][0] for c, r in wrong), 'tiles that are none of the map\'s: %s' % wrong
+PY
+expect_trace "$work" "$work/trace.txt"
+echo ok
