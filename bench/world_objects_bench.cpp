@@ -32,7 +32,6 @@
 #include "world/resource_record.h"
 #include "world/resource_store.h"
 #include "world/tile_drawing.h"
-#include "world/world_links_standin.h"
 
 namespace {
 
@@ -80,7 +79,6 @@ void PrepareWorld(Scene& s, bool models) {
     p.side = SIDE_LOCAL;
   }
   gFogMode = 0;
-  gWorldLinks.fogValue = 1;
   gTileMapScrollX = gTileMapScrollY = gTileMapScreenX = gTileMapScreenY = 0;
   s.target = ImageRecord{s.frame.data(), kW, kH, 0, 0, 0, 0};
   SetRenderTargetToImage(&s.target);

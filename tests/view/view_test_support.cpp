@@ -18,7 +18,6 @@
 #include "world/map_store.h"
 #include "world/resource_store.h"
 #include "world/tile_drawing.h"
-#include "world/world_links_standin.h"
 
 void ViewFixture::SetUp() {
   WorldFixture::SetUp();
@@ -33,7 +32,6 @@ void ViewFixture::SetUp() {
   gForegroundLayer = nullptr;
   gForegroundRowDirty = nullptr;
   gFogMode = 0;
-  gWorldLinks.fogValue = 1;  // everything revealed
   gNightMission = 0;
   gCameraZoom = 1.0f;
   gLightsEnabled = 1;
@@ -50,7 +48,6 @@ void ViewFixture::TearDown() {
   ClearLightTable();
   FollowBackBuffer();
   SetSoftwareRenderTarget(nullptr, 0, 0);
-  gWorldLinks.fogValue = 0;
   ClearObjectTables();
   ClearResourceTable();  // the pictures belong to the fixture
 }
