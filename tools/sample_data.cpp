@@ -14,6 +14,7 @@
 #include "sound_writers.h"
 #include "image_writers.h"
 #include "font_writers.h"
+#include "view_art_writer.h"
 #include "sprite_writers.h"
 #include "popup_art_writer.h"
 #include "shell_font_sheets.h"
@@ -58,6 +59,7 @@ const SampleWriter kWriters[] = {
     WriteShellFontSheets,
     WriteSampleTriggers,
     WriteSampleModels,
+    WriteViewArt,
     // Appends to the first mission file, so it runs after the writer of the
     // mission definitions.
     WriteSampleMissionLodgments,

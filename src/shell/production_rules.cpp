@@ -20,8 +20,6 @@
 
 int32_t gRequirementRemaining[BUILD_ENTRY_SLOTS][BUILD_REQUIREMENTS];
 int32_t gRemainingBuildCount;
-SitePoint gSuggestedSites[SUGGESTED_SITE_SLOTS];
-int32_t gSuggestedSiteCount;
 
 namespace {
 

@@ -13,24 +13,19 @@
 #include <cstdint>
 
 #include "mission/build_lists.h"
+#include "view/view_requests.h"
 
 constexpr int32_t NET_PLAYER_OBJECT_CAP = 200;
-constexpr int32_t SUGGESTED_SITE_SLOTS = 32;
 // CheckBuildRequirements: a required object stands within 5 units of the point.
 constexpr int32_t REQUIREMENT_MET_NEAR = 5;
-
-struct SitePoint {
-  int32_t x, y;
-};
 
 // For a cap requirement: how many more may exist; 0 for others.
 extern int32_t gRequirementRemaining[BUILD_ENTRY_SLOTS][BUILD_REQUIREMENTS];
 // The smallest positive remaining count of the item last tested by
 // IsProductionItemAvailable; 0 none.
 extern int32_t gRemainingBuildCount;
-// Objects that meet a near requirement (0 < value <= 10) at the last test.
-extern SitePoint gSuggestedSites[SUGGESTED_SITE_SLOTS];
-extern int32_t gSuggestedSiteCount;
+// Objects that meet a near requirement (0 < value <= 10) at the last test go
+// to gSuggestedSites (view/view_requests.h), which the placement preview shows.
 
 // Recomputes the requirement states of every item of the factory's list;
 // one past the list's last entry, 0 when the object has no type or list.

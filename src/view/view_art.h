@@ -1,0 +1,30 @@
+// The small art sets the mission view draws with: the light filters (glows),
+// the side marks over selected units and the four edge arrows of the target
+// marker and the mini-map. The mission set-up loads them and the mission
+// teardown frees them; a picture that is missing stays empty and draws nothing.
+//
+// State: for one mission (LoadMissionViewArt .. FreeMissionViewArt).
+#pragma once
+#include <cstdint>
+
+#include "platform/image.h"
+
+// "data\tgas\lgtfilta.tga": the glow of software drawing by day.
+extern ImageRecord gGlowImage;
+// "data\tgas\lgtfilt.tga": the glow of a night mission; with hardware 3D its
+// texture is the glow quads' page (lgtfilth.tga colour, lgtfiltb.tga alpha).
+extern ImageRecord gNightGlowImage;
+
+constexpr int32_t SIDE_MARK_FRAMES = 4;  // veteran frames 0..2, then the blinking mark
+// usmark.tga, usmark1.tga, usmark2.tga, ilamark.tga, each with its a-mask
+// made into an alpha picture (software drawing).
+extern ImageRecord gSideMarks[SIDE_MARK_FRAMES];
+// "data\tgas\marks.tga": the four frames stacked, the hardware marks' page.
+extern ImageRecord gSideMarkStrip;
+
+enum EdgeArrow : int32_t { ARROW_NORTH = 0, ARROW_SOUTH = 1, ARROW_WEST = 2, ARROW_EAST = 3, EDGE_ARROWS = 4 };
+// arrown.tga, arrows.tga, arroww.tga, arrowe.tga.
+extern ImageRecord gEdgeArrows[EDGE_ARROWS];
+
+void LoadMissionViewArt();
+void FreeMissionViewArt();

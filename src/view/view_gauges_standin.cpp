@@ -1,0 +1,19 @@
+// Stand-in: the interface's gauges are not built; the calls are counted.
+#include "view/view_gauges.h"
+#include "view/view_gauges_standin.h"
+
+ViewGaugeCalls gViewGaugeCalls;
+
+namespace {
+void Note(int32_t* counter, int32_t x, int32_t y) {
+  ++*counter;
+  gViewGaugeCalls.lastX = x;
+  gViewGaugeCalls.lastY = y;
+}
+}  // namespace
+
+void DrawClockFrame(int32_t, int32_t x, int32_t y, float) { Note(&gViewGaugeCalls.clockFrames, x, y); }
+void DrawClockFrameAlt(int32_t, int32_t x, int32_t y, float) { Note(&gViewGaugeCalls.clockFramesAlt, x, y); }
+void DrawClockCover(int32_t, int32_t x, int32_t y, float) { Note(&gViewGaugeCalls.clockCovers, x, y); }
+void DrawPulsingMarkerBox(int32_t x, int32_t y, int32_t, int32_t, int32_t) { Note(&gViewGaugeCalls.markerBoxes, x, y); }
+void DrawUnitStatusBar(int32_t, int32_t x, int32_t y) { Note(&gViewGaugeCalls.statusBars, x, y); }

@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include "platform/blitters.h"
+#include "platform/memory.h"
+#include "render/view_transform.h"
+#include "view/object_passes.h"
+#include "view/view_art.h"
+#include "view/view_gauges_standin.h"
+#include "view/view_requests.h"
+#include "view/view_test_support.h"
+#include "world/graphic_word.h"
+#include "world/map_store.h"
+#include "world/objects.h"
+#include "world/resource_store.h"
+#include "world/selection.h"
+
+namespace {
+
+constexpr uint16_t kRed = 0x7C00;
+constexpr uint16_t kGreen = 0x03E0;
+constexpr uint16_t kBlue = 0x001F;
+
+class ObjectPasses : public ViewFixture {
+ protected:
+  void SetUp() override {
+    ViewFixture::SetUp();
+    gViewGaugeCalls = {};
+    // Alpha pictures, as the mission art makes them, fully opaque.
+    ImageRecord mask = FlatImage(12, 8, 0x7FFF);
+    for (int32_t i = 0; i < SIDE_MARK_FRAMES; ++i) {
+      gSideMarks[i] = FlatImage(12, 8, MakePixel(8 * (i + 1), 0, 0));
+      gSideMarks[i].pixels = MakeAlphaImage(&gSideMarks[i], &mask);
+    }
+    gEdgeArrows[ARROW_NORTH] = FlatImage(4, 4, kRed);
+    gEdgeArrows[ARROW_SOUTH] = FlatImage(4, 4, kGreen);
+    gEdgeArrows[ARROW_WEST] = FlatImage(4, 4, kBlue);
+    gEdgeArrows[ARROW_EAST] = FlatImage(4, 4, 0x7FFF);
+    gSelectedObject = -1;
+    gMiniMapBalance = 1;
+    gMiniMapShowsLodgments = 0;
+    gMapWidth = gMapHeight = 10;
+  }
+  void TearDown() override {
+    for (ImageRecord& m : gSideMarks) {
+      if (m.pixels) FreeMemory(m.pixels);
+      m = ImageRecord{};
+    }
+    for (ImageRecord& a : gEdgeArrows) a = ImageRecord{};
+    gSelectedObject = -1;
+    gMapWidth = gMapHeight = 0;
+    ViewFixture::TearDown();
+  }
+  // A 2D object whose second image (of the colour) lies on the ground.
+  int32_t AddGroundLayer(int32_t armor, uint16_t colour, int32_t x, int32_t y) {
+    static int32_t count = 0;
+    char name[32];
+    std::snprintf(name, sizeof name, "Layer%d", ++count);
+    int32_t r = AddImageResource(name, 20, 20, colour, armor);
+    gResources[r].companionImage = FlatImage(20, 20, colour);
+    int32_t obj = AddDrawnObject(r, x, y);
+    gObjects[obj].companionRef = IMAGE_REF_COMPANION;
+    return obj;
+  }
+};
+
+TEST_F(ObjectPasses, SecondImagesLieInClassOrderWhateverTheirIndices) {
+  AddDrawnObject(AddImageResource("Spare", 2, 2, 0), 5, 5);  // slot 0 never takes part
+  AddGroundLayer(0, kGreen, 60, 60);
+  AddGroundLayer(30, kBlue, 62, 60);
+  AddGroundLayer(91, kRed, 64, 60);
+  DrawClassOrdered2DObjects(0, 0, kWidth, kHeight, 0, 0, 1.0f);
+  EXPECT_EQ(At(62, 60), kGreen) << "ARMOR 91, then 30, then the rest";
+  EXPECT_EQ(At(72, 60), kRed) << "the ARMOR 91 layer shows where nothing covers it";
+  EXPECT_EQ(At(71, 60), kBlue);
+  EXPECT_EQ(At(69, 60), kGreen);
+  // The ARMOR 91 layer lies under the ARMOR 30 one.
+  ClearObjectTables();
+  std::fill(picture.begin(), picture.end(), kGround);
+  AddDrawnObject(AddImageResource("Spare2", 2, 2, 0), 5, 5);
+  AddGroundLayer(30, kBlue, 60, 60);
+  AddGroundLayer(91, kRed, 62, 60);
+  DrawClassOrdered2DObjects(0, 0, kWidth, kHeight, 0, 0, 1.0f);
+  EXPECT_EQ(At(61, 60), kBlue);
+}
+
+TEST_F(ObjectPasses, MarkFramesAndBlinking) {
+  const int32_t frames[][3] = {{0, 0, 0}, {7, 0, 0}, {8, 0, 1}, {0, 15, 1}, {10, 7, 2}, {40, 40, 2}};
+  for (const auto& f : frames) EXPECT_EQ(SideMarkFrame(f[0], f[1]), f[2]) << f[0] << " + " << f[1];
+
+  int32_t res = AddImageResource("Unit", 4, 4, kGreen);
+  int32_t enemy = AddDrawnObject(res, 80, 60);
+  gPlacements[enemy].side = SIDE_OTHER;
+  gObjects[enemy].selectionMark = -16;
+  int32_t neutral = AddDrawnObject(res, 20, 60);
+  gPlacements[neutral].side = SIDE_NEUTRAL;
+  gObjects[neutral].selectionMark = 1;
+  gMarkBlinkCounter = 0;
+  int32_t shown = 0;
+  for (int32_t frame = 0; frame < 64; ++frame) {
+    int32_t before = gViewGaugeCalls.statusBars;
+    DrawSelectionMarks(0, 0, kWidth, kHeight, 0, 0, 1.0f);
+    shown += gViewGaugeCalls.statusBars - before;
+  }
+  EXPECT_EQ(shown, 16) << "a mark of -16 blinks for 16 frames in which it is collected";
+  EXPECT_EQ(gObjects[enemy].selectionMark, 0);
+  EXPECT_EQ(gObjects[neutral].selectionMark, 1) << "side 3 gets no mark";
+}
+
+TEST_F(ObjectPasses, TheMarkerSitsAboveTheUnitShiftedByHalfItsHeight) {
+  int32_t res = AddImageResource("Unit", 4, 4, kGreen);
+  int32_t unit = AddDrawnObject(res, 80, 90);
+  gObjects[unit].selectionMark = 1;
+  gObjects[unit].kills = 9;  // frame 1
+  DrawSelectionMarks(0, 0, kWidth, kHeight, 0, 0, 1.0f);
+  SetDrawAltitude(MARK_LIFT, 1.0f, 0);
+  const int32_t x = 80 - 8 / 2 - 12 / 3;  // the height takes part in x, as the marks always did
+  const int32_t y = 90 - gDrawLift;
+  EXPECT_NEAR(PixelRed(At(x, y)), 16, 1) << "frame 1 at the marker's corner";
+  EXPECT_EQ(At(x - 1, y), kGround);
+  EXPECT_EQ(gViewGaugeCalls.lastX, x + 12 / 4);
+  EXPECT_EQ(gViewGaugeCalls.lastY, y + 8 - 6);
+}
+
+TEST_F(ObjectPasses, EnemyDotsFollowTheBalance) {
+  const int32_t rows[][3] = {{-10, 0, 0}, {-10, 20, 0}, {-9, 0, 1}, {-9, 16, 0}, {0, 15, 1},
+                             {0, 16, 0},  {0, 31, 0},   {0, 32, 1}, {1, 16, 1},  {1, 31, 1}};
+  for (const auto& r : rows) EXPECT_EQ(EnemyDotsShown(r[0], r[1]), r[2]) << "balance " << r[0] << " frame " << r[1];
+}
+
+TEST_F(ObjectPasses, TheSelectedUnitOutsideTheMiniMapGetsAnEdgeArrow) {
+  struct Edge {
+    const char* what;
+    float x, y;
+    uint16_t colour;
+    int32_t arrowX, arrowY;
+  };
+  // Mini-map at (40, 30), 80 x 60, zoom 0.1, scroll 0: world (0..800, 0..600).
+  const Edge edges[] = {
+      {"above", 400.0f, -100.0f, kRed, 40 + 40 - 8, 30},
+      {"above, left of it", -200.0f, -100.0f, kRed, 40 - 8, 30},
+      {"below", 400.0f, 700.0f, kGreen, 40 + 40 - 8, 90 - 17},
+      {"left", -100.0f, 300.0f, kBlue, 40, 30 + 30},
+      {"right", 900.0f, 300.0f, 0x7FFF, 120 - 17, 30 + 30},
+  };
+  int32_t res = AddImageResource("Unit", 4, 4, kGreen);
+  int32_t unit = AddDrawnObject(res, 0, 0);
+  gSelectedObject = unit;
+  for (const Edge& e : edges) {
+    std::fill(picture.begin(), picture.end(), kGround);
+    gPlacements[unit].x = e.x;
+    gPlacements[unit].y = e.y;
+    gMiniMapBlink = 6;  // the pass raises it to 8 before the arrow: shown
+    DrawMiniMapObjects(40, 30, 80, 60, 0, 0, 0.1f);
+    EXPECT_EQ(At(e.arrowX, e.arrowY), e.colour) << e.what;
+    EXPECT_EQ(CountColour(e.colour), 16 * 16) << e.what << ": one 16 x 16 arrow";
+  }
+  // Inside the rectangle: the magenta mark.
+  std::fill(picture.begin(), picture.end(), kGround);
+  gPlacements[unit].x = 400.0f;
+  gPlacements[unit].y = 300.0f;
+  gObjects[unit].cellX = 400;
+  gObjects[unit].cellY = 300;
+  gMiniMapBlink = 6;
+  DrawMiniMapObjects(40, 30, 80, 60, 0, 0, 0.1f);
+  EXPECT_EQ(At(80, 60), 0xFCFF & 0x7FFF ? static_cast<uint16_t>(255 * 1024 + 255) : 0);
+}
+
+}  // namespace
