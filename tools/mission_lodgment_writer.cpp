@@ -60,29 +60,31 @@ struct SampleResource {
   const char* type;
   int32_t armor;
   std::vector<std::string> extra;
+  const char* model;  // data\models\<model>.BSE, or null for the plain picture
+  int32_t cammo;      // the team pattern the model is painted with
 };
 
 const SampleResource kSampleResources[] = {
-    {"Start_Marker", "GENERIC", 128, {}},
-    {"US_Headquarters", "BUILDING", 0, {"SHIELD 40 2"}},
-    {"ILA_Headquarters", "BUILDING", 0, {"SHIELD 40 2"}},
-    {"US_Tank", "LAND", 0, {"SPEED 1.5", "OCEAN 0.0", "HARD_DIRT 1.0"}},
-    {"ILA_Tank", "LAND", 0, {"SPEED 1.5"}},
-    {"US_Infantry", "LAND", 1, {"SPEED 0.5"}},
-    {"US_Transport", "TRANSPORT", 0, {"SPEED 2.0"}},
-    {"US_Harbour", "BUILDING", 0, {"BUILD_TERRAIN SHORESIDETERRAIN"}},
-    {"Dummy", "GENERIC", 0, {}},
+    {"Start_Marker", "GENERIC", 128, {}, nullptr, 0},
+    {"US_Headquarters", "BUILDING", 0, {"SHIELD 40 2"}, "headquarters", 0},
+    {"ILA_Headquarters", "BUILDING", 0, {"SHIELD 40 2"}, "headquarters", 1},
+    {"US_Tank", "LAND", 0, {"SPEED 1.5", "OCEAN 0.0", "HARD_DIRT 1.0"}, "tank", 0},
+    {"ILA_Tank", "LAND", 0, {"SPEED 1.5"}, "tank", 1},
+    {"US_Infantry", "LAND", 1, {"SPEED 0.5"}, nullptr, 0},
+    {"US_Transport", "TRANSPORT", 0, {"SPEED 2.0"}, "truck", 0},
+    {"US_Harbour", "BUILDING", 0, {"BUILD_TERRAIN SHORESIDETERRAIN"}, "depot", 0},
+    {"Dummy", "GENERIC", 0, {}, nullptr, 0},
     // One of each unit class the unit rules tell apart (see SampleClassUnits).
-    {"US_Jeep", "LAND", 2, {"SPEED 3.0"}},
-    {"US_APC", "LAND", 3, {"SPEED 1.2"}},
-    {"US_Hovercraft", "LAND", 45, {"SPEED 3.0", "OCEAN 1.0", "RIVER 1.0"}},
-    {"US_Patrol_Boat", "SEA", 4, {"SPEED 4.0"}},
-    {"US_Destroyer", "SEA", 5, {"SPEED 2.0"}},
-    {"US_Submarine", "SEA", 6, {"SPEED 2.0"}},
-    {"US_Helicopter", "AIR", 7, {"SPEED 5.0", "AIR_AMMO 4"}},
-    {"US_Fighter", "AIR", 8, {"SPEED 9.0", "AIR_AMMO 2"}},
-    {"US_Barracks", "BUILDING", 0, {"SHIELD 20 1"}},
-    {"US_Supply_Truck", "SUPPLY", 9, {"SPEED 2.0"}},
+    {"US_Jeep", "LAND", 2, {"SPEED 3.0"}, "jeep", 0},
+    {"US_APC", "LAND", 3, {"SPEED 1.2"}, "truck", 0},
+    {"US_Hovercraft", "LAND", 45, {"SPEED 3.0", "OCEAN 1.0", "RIVER 1.0"}, "jeep", 0},
+    {"US_Patrol_Boat", "SEA", 4, {"SPEED 4.0"}, "gunboat", 0},
+    {"US_Destroyer", "SEA", 5, {"SPEED 2.0"}, "gunboat", 0},
+    {"US_Submarine", "SEA", 6, {"SPEED 2.0"}, "gunboat", 0},
+    {"US_Helicopter", "AIR", 7, {"SPEED 5.0", "AIR_AMMO 4"}, "chopper", 0},
+    {"US_Fighter", "AIR", 8, {"SPEED 9.0", "AIR_AMMO 2"}, "fighter", 0},
+    {"US_Barracks", "BUILDING", 0, {"SHIELD 20 1"}, "depot", 0},
+    {"US_Supply_Truck", "SUPPLY", 9, {"SPEED 2.0"}, "truck", 0},
 };
 
 // Ids 501.. in this order; land units on the western plain, boats in the
@@ -131,9 +133,18 @@ bool AppendMissionText(const std::string& path, const std::string& text, std::st
 }
 
 std::string FormatSimpleResourceBlock(const std::string& name, const std::string& type, int32_t armor,
-                                      const std::vector<std::string>& extraLines) {
+                                      const std::vector<std::string>& extraLines, const char* model,
+                                      int32_t cammo) {
   std::string text = "UNIQUE_RESOURCE " + name + " ANY_SIDE\r\n";
-  text += "2DFILE data\\tgas\\border.tga\r\n";
+  if (model == nullptr) {
+    text += "2DFILE data\\tgas\\border.tga\r\n";
+  } else {
+    // Painted with the side's team pattern, lit by face, casting shadow image 0;
+    // a tank's turret is a child model at the same origin.
+    text += "MODELCAMMOTEXTURE " + std::to_string(cammo) + "\r\n";
+    text += std::string("3DFILE data\\models\\") + model + ".BSE 2.0 0 1 1.0 1.0 1.0 512 400 640 0\r\n";
+    if (std::string(model) == "tank") text += "3DCHILD data\\models\\tankturret.BSE 2.0\r\n";
+  }
   text += "TYPE " + type + "\r\n";
   text += "ARMOR " + std::to_string(armor) + "\r\n";
   for (const std::string& line : extraLines) text += line + "\r\n";
@@ -182,7 +193,7 @@ bool WriteSampleMissionLodgments(const std::string& root, std::string* error) {
   if (existing.empty()) text += "; First mission\r\nPROJECT data\\maps\\sample.prj\r\n";
   for (const SampleResource& r : kSampleResources) {
     std::string header = "_RESOURCE " + std::string(r.name) + " ";
-    if (existing.find(header) == std::string::npos) text += FormatSimpleResourceBlock(r.name, r.type, r.armor, r.extra);
+    if (existing.find(header) == std::string::npos) text += FormatSimpleResourceBlock(r.name, r.type, r.armor, r.extra, r.model, r.cammo);
   }
   text += "; The mission's objects\r\n" + FormatLodgmentLines(SampleMissionLodgments());
   return AppendMissionText(path, text, error);

@@ -29,10 +29,12 @@ std::string FormatLodgmentLines(const std::vector<MissionLodgment>& objects);
 // Appends text to the file (created when missing, folders too).
 bool AppendMissionText(const std::string& path, const std::string& text, std::string* error);
 
-// A minimal full resource block (2DFILE picture, TYPE, ARMOR, optional
+// A minimal full resource block (the 2DFILE picture, or with a model name
+// that sample model painted with the team pattern; TYPE, ARMOR, optional
 // extra keyword lines) for fixtures and the sample mission.
 std::string FormatSimpleResourceBlock(const std::string& name, const std::string& type, int32_t armor,
-                                      const std::vector<std::string>& extraLines = {});
+                                      const std::vector<std::string>& extraLines = {},
+                                      const char* model = nullptr, int32_t cammo = 0);
 
 // The first sample mission's objects: start markers, headquarters scripts,
 // the enemy target group, a carrier with a passenger named before it, a

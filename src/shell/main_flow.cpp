@@ -51,6 +51,7 @@
 #include "shell/settings.h"
 #include "shell/screens.h"
 #include "shell/pause_screen.h"
+#include "view/light_glows.h"
 #include "view/mini_map.h"
 #include "view/hud.h"
 #include "net/net_messages.h"
@@ -61,6 +62,7 @@
 #include "mission/mission_file_counters.h"
 #include "mission/objective_lines.h"
 #include "view/tile_map.h"
+#include "view/view_art.h"
 #include "world/map_files.h"
 #include "world/map_store.h"
 #include "world/overlay_store.h"
@@ -225,6 +227,8 @@ void BackOutToMainMenu() {
   FreeOverlays();
   FreeMapGrids();
   FreeMissionArt();
+  FreeMissionViewArt();
+  FreeLightGrid();
   FreeMiniMap();
   FreeAllVadaScripts();
   FreeAllResources();

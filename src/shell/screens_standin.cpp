@@ -25,7 +25,9 @@
 #include "shell/shell_globals.h"
 #include "render/view_transform.h"
 #include "units/state_dump.h"
+#include "view/light_glows.h"
 #include "view/mission_view.h"
+#include "view/view_art.h"
 #include "world/map_store.h"
 #include "world/object_grid.h"
 #include "world/order_lists.h"
@@ -117,6 +119,7 @@ int32_t RunMission() {
   RebuildObjectGrid();
   ApplyResourceTuningFile();
   FillOrderListSteps(100);  // every list finished: all free for the first orders
+  LoadMissionViewArt();
   ResetWorldTick();
   gWorldRunning = 1;
   uint32_t lastTick = OsGetTickCount();

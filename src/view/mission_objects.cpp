@@ -1,6 +1,7 @@
 #include "view/mission_objects.h"
 
 #include "view/light_glows.h"
+#include "view/mission_view.h"
 #include "view/object_passes.h"
 #include "view/world_objects.h"
 
@@ -11,4 +12,8 @@ void DrawMissionObjects(int32_t screenX, int32_t screenY, int32_t viewWidth, int
   DrawWorldObjects(screenX, screenY, viewWidth, viewHeight, scrollX, scrollY, zoom);
   DrawSelectionMarks(screenX, screenY, viewWidth, viewHeight, scrollX, scrollY, zoom);
   UpdateLights(1);
+}
+
+void DrawMissionViewObjects(const MissionViewFrame& view) {
+  DrawMissionObjects(view.sx, view.sy, view.w, view.h, view.x0, view.y0, view.zoom);
 }

@@ -551,6 +551,9 @@ void DrawObject(int32_t obj, const ViewFrame& f) {
 // The foreground layer's row laid over what is drawn so far.
 void LayForegroundRow(int32_t row) {
   const RenderTarget& target = SyncRenderTarget();
+  // The layer was laid out for the target the tile map drew into; another
+  // size would read past it.
+  if (!target.pixels || target.pitch != gForegroundPitch || target.height > gForegroundHeight) return;
   if (row < 0 || row >= target.height || !gForegroundRowDirty[row]) return;
   uint16_t* layer = gForegroundLayer + static_cast<size_t>(row) * target.pitch;
   uint16_t* out = target.pixels + static_cast<size_t>(row) * target.pitch;
@@ -558,7 +561,7 @@ void LayForegroundRow(int32_t row) {
   uint16_t* mask = gZMaskTarget ? gZMaskTarget + static_cast<size_t>(row) * gZMaskPitch : nullptr;
   for (int32_t x = 0; x < target.pitch; ++x) {
     if (layer[x] == 0) continue;
-    out[x] = layer[x];
+    out[x] = layer[x] & 0x7FFF;  // bit 15 only marks the layer's pixels
     layer[x] = 0;
     if (mask && x < gZMaskPitch) mask[x] = stamp;
   }

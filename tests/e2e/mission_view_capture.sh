@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # -M1 on the virtual clock draws the mission view: the sample map's tiles at
-# the camera, seen by the units about them. A frame after the start popup is
-# closed must hold, block by block, the pixels of the map's own tiles; the
-# frame is kept as build/e2e-artifacts/mission_view_capture.tga for a person
-# to look at.
+# the camera, seen by the units about them, and the units as their models. A
+# frame after the start popup is closed must hold, block by block, the pixels
+# of the map's own tiles wherever no object stands, and the two tanks' models
+# where they stand; the frame is kept as build/e2e-artifacts/mission_view_capture.tga
+# for a person to look at.
 set -euo pipefail
 . "$(dirname "$0")/expect_trace.bash"
 build=$(cd "$1" && pwd)
@@ -18,7 +19,7 @@ IN
 cd "$work/sample"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy DOVRAK_CLOCK=virtual DOVRAK_MAX_FRAMES=161
 export DOVRAK_CAPTURE="$work/frames" DOVRAK_CAPTURE_EVERY=160 DOVRAK_CONFIG_DIR="$work/config"
-export DOVRAK_TRACE="$work/trace.txt" DOVRAK_CPU_SCORE=500 DOVRAK_SEED=13 DOVRAK_INPUT="$work/input.txt"
+export DOVRAK_DUMP="$work/dump.txt" DOVRAK_TRACE="$work/trace.txt" DOVRAK_CPU_SCORE=500 DOVRAK_SEED=13 DOVRAK_INPUT="$work/input.txt"
 set +e
 "$build/dovrak" -G -M1
 rc=$?
@@ -33,9 +34,9 @@ cp "$frame" "$build/e2e-artifacts/mission_view_capture.tga"
 # 18-pixel menu bar, so world point (0, 0) is screen (0, 18). The sample map's
 # paint (tools/sample_map.cpp): land, a river down column 12, a cliff across
 # row 6 from column 18. Tile file record k + 1 holds tile kind k.
-python3 - "$frame" "$work/sample/data/maps/sample.TIL" <<'PY'
+python3 - "$frame" "$work/sample/data/maps/sample.TIL" "$work/dump.txt" <<'PY'
 import struct, sys
-frame, til = sys.argv[1], sys.argv[2]
+frame, til, dump = sys.argv[1], sys.argv[2], sys.argv[3]
 data = open(frame, 'rb').read()
 w, h = struct.unpack_from('<HH', data, 12)
 assert (w, h) == (800, 600), (w, h)
@@ -53,10 +54,30 @@ known = {tile(k): k for k in range(1, records)}
 for (col, row, kind) in [(0, 0, LAND), (11, 3, LAND), (12, 0, RIVER), (12, 10, RIVER), (20, 6, CLIFF), (24, 17, LAND)]:
     got = block(col * 32, 18 + row * 32)
     assert got == tile(kind), 'tile %d,%d is not kind %d (got kind %s)' % (col, row, kind, known.get(got))
-# Every whole tile in the view is one of the map's tiles, but for the two
-# (one above the other) that the pointer, in the middle of the screen, lies over.
-wrong = [(c, r) for r in range(18) for c in range(25) if block(c * 32, 18 + r * 32) not in known]
+# The objects at the end of the run (dump: tick slot id name side x y ...);
+# they stand still, so they stood there at frame 160 too.
+objects = {}
+for line in open(dump):
+    f = line.split()
+    objects[int(f[2])] = (f[3], int(f[5]), int(f[6]))
+def near_object(c, r):
+    return any(abs(x - (c * 32 + 16)) < 56 and abs(y - (r * 32 + 16)) < 56 for _, x, y in objects.values())
+# Every whole tile in the view is one of the map's tiles, but where an object
+# stands and the two (one above the other) that the pointer, in the middle of
+# the screen, lies over.
+wrong = [(c, r) for r in range(18) for c in range(25)
+         if not near_object(c, r) and block(c * 32, 18 + r * 32) not in known]
 assert len(wrong) <= 2 and all(c == wrong[0][0] for c, r in wrong), 'tiles that are none of the map\'s: %s' % wrong
+# Each tank is drawn as its model where it stands: many pixels around its
+# place are none of the land tile's, in several colours (hull, tracks, turret).
+land = tile(LAND)
+for uid in (101, 102):
+    name, x, y = objects[uid]
+    assert name == 'US_Tank', (uid, name)
+    drawn = [px[(18 + y + dy) * w + x + dx] & 0x7FFF for dy in range(-20, 21) for dx in range(-20, 21)
+             if px[(18 + y + dy) * w + x + dx] & 0x7FFF != land[((y + dy) % 32) * 32 + (x + dx) % 32]]
+    assert len(drawn) > 150, 'tank %d at %d,%d: only %d pixels drawn' % (uid, x, y, len(drawn))
+    assert len(set(drawn)) > 8, 'tank %d: the model shows only %d colours' % (uid, len(set(drawn)))
 PY
 expect_trace "$work" "$work/trace.txt"
 echo ok

@@ -170,6 +170,8 @@ TEST_F(WorldObjects, ForegroundRowsCoverWhatStandsBehindThem) {
   dirty[kRow] = 1;
   gForegroundLayer = layer.data();
   gForegroundRowDirty = dirty.data();
+  gForegroundPitch = kWidth;
+  gForegroundHeight = kHeight;
   int32_t tall = AddImageResource("Tall", 10, 40, kRed);
   int32_t low = AddImageResource("Low", 10, 40, kBlue);
   // Airborne-class objects (a second image puts them in the last band) whose
@@ -185,8 +187,18 @@ TEST_F(WorldObjects, ForegroundRowsCoverWhatStandsBehindThem) {
   EXPECT_EQ(At(10, kRow), kTerrain);
   EXPECT_EQ(layer[kRow * kWidth + 10], 0) << "copied pixels leave the layer";
   EXPECT_EQ(dirty[kRow], 0);
+  // A layer laid out for another target size is left alone rather than read past.
+  dirty[kRow] = 1;
+  layer[kRow * kWidth + 10] = kTerrain | 0x8000;
+  gForegroundHeight = kHeight / 2;
+  DrawFrame();
+  EXPECT_EQ(dirty[kRow], 1) << "a layer shorter than the target is not laid";
+  gForegroundHeight = kHeight;
+  DrawFrame();
+  EXPECT_EQ(At(10, kRow), kTerrain) << "bit 15 marks the layer's pixels and is not drawn";
   gForegroundLayer = nullptr;
   gForegroundRowDirty = nullptr;
+  gForegroundPitch = gForegroundHeight = 0;
 }
 
 TEST_F(WorldObjects, AnImageAnAnimationAndAModelInOneFrame) {
