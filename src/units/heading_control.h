@@ -9,6 +9,9 @@
 #include <cstdint>
 
 #include "world/unit_queries.h"  // FindObjectByUniqueId, answered here
+#include "world/motion_neighbours.h"  // declared there, answered here
+#include "world/unit_motion.h"  // declared there, answered here
+#include "world/path_following.h"  // declared there, answered here
 
 constexpr int32_t MAX_BANK = 350;
 constexpr int32_t BANK_EASING = 20;
@@ -23,18 +26,8 @@ int32_t NormaliseHeading(int32_t heading);
 // heading hold, the hold is cleared and the desired heading becomes the
 // direction of (dx, dy). Answers the heading error.
 int32_t SetDesiredHeading(int32_t obj, float dx, float dy);
-// SetDesiredHeading toward the point (x, y).
-void SetDesiredHeadingToward(int32_t obj, int32_t x, int32_t y);
-// The heading error, with the same normalisation and unwrapping.
-int32_t GetHeadingError(int32_t obj);
 // The turn rate of this tick in angle units, and the bank step into *bankStep.
 int32_t GetTurnRate(int32_t obj, int32_t* bankStep);
-// One tick of turning toward the desired heading.
-void TurnTowardDesiredHeading(int32_t obj);
 // Once the turn is complete and the object flies (altitude 2 or more), the
 // bank moves 20 toward 0.
 void LevelOutBank(int32_t obj);
-// Marks what the object sees: spotted flag and timer on each object of
-// another side within its range (a square), the nearest airborne contact of a
-// long-range detector, and a spotter's called-in strike. Answers 0.
-int32_t RadarScan(int32_t obj);

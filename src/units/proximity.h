@@ -12,6 +12,8 @@
 #pragma once
 #include <cstdint>
 
+#include "world/unit_queries.h"  // declared there, answered here
+
 extern int32_t gBlockingObject;
 // The landing-on-carrier game option (0 off): aircraft with an assigned
 // carrier land on it. The options screen has no switch for it yet.
@@ -20,11 +22,6 @@ extern int32_t gLandOnCarriers;
 // The first object within radius (r widened by 160 for the walk) that stands
 // still on the ground or on a deck; 0 for none (and for slot 0).
 int32_t FindStationaryObjectNear(int32_t x, int32_t y, int32_t radius, int32_t except);
-// 1 when a ground object (or an airborne barrier) other than except lies within radius.
-int32_t IsGroundObjectNear(int32_t x, int32_t y, int32_t radius, int32_t except);
-// 1 when an object other than unit and its carrier blocks the point; the
-// object goes to gBlockingObject.
-int32_t IsPointBlocked(int32_t x, int32_t y, int32_t radius, int32_t unit);
 // A dropped munition arms every dropped munition within 80 around it.
 void ChainNearbyMunitions(int32_t munition, int32_t except);
 // The footprint rectangle (min x, min y, max x, max y) into out; also eases

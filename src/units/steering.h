@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+#include "world/motion_neighbours.h"  // declared there, answered here
+
 // An angle brought into range: 4096 or more keeps its remainder, a negative
 // v becomes 4096 - ((-v) mod 4096), so -4096 becomes 4096, not 0.
 int32_t AngleIntoRange(int32_t angle);
@@ -19,8 +21,3 @@ int32_t AlignAngleToTarget(int32_t* angle, int32_t target);
 int32_t TurnStepsForDistance(int32_t unit, int32_t d);
 // Velocity := speed along the placement heading.
 void SetVelocityFromHeading(int32_t unit);
-// Slows a unit d (float) from its goal.
-void SlowDownOnArrival(int32_t unit, float d);
-// Speeds a unit toward its maximum speed, given the velocity the motion step
-// is about to apply (scaled down when starting from standstill).
-void AccelerateToMaxSpeed(int32_t unit, float* vx, float* vy);

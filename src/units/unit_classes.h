@@ -16,6 +16,8 @@
 
 #include "world/resource_record.h"
 #include "world/unit_queries.h"  // IsInfantry, IsCombatUnit, IsUnitOrBuildingType, answered here
+#include "world/target_finding.h"  // declared there, answered here
+#include "world/motion_neighbours.h"  // declared there, answered here
 
 // The resource record of an object, or null when it has none (see above).
 const ResourceRecord* ClassRecordOfObject(int32_t obj);
@@ -26,13 +28,9 @@ const ResourceRecord* ClassRecordOfType(int32_t type);
 int32_t IsInfantryType(int32_t type);
 // ARMOR class 37 (infantry that climbs and swims).
 int32_t IsArmorClass37(int32_t obj);
-// ARMOR class 37 standing on ground of pass class water.
-int32_t IsInfantryInWater(int32_t obj);
 // A class-47 passenger aboard a carrier that holds it alone, or a carrier
 // whose only passenger is of class 47.
 int32_t IsPairedWithArmorClass47(int32_t obj);
-// TYPE BARRIER or MORALE.
-int32_t IsBarrierOrMoraleObject(int32_t obj);
 // ARMOR class 33, or TYPE BUILDING or LANDBASE.
 int32_t IsBuildingOrBase(int32_t obj);
 // IsCombatUnit: TYPE LAND, SEA, AIR, SPECOPS or LANDBARRIER (world/unit_queries.h).
@@ -51,7 +49,3 @@ int32_t IsArmorClass2Or45OrStatic(int32_t obj);
 // commands, leaves the order lists, says so, and is ordered home. 1 when
 // recalled.
 int32_t RecallAircraftWithoutAmmo(int32_t obj);
-// Every thrown munition (ARMOR class 44 running DropMunition) in the object
-// grid cells met by the square 80 units around centre, other than source and
-// centre, is flagged to go off with the explosion (OBJ_FLAG_FALLING_MUNITION).
-void FlagFallingMunitionsNear(int32_t source, int32_t centre);

@@ -8,20 +8,16 @@
 #pragma once
 #include <cstdint>
 
+#include "world/unit_motion.h"  // declared there, answered here
+#include "world/motion_neighbours.h"  // declared there, answered here
+
 // The unit this one is about to run into: contactObject (index + 1), left as
 // it was when nothing is found; 0 for infantry.
 int32_t FindUnitContact(int32_t unit);
-// FindUnitContact for a moving ground unit that may collide, else 0.
-int32_t CheckUnitCollision(int32_t unit);
-// A ground unit standing within 3 x its width of another unit steps 8 units away.
-void PushApartUnits(int32_t unit);
 // Single player: swerves a moving ground unit around the object ahead of it
 // (a detour waypoint), or holds it while a higher slot passes; 1 when a
 // detour was set or the unit must wait.
 int32_t AvoidObstacleStep(int32_t unit);
-void AvoidObstacle(int32_t unit);
-// Puts the unit under FollowPathBehaviour toward (x, y) as a one-point path.
-void SetDetourWaypoint(int32_t unit, int32_t x, int32_t y);
 // 1 when a travelling unit's move counts as done because its goal is taken.
 int32_t IsArrivalBlocked(int32_t unit);
 // Once per frame: every object's display pose moves toward its simulated pose.

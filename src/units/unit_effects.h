@@ -4,7 +4,5 @@
 #pragma once
 #include <cstdint>
 
-void CountUnitDestroyed(int32_t obj);
-void SpawnGroundHitEffect(int32_t obj);
-void StepIdleAnimationRows(int32_t obj);
-void StepMovingAnimationRows(int32_t obj);
+#include "world/motion_neighbours.h"  // declared there, answered here
+

@@ -14,6 +14,8 @@
 #include <cstdint>
 
 #include "world/object_checks.h"
+#include "world/target_finding.h"  // declared there, answered here
+#include "world/path_following.h"  // declared there, answered here
 
 // Altitude cases of an attack, each with its weapon slot.
 enum AttackCase : int32_t {
@@ -45,9 +47,6 @@ void ResetUnitServices();
 int32_t GetAttackCase(int32_t attacker, int32_t target);
 // The range from which the attacker can attack the target; 0 when it cannot.
 int32_t GetAttackRange(int32_t attacker, int32_t target);
-// The range at which the attacker looks for the target; never 0 for want of
-// a weapon (at least 160 without one).
-int32_t GetEngageRange(int32_t attacker, int32_t target);
 
 // ---- sounds
 // The type's move sound at the unit when it stands still on the ground.
@@ -68,11 +67,7 @@ void AddPassenger(int32_t passenger, int32_t carrier);
 void PlaceAircraftOnDeck(int32_t carrier);
 const char* GetTopCarrierInfoRecord(int32_t obj);
 
-// ---- turret and paths
-// Turns the turret link (a type whose ROTATELINK is 256) toward the unit's
-// desired heading (placeOnly 0) or its target point, 64 a call (128 against a
-// target above altitude 10); 1 while turning.
-int32_t RotateTurretToTarget(int32_t obj, int32_t placeOnly);
+// ---- turret and paths (RotateTurretToTarget is declared with the path following)
 // 1 when a moving behaviour may plan a path this tick (one allowance is used).
 int32_t TakePathAllowance(int32_t obj);
 

@@ -7,14 +7,29 @@
 #pragma once
 #include <cstdint>
 
+#include "world/mission_services.h"
+#include "world/unit_queries.h"
+
+// Slows a unit d (float) from its goal.
 void SlowDownOnArrival(int32_t unit, float d);
+// Speeds a unit toward its maximum speed, given the velocity the motion step
+// is about to apply (scaled down when starting from standstill).
 void AccelerateToMaxSpeed(int32_t unit, float* vx, float* vy);
+// Pitches and banks a ground unit to the heights 48 units ahead and aside,
+// and scales (vx, vy) by (127 + drop) / 127 on a slope.
 void FollowTerrainSlope(int32_t unit, float* vx, float* vy);
+// FindUnitContact for a moving ground unit that may collide, else 0.
 int32_t CheckUnitCollision(int32_t unit);
+// Puts the unit under FollowPathBehaviour toward (x, y) as a one-point path.
 void SetDetourWaypoint(int32_t unit, int32_t x, int32_t y);
+// Marks what the object sees: spotted flag and timer on each object of
+// another side within its range (a square), the nearest airborne contact of a
+// long-range detector, and a spotter's called-in strike. Answers 0.
 int32_t RadarScan(int32_t obj);
+// Every thrown munition (ARMOR class 44 running DropMunition) in the object
+// grid cells met by the square 80 units around centre, other than source and
+// centre, is flagged to go off with the explosion (OBJ_FLAG_FALLING_MUNITION).
 void FlagFallingMunitionsNear(int32_t source, int32_t centre);
-int32_t IsInfantry(int32_t obj);
 // A unit run over or destroyed is counted for its side's statistics.
 void CountUnitDestroyed(int32_t obj);
 // The impact effect of an object that blows up on the ground.
@@ -22,5 +37,3 @@ void SpawnGroundHitEffect(int32_t obj);
 // The animation rows of a unit standing still and of a moving one.
 void StepIdleAnimationRows(int32_t obj);
 void StepMovingAnimationRows(int32_t obj);
-// The event code of a unit that moved, for the mission triggers.
-int32_t CheckMissionTriggers(int32_t object, int32_t event);

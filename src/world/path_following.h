@@ -6,6 +6,8 @@
 #pragma once
 #include <cstdint>
 
+#include "world/unit_motion.h"
+
 // 1 when a path was planned and FollowPathBehaviour installed (the handler
 // before it kept in savedHandler); 0 when the unit may move straight (or
 // cannot plan: in the air, an aircraft, side 3).
@@ -29,10 +31,12 @@ bool VadaCanPlanPath(int32_t object, int32_t x, int32_t y);
 
 // What path following asks of the units (units/heading_control.cpp,
 // units/unit_turret.cpp, and the open-water search of the transports).
+// The heading error, with the same normalisation and unwrapping.
 int32_t GetHeadingError(int32_t obj);
+// Turns the turret link (a type whose ROTATELINK is 256) toward the unit's
+// desired heading (placeOnly 0) or its target point, 64 a call (128 against a
+// target above altitude 10); 1 while turning.
 int32_t RotateTurretToTarget(int32_t obj, int32_t placeOnly);
-void SetDesiredHeadingToward(int32_t obj, int32_t x, int32_t y);
-void TurnTowardDesiredHeading(int32_t obj);
 // The nearest open water from (x, y) into out: 1, or 0 (out unchanged).
 // Stand-in until its owner lands (world/open_water_standin.cpp): none found.
 int32_t FindNearestOpenWater(int32_t x, int32_t y, int32_t* outX, int32_t* outY);

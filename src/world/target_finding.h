@@ -17,6 +17,10 @@ int32_t IsMarkedObjectNear(int32_t x, int32_t y, int32_t dist);
 
 // What target finding asks of the units (units/unit_classes.cpp,
 // units/attack_range.cpp).
+// ARMOR class 37 standing on ground of pass class water.
 int32_t IsInfantryInWater(int32_t obj);
+// TYPE BARRIER or MORALE.
 int32_t IsBarrierOrMoraleObject(int32_t obj);
+// The range at which the attacker looks for the target; never 0 for want of
+// a weapon (at least 160 without one).
 int32_t GetEngageRange(int32_t attacker, int32_t target);

@@ -6,11 +6,13 @@
 #pragma once
 #include <cstdint>
 
-int32_t MoveObject(int32_t obj);
+#include "world/object_motion.h"
+
 // The link sub-objects follow the object and its passengers ride with it.
 void UpdateLinkedObjects(int32_t obj);
 void AvoidMidAirCollision(int32_t obj);
 void AvoidObstacle(int32_t obj);
+// A ground unit standing within 3 x its width of another unit steps 8 units away.
 void PushApartUnits(int32_t obj);
 // Ground-unit mode of the terrain queries (off-map ground reads as NOPASS),
 // on around the motion step of counted ground objects.
