@@ -6,7 +6,11 @@
 //   array of the same ids, the memchr-like scan the record stride prevents);
 // - FindFreeSpotNear on a crowded map (baseline: the same spiral asking
 //   IsPointNearObject at every point, as the search reads when taken word
-//   for word; the project gathers the possible occupants once).
+//   for word; the project gathers the possible occupants once);
+// - the target scan of one tick at 1000 and 3000 objects: every object whose
+//   slot falls in the tick's phase calls FindTargetForObject (baseline: the
+//   same quarter of the objects each testing every object against its reach,
+//   with none of the scan's preferences and filters).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -16,11 +20,14 @@
 
 #include "bench_pair.h"
 #include "platform/angles.h"
+#include "net/net_services.h"
 #include "units/heading_control.h"
 #include "world/map_bounds.h"
 #include "world/map_store.h"
 #include "world/objects.h"
 #include "world/resource_record.h"
+#include "world/target_finding.h"
+#include "world/world_tick.h"
 #include "world/world_units.h"
 
 namespace {
@@ -132,5 +139,39 @@ void BM_FreeSpotOnACrowdedMap(benchmark::State& state) {
   SetMapSize(0, 0);
 }
 BENCHMARK(BM_FreeSpotOnACrowdedMap);
+
+void BM_TargetScanOneTick(benchmark::State& state) {
+  const int32_t count = static_cast<int32_t>(state.range(0));
+  FillWorld(count, 3000.0f, 1600.0f, 1600.0f);
+  gNetMode = 0;
+  gTargetScanPhase = 1;
+  int64_t found = 0, near = 0;
+  RunBesideBaseline(
+      state,
+      [&] {
+        for (int32_t s = gTargetScanPhase; s < gObjectCount; s += 4) {
+          gObjects[s].target = -1;
+          found += FindTargetForObject(s) != 0;
+        }
+      },
+      [&] {
+        for (int32_t s = gTargetScanPhase; s < gObjectCount; s += 4) {
+          const PlacementRecord& sp = gPlacements[s];
+          const int32_t r = gObjects[s].detectionRange;
+          for (int32_t c = gObjectCount - 1; c >= 1; --c) {
+            if (gPlacements[c].side == sp.side) continue;
+            int32_t dx = static_cast<int32_t>(gPlacements[c].x - sp.x);
+            int32_t dy = static_cast<int32_t>(gPlacements[c].y - sp.y);
+            near += dx * dx + dy * dy <= r * r;
+          }
+        }
+      });
+  benchmark::DoNotOptimize(found);
+  benchmark::DoNotOptimize(near);
+  // Candidate checks of one tick: a quarter of the objects, each against all.
+  state.counters["checks_per_tick"] = static_cast<double>((count + 3) / 4) * count;
+  SetMapSize(0, 0);
+}
+BENCHMARK(BM_TargetScanOneTick)->Arg(1000)->Arg(3000);
 
 }  // namespace
