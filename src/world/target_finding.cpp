@@ -122,9 +122,15 @@ int32_t Scan(int32_t obj) {
   int32_t side = gPlacements[obj].side, owner = o.ownerPlayer;
   int32_t best = 0, bestDistance = BEST_START;
   for (int32_t c = 0; c < ObjectLoopEnd(); ++c) {
-    if (!IsScanCandidate(obj, c, side, owner)) continue;
+    // Every test here is a plain read, so the order changes no answer: the
+    // cheap ones go first (an own unit in single play, out of reach or no
+    // nearer than the best), the candidate rules only for what is left.
+    int32_t cs = gPlacements[c].side;
+    if (cs != SIDE_LOCAL && cs != SIDE_OTHER) continue;
+    if (cs == side && gNetMode == 0) continue;
     int32_t d = DistanceBetween(obj, c), reach = Reach(c, o.detectionRange);
     if (d > reach || d >= bestDistance) continue;
+    if (!IsScanCandidate(obj, c, side, owner)) continue;
     MarkSpotted(c);
     best = c;
     bestDistance = d;
