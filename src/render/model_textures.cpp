@@ -191,14 +191,25 @@ void PaintCammoPattern(ImageRecord* texture, const ImageRecord* mask, const Imag
   SetClipRect(0, 0, gScreenWidth, gScreenHeight);
 }
 
+namespace {
+
+// Shadow image n's pixels, key and texture given back.
+void ReleaseShadowImage(int32_t n) {
+  ImageRecord& image = gShadowImages[n];
+  FreeMemory(image.pixels);
+  ReleaseTextureKey(gShadowImageKeys[n]);
+  gShadowImageKeys[n] = 0;
+  if (image.texture != 0) ReleaseTexture(image.texture);
+  image.texture = 0;
+}
+
+}  // namespace
+
 void LoadShadowTextures() {
   gShadowsLoaded = 1;
   for (int32_t n = 0; n < SHADOW_IMAGES; ++n) {
+    ReleaseShadowImage(n);
     ImageRecord& image = gShadowImages[n];
-    FreeMemory(image.pixels);
-    ReleaseTextureKey(gShadowImageKeys[n]);
-    gShadowImageKeys[n] = 0;
-    if (image.texture != 0) ReleaseTexture(image.texture);
     std::memset(&image, 0, sizeof image);
     char name[FILE_PATH_SIZE];
     std::snprintf(name, sizeof name, "data\\models\\shadow%d.tga", n);
@@ -211,12 +222,5 @@ void LoadShadowTextures() {
 
 void ReleaseShadowTextures() {
   gShadowsLoaded = 0;
-  for (int32_t n = 0; n < SHADOW_IMAGES; ++n) {
-    ImageRecord& image = gShadowImages[n];
-    FreeMemory(image.pixels);
-    ReleaseTextureKey(gShadowImageKeys[n]);
-    gShadowImageKeys[n] = 0;
-    if (image.texture != 0) ReleaseTexture(image.texture);
-    image.texture = 0;
-  }
+  for (int32_t n = 0; n < SHADOW_IMAGES; ++n) ReleaseShadowImage(n);
 }

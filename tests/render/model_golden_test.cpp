@@ -57,8 +57,7 @@ TEST(ModelGolden, TheTankDrawnAtAFixedPoseMatchesTheStoredPicture) {
     ASSERT_TRUE(WriteSampleModels(folder.Path(""), &error)) << error;
     InitAngleMath();
     ResetModelStoreForTest();
-    SetCammoTextureNames("data\\models\\cammo0.tga", "data\\models\\nocompanion.tga", 0);
-    LoadCammoTexture(0);
+    LoadTeamPattern0();
     gCurrentCammo = 0;
     const int32_t hull = LoadModel("data\\models\\tank.BSE", 2.0f, 0, 0);
     const int32_t turret = LoadModel("data\\models\\tankturret.BSE", 2.0f, 0, 0);
@@ -71,25 +70,15 @@ TEST(ModelGolden, TheTankDrawnAtAFixedPoseMatchesTheStoredPicture) {
       gModelSlots[slot].shadowTolerance = 50.0f;
     }
     gModelSlots[turret].shadowImage = -1;
-    SetSoftwareRenderTarget(picture.data(), kWidth, kHeight);
-    const ClipRect savedClip = gClipRect;
-    gClipRect = {0, 0, kWidth, kHeight};
-    gHardware3D = 0;
-    SetZBufferEnabled(1);
-    ResetFrameDepth();
-    gRetransformModels = 1;
-    gShadowsEnabled = 1;
-    gShadowCaster = 1;
-    DrawModel(hull, 80, 62, 0, 700, 0, 2.5f, 0, 0);
-    gShadowCaster = 0;
-    DrawModel(turret, 80, 62, 0, 850, 0, 2.5f, 0, 0);
-    gClipRect = savedClip;
-    SetZBufferEnabled(0);
-    ResetFrameDepth();
-    SetSoftwareRenderTarget(nullptr, 0, 0);
+    {
+      SoftwareModelCanvas canvas(picture.data(), kWidth, kHeight);
+      gShadowCaster = 1;
+      DrawModel(hull, 80, 62, 0, 700, 0, 2.5f, 0, 0);
+      gShadowCaster = 0;
+      DrawModel(turret, 80, 62, 0, 850, 0, 2.5f, 0, 0);
+    }
     ResetModelStoreForTest();
-    SetCammoTextureNames("", "", 0);
-    LoadCammoTexture(0);
+    UnloadTeamPattern();
   }
   const std::string drawn = (runFolder / "model-golden-tank.tga").string();
   ASSERT_EQ(WriteTarga16File(drawn.c_str(), picture.data(), kWidth, kHeight), 1);

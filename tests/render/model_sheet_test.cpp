@@ -51,8 +51,7 @@ Sheet DrawSheet(const std::vector<std::string>& cells, float zoom) {
   EXPECT_TRUE(WriteSampleModels(folder.Path(""), &error)) << error;
   InitAngleMath();
   ResetModelStoreForTest();
-  SetCammoTextureNames("data\\models\\cammo0.tga", "data\\models\\nocompanion.tga", 0);
-  LoadCammoTexture(0);
+  LoadTeamPattern0();
   std::vector<std::vector<int32_t>> cellSlots;
   for (size_t c = 0; c < cells.size(); ++c) {
     std::vector<int32_t>& slots = cellSlots.emplace_back();
@@ -75,32 +74,21 @@ Sheet DrawSheet(const std::vector<std::string>& cells, float zoom) {
       start = end + 1;
     }
   }
-  SetSoftwareRenderTarget(s.px.data(), s.width, s.height);
-  const ClipRect savedClip = gClipRect;
-  gClipRect = {0, 0, s.width, s.height};
-  gHardware3D = 0;
-  SetZBufferEnabled(1);
-  ResetFrameDepth();
-  gRetransformModels = 1;
-  gShadowsEnabled = 1;
-  for (size_t c = 0; c < cells.size(); ++c) {
-    const std::vector<int32_t>& slots = cellSlots[c];
-    for (int32_t row = 0; row < kRows; ++row) {
-      const int32_t x = static_cast<int32_t>(c) * kCell + kCell / 2, y = row * kCell + kCell / 2;
-      for (size_t k = 0; k < slots.size(); ++k) {
-        gShadowCaster = k == 0 ? 1 : 0;
-        DrawModel(slots[k], x, y, 0, kHeadings[row], 0, zoom, 0, 0);
+  {
+    SoftwareModelCanvas canvas(s.px.data(), s.width, s.height);
+    for (size_t c = 0; c < cells.size(); ++c) {
+      const std::vector<int32_t>& slots = cellSlots[c];
+      for (int32_t row = 0; row < kRows; ++row) {
+        const int32_t x = static_cast<int32_t>(c) * kCell + kCell / 2, y = row * kCell + kCell / 2;
+        for (size_t k = 0; k < slots.size(); ++k) {
+          gShadowCaster = k == 0 ? 1 : 0;
+          DrawModel(slots[k], x, y, 0, kHeadings[row], 0, zoom, 0, 0);
+        }
       }
     }
   }
-  gShadowCaster = 0;
-  gClipRect = savedClip;
-  SetZBufferEnabled(0);
-  ResetFrameDepth();
-  SetSoftwareRenderTarget(nullptr, 0, 0);
   ResetModelStoreForTest();
-  SetCammoTextureNames("", "", 0);
-  LoadCammoTexture(0);
+  UnloadTeamPattern();
   return s;
 }
 

@@ -8,10 +8,16 @@
 #include <iterator>
 
 #include "image_writers.h"
+#include "platform/cammo.h"
+#include "platform/device3d.h"
+#include "platform/render_target.h"
+#include "render/depth_layers.h"
 #include "render/model_draw.h"
 #include "render/model_records.h"
 #include "render/model_slots.h"
+#include "render/soft_target.h"
 #include "render/texture_keys.h"
+#include "render/view_transform.h"
 
 BseModel TestTetrahedron(bool animated) {
   BseModel m;
@@ -52,4 +58,33 @@ void ResetModelStoreForTest() {
 std::vector<uint8_t> ReadTestFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void LoadTeamPattern0() {
+  SetCammoTextureNames("data\\models\\cammo0.tga", "data\\models\\nocompanion.tga", 0);
+  LoadCammoTexture(0);
+}
+
+void UnloadTeamPattern() {
+  SetCammoTextureNames("", "", 0);
+  LoadCammoTexture(0);
+}
+
+SoftwareModelCanvas::SoftwareModelCanvas(uint16_t* pixels, int32_t width, int32_t height)
+    : savedClip_(gClipRect) {
+  SetSoftwareRenderTarget(pixels, width, height);
+  gClipRect = {0, 0, width, height};
+  gHardware3D = 0;
+  SetZBufferEnabled(1);
+  ResetFrameDepth();
+  gRetransformModels = 1;
+  gShadowsEnabled = 1;
+}
+
+SoftwareModelCanvas::~SoftwareModelCanvas() {
+  gShadowCaster = 0;
+  gClipRect = savedClip_;
+  SetZBufferEnabled(0);
+  ResetFrameDepth();
+  SetSoftwareRenderTarget(nullptr, 0, 0);
 }
