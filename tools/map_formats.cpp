@@ -28,7 +28,10 @@ void PutOverlay(ByteWriter* s, const OverlayRecord& r) {
   s->U32(r.width);
   s->U32(r.height);
   s->U16(r.keyColour);
-  s->Bytes(r.stored14, sizeof r.stored14);
+  s->U8(r.destructible);
+  s->U8(r.stored15);
+  s->U16(r.damagedOverlay);
+  s->Bytes(r.stored18, sizeof r.stored18);
   s->U8(r.bucketLift);
   s->U8(r.animationKind);
   s->U8(r.blendMode);

@@ -17,5 +17,7 @@ void LoadSkirmishSides();
 // otherwise the first row of that type name, else of that setting name, else
 // a new row (none past GAME_OPTION_ROWS) takes the value and both names.
 void SetGameOption(const char* setting, const char* type, int32_t value);
+// The SUPPLY_DAMAGE setting: per cent of damage a supply unit is spared (0 none).
+int32_t GetSupplyDamageOption();
 // The ten default rows, all enabled, and both supply settings 0.
 void ResetGameOptions();

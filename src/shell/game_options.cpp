@@ -9,6 +9,8 @@ int32_t gGameOptionCount;
 int32_t gSupplyAmountOption;
 int32_t gSupplyDamageOption;
 
+int32_t GetSupplyDamageOption() { return gSupplyDamageOption; }
+
 namespace {
 
 struct DefaultRow {

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "units/behaviour_program.h"
+#include "units/effect_objects.h"
 #include "units/travel_moves.h"
 #include "units/unit_services.h"
 #include "world/behaviour_table.h"
@@ -32,4 +33,5 @@ constexpr UnitBehaviour kUnitBehaviours[] = {
 void RegisterUnitBehaviours() {
   for (const UnitBehaviour& b : kUnitBehaviours) RegisterBehaviourHandler(b.slot, b.body);
   RegisterExtraBehaviourHandler(HANDLER_ADVANCE_PROGRAM, AdvanceBehaviourProgram);
+  RegisterEffectBehaviours();
 }

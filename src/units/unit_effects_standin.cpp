@@ -3,8 +3,6 @@
 
 void CountUnitDestroyed(int32_t) {}
 
-void SpawnGroundHitEffect(int32_t) {}
-
 void StepIdleAnimationRows(int32_t) {}
 
 void StepMovingAnimationRows(int32_t) {}

@@ -1,9 +1,4 @@
-// Stand-ins until the owner of world/alerts.h lands: plain answers.
+// Stand-in until the owner of the command-line dash lands: nothing happens.
 #include "world/alerts.h"
-#include "world/world_links_standin.h"
 
 void AdvanceCommandLineDash() {}
-
-void ShowAlertLine(const char*) { ++gWorldLinks.alerts; }
-
-void SetAlertPosition(int32_t, int32_t) {}

@@ -19,7 +19,7 @@ bool CanAttackTarget(int32_t obj, int32_t target);
 void RequestAttackMusic();
 void UpdateCalmMusicHold();
 
-// Arms a SCUD launcher again. Placeholder: counts (gLodgmentPassNeighbourCalls).
+// Arms an ARMOR-68 launcher again (units/effect_spawners.cpp).
 void ReloadScudLauncher(int32_t launcher);
 
 // Looks up a resource in the ring of recent kills, consuming the entry found;

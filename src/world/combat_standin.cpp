@@ -14,9 +14,5 @@ bool CanAttackTarget(int32_t, int32_t) { return true; }
 
 void UpdateCalmMusicHold() {}
 
-void ReloadScudLauncher(int32_t launcher) {
-  ++gLodgmentPassNeighbourCalls.scudReloads;
-  gLodgmentPassNeighbourCalls.lastScud = launcher;
-}
 
 bool VadaTakeKilledResource(int32_t) { return false; }

@@ -1,14 +1,16 @@
 // Animation steps and effects of objects: firing and idle animations, jam
 // devices, damage smoke and area damage.
-// Stand-ins until the owner lands (world/effects_standin.cpp); the counters
-// they keep for tests are in world/world_links_standin.h.
+// The firing animation, damage smoke and area damage are the units'
+// (units/animation_rows.cpp, units/effect_objects.cpp, units/area_damage.cpp);
+// the jam device and the particle scripts are stand-ins until their owner
+// lands (world/effects_standin.cpp).
 #pragma once
 #include <cstdint>
 
 int32_t StepFiringAnimation(int32_t obj);
 int32_t StepAnimationToIdle(int32_t obj);
 void SpawnJamDevice(int32_t obj);
-// The "SmokePuf" effect of a damaged object. Placeholder: counts.
+// The "SmokePuf" effect of a damaged object.
 void SpawnDamageSmoke(int32_t obj);
 void ApplyAreaDamage(int32_t obj, int32_t radius, int32_t damage);
 
@@ -16,8 +18,10 @@ void ApplyAreaDamage(int32_t obj, int32_t radius, int32_t damage);
 extern int32_t gTrailsEnabled;
 extern int32_t gWreckEffectsEnabled;
 
-// Damage to whatever stands within the radius of the point. Placeholder:
-// counts (gAreaDamageCalls).
+// Damage from the source object's place (a projectile, charge or blast) to
+// every object within the radius and the height window.
+// (ApplyAreaDamage above.) Damage to whatever stands on or near the ground
+// within the radius of the point.
 void ApplyAreaDamageAtPoint(int32_t x, int32_t y, int32_t radius, int32_t damage);
 
 // Particle scripts. Placeholders: no scripts.

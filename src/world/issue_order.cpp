@@ -102,7 +102,7 @@ int32_t OrderChecks(int32_t u, int32_t x, int32_t y, int32_t* target, int32_t* o
         RemoveUnitFromOrderLists(u);
         IssueOrder(u, static_cast<int32_t>(gPlacements[u].x), static_cast<int32_t>(gPlacements[u].y), 0,
                    ORDER_MOVE);
-        if (gPlacements[u].side == SIDE_LOCAL) ShowAlertLine(LookUpMessage("Couldn't Build\nin that Location.", 0));
+        if (gPlacements[u].side == SIDE_LOCAL) PostAlert(LookUpMessage("Couldn't Build\nin that Location.", 0));
         MarkerClear(MARKER_PENDING);
         return 1;
       }

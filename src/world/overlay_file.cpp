@@ -17,7 +17,10 @@ OverlayRecord DecodeOverlay(ByteCursor* b) {
   r.width = b->U32();
   r.height = b->U32();
   r.keyColour = b->U16();
-  b->Bytes(r.stored14, sizeof r.stored14);
+  r.destructible = b->U8();
+  r.stored15 = b->U8();
+  r.damagedOverlay = b->U16();
+  b->Bytes(r.stored18, sizeof r.stored18);
   r.bucketLift = b->U8();
   r.animationKind = b->U8();
   r.blendMode = b->U8();

@@ -18,7 +18,10 @@ struct OverlayRecord {
   uint32_t width;
   uint32_t height;
   uint16_t keyColour;
-  uint8_t stored14[11];  // 14..24, kept as read
+  uint8_t destructible;   // 14: 1 = a lodgment of this overlay steps along the damaged-overlay chain
+  uint8_t stored15;       // 15, kept as read
+  uint16_t damagedOverlay;  // 16: the overlay shown once a damage stage completes (0 none)
+  uint8_t stored18[7];    // 18..24, kept as read
   uint8_t bucketLift;    // 25: height offset added to y for the mini-map bucket
   uint8_t animationKind; // 26
   uint8_t blendMode;     // 27
@@ -36,6 +39,8 @@ static_assert(sizeof(OverlayRecord) == 44);
 static_assert(offsetof(OverlayRecord, width) == 4);
 static_assert(offsetof(OverlayRecord, height) == 8);
 static_assert(offsetof(OverlayRecord, keyColour) == 12);
+static_assert(offsetof(OverlayRecord, destructible) == 14);
+static_assert(offsetof(OverlayRecord, damagedOverlay) == 16);
 static_assert(offsetof(OverlayRecord, bucketLift) == 25);
 static_assert(offsetof(OverlayRecord, animationKind) == 26);
 static_assert(offsetof(OverlayRecord, blendMode) == 27);

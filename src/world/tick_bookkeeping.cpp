@@ -250,7 +250,7 @@ void CheckSighting(int32_t obj) {
     if (o.spottedTimer < 10) o.spottedTimer = 10;
     if (missile && gTickCount % 32 == 0) {
       PlaySoundCue(5, SOUND_FULL_VOLUME, SOUND_FULL_VOLUME);
-      ShowAlertLine(LookUpMessage("Long Range Missile\nLaunch Detected...", 0));
+      PostAlert(LookUpMessage("Long Range Missile\nLaunch Detected...", 0));
       SetAlertPosition(o.cellX, o.cellY);
     }
   }

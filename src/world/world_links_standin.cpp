@@ -5,7 +5,6 @@
 
 WorldLinks gWorldLinks;
 LodgmentPassNeighbourCalls gLodgmentPassNeighbourCalls;
-int32_t gAreaDamageCalls;
 
 void ResetWorldLinks() {
   gWorldLinks = WorldLinks{};

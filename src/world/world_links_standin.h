@@ -6,8 +6,6 @@
 
 struct WorldLinks {
   int32_t pendingDeliveries;
-  int32_t smokePuffs;
-  int32_t alerts;
   int32_t unitCounts;
 };
 extern WorldLinks gWorldLinks;
@@ -15,9 +13,7 @@ void ResetWorldLinks();
 
 // What the lodgment pass's unit stand-ins (unit groups, air parks, combat) count.
 struct LodgmentPassNeighbourCalls {
-  int32_t memberResolves, taskForceResets, expansions, airParkAssigns, scudReloads;
-  int32_t lastExpanded, lastScud;
+  int32_t memberResolves, taskForceResets, expansions, airParkAssigns;
+  int32_t lastExpanded;
 };
 extern LodgmentPassNeighbourCalls gLodgmentPassNeighbourCalls;
-// Calls of ApplyAreaDamageAtPoint.
-extern int32_t gAreaDamageCalls;

@@ -51,7 +51,7 @@ bool WaitAtBarrier(int32_t lowest) {
   if (gTickCount - lowest >= 102) {
     char line[160];
     std::snprintf(line, sizeof line, "%s%s", LookUpMessage("Waiting for\n", 0), GetSlowestPlayerName());
-    ShowAlertLine(line);
+    PostAlert(line);
   }
   ++gTickWaitCalls;
   if (gTickWaitCalls % 6 == 0) SendTickMessage(gTickCount);

@@ -128,15 +128,14 @@ TEST_F(LodgmentLines, ShortExtraReadsZeroAndABadSideIsNotStored) {
   }
 }
 
-TEST_F(LodgmentLines, StartMarkersListTheirPositionsAndLaunchersReload) {
+// (The launcher's reload itself: tests/units/effect_objects_test.cpp.)
+TEST_F(LodgmentLines, StartMarkersListTheirPositions) {
   Feed({"LODGE Marker 0 100 200 0 0 0 0 0", "EXTRA 0 3 11 0 0 0 NONE", "LODGE Marker 0 150 250 0 0 0 0 0",
         "LODGE Marker 0 900 700 0 0 0 0 0", "EXTRA 0 3 12 0 0 0 NONE", "LODGE Launcher 0 5 5 0 0 0 0 0",
         "EXTRA 0 2 13 0 0 0 NONE"});
   ASSERT_EQ(gStartPositionCount, 2) << "a marker counts through its EXTRA line";
   EXPECT_EQ(gStartPositions[0].x, 100);
   EXPECT_EQ(gStartPositions[1].y, 700);
-  EXPECT_EQ(gLodgmentPassNeighbourCalls.scudReloads, 1);
-  EXPECT_EQ(gLodgmentPassNeighbourCalls.lastScud, CurrentLodgmentObject());
 }
 
 TEST_F(LodgmentLines, StartPositionsStopAtTheirTable) {

@@ -95,7 +95,8 @@ TEST_F(MotionStepTest, ATankRunsOverEnemyInfantryButAShipDoesNot) {
   Move(t);
   EXPECT_EQ(gPlacements[man].side, SIDE_NEUTRAL) << "run over";
   EXPECT_EQ(gObjects[man].lastHitStrength, 50);
-  EXPECT_EQ(gObjects[man].behaviourHandler, HANDLER_EXPLODE_ON_DEATH);
+  // The death explosion ran too: without a "RunUpHuman" script the soldier is removed.
+  EXPECT_EQ(gObjects[man].behaviourHandler, HANDLER_END);
   EXPECT_EQ(gPlacements[friendMan].side, SIDE_LOCAL);
 
   int32_t ship = Driving(tank, 200.0f, 400.0f);

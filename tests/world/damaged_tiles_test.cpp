@@ -47,7 +47,6 @@ TEST_F(DamagedTilesTest, AHitReplacesTheWholeChainAndRecomputesThePassGrid) {
     EXPECT_EQ(PassCellAt(tx, 4), 0);
     EXPECT_EQ(gPathWaypoints[tx - 3].waypointClass, WAYPOINT_DISABLED);
   }
-  EXPECT_EQ(gAreaDamageCalls, 3);
   EXPECT_EQ(EntryAt(8, 8), TileOf('D')) << "not adjacent to the chain";
   EXPECT_EQ(gPathWaypoints[3].waypointClass, WAYPOINT_LAND);
   EXPECT_EQ(gTiles[TileOf('d')].chainId, 0) << "the damaged version leaves the chain";
@@ -69,8 +68,6 @@ TEST_F(DamagedTilesTest, AChainThatLoopsOnItselfEnds) {
   CreatePassGrid();
   ReplaceDamagedTilesAt(2 * 32 + 16, 2 * 32 + 16);
   EXPECT_EQ(gDamageChainId, 40000);
-  EXPECT_GT(gAreaDamageCalls, 2);
-  EXPECT_LE(gAreaDamageCalls, DAMAGE_SPREAD_TILES);
 }
 
 TEST_F(DamagedTilesTest, AnimatedTilesStepEveryHundredMilliseconds) {

@@ -1,4 +1,5 @@
-#include "world/order_world.h"
+#include "world/alerts.h"
+#include "world//order_world.h"
 
 #include "mission/build_lists.h"
 #include "world/world_links_standin.h"
@@ -237,7 +238,7 @@ TEST_F(IssueOrderTest, ABlockedBuildSiteStopsTheBuilder) {
   gRallyMarker = 2;
   gMarkerFlags[2] = MARKER_PENDING;
   EXPECT_EQ(IssueOrder(builder, 900, 900, 0, ORDER_BUILD), 0);
-  EXPECT_EQ(gWorldLinks.alerts, 1);
+  EXPECT_EQ(gAlertTicks, ALERT_FLASH_TICKS);
   EXPECT_EQ(gMarkerFlags[2], 0u);
   const CommandRecord& e = gOrderLists[gLastOrderList].steps[0][0];
   EXPECT_EQ(e.orderCode, ORDER_MOVE);  // ordered to stay where it is
@@ -261,10 +262,10 @@ TEST_F(IssueOrderTest, TheBuildSiteIsWidenedByTheChosenEntrysRange) {
   b[1] = b[3] = 900.0f;
   gObjects[builder].buildMenuItem = 1;
   IssueOrder(builder, 900, 900, 0, ORDER_BUILD);
-  EXPECT_EQ(gWorldLinks.alerts, 0);
+  EXPECT_EQ(gAlertTicks, 0);
   gObjects[builder].buildMenuItem = 0;
   IssueOrder(builder, 900, 900, 0, ORDER_BUILD);
-  EXPECT_EQ(gWorldLinks.alerts, 1);
+  EXPECT_EQ(gAlertTicks, ALERT_FLASH_TICKS);
 }
 
 TEST_F(IssueOrderTest, ABuildOrderOnASiteObjectNamesTheEntryAndTheSite) {

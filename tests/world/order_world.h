@@ -17,6 +17,7 @@
 #include "world/order_codes.h"
 #include "world/order_lists.h"
 #include "world/queued_commands.h"
+#include "world/alerts.h"
 #include "world/world_links_standin.h"
 #include "world/world_tick.h"
 #include "world_fixture.h"
@@ -30,6 +31,7 @@ class OrderWorld : public WorldFixture {
   void SetUp() override {
     WorldFixture::SetUp();
     ResetWorldLinks();
+    ClearAlertTicker();
     ResetShellState();
     ResetWorldTick();
     ClearQueuedCommands();

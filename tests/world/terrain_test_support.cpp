@@ -54,7 +54,6 @@ void TerrainTest::SetUp() {
   gTileSet = 0;
   gNetMode = 0;
   gTerrainOffMapMode = gTerrainStructureMode = gTerrainMover = gTerrainExcludedObject = 0;
-  gAreaDamageCalls = 0;
   gPathSeaSearch = 0;
   gPathNodeLimit = PATH_NODE_LIMIT_MAX;
   gPathNodeBudget = PATH_NODE_LIMIT_MAX - 20;

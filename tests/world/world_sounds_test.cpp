@@ -13,7 +13,8 @@
 #include "platform/zeru.h"
 #include "render/view_transform.h"
 #include "sound_writers.h"
-#include "world/ambience.h"
+#include "world/alerts.h"
+#include "world//ambience.h"
 #include "world/order_world.h"
 #include "world/tile_drawing.h"
 #include "world/tile_store.h"
@@ -70,7 +71,7 @@ TEST_F(WorldSounds, ASightedLongRangeMissileSoundsTheAlertAtFullVolume) {
   Unit(missile, 500.0f, 500.0f, SIDE_OTHER);
   gTickCount = 32;
   RunSimulationTick();
-  ASSERT_EQ(gWorldLinks.alerts, 1);
+  ASSERT_EQ(gAlertTicks, ALERT_FLASH_TICKS);
   int32_t left = 0, right = 0;
   MixPeaks(&left, &right);
   EXPECT_GT(left, 10000);

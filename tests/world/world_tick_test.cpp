@@ -1,5 +1,8 @@
 #include "platform/command_line.h"
-#include "world/order_world.h"
+#include "world/alerts.h"
+#include "units/effect_objects.h"
+#include "units/unit_behaviours.h"
+#include "world//order_world.h"
 
 #include <string>
 
@@ -236,11 +239,28 @@ TEST_F(WorldTickTest, TheStealthCycleCountsWhileHealthIsLow) {
   EXPECT_EQ(o.smokeCounter, 0);
 }
 
+int32_t gSmokePuffsSeen = 0;
+int32_t gSmokePuffType = 0;
+// Counts each new puff once (it starts with phase 1), then plays it as usual.
+int32_t CountSmokePuff(int32_t obj) {
+  if (gObjects[obj].resourceIndex == gSmokePuffType && gObjects[obj].phaseCounter == 1) {
+    ++gSmokePuffsSeen;
+    gObjects[obj].phaseCounter = 0;
+  }
+  return PlayEffectOnce(obj);
+}
+
 TEST_F(WorldTickTest, DamageSmokePuffsEveryFourthCount) {
+  gSmokePuffType = AddResource("SmokePuf");
+  gSmokePuffsSeen = 0;
+  RegisterUnitBehaviours();
+  BehaviourHandler saved = gBehaviourHandlers[PLAY_EFFECT_ONCE];
+  gBehaviourHandlers[PLAY_EFFECT_ONCE] = CountSmokePuff;
   int32_t u = Unit(tank);
   gObjects[u].smokeCounter = -130;
   for (int32_t i = 0; i < 60; ++i) RunSimulationTick();
-  EXPECT_EQ(gWorldLinks.smokePuffs, 5);  // -120, -116, ..., -104
+  gBehaviourHandlers[PLAY_EFFECT_ONCE] = saved;
+  EXPECT_EQ(gSmokePuffsSeen, 5);  // -120, -116, ..., -104
   EXPECT_EQ(gObjects[u].smokeCounter, 0);
 }
 
@@ -317,7 +337,7 @@ TEST_F(WorldTickTest, AtTheBarrierAMachineAheadWaitsForTheSlowest) {
   gNetPlayers[1].tick = 2898;
   RunGameFrameTicks();
   EXPECT_EQ(gTickCount, 3000);
-  EXPECT_EQ(gWorldLinks.alerts, 1);
+  EXPECT_EQ(gAlertTicks, ALERT_FLASH_TICKS);
   EXPECT_EQ(gTickWaitCalls, 1);
   gNetPlayers[1].tick = 2999;
   RunGameFrameTicks();
