@@ -1,5 +1,6 @@
 // The first mission of the sample data set: one resource of every unit type
-// the game uses, a trail puff, a package and a factory's build list.
+// the game uses, a trail puff, the effects of a fight, a package and a
+// factory's build list.
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -41,6 +42,48 @@ const SampleUnit kUnits[] = {
 
 std::string ArtPath(const std::string& name, const char* extension) {
   return "data\\missions\\art\\" + name + extension;
+}
+
+// The effects a fight leaves: explosions, debris, smoke, fire, craters,
+// splashes and the tank's wreck. Each is a flat sprite animation whose
+// frames grow (explosions) or stay (marks); sizes in pixels.
+struct SampleEffect {
+  const char* name;
+  uint16_t colour;
+  uint16_t stripe;
+  uint32_t firstSize;
+  uint32_t grow;
+  int32_t frames;
+  int32_t moveSound;  // a sound cue, 0 none
+};
+
+const SampleEffect kEffects[] = {
+    {"GrndBomb", 0x7E00, 0x7FE0, 6, 3, 6, 0},   // orange and yellow, growing
+    {"Bomb", 0x7E00, 0x7FE0, 6, 3, 6, 0},
+    {"Frag2", 0x4210, 0x6318, 3, 0, 4, 0},
+    {"SmokePuf", 0x4A52, 0x5294, 4, 1, 4, 0},
+    {"BigBillow", 0x2108, 0x318C, 8, 2, 6, 0},
+    {"Fire", 0x7C00, 0x7E00, 6, 0, 4, 0},
+    {"Crater", 0x2D06, 0x2104, 10, 0, 1, 8},
+    {"Splash", 0x6B5F, 0x7FFF, 6, 2, 4, 39},
+    {"MediumSplash", 0x6B5F, 0x7FFF, 10, 3, 4, 39},
+    {"LargeSplash", 0x6B5F, 0x7FFF, 14, 4, 4, 39},
+    {"TankWreck", 0x1084, 0x2108, 12, 0, 1, 0},
+};
+
+std::vector<uint8_t> EffectAnimation(const SampleEffect& e) {
+  std::vector<SpriteFrameSpec> frames;
+  for (int32_t f = 0; f < e.frames; ++f) {
+    uint32_t size = e.firstSize + e.grow * static_cast<uint32_t>(f);
+    frames.push_back(MakeFlatFrame(size, size, f % 2 == 0 ? e.colour : e.stripe, e.stripe));
+  }
+  return MakeSpriteAnimation(frames, SpriteStorage::Plain);
+}
+
+MissionBlock EffectBlock(const SampleEffect& e) {
+  MissionBlock b{"TRAIL_RESOURCE", e.name, "", {"2DANIM " + ArtPath(e.name, ".spt")}};
+  if (e.moveSound != 0) b.lines.push_back("MOVESOUND " + std::to_string(e.moveSound));
+  return b;
 }
 
 MissionBlock UnitBlock(const SampleUnit& u) {
@@ -88,7 +131,16 @@ MissionFile SampleMissionFile() {
   units[5].lines.push_back("ICON " + ArtPath("Depot", ".tga"));
   // The tank's turret turns on its own: a child model at the same origin.
   units.back().lines.push_back("3DCHILD data\\models\\tankturret.BSE 2.0");
+  // Blasts and burns: the jeep throws debris, the tank burns at its first
+  // stage (fires beside it) and leaves its wreck at the second; the shell
+  // leaves craters.
+  units[1].lines.push_back("FRAGFLAGS 1");
+  units[6].lines.push_back("FRAGFLAGS 4");
+  units.back().lines.push_back("FRAGFLAGS 3");
+  units.back().lines.push_back("FIREDAMAGE 0 Fire 10 -8 -10 8 NONE");
+  units.back().lines.push_back("DAMAGELINK TankWreck");
   m.blocks.push_back(units[0]);
+  for (const SampleEffect& e : kEffects) m.blocks.push_back(EffectBlock(e));
   m.blocks.push_back({"TRAIL_RESOURCE", "Dust", "", {"2DANIM " + ArtPath("dust", ".spt")}});
   m.blocks.push_back({"BUILD_LIST", "DepotList", "",
                       {"BUILDRESOURCE Jeep BUILD 100 -4 Jeep", "BUILDRESOURCE Truck BUILD 150 1 Depot",
@@ -110,6 +162,8 @@ bool WriteSampleMissions(const std::string& root, std::string* error) {
       return false;
   }
   if (!WriteFileBytes(art + "dust.spt", MakeSpriteAnimation(std::vector<SpriteFrameSpec>(2, MakeFlatFrame(2, 2, 0x5294, 0x5294)), SpriteStorage::Plain), error)) return false;
+  for (const SampleEffect& e : kEffects)
+    if (!WriteFileBytes(art + e.name + ".spt", EffectAnimation(e), error)) return false;
   if (!WriteBytesFile(art + "select.vag", BuildZeruBytes(MakeSine(2205, 22050, 440.0f, 0.3f * 32767.0f), 1, 22050), error))
     return false;
   return WriteMissionFile(MissionFilePath(root, 0), SampleMissionFile(), error);

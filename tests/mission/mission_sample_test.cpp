@@ -22,7 +22,7 @@ TEST_F(MissionTest, TheSampleMissionLoadsEveryUnitType) {
   ASSERT_TRUE(WriteSampleMissions(folder.Path(""), &error)) << error;
   ASSERT_TRUE(WriteSampleModels(folder.Path(""), &error)) << error;
   ParseMissionFile("data\\missions\\miss00.mis", MISSION_PARSE_DEFINITIONS);
-  ASSERT_EQ(gResourceCount, 17);
+  ASSERT_EQ(gResourceCount, 28);  // 16 units, the trail, 11 effects
   struct Case {
     const char* name;
     const char* field;
@@ -42,6 +42,12 @@ TEST_F(MissionTest, TheSampleMissionLoadsEveryUnitType) {
       {"Jeep", "groundTrail", FindResourceByName("Dust") + 1},               {"Depot", "buildingList", 0},
       {"Depot", "iconWidth", 2},                 {"Jeep", "frameMode", 1},
       {"Dust", "graphicWord", static_cast<int32_t>(GRAPHIC_2DANIM)},
+      {"GrndBomb", "graphicWord", static_cast<int32_t>(GRAPHIC_2DANIM)},
+      {"Crater", "moveSound", 8},
+      {"Tank", "damageStageCount", 2},
+      {"Tank", "damageStageResource[0]", FindResourceByName("Fire")},
+      {"Tank", "damageLink", FindResourceByName("TankWreck")},
+      {"Tank", "fragFlags", 3},
   };
   for (const Case& c : cases) {
     const ResourceRecord& r = Named(c.name);
@@ -56,6 +62,11 @@ TEST_F(MissionTest, TheSampleMissionLoadsEveryUnitType) {
                   : f == "buildingList"         ? r.buildingList
                   : f == "iconWidth"            ? static_cast<int32_t>(r.icon.width)
                   : f == "frameMode"            ? r.frameMode
+                  : f == "moveSound"            ? r.moveSound
+                  : f == "damageStageCount"     ? r.damageStageCount
+                  : f == "damageStageResource[0]" ? r.damageStageResource[0]
+                  : f == "damageLink"           ? r.damageLink
+                  : f == "fragFlags"            ? r.fragFlags
                                                 : static_cast<int32_t>(r.graphicWord);
     EXPECT_EQ(got, c.value) << c.name << " " << c.field;
   }
