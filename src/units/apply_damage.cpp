@@ -110,7 +110,7 @@ int32_t PointsOfHit(int32_t victim, int32_t damage, int32_t attacker) {
   ObjectRecord& v = gObjects[victim];
   if (damage == 0 && gDamageIgnoresHeight == 0) return 1;
   int64_t d64 = damage;
-  if (attacker > 0) d64 += static_cast<int64_t>(VeteranLevel(attacker)) * 150 * d64 / 100;
+  if (attacker > 0) d64 = SaturateInt32(d64 + static_cast<int64_t>(VeteranLevel(attacker)) * 150 * d64 / 100);
   int64_t defence = static_cast<int64_t>(VeteranLevel(victim) * 1.3);
   v.lastHitStrength = HIT_LIGHT;
   if (d64 > 12) v.lastHitStrength = HIT_MEDIUM;
