@@ -117,7 +117,7 @@ void PostTaskForceAlert(const char* lead, int32_t n) {
   std::snprintf(first, sizeof first, "%s", LookUpMessage(lead));  // both lookups share one buffer
   char text[512];
   std::snprintf(text, sizeof text, "%s%s.", first, LookUpMessage(kTaskForceNames[n]));
-  ShowAlertLine(text);
+  PostAlert(text);
 }
 
 void RecallTaskForce(int32_t n) {
