@@ -37,6 +37,7 @@ constexpr UnitBehaviour kUnitBehaviours[] = {
     {DELAY_TRIGGER, DelayTrigger},
     {WAIT_TRIGGER, WaitTrigger},
     {FADE_AFTER_DELAY, FadeAfterDelay},
+    {CONTINUE_MOTION, ContinueMotion},
 };
 
 }  // namespace

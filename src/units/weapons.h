@@ -55,4 +55,7 @@ int32_t DropMunition(int32_t munition);   // 5
 int32_t DelayTrigger(int32_t charge);     // 20
 int32_t WaitTrigger(int32_t charge);      // 21
 int32_t FadeAfterDelay(int32_t obj);      // 97
+// 11: after an attack pass, keep going, then start the next pass
+// (units/continue_motion.cpp).
+int32_t ContinueMotion(int32_t unit);
 
