@@ -305,9 +305,9 @@ void TakeCrewedLaunch(const Shot& s) {
   int32_t owner = static_cast<int32_t>((gPendingProjectileId >> 24) & 0xF);
   q.ownerPlayer = owner >= 1 && owner <= 4 ? owner : 0;
   qp.state = STATE_ORDINARY;
-  if (gCameraFollowMode == 1 && gCameraFollowObject == s.firer) {
+  if (gCameraMode == 1 && gCameraTargetObject == s.firer) {
     q.selectionMark = 1;
-    gCameraFollowObject = s.shot;
+    gCameraTargetObject = s.shot;
   }
   gPendingProjectileId = 0;
 }
