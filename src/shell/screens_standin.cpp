@@ -34,7 +34,7 @@
 #include "world/world_tick.h"
 
 const char* const kScreenStandIns[] = {
-    "RunPageScript",     "RunMission",           "StartNetworkGame",    "RunModelViewer",
+    "RunMission",           "StartNetworkGame",    "RunModelViewer",
     "RunVagUtility",     "RunEditorMenuStub",    "RunResourceCheckTool", "RunPhasePlanScreen",
     "LoadMissionTriggersAndHeader", "LoadMission", "LoadMissionHeaderAndClearMap",
 };
@@ -55,14 +55,6 @@ bool CallHook(const char* screen, int32_t value) {
   char text[16];
   std::snprintf(text, sizeof text, "%d", value);
   return CallHook(screen, text);
-}
-
-// Slowly moving bands of two colours show that frames are being presented.
-void ShowBandFrame(uint32_t frame, uint16_t dark, uint16_t light) {
-  if (gBackBuffer)
-    for (int32_t y = 0; y < gScreenHeight; ++y)
-      FillWords(gBackBuffer + y * gScreenWidth, ((y + frame) / 40) % 2 ? light : dark, gScreenWidth);
-  PresentFrame();
 }
 
 // Keeps the view inside the map, as the camera keys will (each test uses the
@@ -87,26 +79,6 @@ void ShowMissionFrame() {
 }
 
 }  // namespace
-
-// A page as page scripts that say ENABLE_E behave: Escape leaves it "with
-// Escape", Enter follows a link that starts the current mission.
-void RunPageScript(const char* name) {
-  TraceEvent("screen %s", name);
-  gPageLeftWithEscape = 0;
-  if (CallHook("RunPageScript", name)) return;
-  gPageEscapeDisabled = 0;
-  OsSetLoopName("page");
-  for (uint32_t frame = 0;; ++frame) {
-    PumpMessages();
-    UpdateSounds();
-    if (WasKeyPressed(VK_ESCAPE)) {
-      gPageLeftWithEscape = 1;
-      return;
-    }
-    if (WasKeyPressed(VK_RETURN)) return;
-    ShowBandFrame(frame, 0x0010, 0x1084);
-  }
-}
 
 // Runs the world tick every 50 ms until the program quits; Escape asks
 // whether to leave the program.
