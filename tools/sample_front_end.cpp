@@ -77,6 +77,9 @@ void Button(PageScriptSpec* p, const std::string& name, int32_t x, int32_t y, co
 void PageFrame(PageScriptSpec* p, const std::string& subtitle, int32_t panelX, int32_t panelY, int32_t panelW,
                int32_t panelH) {
   AddPageRow(p, "ENABLE_E");
+  // The link colours set the page font too, so FONTSET comes after them.
+  AddPageRow(p, "LINKFONT", {"4", "140", "215", "255"});
+  AddPageRow(p, "LINK_HIGHLIGHT", {"4", "255", "215", "100"});
   AddPageRow(p, "FONTSET", {"4", "255", "255", "255"});
   AddPageName(p, "backdrop");
   AddPageRow(p, "STANDARD_IMAGE", {"-art\\menuback.tga", "0", "0", "0", "0", "none", "0"});
@@ -183,8 +186,9 @@ PageScriptSpec SampleCampaignPage() {
                PageLineBreak() + PageLineBreak() + PageTextLink("none", "1. First Contact", "m1"),
                PageFontEscape(4, 120, 130, 140) + PageLineBreak() + PageLineBreak() + "2. (not yet written)"});
   AddPageRow(&p, "LINKTOMISSION", {"m1", "0"});
-  AddPageText(&p, "about", 460, 384,
-              {PageFontEscape(2, 200, 210, 220) + "Two enemy tanks hold", PageLineBreak() + "the river crossing."});
+  AddPageText(&p, "about", 460, 372,
+              {PageFontEscape(4, 200, 210, 220) + "Two enemy tanks", PageLineBreak() + "hold the river",
+               PageLineBreak() + "crossing."});
   AddPageName(&p, "preview");
   AddPageRow(&p, "STANDARD_IMAGE", {"-art\\preview.tga", "460", "210", "0", "0", "none", "0"});
   AddPageRow(&p, "PHOTO", {"preview", "0"});
