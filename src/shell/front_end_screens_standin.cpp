@@ -3,12 +3,10 @@
 
 #include "platform/trace.h"
 
-const char* const kFrontEndScreenStandIns[] = {
-    "RunSkirmishSetup", "SetupRandomSkirmish", "RunSaveLoadScreen", "RunOptionsScreen"};
+const char* const kFrontEndScreenStandIns[] = {"RunSkirmishSetup", "SetupRandomSkirmish"};
 const int32_t kFrontEndScreenStandInCount = sizeof kFrontEndScreenStandIns / sizeof kFrontEndScreenStandIns[0];
 
 FrontEndScreenCalls gFrontEndScreenCalls;
-int32_t gChosenSaveMission = 0;
 
 int32_t RunSkirmishSetup() {
   ++gFrontEndScreenCalls.skirmish;
@@ -20,13 +18,4 @@ int32_t SetupRandomSkirmish(int32_t map) {
   gFrontEndScreenCalls.lastMap = map;
   TraceEvent("screen random-skirmish %d (not built)", map);
   return 0;
-}
-int32_t RunSaveLoadScreen() {
-  ++gFrontEndScreenCalls.saveLoad;
-  TraceEvent("screen save-load (not built)");
-  return 0;
-}
-void RunOptionsScreen() {
-  ++gFrontEndScreenCalls.options;
-  TraceEvent("screen options (not built)");
 }

@@ -1,4 +1,4 @@
-// Test counters of the front-end screen stand-ins.
+// Test counters of the skirmish screen stand-ins.
 #pragma once
 #include <cstdint>
 
@@ -6,7 +6,7 @@ extern const char* const kFrontEndScreenStandIns[];
 extern const int32_t kFrontEndScreenStandInCount;
 
 struct FrontEndScreenCalls {
-  int32_t skirmish, randomSkirmish, saveLoad, options;
+  int32_t skirmish, randomSkirmish;
   int32_t lastMap;
 };
 extern FrontEndScreenCalls gFrontEndScreenCalls;

@@ -96,10 +96,10 @@ void RunImageRow(int32_t k, const char* line, PageScratch* s) {
   PageElement* e = NextSlot();
   if (!e) return;
   LoadImageInto(&e->image, path);
-  e->x = s->n[0];
-  e->y = s->n[1];
-  e->width = s->n[2];
-  e->height = s->n[3];
+  e->x = PageCoordinate(s->n[0]);
+  e->y = PageCoordinate(s->n[1]);
+  e->width = PageCoordinate(s->n[2]);
+  e->height = PageCoordinate(s->n[3]);
   e->kind = k == PK_STANDARD_IMAGE ? PAGE_IMAGE : k == PK_TRANSPARENT_IMAGE ? PAGE_KEYED_IMAGE : PAGE_TRANSLUCENT_IMAGE;
   if (k == PK_TRANSLUCENT_IMAGE) {
     FreeMemory(e->image2.pixels);
@@ -178,10 +178,10 @@ void RunAnimRow(int32_t k, const char* word, const char* line, PageScratch* s) {
   e->kind = kind;
   e->frame = 0;
   e->framesLeft = 0;
-  e->x = s->n[0];
-  e->y = s->n[1];
-  e->width = s->n[2];
-  e->height = s->n[3];
+  e->x = PageCoordinate(s->n[0]);
+  e->y = PageCoordinate(s->n[1]);
+  e->width = PageCoordinate(s->n[2]);
+  e->height = PageCoordinate(s->n[3]);
   e->frameTime = s->n[4];
   e->flags = PAGE_FLAG_PLAYING;
   if (s->n[5] & 1) e->flags |= PAGE_FLAG_LOOPS;
@@ -274,20 +274,20 @@ void RunPageImageRow(int32_t k, const char* word, const char* line, PageScratch*
       if (!e) return;
       if (k == PK_GRID) {
         e->kind = PAGE_GRID;
-        e->width = s->n[0];
-        e->height = s->n[1];
+        e->width = PageCoordinate(s->n[0]);
+        e->height = PageCoordinate(s->n[1]);
         e->gridR = s->n[2];
         e->gridG = s->n[3];
         e->gridB = s->n[4];
       } else {
         e->kind = PAGE_DIM_BOX;
-        e->x = s->n[0];
-        e->y = s->n[1];
-        e->targetW = s->n[2];
-        e->targetH = s->n[3];
-        e->gridR = s->n[4];
-        e->gridG = s->n[5];
-        e->gridB = s->n[6];
+        e->x = PageCoordinate(s->n[0]);
+        e->y = PageCoordinate(s->n[1]);
+        e->targetW = PageCoordinate(s->n[2]);
+        e->targetH = PageCoordinate(s->n[3]);
+        e->gridR = PageCoordinate(s->n[4]);
+        e->gridG = PageCoordinate(s->n[5]);
+        e->gridB = PageCoordinate(s->n[6]);
       }
       ++gPageElementCount;
       return;
@@ -346,7 +346,8 @@ void RunPageImageRow(int32_t k, const char* word, const char* line, PageScratch*
     case PK_MANIPULATE_IMAGE: {
       for (int32_t i = 0; i < 5; ++i) ReadValueInt(&v, &s->n[i]);
       PageElement* e = NamedElement(s->word1, PAGE_ELEMENT_LIMIT);
-      if (e) StartMove(e, s->n[0], s->n[1], s->n[2], s->n[3], s->n[4]);
+      if (e) StartMove(e, PageCoordinate(s->n[0]), PageCoordinate(s->n[1]), PageCoordinate(s->n[2]),
+                          PageCoordinate(s->n[3]), PageCoordinate(s->n[4]));
       return;
     }
     case PK_HIGHLIGHT_IMAGE:

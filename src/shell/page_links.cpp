@@ -12,6 +12,7 @@
 #include "platform/program_exit.h"
 #include "platform/trace.h"
 #include "shell/front_end_screens.h"
+#include "shell/mission_setup.h"
 #include "shell/page_media.h"
 #include "shell/page_script.h"
 #include "shell/popups.h"

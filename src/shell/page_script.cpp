@@ -237,6 +237,11 @@ bool PageNameLeavesDataFolder(const char* name) {
   return false;
 }
 
+int32_t PageCoordinate(int32_t v) {
+  constexpr int32_t LIMIT = 1000000;
+  return v < -LIMIT ? -LIMIT : v > LIMIT ? LIMIT : v;
+}
+
 void PageFolderPath(const char* name, bool dropDash, char* out) {
   if (dropDash && name[0] == '-') ++name;
   std::snprintf(out, PAGE_PATH_SIZE, "%s%s", gPageFolder, name);

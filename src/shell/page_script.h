@@ -251,6 +251,9 @@ extern int32_t gPageRefusalCount;
 // A name from a page that may not be used as a file name: ".." components,
 // absolute paths and drive letters leave the data folder.
 bool PageNameLeavesDataFolder(const char* name);
+// A position, size or count from a page held to +-1,000,000, so that the
+// sums the drawing and the links make of them stay in range.
+int32_t PageCoordinate(int32_t v);
 // gPageFolder + name (a leading dash is dropped when dropDash), cut to the path size.
 void PageFolderPath(const char* name, bool dropDash, char* out);
 

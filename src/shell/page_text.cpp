@@ -214,14 +214,15 @@ void RunTextFile(const char* line, PageScratch* s) {
   uint32_t size = 0;
   uint8_t* bytes = ReadWholeFileAllocated(path, &size);
   if (!bytes) return;
-  MakeTextElement(bytes, size, s->n[0], s->n[1]);
+  MakeTextElement(bytes, size, PageCoordinate(s->n[0]), PageCoordinate(s->n[1]));
   FreeMemory(bytes);
 }
 
 void RunTextEnd(const char* line, PageScratch* s) {
   KeywordValues v = ValuesAfterKeyword(line);
   if (ReadValueWord(&v, s->word1, PAGE_PATH_SIZE) && ReadValueInt(&v, &s->n[0])) ReadValueInt(&v, &s->n[1]);
-  MakeTextElement(s->block, static_cast<uint32_t>(s->blockSize), s->n[0], s->n[1]);
+  MakeTextElement(s->block, static_cast<uint32_t>(s->blockSize), PageCoordinate(s->n[0]),
+                  PageCoordinate(s->n[1]));
   FreeMemory(s->block);
   s->block = nullptr;
   s->blockSize = 0;
@@ -243,7 +244,7 @@ void RunTextSwitchRow(const char* line, PageScratch* s) {
   e.switchList[e.switchCount++] = second;
   e.switchCounter = 0;
   e.switchPosition = 0;
-  e.switchPeriod = 2 * s->n[0];
+  e.switchPeriod = 2 * PageCoordinate(s->n[0]);
 }
 
 void RunTicker(const char* line, PageScratch* s) {
@@ -255,9 +256,9 @@ void RunTicker(const char* line, PageScratch* s) {
   CopyBounded(text, quote + 1, sizeof text);
   int32_t end = UnescapeQuotedText(text, PAGE_LINE_SIZE - 1);
   text[end] = 0;
-  gTickerX = s->n[0];
-  gTickerY = s->n[1];
-  gTickerWidth = s->n[2];
+  gTickerX = PageCoordinate(s->n[0]);
+  gTickerY = PageCoordinate(s->n[1]);
+  gTickerWidth = PageCoordinate(s->n[2]);
   BuildTickerImage(text, gPageElementCount, gTickerX, gTickerY);
 }
 
@@ -270,7 +271,7 @@ void RunFontRow(int32_t k, const char* line, PageScratch* s) {
   gPageFontB = s->n[3];
   uint8_t* code = k == PK_LINKFONT ? gLinkFontCode : k == PK_LINK_HIGHLIGHT ? gLinkHighlightCode : nullptr;
   if (!code) return;
-  code[0] = static_cast<uint8_t>(128 + s->n[0]);
+  code[0] = static_cast<uint8_t>(128 + (s->n[0] & 255));
   code[1] = static_cast<uint8_t>(s->n[1]);
   code[2] = static_cast<uint8_t>(s->n[2]);
   code[3] = static_cast<uint8_t>(s->n[3]);

@@ -9,6 +9,10 @@
 #include "shell/page_script.h"
 
 // RunPageScript: shell/page_script.h.
+// The screens over a mission, at the front end's display.
+void RunOptionsScreen();
+// The save and load screen: the save game chosen to load + 2, else 0 or 1.
+int32_t RunSaveLoadScreen();
 int32_t RunMission();
 int32_t StartNetworkGame(int32_t host);  // 1 on success
 void RunModelViewer();

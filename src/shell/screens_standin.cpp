@@ -34,6 +34,7 @@
 #include "world/world_tick.h"
 
 const char* const kScreenStandIns[] = {
+    "RunOptionsScreen",     "RunSaveLoadScreen",
     "RunMission",           "StartNetworkGame",    "RunModelViewer",
     "RunVagUtility",     "RunEditorMenuStub",    "RunResourceCheckTool", "RunPhasePlanScreen",
     "LoadMissionTriggersAndHeader", "LoadMission", "LoadMissionHeaderAndClearMap",
@@ -117,6 +118,13 @@ int32_t RunMission() {
     ShowMissionFrame();
     if (frame >= 2) ShowPendingPopupMessage();
   }
+}
+
+// The screens over a mission return at once.
+void RunOptionsScreen() { CallHook("RunOptionsScreen", ""); }
+int32_t RunSaveLoadScreen() {
+  if (CallHook("RunSaveLoadScreen", "")) return gStandInMissionOutcome;
+  return 0;
 }
 
 int32_t StartNetworkGame(int32_t host) {

@@ -190,6 +190,7 @@ TEST_F(MainFlowTest, CampaignPlaceholders) {
 
 TEST(ScreenStandIns, TheScreensNotBuiltYet) {
   const std::vector<std::string> expected = {
+      "RunOptionsScreen",  "RunSaveLoadScreen",
       "RunMission",        "StartNetworkGame",     "RunModelViewer",
       "RunVagUtility",     "RunEditorMenuStub", "RunResourceCheckTool", "RunPhasePlanScreen",
       "LoadMissionTriggersAndHeader", "LoadMission", "LoadMissionHeaderAndClearMap"};

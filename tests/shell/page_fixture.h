@@ -26,6 +26,7 @@ class PageTest : public shell_test::ShellTest {
     ShellTest::SetUp();
     SetDefaultSettings();
     std::memset(gSettings.score, 0, sizeof gSettings.score);
+    LoadFontLookup();  // another test may have freed the lookup with all memory
     LoadFont(4, nullptr);
     LoadFont(6, nullptr);
     gPageFontSlot = 4;

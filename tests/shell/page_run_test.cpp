@@ -132,7 +132,9 @@ TEST_F(PageRunTest, LinkActions) {
       {14, "p.swt", false, true, "data\\idc\\p.swt"},  // any other value opens the page
   };
   StandInHook savedHook = gStandInHook;
-  gStandInHook = [](const char*, const char*) {};
+  static std::string screens;
+  screens.clear();
+  gStandInHook = [](const char* screen, const char*) { screens += std::string(screen) + " "; };
   for (const auto& c : cases) {
     ResetPage();
     CopyBounded(gCurrentPagePath, "data\\idc\\here.swt", PAGE_PATH_SIZE);
@@ -171,8 +173,8 @@ TEST_F(PageRunTest, LinkActions) {
   EXPECT_EQ(gFrontEndScreenCalls.skirmish, 1);
   EXPECT_EQ(gFrontEndScreenCalls.randomSkirmish, 1);
   EXPECT_EQ(gFrontEndScreenCalls.lastMap, 6);
-  EXPECT_EQ(gFrontEndScreenCalls.saveLoad, 1);
-  EXPECT_EQ(gFrontEndScreenCalls.options, 1);
+  EXPECT_NE(screens.find("RunSaveLoadScreen"), std::string::npos) << screens;
+  EXPECT_NE(screens.find("RunOptionsScreen"), std::string::npos) << screens;
   RunLinkAction(LINK_HOST_GAME, "", 0, &f);
   EXPECT_EQ(gNetHost, 1);
   RunLinkAction(LINK_JOIN_GAME, "", 0, &f);
@@ -225,9 +227,28 @@ TEST_F(PageRunTest, TestLinkOfAMissionNotPassedAnswersTheRightButtonOnly) {
   }
 }
 
+TEST_F(PageRunTest, PositionsFarOffTheScreenStayInRange) {
+  WriteImage("data/idc/art/ten.tga", 10, 10, 0x4210);
+  PageScriptSpec p;
+  AddPageName(&p, "far");
+  AddPageRow(&p, "STANDARD_IMAGE", {"-art\\ten.tga", "2147483647", "-2147483648", "2147483647", "5", "none", "0"});
+  AddPageRow(&p, "MANIPULATE_IMAGE", {"far", "-2147483648", "2147483647", "2147483647", "-1", "3"});
+  AddPageRow(&p, "TICKER", {"2147483647", "2147483647", "2147483647", "\"far away\""});
+  AddPageRow(&p, "DIM_PAGE", {"2147483647", "0", "2147483647", "2147483647", "-2147483648", "1", "1"});
+  AddPageRow(&p, "TEXTFILE", {"none.txt", "2147483647", "2147483647"});
+  AddPageText(&p, "t", 2147483647, -2147483647, {PageTextLink("x.swt", "link")});
+  AddPageRow(&p, "WAIT", {"300"});
+  ClickAt(2, 400, 300);
+  int32_t result = -1;
+  PassAndFrames(p, &result);
+  EXPECT_EQ(result, 0);
+  ASSERT_GE(gPageElementCount, 1);
+  EXPECT_EQ(gPageElements[0].x, -1000000);  // the move ended on its (held) target
+  EXPECT_EQ(gPageElements[0].y, 1000000);
+}
+
 TEST(PageStandIns, TheScreensAndMediaNotBuiltYet) {
-  const std::vector<std::string> screens = {"RunSkirmishSetup", "SetupRandomSkirmish", "RunSaveLoadScreen",
-                                            "RunOptionsScreen"};
+  const std::vector<std::string> screens = {"RunSkirmishSetup", "SetupRandomSkirmish"};
   EXPECT_EQ(std::vector<std::string>(kFrontEndScreenStandIns, kFrontEndScreenStandIns + kFrontEndScreenStandInCount),
             screens);
   const std::vector<std::string> media = {"RunPageMediaRow", "RunPageEffectRow", "RunCampaignMenuRow",
