@@ -20,6 +20,7 @@
 #include "units/unit_contact.h"
 #include "platform/sound.h"
 #include "platform/trace.h"
+#include "shell/camera_keys.h"
 #include "shell/input_orders.h"
 #include "shell/popups.h"
 #include "shell/shell_globals.h"
@@ -27,6 +28,7 @@
 #include "units/state_dump.h"
 #include "view/light_glows.h"
 #include "view/mission_view.h"
+#include "view/clock_gauges.h"
 #include "view/view_art.h"
 #include "world/map_store.h"
 #include "world/object_grid.h"
@@ -58,20 +60,6 @@ bool CallHook(const char* screen, int32_t value) {
   return CallHook(screen, text);
 }
 
-// Keeps the view inside the map, as the camera keys will (each test uses the
-// values on entry).
-void ClampCameraToMap(int32_t* x, int32_t* y, float zoom) {
-  const int32_t hw = static_cast<int32_t>(static_cast<float>(gMapViewWidth) * 0.5f * (1.0f / zoom));
-  const int32_t hh = static_cast<int32_t>(static_cast<float>(gMapViewHeight) * 0.5f * (1.0f / zoom));
-  const int32_t x0 = *x, y0 = *y;
-  const int32_t mapW = static_cast<int32_t>(gMapWidth * MAP_CELL_UNITS);
-  const int32_t mapH = static_cast<int32_t>(gMapHeight * MAP_CELL_UNITS);
-  if (x0 - hw < 0) *x += hw - x0;
-  if (y0 - hh < 0) *y += hh - y0;
-  if (x0 + hw >= mapW) *x += mapW - (x0 + hw);
-  if (y0 + hh >= mapH) *y += mapH - (y0 + hh);
-}
-
 // The mission frame's drawing: the map view at the camera, then presentation.
 void ShowMissionFrame() {
   if (gCameraZoom > 0.0f) ClampCameraToMap(&gCameraX, &gCameraY, gCameraZoom);
@@ -93,6 +81,8 @@ int32_t RunMission() {
   ApplyResourceTuningFile();
   FillOrderListSteps(100);  // every list finished: all free for the first orders
   LoadMissionViewArt();
+  LoadClockImages();
+  LoadRecordButtons();
   ResetWorldTick();
   gWorldRunning = 1;
   uint32_t lastTick = OsGetTickCount();
