@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   WriteFuzzFile("data/idc/fuzz.swt", data, size);
-  RunRejecting([] {
+  const bool returned = RunRejecting([] {
     CopyBounded(gPageFolder, "data\\idc\\", PAGE_PATH_SIZE);
     CopyBounded(gCurrentPagePath, "data\\idc\\fuzz.swt", PAGE_PATH_SIZE);
     gJumpSearching = 0;
@@ -46,7 +46,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (ParsePageScript() == 1) break;
     }
   });
-  ClosePageFile();
+  // A rejected page ended the program, whose shutdown closed the open files.
+  if (returned) ClosePageFile();
+  gPageFile = nullptr;
   FreePage();
   EndFuzzRun();
   return 0;
