@@ -7,3 +7,7 @@
 // GetPlayerSide, ChooseSkirmishScriptSet, ReadPendingSaveGame and
 // LoadSkirmishSides are declared where the mission loaders ask for them.
 #include "mission/shell_services.h"
+
+// The mission number of the chosen save file's header, for the load that
+// restarts the main flow.
+extern int32_t gChosenSaveMission;

@@ -15,3 +15,5 @@ void ChooseSkirmishScriptSet(int32_t x, int32_t y) {
 
 void ReadPendingSaveGame() { ++gMissionSetupStandInCalls.saveGameReads; }
 void LoadSkirmishSides() { ++gMissionSetupStandInCalls.skirmishSideLoads; }
+
+int32_t gChosenSaveMission = 0;

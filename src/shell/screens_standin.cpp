@@ -36,7 +36,8 @@
 #include "world/world_tick.h"
 
 const char* const kScreenStandIns[] = {
-    "RunPageScript",     "RunMission",           "StartNetworkGame",    "RunModelViewer",
+    "RunOptionsScreen",     "RunSaveLoadScreen",
+    "RunMission",           "StartNetworkGame",    "RunModelViewer",
     "RunVagUtility",     "RunEditorMenuStub",    "RunResourceCheckTool", "RunPhasePlanScreen",
     "LoadMissionTriggersAndHeader", "LoadMission", "LoadMissionHeaderAndClearMap",
 };
@@ -59,14 +60,6 @@ bool CallHook(const char* screen, int32_t value) {
   return CallHook(screen, text);
 }
 
-// Slowly moving bands of two colours show that frames are being presented.
-void ShowBandFrame(uint32_t frame, uint16_t dark, uint16_t light) {
-  if (gBackBuffer)
-    for (int32_t y = 0; y < gScreenHeight; ++y)
-      FillWords(gBackBuffer + y * gScreenWidth, ((y + frame) / 40) % 2 ? light : dark, gScreenWidth);
-  PresentFrame();
-}
-
 // The mission frame's drawing: the map view at the camera, then presentation.
 void ShowMissionFrame() {
   if (gCameraZoom > 0.0f) ClampCameraToMap(&gCameraX, &gCameraY, gCameraZoom);
@@ -75,26 +68,6 @@ void ShowMissionFrame() {
 }
 
 }  // namespace
-
-// A page as page scripts that say ENABLE_E behave: Escape leaves it "with
-// Escape", Enter follows a link that starts the current mission.
-void RunPageScript(const char* name) {
-  TraceEvent("screen %s", name);
-  gPageLeftWithEscape = 0;
-  if (CallHook("RunPageScript", name)) return;
-  gPageEscapeDisabled = 0;
-  OsSetLoopName("page");
-  for (uint32_t frame = 0;; ++frame) {
-    PumpMessages();
-    UpdateSounds();
-    if (WasKeyPressed(VK_ESCAPE)) {
-      gPageLeftWithEscape = 1;
-      return;
-    }
-    if (WasKeyPressed(VK_RETURN)) return;
-    ShowBandFrame(frame, 0x0010, 0x1084);
-  }
-}
 
 // Runs the world tick every 50 ms until the program quits; Escape asks
 // whether to leave the program.
@@ -135,6 +108,13 @@ int32_t RunMission() {
     ShowMissionFrame();
     if (frame >= 2) ShowPendingPopupMessage();
   }
+}
+
+// The screens over a mission return at once.
+void RunOptionsScreen() { CallHook("RunOptionsScreen", ""); }
+int32_t RunSaveLoadScreen() {
+  if (CallHook("RunSaveLoadScreen", "")) return gStandInMissionOutcome;
+  return 0;
 }
 
 int32_t StartNetworkGame(int32_t host) {

@@ -13,7 +13,6 @@ void SpawnJamDevice(int32_t obj);
 // The "SmokePuf" effect of a damaged object.
 void SpawnDamageSmoke(int32_t obj);
 void ApplyAreaDamage(int32_t obj, int32_t radius, int32_t damage);
-
 // Live switches the settings feed: smoke trails and wreck effects drawn.
 extern int32_t gTrailsEnabled;
 extern int32_t gWreckEffectsEnabled;

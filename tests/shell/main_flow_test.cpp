@@ -49,6 +49,8 @@ void RecordScreen(const char* screen, const char* argument) {
   }
 }
 
+void RecordPage(const char* name) { RecordScreen("RunPageScript", name); }
+
 class MainFlowTest : public ShellTest {
  protected:
   void SetUp() override {
@@ -66,10 +68,12 @@ class MainFlowTest : public ShellTest {
     gCalls.clear();
     gActions.clear();
     gStandInHook = RecordScreen;
+    gPageRunHook = RecordPage;
     gStandInMissionOutcome = -2;
   }
   void TearDown() override {
     gStandInHook = nullptr;
+    gPageRunHook = nullptr;
     gMissionNumber = 0;
     gNetHost = 0;
     gCpuScore = 0;
@@ -186,7 +190,8 @@ TEST_F(MainFlowTest, CampaignPlaceholders) {
 
 TEST(ScreenStandIns, TheScreensNotBuiltYet) {
   const std::vector<std::string> expected = {
-      "RunPageScript",     "RunMission",        "StartNetworkGame",     "RunModelViewer",
+      "RunOptionsScreen",  "RunSaveLoadScreen",
+      "RunMission",        "StartNetworkGame",     "RunModelViewer",
       "RunVagUtility",     "RunEditorMenuStub", "RunResourceCheckTool", "RunPhasePlanScreen",
       "LoadMissionTriggersAndHeader", "LoadMission", "LoadMissionHeaderAndClearMap"};
   std::vector<std::string> listed(kScreenStandIns, kScreenStandIns + kScreenStandInCount);
