@@ -50,6 +50,7 @@
 #include "shell/popups.h"
 #include "shell/settings.h"
 #include "shell/screens.h"
+#include "shell/mission_loop.h"
 #include "shell/pause_screen.h"
 #include "view/light_glows.h"
 #include "view/mini_map.h"

@@ -15,3 +15,6 @@ void ChooseSkirmishScriptSet(int32_t x, int32_t y) {
 
 void ReadPendingSaveGame() { ++gMissionSetupStandInCalls.saveGameReads; }
 void LoadSkirmishSides() { ++gMissionSetupStandInCalls.skirmishSideLoads; }
+
+int32_t gChosenSaveMission = 0;
+void ReadSaveGame(int32_t) { ++gMissionSetupStandInCalls.saveGameReads; }

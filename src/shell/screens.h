@@ -2,13 +2,19 @@
 // and network starts, the tools) and the mission loading road. Stand-ins
 // until their owners land (shell/screens_standin.cpp): run for real, a page
 // shows moving bands that Escape leaves "with Escape" and Enter leaves by
-// starting a mission; the mission runs the world tick and draws the mission view until the
-// program quits. The test hook is in shell/screens_standin.h.
+// starting a mission; the screens over a mission (options, save and load, the
+// debriefing) return at once. The test hook is in shell/screens_standin.h.
+// The mission loop itself is shell/mission_loop.h.
 #pragma once
 #include <cstdint>
 
 void RunPageScript(const char* name);
-int32_t RunMission();
+// The screens over a mission, at the front end's display.
+void RunOptionsScreen();
+// The save and load screen: the save game chosen to load + 2, else 0 or 1.
+int32_t RunSaveLoadScreen();
+// How the mission ended: 0 lost, 1 won, 2 stood down.
+void RunDebriefing(int32_t result);
 int32_t StartNetworkGame(int32_t host);  // 1 on success
 void RunModelViewer();
 void RunVagUtility();

@@ -34,7 +34,8 @@
 #include "world/world_tick.h"
 
 const char* const kScreenStandIns[] = {
-    "RunPageScript",     "RunMission",           "StartNetworkGame",    "RunModelViewer",
+    "RunPageScript",     "RunOptionsScreen",     "RunSaveLoadScreen",   "RunDebriefing",
+    "StartNetworkGame",  "RunModelViewer",
     "RunVagUtility",     "RunEditorMenuStub",    "RunResourceCheckTool", "RunPhasePlanScreen",
     "LoadMissionTriggersAndHeader", "LoadMission", "LoadMissionHeaderAndClearMap",
 };
@@ -65,27 +66,6 @@ void ShowBandFrame(uint32_t frame, uint16_t dark, uint16_t light) {
   PresentFrame();
 }
 
-// Keeps the view inside the map, as the camera keys will (each test uses the
-// values on entry).
-void ClampCameraToMap(int32_t* x, int32_t* y, float zoom) {
-  const int32_t hw = static_cast<int32_t>(static_cast<float>(gMapViewWidth) * 0.5f * (1.0f / zoom));
-  const int32_t hh = static_cast<int32_t>(static_cast<float>(gMapViewHeight) * 0.5f * (1.0f / zoom));
-  const int32_t x0 = *x, y0 = *y;
-  const int32_t mapW = static_cast<int32_t>(gMapWidth * MAP_CELL_UNITS);
-  const int32_t mapH = static_cast<int32_t>(gMapHeight * MAP_CELL_UNITS);
-  if (x0 - hw < 0) *x += hw - x0;
-  if (y0 - hh < 0) *y += hh - y0;
-  if (x0 + hw >= mapW) *x += mapW - (x0 + hw);
-  if (y0 + hh >= mapH) *y += mapH - (y0 + hh);
-}
-
-// The mission frame's drawing: the map view at the camera, then presentation.
-void ShowMissionFrame() {
-  if (gCameraZoom > 0.0f) ClampCameraToMap(&gCameraX, &gCameraY, gCameraZoom);
-  DrawMissionView(gMapViewLeft, gMapViewTop, gMapViewWidth, gMapViewHeight);
-  PresentFrame();
-}
-
 }  // namespace
 
 // A page as page scripts that say ENABLE_E behave: Escape leaves it "with
@@ -108,44 +88,13 @@ void RunPageScript(const char* name) {
   }
 }
 
-// Runs the world tick every 50 ms until the program quits; Escape asks
-// whether to leave the program.
-int32_t RunMission() {
-  if (CallHook("RunMission", gCurrentMission)) return gStandInMissionOutcome;
-  OsSetLoopName("mission");
-  // Mission start: the map's lodgments and the mission's own objects, the
-  // grids, the tuning file.
-  StartMissionObjects();
-  RebuildObjectGrid();
-  ApplyResourceTuningFile();
-  FillOrderListSteps(100);  // every list finished: all free for the first orders
-  LoadMissionViewArt();
-  ResetWorldTick();
-  gWorldRunning = 1;
-  uint32_t lastTick = OsGetTickCount();
-  for (uint32_t frame = 0;; ++frame) {
-    gPaused = gGamePaused != 0;  // the simulation's pause follows the player's at each frame
-    PumpMessages();
-    IssueInputFileOrders();
-    UpdateSounds();
-    uint32_t now = OsGetTickCount();
-    if (IsWorldTickDue(now, lastTick)) {
-      lastTick = now;
-      if (!gPaused) {
-        if (gStartClock > 0) --gStartClock;
-        ++gMissionTickCounter;
-      }
-      RunGameFrameTicks();
-      DumpStateAfterTicks();
-      ++gWorldTickCount;
-      if (gTickCount % 100 == 0) TraceEvent("world-ticks %d", gTickCount);
-    }
-    StepAllObjectMotion();
-    if (WasKeyPressed(VK_ESCAPE) && AskYesNo("Exit Program?")) QuitProgram();
-    ShowMissionFrame();
-    if (frame >= 2) ShowPendingPopupMessage();
-  }
+// The screens over a mission return at once.
+void RunOptionsScreen() { CallHook("RunOptionsScreen", ""); }
+int32_t RunSaveLoadScreen() {
+  if (CallHook("RunSaveLoadScreen", "")) return gStandInMissionOutcome;
+  return 0;
 }
+void RunDebriefing(int32_t result) { CallHook("RunDebriefing", result); }
 
 int32_t StartNetworkGame(int32_t host) {
   if (CallHook("StartNetworkGame", host)) return gStandInMissionOutcome == 1;
