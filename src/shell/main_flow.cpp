@@ -342,6 +342,7 @@ int32_t RunStartUp() {
   BuildCampaignMissionNames();
   MeasureCpuSpeed();
   InitProfileTimers();
+  gProfileTimersOn = gOptShowTimers != 0;  // measured only for the -T report
   ResetMouse();
   PumpMessages();
   TakeBackBufferAsTargets();

@@ -276,8 +276,9 @@ bool RunMissionTiming(MissionLoopState* s, uint32_t now) {
 }
 
 void DispatchMissionOutcome(int32_t t) {
-  const int32_t mission = BoundMissionIndex(gCurrentMission);
-  const bool campaign = Campaign();
+  // Only a mission numbered inside the tables is counted.
+  const int32_t mission = gCurrentMission;
+  const bool campaign = Campaign() && mission >= 0 && mission < SETTINGS_MISSION_COUNT;
   const bool single = gNetMode == 0;
   const int32_t outcome = t != 0 ? t : gMissionOutcome;
   TraceEvent("mission-outcome %d %d", gCurrentMission, outcome);
