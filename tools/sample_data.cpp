@@ -14,6 +14,7 @@
 #include "sound_writers.h"
 #include "image_writers.h"
 #include "font_writers.h"
+#include "gauge_art_writer.h"
 #include "view_art_writer.h"
 #include "sprite_writers.h"
 #include "popup_art_writer.h"
@@ -60,6 +61,7 @@ const SampleWriter kWriters[] = {
     WriteSampleTriggers,
     WriteSampleModels,
     WriteViewArt,
+    WriteGaugeArt,
     // Appends to the first mission file, so it runs after the writer of the
     // mission definitions.
     WriteSampleMissionLodgments,

@@ -7,7 +7,8 @@
 #pragma once
 #include <cstdint>
 
-extern int32_t gChatLineOpen;   // the line takes the keys
+#include "net/net_services.h"  // gChatLineOpen
+
 extern int32_t gChatShown;      // the history is shown
 extern int32_t gChatInMission;  // the chat runs over a mission (1), or the lobby (0)
 

@@ -1,6 +1,5 @@
 #include "net/chat_line.h"
 
-int32_t gChatLineOpen = 0;
 int32_t gChatShown = 0;
 int32_t gChatInMission = 0;
 

@@ -28,6 +28,8 @@ extern int32_t gLocalPlayerId;
 extern int32_t gPlayerIds[MAX_NET_PLAYERS];
 extern NetPlayer gNetPlayers[MAX_NET_PLAYERS];
 extern int32_t gNetSuppressSend;
+// 1 while the chat line takes the keys (the hotkeys then do nothing).
+extern int32_t gChatLineOpen;
 // Slot + 1 of the player whose victory message arrived; 0 none.
 extern int32_t gNetWinner;
 

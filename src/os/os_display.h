@@ -73,6 +73,8 @@ struct OsNullDisplayFaults {
   // A 32-bit surface: X8R8G8B8, or 10-10-10 masks (0x3FF00000, 0xFFC00, 0x3FF).
   bool format888;
   bool format101010;
+  // Full-screen modes (width, height) that fail; unused rows are 0 x 0.
+  int32_t failModes[8][2];
 };
 void OsForceNullDisplay(bool on);
 void OsSetNullDisplayFaults(const OsNullDisplayFaults& faults);

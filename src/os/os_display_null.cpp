@@ -26,6 +26,12 @@ void FreeSurfaces() {
   gFullscreen = 0;
 }
 
+bool ModeFails(int32_t w, int32_t h) {
+  for (const auto& mode : gFaults.failModes)
+    if (mode[0] == w && mode[1] == h && w > 0) return true;
+  return false;
+}
+
 bool Init() {
   gFlips = gPaints = 0;
   return !gFaults.failDevice;
@@ -35,7 +41,7 @@ void Shutdown() { FreeSurfaces(); }
 
 bool SetFullscreen(int32_t w, int32_t h, int32_t bpp) {
   FreeSurfaces();
-  if (gFaults.failFullscreen || bpp != 16) return false;
+  if (gFaults.failFullscreen || bpp != 16 || ModeFails(w, h)) return false;
   // A pitch wider than the row, as display surfaces often have.
   gPitch = w * BytesPerPixel() + 64;
   size_t bytes = static_cast<size_t>(gPitch) * static_cast<size_t>(h);

@@ -15,6 +15,8 @@ int32_t gCameraFollowMode = 0;
 int32_t gCameraFollowObject = 0;
 int32_t gCameraMode = 0;
 int32_t gCameraTargetObject = -1;
+uint32_t gFollowObjectId = 0;
+int32_t gCameraGlanceFrames = 0;
 int32_t gCameraX, gCameraY;
 float gViewCentreX;
 float gViewCentreY;

@@ -54,6 +54,11 @@ extern int32_t gCameraFollowMode;
 extern int32_t gCameraFollowObject;
 extern int32_t gCameraMode;
 extern int32_t gCameraTargetObject;
+// The unique id of the object the camera follows, 0 none: set by the mission
+// file, replaced by the selected unit's while one is selected; while it is
+// nonzero the screen edges do not scroll. Frames camera mode 2 has glanced.
+extern uint32_t gFollowObjectId;
+extern int32_t gCameraGlanceFrames;
 
 // The camera position (the world point the map view is centred on, where the
 // tileset ambience plays) and the view centre (world units) the positional

@@ -47,6 +47,7 @@
 #include "platform/angles.h"
 #include "render/soft_target.h"
 #include "platform/cpu_speed.h"
+#include "shell/mission_art.h"
 #include "shell/popups.h"
 #include "shell/settings.h"
 #include "shell/screens.h"
@@ -59,7 +60,6 @@
 #include "units/own_assets.h"
 #include "units/mission_combat.h"
 #include "mission/campaign.h"
-#include "mission/mission_art.h"
 #include "mission/mission_file_counters.h"
 #include "mission/objective_lines.h"
 #include "view/tile_map.h"
@@ -436,4 +436,3 @@ int32_t ResolveCampaignPlaceholder(int32_t mission) {
   return BoundMissionIndex(mission - 100);
 }
 
-void FreeAllGameData() { FreeMemoryWithTag(ALLOC_TAG_GAME); }

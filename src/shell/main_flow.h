@@ -6,10 +6,11 @@
 #pragma once
 #include <cstdint>
 
+// FreeAllGameData: RunStartUp registers it as a quit step.
+#include "shell/mission_art.h"
+
 // Returns 1 after a tool mode; a game never returns.
 int32_t RunGame();
-// Frees what the game allocated; RunStartUp registers it as a quit step.
-void FreeAllGameData();
 
 // The parts of RunGame, in its order. RunStartUp returns 1 when a tool ran.
 int32_t RunStartUp();

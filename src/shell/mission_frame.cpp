@@ -25,6 +25,9 @@
 #include "platform/sound_streams.h"
 #include "render/model_draw.h"
 #include "render/view_transform.h"
+#include "shell/camera_keys.h"
+#include "shell/display_modes.h"
+#include "shell/lower_panel.h"
 #include "shell/mission_interface.h"
 #include "shell/mission_loop.h"
 #include "shell/pause_screen.h"
@@ -53,7 +56,6 @@
 #include "world/selection.h"
 #include "world/world_tick.h"
 
-uint32_t gFollowObjectId = 0;
 int32_t gPointerOverMap = 0;
 int32_t gBaseLeftHeld = 0;
 int32_t gFormationMenuShown = 0;
@@ -155,20 +157,6 @@ bool OnScreen(const ObjectRecord& o) {
          o.screenCellY <= gRenderTarget.height;
 }
 
-// Until the camera keys land, the view is kept inside the map here (each
-// test uses the values on entry).
-void KeepCameraInMap(float zoom) {
-  const int32_t hw = static_cast<int32_t>(static_cast<float>(gMapViewWidth) * 0.5f * (1.0f / zoom));
-  const int32_t hh = static_cast<int32_t>(static_cast<float>(gMapViewHeight) * 0.5f * (1.0f / zoom));
-  const int32_t x0 = gCameraX, y0 = gCameraY;
-  const int32_t mapW = static_cast<int32_t>(gMapWidth * MAP_CELL_UNITS);
-  const int32_t mapH = static_cast<int32_t>(gMapHeight * MAP_CELL_UNITS);
-  if (x0 - hw < 0) gCameraX += hw - x0;
-  if (y0 - hh < 0) gCameraY += hh - y0;
-  if (x0 + hw >= mapW) gCameraX += mapW - (x0 + hw);
-  if (y0 + hh >= mapH) gCameraY += mapH - (y0 + hh);
-}
-
 void SpeakForSelection() {
   if (gMultiSelection != gLastMultiSelection && gMultiSelection > 0) {
     for (int32_t i = FirstDynamicSlot(); i < ObjectLoopEnd(); ++i) {
@@ -214,8 +202,7 @@ void ScrollByEdges() {
     return;
   }
   if (gMouseY >= gViewHeight - 10) {
-    // The lower panel's toggle lands with the panel; the wait for the release
-    // stays.
+    ToggleLowerPanel();
     while (IsKeyDown(VK_RBUTTON)) {
       PumpMessages();
       PresentFrame();
@@ -351,6 +338,13 @@ void SelectListedClass() {
   if (any) gMultiSelection = 1;
 }
 
+void SlideLowerPanel() {
+  if (gLowerPanelSlide == 0) return;
+  gLowerPanelSlide += gLowerPanelStep;
+  if (gLowerPanelStep < 0 && gLowerPanelSlide < 0) gLowerPanelSlide = 0;
+  if (gLowerPanelStep > 0 && gLowerPanelSlide > LOWER_PANEL_OUT) gLowerPanelSlide = LOWER_PANEL_OUT;
+}
+
 void Unpause(MissionLoopState* s) {
   gGamePaused = gPauseShown = 0;
   ResumeStreams();
@@ -375,7 +369,7 @@ void HandleMissionHotkeys(MissionLoopState* s) {
   if (gChatLineOpen) return;
   NoteFrameStep("hotkeys");
   if (IsKeyDown('K') && !AltOrCtrl()) DestroyOwnObjectUnderPointer();
-  if (IsKeyDown(VK_CONTROL) && WasKeyPressed('M')) NoteFrameStep("lower-panel-key");
+  if (IsKeyDown(VK_CONTROL) && WasKeyPressed('M') && AutoSlideLowerPanel() == 0) ToggleLowerPanel();
   if (!gTargetPickMode && !gUnitPick) {
     if (WasKeyPressed(VK_INSERT)) SelectPackagesOnScreen();
     if (IsKeyDown(VK_CONTROL) && WasKeyPressed('A') && gScriptInterface.unitMenuClass != 18) SelectListedClass();
@@ -499,10 +493,12 @@ void RunPanels(int32_t drawn) {
 void DrawInterface(MissionLoopState* s) {
   const int32_t drawn = s->drawn;
   UpdateSounds();
+  if (drawn) UpdateBattleSnapshot();
   HandleBuilderHotkey();
   StartTimer(5, "Other Menu Stuff");
   NoteFrameStep("interface");
   UpdateLights(drawn);
+  AutoSlideLowerPanel();
   DrawTopMenuBar(drawn);
   DrawHudToggleButtons(drawn);
   RunMiniMapWindow(-1, gZoomTarget, gCameraX, gCameraY);
@@ -518,6 +514,7 @@ void DrawInterface(MissionLoopState* s) {
     }
   }
   NoteFrameStep("resource-tabs");
+  HandleResourceListTabs(drawn);
   RunPanels(drawn);
   Pump();
   if (gTickCount > 20 && (!Paused() || gMessagePanelState != PANEL_NONE) &&
@@ -640,7 +637,7 @@ void RunFrameStart(MissionLoopState* s) {
 
 void RunFrameBody(MissionLoopState* s) {
   NoteFrameStep("camera");
-  // (The follow mode lands with the camera keys.)
+  FollowSelectedUnit(&gCameraX, &gCameraY);
   StepCameraZoom(*s);
   ScrollByEdges();
   Pump();
@@ -653,9 +650,10 @@ void RunFrameBody(MissionLoopState* s) {
   Pump();
   HandleMissionHotkeys(s);
   Pump();
+  SlideLowerPanel();
   ClearPumpedFlag();
   NoteFrameStep("clamp");
-  KeepCameraInMap(SafeZoom());
+  ClampCameraToMap(&gCameraX, &gCameraY, SafeZoom());
   gViewOriginX = ViewOriginX(gCameraX, gMapViewWidth, gCameraZoom);
   gViewOriginY = ViewOriginY(gCameraY, gMapViewHeight, gCameraZoom);
   gViewCentreX = static_cast<float>(gCameraX);
@@ -668,6 +666,7 @@ void RunFrameBody(MissionLoopState* s) {
       UpdateSelectionState();
     }
   }
+  HandleTaskForceKeys();
   gHotRectCount = 0;
   Pump();
   DecideFrameDrawn(s);

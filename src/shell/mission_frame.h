@@ -40,7 +40,6 @@ struct MissionLoopState {
 };
 void ResetMissionLoopState(MissionLoopState* s, int32_t mission);
 
-extern uint32_t gFollowObjectId;  // UniqueId the camera follows, 0 none
 extern int32_t gPointerOverMap;
 extern int32_t gBaseLeftHeld;
 extern int32_t gFormationMenuShown;

@@ -18,7 +18,6 @@ extern int32_t gHoverTarget;
 extern int32_t gHoverNeutral;
 extern int32_t gMiniMapBusy;
 extern int32_t gPickTarget;
-extern int32_t gUnitPick;       // a pick of a unit for a command is waiting
 extern int32_t gPendingCommand;
 extern int32_t gUnitPortrait;   // resource index of the portrait shown, 1 or less none
 

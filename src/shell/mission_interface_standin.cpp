@@ -20,7 +20,6 @@ int32_t gHoverTarget = -1;
 int32_t gHoverNeutral = -1;
 int32_t gMiniMapBusy = 0;
 int32_t gPickTarget = 0;
-int32_t gUnitPick = 0;
 int32_t gPendingCommand = 0;
 int32_t gUnitPortrait = 0;
 

@@ -34,6 +34,9 @@
 #include "shell/input_orders.h"
 #include "shell/loading_screen.h"
 #include "shell/main_flow.h"
+#include "shell/display_modes.h"
+#include "shell/camera_keys.h"
+#include "shell/mission_art.h"
 #include "shell/mission_interface.h"
 #include "shell/mission_setup.h"
 #include "shell/popups.h"
@@ -44,6 +47,7 @@
 #include "units/state_dump.h"
 #include "units/unit_contact.h"
 #include "units/unit_speech.h"
+#include "view/clock_gauges.h"
 #include "view/light_glows.h"
 #include "view/mini_map.h"
 #include "view/tile_map.h"
@@ -177,16 +181,8 @@ void StartTicks() {
   if (gNetMode != 0) SendTickMessage(4);
 }
 
-// Until the display modes land, the mission runs on the front end's display.
-void EnterMissionScreen() {
-  TakeBackBufferAsTargets();
-  gViewWidth = gScreenWidth;
-  gViewHeight = gScreenHeight;
-  gMapViewWidth = gScreenWidth;
-  gMapViewHeight = gScreenHeight - 18;
-}
-
-void LeaveMissionScreen() { FrontEndDisplayStep(); }
+void EnterMissionScreen() { SetGameScreenMode(); }
+void LeaveMissionScreen() { RestoreGameDisplay(); }
 
 void ResetPopupBox() {
   gPopupBoxX = gRenderTarget.pitch / 2 - 160 + gPanelOffsetX;
@@ -204,11 +200,14 @@ void SetUpMission(MissionLoopState* s) {
   PumpMessagesWithCursor(10);
   SetShadowsEnabled(static_cast<int32_t>(gSettings.options.shadows));
   ShowLoadingScreen("Loading Art Data...");
+  LoadMissionViewArt();  // the side marks, the light filters, the edge arrows
   LoadFormationIcons();
   LoadPopupImages();
+  LoadClockImages();
   LoadInterfaceImages();
+  LoadRecordButtons();
   LoadCommandIcons();
-  LoadMissionViewArt();
+  ResetBattleSnapshot();
   // The lodgments become the first objects, the mission's own follow; no
   // light of the last mission stays.
   ClearLightTable();
@@ -356,9 +355,8 @@ void TearDownMission() {
   ResetTileTables(0);
   FreeOverlays();
   FreeMapGrids();
-  FreeMissionViewArt();
+  FreeMissionArt();
   FreeInterfaceImages();
-  FreePopupImages();
   FreeMiniMap();
   FreeAllVadaScripts();
   FreeAllResources();

@@ -1,6 +1,6 @@
 // What the mission frame asks of the units between its steps: the alert box
 // and ticker, the screen flash, the map-click flag, the
-// side-elimination test, damage by key, group numbers and formation
+// side-elimination test, damage by key and formation
 // categories, and the formation icons a mission loads. Stand-ins until their
 // owner lands (units/interface_services_standin.cpp; the list of them and
 // what they count: units/interface_services_standin.h).
@@ -8,6 +8,8 @@
 // State: the ticker's lines are per mission (ClearAlertTicker at set-up).
 #pragma once
 #include <cstdint>
+
+#include "units/task_forces.h"  // PropagateGroupNumber
 
 void LoadFormationIcons();
 void ClearAlertTicker();
@@ -19,7 +21,5 @@ void ResetMapClickFlag(int32_t drawn);
 // 0 while both sides stand, 1 the enemy side is gone, 2 the own side is gone.
 int32_t CheckSideEliminated();
 void ApplyDamage(int32_t obj, int32_t damage, int32_t ignoreHeight, int32_t x, int32_t y);
-// Gives the object's group number to the whole selection.
-void PropagateGroupNumber(int32_t obj);
 // The formation category of the selected group, 0 none.
 int32_t GetFormationCategory();

@@ -4,7 +4,7 @@
 const char* const kInterfaceServiceStandIns[] = {
     "LoadFormationIcons", "ClearAlertTicker",    "EraseAlertBox",        "DrawAlertTicker",
     "DrawScreenFlash",    "ResetMapClickFlag",    "CheckSideEliminated",
-    "ApplyDamage",        "PropagateGroupNumber", "GetFormationCategory",
+    "ApplyDamage",        "GetFormationCategory",
 };
 const int32_t kInterfaceServiceStandInCount = sizeof kInterfaceServiceStandIns / sizeof kInterfaceServiceStandIns[0];
 
@@ -21,5 +21,4 @@ void ApplyDamage(int32_t obj, int32_t, int32_t, int32_t, int32_t) {
   ++gInterfaceServicesStandIn.damageCalls;
   gInterfaceServicesStandIn.lastDamaged = obj;
 }
-void PropagateGroupNumber(int32_t) {}
 int32_t GetFormationCategory() { return 0; }

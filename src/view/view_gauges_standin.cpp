@@ -12,8 +12,5 @@ void Note(int32_t* counter, int32_t x, int32_t y) {
 }
 }  // namespace
 
-void DrawClockFrame(int32_t, int32_t x, int32_t y, float) { Note(&gViewGaugeCalls.clockFrames, x, y); }
-void DrawClockFrameAlt(int32_t, int32_t x, int32_t y, float) { Note(&gViewGaugeCalls.clockFramesAlt, x, y); }
-void DrawClockCover(int32_t, int32_t x, int32_t y, float) { Note(&gViewGaugeCalls.clockCovers, x, y); }
 void DrawPulsingMarkerBox(int32_t x, int32_t y, int32_t, int32_t, int32_t) { Note(&gViewGaugeCalls.markerBoxes, x, y); }
 void DrawUnitStatusBar(int32_t, int32_t x, int32_t y) { Note(&gViewGaugeCalls.statusBars, x, y); }

@@ -291,7 +291,7 @@ TEST(MissionStandIns, TheInterfaceStepsNotBuiltYet) {
   const std::vector<std::string> units = {
       "LoadFormationIcons", "ClearAlertTicker",    "EraseAlertBox",        "DrawAlertTicker",
       "DrawScreenFlash",    "ResetMapClickFlag",   "CheckSideEliminated",  "ApplyDamage",
-      "PropagateGroupNumber", "GetFormationCategory",
+      "GetFormationCategory",
   };
   EXPECT_EQ(std::vector<std::string>(kInterfaceServiceStandIns, kInterfaceServiceStandIns + kInterfaceServiceStandInCount),
             units);

@@ -1,3 +1,0 @@
-#include "mission/mission_art.h"
-
-void FreeMissionArt() {}
