@@ -449,25 +449,19 @@ void DrawWorld(const MissionLoopState& s) {
   UpdateSounds();
   if (gObjectCount > 0) {
     NoteFrameStep("objects");
-    StartTimer(16, "World Objects");
     DrawMissionViewObjects(view);
-    StopTimer(16);
     PumpMessagesNoInput();
   }
   gRetransformModels = 0;
   if (gFogMode != 0) {
     NoteFrameStep("fog");
-    StartTimer(17, "Fog Of War");
     DrawFogOfWar(view.sx, view.sy, view.w, view.h, view.x0, view.y0, view.zoom, FOG_DRAW_VIEW);
-    StopTimer(17);
   }
   NoteFrameStep("command-lines");
-  StartTimer(18, "Command Lines");
   ResetCommandLineMemo();
   for (int32_t i = FirstDynamicSlot(); i < ObjectLoopEnd(); ++i)
     if (gObjects[i].resourceIndex >= 0 && gObjects[i].selectionMark > 0) DrawQueuedCommandLines(i);
   DrawWaypointPath();
-  StopTimer(18);
   gTargetMarkerObject = 0;
   gHighlightObject = 0;
 }
@@ -582,7 +576,6 @@ void DrawCountdown() {
 }
 
 void FinishFrame(MissionLoopState* s) {
-  StartTimer(19, "Gauges And Panel");
   DrawStatusGauges(1);
   DrawDebugLines();
   DrawCountdown();
@@ -592,7 +585,6 @@ void FinishFrame(MissionLoopState* s) {
   } else if (!Paused()) {
     DrawAlertTicker(1);
   }
-  StopTimer(19);
   StopTimer(5);
   StopTimer(26);
   SetFont(0, 30, 115, 240);
