@@ -4,6 +4,7 @@
 // files: each file the load opened, read whole with fopen and fread once.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -41,17 +42,34 @@ void NoteOpen(const char* host) {
   gOpened.push_back(host);
 }
 
+// Microseconds spent in each step of the load, summed over the runs, when
+// DOVRAK_BENCH_PHASES is set (printed at the end).
+double gPhaseUs[10];
+const char* const kPhaseNames[10] = {"tile tables", "triggers+header", "mission", "map project", "map grids",
+                                     "objects",     "object grid",     "pass grid", "tuning", ""};
+
+template <typename F>
+void Phase(int32_t n, F f) {
+  auto t0 = std::chrono::steady_clock::now();
+  f();
+  gPhaseUs[n] += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+}
+
 void LoadFirstMission() {
-  FreeTileTables();
-  AllocateTileTables();
-  LoadMissionTriggersAndHeader(0);
-  LoadMission(0);
-  if (gMapProjectName[0]) LoadMapProject(gMapProjectName);
-  InitMapGrids();
-  StartMissionObjects();
-  RebuildObjectGrid();
-  CreatePassGrid();
-  ApplyResourceTuningFile();
+  Phase(0, [] {
+    FreeTileTables();
+    AllocateTileTables();
+  });
+  Phase(1, [] { LoadMissionTriggersAndHeader(0); });
+  Phase(2, [] { LoadMission(0); });
+  Phase(3, [] {
+    if (gMapProjectName[0]) LoadMapProject(gMapProjectName);
+  });
+  Phase(4, [] { InitMapGrids(); });
+  Phase(5, [] { StartMissionObjects(); });
+  Phase(6, [] { RebuildObjectGrid(); });
+  Phase(7, [] { CreatePassGrid(); });
+  Phase(8, [] { ApplyResourceTuningFile(); });
 }
 
 void Unload() {
@@ -112,6 +130,12 @@ void BM_LoadFirstSampleMissionBesideRawRead(benchmark::State& state) {
   state.counters["files"] = static_cast<double>(files.size());
   state.counters["opens"] = static_cast<double>(opens);
   state.counters["bytes"] = static_cast<double>(bytes);
+  if (std::getenv("DOVRAK_BENCH_PHASES")) {
+    double total = 0;
+    for (double us : gPhaseUs) total += us;
+    for (int32_t n = 0; n < 9; ++n)
+      std::fprintf(stderr, "%-16s %5.1f %%\n", kPhaseNames[n], total > 0 ? 100.0 * gPhaseUs[n] / total : 0.0);
+  }
   gCurrentMission = 0;
   fs::current_path(previous);
   fs::remove_all(folder);

@@ -80,7 +80,7 @@ void DeselectAll() {
 }
 
 int32_t CameraPos(VadaStep* s) {
-  gCameraFollowMode = 0;
+  gCameraMode = 0;
   int32_t a = Operand(s, 1), b = Operand(s, 2);
   if (a >= 0) {
     gCameraX = a;
@@ -94,8 +94,8 @@ int32_t CameraPos(VadaStep* s) {
   gCameraX = static_cast<int32_t>(gPlacements[o].x);
   gCameraY = static_cast<int32_t>(gPlacements[o].y);
   if (b < 0) {
-    gCameraFollowMode = 1;
-    gCameraFollowObject = o;
+    gCameraMode = 1;
+    gCameraTargetObject = o;
     gSelectedObject = o;
     gObjects[o].selectionMark = 1;
   }

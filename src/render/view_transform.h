@@ -47,11 +47,10 @@ extern int32_t gModelScreenWidth, gModelScreenHeight;
 void MeasureModelScreenSize(int32_t slot, int32_t screenX, int32_t screenY, int32_t angleAboutY, int32_t heading,
                             int32_t angleAboutX, float scale);
 
-// The camera's follow and target state that script commands and object
-// removal reset: the follow mode and the object followed, the camera mode and
-// the object camera mode 3 looks at (-1 none). For the program.
-extern int32_t gCameraFollowMode;
-extern int32_t gCameraFollowObject;
+// The scripted camera that script commands, view orders and object removal
+// set and reset: the mode (0 free, 1 follow the target while it stays
+// selected, 2 glance at it, 3 zoom out to see the map, then follow) and its
+// target object (-1 none). Any scrolling sets the mode to 0. For the program.
 extern int32_t gCameraMode;
 extern int32_t gCameraTargetObject;
 // The unique id of the object the camera follows, 0 none: set by the mission

@@ -72,14 +72,9 @@ void DeselectRemovedObject(int32_t obj, bool renumber) {
 }
 
 void ReleaseCameraObject(int32_t obj, bool renumber) {
-  if (gCameraFollowObject == obj) {
-    gCameraFollowObject = -1;
-    gCameraFollowMode = 0;
-  } else if (renumber) {
-    gCameraFollowObject = ShiftedDown(gCameraFollowObject, obj);
-  }
   if (gCameraTargetObject == obj) {
     gCameraTargetObject = -1;
+    gCameraMode = 0;
   } else if (renumber) {
     gCameraTargetObject = ShiftedDown(gCameraTargetObject, obj);
   }

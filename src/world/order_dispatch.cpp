@@ -122,9 +122,9 @@ void InsertTakeOff(Dispatch& d) {
 void ApplySpeedOrView(int32_t u, int32_t value) {
   ObjectRecord& o = gObjects[u];
   if (value > 0) {
-    gPreviousFollowObject = gCameraFollowObject;
-    gCameraFollowObject = u;
-    gCameraFollowMode = value;
+    gPreviousFollowObject = gCameraTargetObject;
+    gCameraTargetObject = u;
+    gCameraMode = value;
   } else if (value < 0) {
     o.speed = static_cast<float>(-value) * 0.01f;
   } else {

@@ -29,6 +29,47 @@ bool Sees(int32_t x0, int32_t y0, int32_t cx, int32_t cy) {
                              static_cast<float>(CellCentre(cy))) == 0;
 }
 
+// One lookup asks "does the start (or the goal) see this cell" of up to
+// 800 paths, and cached paths share most of their cells; the answers are
+// kept for the length of one lookup, keyed by cell. The line test reads only
+// the map and the object grid, which a lookup does not change.
+class SeesMemo {
+ public:
+  void Begin(int32_t x, int32_t y) {
+    x_ = x;
+    y_ = y;
+    if (++stamp_ == 0) {  // a wrapped stamp would see stale entries as fresh
+      for (uint32_t& s : stamps_) s = 0;
+      stamp_ = 1;
+    }
+  }
+  bool Sees(int32_t cx, int32_t cy) {
+    const uint32_t key = (static_cast<uint32_t>(cy) << 16) ^ static_cast<uint32_t>(cx);
+    uint32_t h = (key * 2654435761u) >> (32 - kBits);
+    for (int32_t probe = 0; probe < kProbes; ++probe, h = (h + 1) & (kSize - 1)) {
+      if (stamps_[h] != stamp_) {
+        const bool sees = ::Sees(x_, y_, cx, cy);
+        stamps_[h] = stamp_;
+        keys_[h] = key;
+        answers_[h] = sees;
+        return sees;
+      }
+      if (keys_[h] == key) return answers_[h] != 0;
+    }
+    return ::Sees(x_, y_, cx, cy);  // a crowded neighbourhood: just ask
+  }
+
+ private:
+  static constexpr int32_t kBits = 14, kSize = 1 << kBits, kProbes = 16;
+  int32_t x_ = 0, y_ = 0;
+  uint32_t stamp_ = 0;
+  uint32_t stamps_[kSize] = {};
+  uint32_t keys_[kSize] = {};
+  uint8_t answers_[kSize] = {};
+};
+
+SeesMemo gStartSees, gGoalSees;
+
 // The cells of gPathResult in the order they are stored.
 struct PathCells {
   int32_t count;
@@ -115,12 +156,12 @@ bool Qualifies(const CachedPath* p, int32_t x0, int32_t y0, int32_t x1, int32_t 
   int32_t gx = x1 / PASS_CELL_UNITS, gy = y1 / PASS_CELL_UNITS;
   double dx = lx - gx, dy = ly - gy;
   if (static_cast<int64_t>(std::sqrt(dx * dx + dy * dy)) > GOAL_REACH_CELLS) return false;
-  if (!Sees(x1, y1, lx, ly)) return false;
+  if (!gGoalSees.Sees(lx, ly)) return false;
   int32_t sx = x0 / PASS_CELL_UNITS, sy = y0 / PASS_CELL_UNITS;
   for (int32_t i = 0; i < n; ++i) {
     int32_t cx = cells[2 * i], cy = cells[2 * i + 1];
     if (cx == sx && cy == sy) continue;
-    if (Sees(x0, y0, cx, cy)) return true;
+    if (gStartSees.Sees(cx, cy)) return true;
   }
   return false;
 }
@@ -132,7 +173,7 @@ void TakeTail(const CachedPath* p, int32_t x0, int32_t y0) {
   int32_t n = static_cast<int32_t>(p->count);
   int32_t from = 0;
   for (int32_t i = n - 1; i >= 1; --i)
-    if (Sees(x0, y0, cells[2 * i], cells[2 * i + 1])) {
+    if (gStartSees.Sees(cells[2 * i], cells[2 * i + 1])) {
       from = i;
       break;
     }
@@ -200,6 +241,8 @@ void SlideTowardCell(int32_t x0, int32_t y0, int32_t cx, int32_t cy, int32_t nx,
 }
 
 int32_t FindCachedPath(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+  gStartSees.Begin(x0, y0);
+  gGoalSees.Begin(x1, y1);
   for (int32_t s = 0; s < PATH_CACHE_SLOTS; ++s) {
     CachedPath* p = gPathCache[s];
     if (!p || p->count < 2 || s == gExcludedCachedPath) continue;

@@ -449,15 +449,15 @@ TEST_F(VadaRun, InterfaceCommands) {
   EXPECT_EQ(gScriptInterface.currentCog, 3);
   EXPECT_EQ(gPopupCountdown, 30);
   EXPECT_EQ(gPopupZoom, 1);
-  EXPECT_EQ(gCameraFollowMode, 1);
-  EXPECT_EQ(gCameraFollowObject, other);
+  EXPECT_EQ(gCameraMode, 1);
+  EXPECT_EQ(gCameraTargetObject, other);
   EXPECT_EQ(gSelectedObject, other);
   EXPECT_EQ(gObjects[other].selectionMark, 1);
   Tick(self);
   EXPECT_EQ(gObjects[other].selectionMark, 0);
   EXPECT_EQ(gSelectedObject, -1);
   Tick(self);
-  EXPECT_EQ(gCameraFollowMode, 0);
+  EXPECT_EQ(gCameraMode, 0);
   EXPECT_EQ(gCameraX, 11);
   Tick(self);
   EXPECT_EQ(gScriptInterface.markerKind, 0);

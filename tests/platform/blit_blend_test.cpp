@@ -9,6 +9,7 @@
 #include "platform/colour_tables.h"
 #include "platform/device3d.h"
 #include "platform/memory.h"
+#include "platform/random.h"
 #include "render/device3d_standin.h"
 
 namespace {
@@ -137,6 +138,60 @@ TEST_F(BlendRules, RuleDBlendsThroughTheLightAndColourTableWithItsExclusions) {
     EXPECT_EQ(At(0, 0), c.expected) << c.what;
     TearDown();
   }
+}
+
+// Whole rows are blended eight pixels at a time and the row's tail one by one;
+// a one-pixel-wide clip draws every pixel the one-by-one way. Both must give
+// the same picture for every combination of mask and light, at unit and
+// stretched scale, with pixels that hit each exclusion.
+TEST_F(BlendRules, RuleDGivesTheSamePixelsEightAtATimeAsOneByOne) {
+  constexpr int32_t kW = 61, kH = 23;
+  constexpr uint16_t kReserved = P(3, 3, 3);
+  SeedRandom(7);
+  const uint16_t specials[] = {0, kKey, kMagenta, kReserved, P(31, 31, 31), 1};
+  auto pixel = [&] {
+    const uint32_t r = static_cast<uint32_t>(Random()) << 15 | static_cast<uint32_t>(Random());
+    if ((r & 7) == 0) return specials[(r >> 3) % 6];
+    // Channels at 0 and 31 often: the sums that reach past 31 need them.
+    auto channel = [](uint32_t bits) { return (bits & 3) == 0 ? 31 : (bits & 3) == 1 ? 0 : (bits >> 2) & 31; };
+    return static_cast<uint16_t>((r & 0x80000000u) >> 16 | channel(r >> 3) << 10 | channel(r >> 10) << 5 |
+                                 channel(r >> 17));
+  };
+  std::vector<uint16_t> target(kW * kH), light(kW * kH), src(37 * 19), mask(37 * 19);
+  for (uint16_t& p : target) p = pixel();
+  for (uint16_t& p : light) p = pixel();
+  for (uint16_t& p : src) p = pixel();
+  for (uint16_t& p : mask) p = pixel();
+  uint16_t table[32];
+  for (uint16_t& t : table) t = (Random() & 3) == 0 ? 0 : pixel();
+  struct Box {
+    int32_t x, y, w, h;
+  } boxes[] = {{0, 0, 37, 19}, {-5, 2, 37, 19}, {3, -4, 53, 30}, {30, 5, 40, 11}, {1, 1, 90, 7}};
+  for (int32_t withMask = 0; withMask < 2; ++withMask)
+    for (int32_t withLight = 0; withLight < 2; ++withLight)
+      for (int32_t withTable = 0; withTable < 2; ++withTable)
+        for (const Box& box : boxes) {
+          TestImage s(37, 19, src, kKey), m(37, 19, mask);
+          std::vector<uint16_t> whole, byColumn;
+          for (int32_t pass = 0; pass < 2; ++pass) {
+            UseTarget(kW, kH);
+            buffer = target;
+            image.pixels = buffer.data();
+            SetRenderTargetToImage(&image);
+            gBlendMask = withLight ? light.data() : nullptr;
+            for (int32_t column = 0; column < (pass ? kW : 1); ++column) {
+              SetClipRect(pass ? column : 0, 0, pass ? 1 : kW, kH);
+              BlitImageScaledPaletteBlend(s.get(), withMask ? m.get() : nullptr, box.x, box.y, box.w, box.h,
+                                          withTable ? table : nullptr, kReserved);
+            }
+            (pass ? byColumn : whole) = buffer;
+            TearDown();
+          }
+          EXPECT_EQ(whole, byColumn) << "mask " << withMask << " light " << withLight << " table " << withTable
+                                     << " box " << box.x << "," << box.y << " " << box.w << "x" << box.h;
+          // With a mask but no light the weight is 0 and every target stays.
+          if (withLight || !withMask) EXPECT_NE(whole, target) << "mask " << withMask << " table " << withTable;
+        }
 }
 
 TEST_F(BlendRules, RuleEDarkensUnderTheShadowByItsLevel) {

@@ -34,9 +34,8 @@ class ObjectWorld : public WorldFixture {
     gSelectedObject = -1;
     gMultiSelection = 0;
     gDeployChoice = -1;
-    gCameraFollowObject = -1;
-    gCameraFollowMode = 0;
     gCameraTargetObject = -1;
+    gCameraMode = 0;
     gSkirmishGame = 0;
     ClearKilledStructureRing();
     SeedRandom(7);

@@ -116,15 +116,15 @@ TEST_F(OrderDispatchTest, ANegativeSpeedValueSetsTheSpeed) {
 TEST_F(OrderDispatchTest, AViewValueFollowsTheUnitAndLeavesTheSpeed) {
   int32_t u = Unit(tank);
   gObjects[u].speed = 0.25f;
-  gCameraFollowObject = 3;
+  gCameraTargetObject = 3;
   gOrderLists[0] = OrderSteps{};
   gOrderLists[0].steps[0][0] = CommandRecord{gObjects[u].uniqueId, ORDER_MOVE, 10, 10, 0, 2, 0};
   gOrderListStep[0] = 0;
   gOrderListWait[0] = 0;
   StepOrderLists();
   EXPECT_FLOAT_EQ(gObjects[u].speed, 0.25f);
-  EXPECT_EQ(gCameraFollowObject, u);
-  EXPECT_EQ(gCameraFollowMode, 2);
+  EXPECT_EQ(gCameraTargetObject, u);
+  EXPECT_EQ(gCameraMode, 2);
   EXPECT_EQ(gPreviousFollowObject, 3);
 }
 

@@ -178,6 +178,22 @@ TEST_F(PathCacheTest, ALookupAnswersTheTailFromTheLastCellTheStartSees) {
   EXPECT_EQ(gLastStoredPath, 1);
 }
 
+// Each lookup asks afresh what its own start and goal see: lookups from either
+// side of a wall, one after another over the same cache, keep their answers.
+TEST_F(PathCacheTest, EachLookupSeesFromItsOwnStart) {
+  Load(WallWithGap);
+  SetResult(Cells{{12, 10}, {15, 10}});
+  ASSERT_EQ(StoreCachedPath(), 0);
+  const int32_t goalX = Centre(15), goalY = Centre(12);
+  for (int32_t round = 0; round < 2; ++round) {
+    EXPECT_EQ(FindCachedPath(Centre(13), Centre(12), goalX, goalY), 0) << "beside the path, round " << round;
+    EXPECT_EQ(FindCachedPath(Centre(4), Centre(12), goalX, goalY), -1) << "behind the wall, round " << round;
+  }
+  // The goal's side too: a goal behind the wall does not see the path's end.
+  EXPECT_EQ(FindCachedPath(Centre(13), Centre(12), Centre(4), Centre(12)), -1);
+  EXPECT_EQ(FindCachedPath(Centre(13), Centre(12), goalX, goalY), 0);
+}
+
 TEST_F(PathCacheTest, SlideTowardCellKeepsTheLastSeenCellBackedOffOne) {
   Load(WallWithGap);
   int32_t x, y;
