@@ -21,6 +21,7 @@
 #include "shell_font_sheets.h"
 #include "sample_models.h"
 #include "fog_art_writer.h"
+#include "sample_front_end.h"
 
 namespace fs = std::filesystem;
 
@@ -61,6 +62,7 @@ const SampleWriter kWriters[] = {
     WriteSampleTriggers,
     WriteSampleModels,
     WriteViewArt,
+    WriteSampleFrontEnd,
     WriteGaugeArt,
     // Appends to the first mission file, so it runs after the writer of the
     // mission definitions.

@@ -66,7 +66,7 @@ MissionFile SampleMissionFile() {
   MissionFile m;
   m.header = {
       "; Sample mission: every unit type once",
-      "MENUPAGE brief01",
+      "MENUPAGE gamesel\\brief01.swt",
       "MISSION_DESC The first sample mission",
       "PROJECT data\\maps\\sample.prj",
       "NIGHTMISSION 0",

@@ -1,14 +1,15 @@
 // The screens the main flow runs (page scripts, the mission loop, skirmish
-// and network starts, the tools) and the mission loading road. Stand-ins
-// until their owners land (shell/screens_standin.cpp): run for real, a page
-// shows moving bands that Escape leaves "with Escape" and Enter leaves by
-// starting a mission; the screens over a mission (options, save and load, the
-// debriefing) return at once. The test hook is in shell/screens_standin.h.
-// The mission loop itself is shell/mission_loop.h.
+// and network starts, the tools) and the mission loading road. The page
+// engine is shell/page_*.cpp; the others are stand-ins until their owners
+// land (shell/screens_standin.cpp): the screens over a mission (options, save
+// and load, the debriefing) return at once. The test hook is in
+// shell/screens_standin.h. The mission loop itself is shell/mission_loop.h.
 #pragma once
 #include <cstdint>
 
-void RunPageScript(const char* name);
+#include "shell/page_script.h"
+
+// RunPageScript: shell/page_script.h.
 // The screens over a mission, at the front end's display.
 void RunOptionsScreen();
 // The save and load screen: the save game chosen to load + 2, else 0 or 1.

@@ -36,7 +36,7 @@
 #include "world/world_tick.h"
 
 const char* const kScreenStandIns[] = {
-    "RunPageScript",     "RunOptionsScreen",     "RunSaveLoadScreen",   "RunDebriefing",
+    "RunOptionsScreen",  "RunSaveLoadScreen",    "RunDebriefing",
     "StartNetworkGame",  "RunModelViewer",
     "RunVagUtility",     "RunEditorMenuStub",    "RunResourceCheckTool", "RunPhasePlanScreen",
     "LoadMissionTriggersAndHeader", "LoadMission", "LoadMissionHeaderAndClearMap",
@@ -60,35 +60,7 @@ bool CallHook(const char* screen, int32_t value) {
   return CallHook(screen, text);
 }
 
-// Slowly moving bands of two colours show that frames are being presented.
-void ShowBandFrame(uint32_t frame, uint16_t dark, uint16_t light) {
-  if (gBackBuffer)
-    for (int32_t y = 0; y < gScreenHeight; ++y)
-      FillWords(gBackBuffer + y * gScreenWidth, ((y + frame) / 40) % 2 ? light : dark, gScreenWidth);
-  PresentFrame();
-}
-
 }  // namespace
-
-// A page as page scripts that say ENABLE_E behave: Escape leaves it "with
-// Escape", Enter follows a link that starts the current mission.
-void RunPageScript(const char* name) {
-  TraceEvent("screen %s", name);
-  gPageLeftWithEscape = 0;
-  if (CallHook("RunPageScript", name)) return;
-  gPageEscapeDisabled = 0;
-  OsSetLoopName("page");
-  for (uint32_t frame = 0;; ++frame) {
-    PumpMessages();
-    UpdateSounds();
-    if (WasKeyPressed(VK_ESCAPE)) {
-      gPageLeftWithEscape = 1;
-      return;
-    }
-    if (WasKeyPressed(VK_RETURN)) return;
-    ShowBandFrame(frame, 0x0010, 0x1084);
-  }
-}
 
 // The screens over a mission return at once.
 void RunOptionsScreen() { CallHook("RunOptionsScreen", ""); }
@@ -96,6 +68,7 @@ int32_t RunSaveLoadScreen() {
   if (CallHook("RunSaveLoadScreen", "")) return gStandInMissionOutcome;
   return 0;
 }
+
 void RunDebriefing(int32_t result) { CallHook("RunDebriefing", result); }
 
 int32_t StartNetworkGame(int32_t host) {

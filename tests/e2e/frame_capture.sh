@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # A headless full-screen run writes every third presented frame as a 16-bit
-# Targa holding the back buffer: the main screen's moving bands.
+# Targa holding the back buffer: the main menu page over its background picture.
 set -euo pipefail
 . "$(dirname "$0")/expect_trace.bash"
 build=$1
@@ -23,9 +23,15 @@ f3=frame-000003.tga
 [ "$(stat -c %s "$work/frames/$f3")" = $((18 + 800 * 600 * 2)) ] || { echo "bad size"; exit 1; }
 # Header: uncompressed true colour, 800 x 600, 16 bits, first row at the top.
 [ "$(od -An -tx1 -N18 "$work/frames/$f3" | tr -d ' \n')" = "000002000000000000000000200358021020" ] || { echo "bad header"; exit 1; }
-# In frame 3 the band colour changes between rows 36 and 37 (rows (y + 3) / 40).
-[ "$(pixel $f3 0 36)" = "1000" ] || { echo "row 36: $(pixel $f3 0 36)"; exit 1; }
-[ "$(pixel $f3 799 37)" = "8410" ] || { echo "row 37: $(pixel $f3 799 37)"; exit 1; }
-[ "$(pixel frame-000000.tga 0 39)" = "1000" ] && [ "$(pixel frame-000000.tga 0 40)" = "8410" ] || { echo "frame 0 bands"; exit 1; }
+# The sky of the menu's background picture (written top row first, like the
+# frames) shows in every frame above the title.
+back="$work/sample/data/idc/art/menuback.tga"
+art() { word "$back" $((18 + ($2 * 800 + $1) * 2)); }
+for f in frame-000000.tga $f3 frame-000009.tga; do
+  for xy in "0 36" "799 37" "400 10" "10 590"; do
+    set -- $xy
+    [ "$(pixel $f $1 $2)" = "$(art $1 $2)" ] || { echo "$f $1,$2: $(pixel $f $1 $2), not $(art $1 $2)"; exit 1; }
+  done
+done
 expect_trace "$work" "$work/trace.txt"
 echo ok

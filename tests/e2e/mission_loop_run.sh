@@ -6,9 +6,10 @@
 #   column 12) is followed across them.
 # - debug (-M1 -T1): the world ticks once a frame, so it is far ahead of the
 #   camera run's 50 ms ticks after as many frames.
-# - win (menus): the mission is won by holding out (the trigger file's timer),
-#   the result popup is shown and closed, and the main flow shows the main page
-#   again.
+# - win (-M1): the mission is won by holding out (the trigger file's timer);
+#   with -M there is no popup and no debriefing (the outcome table of the unit
+#   tests shows the popup), the mission is torn down and the main flow starts
+#   it again.
 # - held key: Enter held down from the start popup on; the popup keeps waiting
 #   for its release and presenting, so the frame limit ends the run normally.
 set -euo pipefail
@@ -64,13 +65,11 @@ grep -qx 'world-ticks 100' "$work/camera.txt"
 if grep -qx 'world-ticks 200' "$work/camera.txt"; then echo "the 50 ms ticks ran ahead"; exit 1; fi
 grep -qx 'world-ticks 200' "$work/debug.txt" || { echo "-T did not tick once a frame"; cat "$work/debug.txt"; exit 1; }
 
-win_input=$'20 key-down 13\n22 key-up 13\n40 key-down 13\n42 key-up 13\n150 key-down 13\n152 key-up 13\n'
-for p in $(seq 2000 40 3160); do win_input+="$p key-down 13"$'\n'"$((p + 2)) key-up 13"$'\n'; done
-run win 3000 "$win_input" -G
+run win 2600 $'100 key-down 13\n102 key-up 13\n' -G -M1
 t="$work/win.txt"
-grep -A3 -x 'mission-outcome 0 1' "$t" | head -n 4 > "$work/ending.txt"
-printf 'mission-outcome 0 1\nresult-popup 1\nmission-teardown 0\nmission-end 0 -2\n' | diff - "$work/ending.txt"
-[ "$(grep -c '^screen gamesel\\page1.swt$' "$t")" -eq 2 ] || { echo "not back at the main page"; cat "$t"; exit 1; }
+grep -A2 -x 'mission-outcome 0 1' "$t" | head -n 3 > "$work/ending.txt"
+printf 'mission-outcome 0 1\nmission-teardown 0\nmission-end 0 -2\n' | diff - "$work/ending.txt"
+[ "$(grep -c '^mission-start 0$' "$t")" -eq 2 ] || { echo "the main flow did not start the mission again"; cat "$t"; exit 1; }
 
 run held 300 $'50 key-down 13\n' -G -M1
 [ "$(tail -n 1 "$work/held.txt")" = "quit 0" ] || { cat "$work/held.txt"; exit 1; }

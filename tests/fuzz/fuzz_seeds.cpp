@@ -79,7 +79,7 @@ void SortSampleData(const fs::path& root) {
       {".s16", "fuzz_sprite"},        {".vag", "fuzz_zeru"},         {".wav", "fuzz_wav"},
       {".oct", "fuzz_sector_file"},   {".ovl", "fuzz_overlay_file"}, {".lod", "fuzz_lodgment_file"},
       {".trg", "fuzz_trigger_file"},  {".tun", "fuzz_tuning_file"},  {".kws", "fuzz_vada"},
-      {".mis", "fuzz_mission_file"},  {".bse", "fuzz_bse"},
+      {".mis", "fuzz_mission_file"},  {".bse", "fuzz_bse"},         {".swt", "fuzz_page"},
   };
   std::map<std::string, int> perTarget;
   for (const auto& e : fs::recursive_directory_iterator(root)) {

@@ -57,6 +57,7 @@ int32_t RecordMission() {
   RecordScreen("RunMission", std::to_string(gCurrentMission).c_str());
   return gStandInMissionOutcome;
 }
+void RecordPage(const char* name) { RecordScreen("RunPageScript", name); }
 
 class MainFlowTest : public ShellTest {
  protected:
@@ -76,11 +77,13 @@ class MainFlowTest : public ShellTest {
     gActions.clear();
     gStandInHook = RecordScreen;
     gMissionLoopHook = RecordMission;
+    gPageRunHook = RecordPage;
     gStandInMissionOutcome = -2;
   }
   void TearDown() override {
     gStandInHook = nullptr;
     gMissionLoopHook = nullptr;
+    gPageRunHook = nullptr;
     gMissionNumber = 0;
     gNetHost = 0;
     gCpuScore = 0;
@@ -197,7 +200,7 @@ TEST_F(MainFlowTest, CampaignPlaceholders) {
 
 TEST(ScreenStandIns, TheScreensNotBuiltYet) {
   const std::vector<std::string> expected = {
-      "RunPageScript",     "RunOptionsScreen",  "RunSaveLoadScreen",    "RunDebriefing",
+      "RunOptionsScreen",  "RunSaveLoadScreen",    "RunDebriefing",
       "StartNetworkGame",  "RunModelViewer",
       "RunVagUtility",     "RunEditorMenuStub", "RunResourceCheckTool", "RunPhasePlanScreen",
       "LoadMissionTriggersAndHeader", "LoadMission", "LoadMissionHeaderAndClearMap"};

@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# The real front end headless, with no options: the main menu's CAMPAIGN
+# button opens the campaign page, its first mission's text link starts the
+# sample mission's briefing, whose START MISSION button starts the mission;
+# the start popup is closed with Enter, Escape and Y leave the mission, and
+# on the front end Escape and Y quit. The trace names each page and the
+# mission. A capture of the main page is compared with the page's own art
+# (the picture, a plain button, the lit button under the pointer, the title
+# and the radar) and kept as build/e2e-artifacts/front_end_main_page.tga.
+set -euo pipefail
+. "$(dirname "$0")/expect_trace.bash"
+build=$(cd "$1" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+"$build/dovrak-mkdata" "$work/sample"
+mkdir "$work/frames"
+# Buttons and links where tools/sample_front_end.cpp puts them.
+cat > "$work/input.txt" <<'IN'
+10 move 400 218
+12 button-down left
+14 button-up left
+40 move 160 246
+42 button-down left
+44 button-up left
+80 move 560 490
+82 button-down left
+84 button-up left
+150 key-down 13
+152 key-up 13
+200 key-down 27
+202 key-up 27
+210 key-down 89
+212 key-up 89
+300 key-down 27
+302 key-up 27
+310 key-down 89
+312 key-up 89
+IN
+cd "$work/sample"
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy DOVRAK_CLOCK=virtual DOVRAK_MAX_FRAMES=3000
+export DOVRAK_TRACE="$work/trace.txt" DOVRAK_CONFIG_DIR="$work/config" DOVRAK_CPU_SCORE=500 DOVRAK_SEED=13
+export DOVRAK_INPUT="$work/input.txt" DOVRAK_CAPTURE="$work/frames" DOVRAK_CAPTURE_EVERY=8
+set +e
+"$build/dovrak"
+rc=$?
+set -e
+[ $rc -eq 0 ] || { echo "exit code $rc, expected 0"; cat "$work/trace.txt"; exit 1; }
+t="$work/trace.txt"
+for line in 'page data\idc\gamesel\page1.swt' 'page data\idc\gamesel\campaign.swt' \
+            'page data\idc\gamesel\brief01.swt' 'mission-start 0' 'quit 0'; do
+  grep -qxF "$line" "$t" || { echo "no trace line: $line"; cat "$t"; exit 1; }
+done
+if grep -q '^page-refused' "$t"; then echo "a sample page line was refused"; cat "$t"; exit 1; fi
+frame="$work/frames/frame-000008.tga"
+[ -f "$frame" ] || { echo "no frame 8: $(ls "$work/frames" | head)"; exit 1; }
+mkdir -p "$build/e2e-artifacts"
+cp "$frame" "$build/e2e-artifacts/front_end_main_page.tga"
+
+# tools/sample_front_end.cpp: the picture fills the screen; buttons 300 x 44
+# from (250, 196) every 60 rows, their labels from x = 316 on; the pointer
+# starts at (320, 240), over the first button; the title's glyphs between
+# rows 68 and 96; the radar (64 x 64) at (40, 480).
+python3 - "$frame" "$work/sample/data/idc/art" <<'PY'
+import struct, sys
+frame, art = sys.argv[1], sys.argv[2]
+def targa(path):
+    d = open(path, 'rb').read()
+    w, h = struct.unpack_from('<HH', d, 12)
+    px = [p & 0x7FFF for p in struct.unpack_from('<%dH' % (w * h), d, 18 + d[0])]
+    if not d[17] & 0x20:
+        px = [p for y in range(h - 1, -1, -1) for p in px[y * w:(y + 1) * w]]
+    return w, h, px
+w, h, px = targa(frame)
+assert (w, h) == (800, 600), (w, h)
+_, _, back = targa(art + '/menuback.tga')
+bw, bh, button = targa(art + '/button.tga')
+_, _, lit = targa(art + '/buttonlit.tga')
+# The picture above the title, untouched.
+for y in range(0, 60):
+    assert px[y * w:(y + 1) * w] == back[y * w:(y + 1) * w], 'row %d is not the background picture' % y
+# The buttons left of their labels: every non-key pixel is the button's own,
+# the first (under the pointer) lit, the others plain.
+key = button[0]
+for i, pic in enumerate([lit, button, button, button, button]):
+    top = 196 + 60 * i
+    for y in range(bh):
+        for x in range(60):
+            if pic[y * bw + x] != key:
+                got = px[(top + y) * w + 250 + x]
+                assert got == pic[y * bw + x], 'button %d pixel %d,%d: %04x, not %04x' % (i, x, y, got, pic[y * bw + x])
+# The title: golden glyph pixels over the sky.
+gold = [p for y in range(64, 100) for p in px[y * w + 290:y * w + 520] if (p >> 10) & 31 >= 28 and (p >> 5) & 31 >= 20 and p & 31 < 16]
+assert len(gold) > 400, 'title: only %d golden pixels' % len(gold)
+# The radar: green scope pixels where the picture had none.
+scope = [1 for y in range(480, 544) for x in range(40, 104) if px[y * w + x] != back[y * w + x]]
+assert len(scope) > 1500, 'radar: only %d pixels drawn' % len(scope)
+PY
+expect_trace "$work" "$t"
+echo ok
