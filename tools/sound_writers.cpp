@@ -1,5 +1,6 @@
 #include "sound_writers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -130,9 +131,45 @@ std::vector<int16_t> MakeSine(uint32_t frames, uint32_t rate, float hz, float am
   return pcm;
 }
 
+// The weapon cues sound like what they stand for: a rattle of short cracks
+// (gunfire, 9), a low boom (tank gun, 10), a rising hiss (missile, 37) and a
+// falling wash (splash, 39). Empty for every other cue.
+static std::vector<int16_t> SynthesiseWeaponCue(int32_t id, uint32_t rate) {
+  uint32_t frames = 0;
+  if (id == 9) frames = rate * 30 / 100;
+  else if (id == 10) frames = rate * 45 / 100;
+  else if (id == 37) frames = rate * 60 / 100;
+  else if (id == 39) frames = rate * 50 / 100;
+  std::vector<int16_t> pcm(frames);
+  float low = 0.0f;
+  for (uint32_t i = 0; i < frames; ++i) {
+    float t = static_cast<float>(i) / rate, fall = 1.0f - static_cast<float>(i) / frames;
+    float noise = NoiseAt(i, static_cast<uint32_t>(id));
+    float v;
+    if (id == 9) {
+      uint32_t crack = rate / 12;  // three cracks
+      float k = 1.0f - static_cast<float>(i % crack) / crack;
+      v = 0.8f * noise * k * k * k;
+    } else if (id == 10) {
+      low += 0.08f * (noise - low);
+      v = (2.5f * low + 0.6f * std::sin(2 * kPi * 55.0f * t)) * fall * fall;
+    } else if (id == 37) {
+      low += (0.05f + 0.4f * t) * (noise - low);
+      v = 0.9f * low * std::min(1.0f, 8.0f * t) * fall;
+    } else {
+      low += 0.2f * (noise - low);
+      v = 0.7f * low * fall;
+    }
+    pcm[i] = ToSample(std::max(-1.0f, std::min(1.0f, v)) * Envelope(i, frames));
+  }
+  return pcm;
+}
+
 std::vector<int16_t> SynthesiseCue(int32_t id, uint32_t rate, bool* stereo) {
   // Ambience cues (55 and up) are stereo; the rest mono.
   *stereo = id >= 55;
+  std::vector<int16_t> weapon = SynthesiseWeaponCue(id, rate);
+  if (!weapon.empty()) return weapon;
   uint32_t frames = rate * (15 + (id * 7) % 30) / 100;
   float base = 180.0f + 37.0f * static_cast<float>(id % 23);
   std::vector<int16_t> pcm(frames * (*stereo ? 2 : 1));

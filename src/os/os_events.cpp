@@ -97,7 +97,8 @@ bool MessageOf(const OsEvent& e, OsMessage* m) {
     case OS_EVENT_CHAR: *m = {WM_CHAR, static_cast<uint32_t>(e.value) & 0xFFFF, 1}; return true;
     case OS_EVENT_CLOSE: *m = {WM_CLOSE, 0, 0}; return true;
     case OS_EVENT_PAINT: *m = {WM_PAINT, 0, 0}; return true;
-    case OS_EVENT_ORDER: gOrders.push_back(e); return false;  // no window message: taken by the loop
+    case OS_EVENT_ORDER:
+    case OS_EVENT_ATTACK: gOrders.push_back(e); return false;  // no window message: taken by the loop
     default: return false;
   }
 }
@@ -236,11 +237,15 @@ bool OsGetMessage(OsMessage* out) {
 
 void OsPostEvent(const OsEvent& event) { gPosted.push_back(event); }
 
-bool OsTakeOrderEvent(int32_t* slot, int32_t* x, int32_t* y) {
+bool OsTakeOrderEvent(int32_t* slot, int32_t* x, int32_t* y, int32_t* target) {
   if (gOrders.empty()) return false;
   const OsEvent e = gOrders.front();
   gOrders.pop_front();
-  *slot = e.value, *x = e.x, *y = e.y;
+  *slot = e.value;
+  bool attack = e.type == OS_EVENT_ATTACK;
+  *x = attack ? 0 : e.x;
+  *y = attack ? 0 : e.y;
+  *target = attack ? e.x : -1;
   return true;
 }
 

@@ -77,6 +77,7 @@ enum OsEventType : int32_t {
   OS_EVENT_CLOSE,        // the window is to be closed
   OS_EVENT_PAINT,        // the window needs painting
   OS_EVENT_ORDER,        // test input: value the object slot, x, y the point of a move order
+  OS_EVENT_ATTACK,       // test input: value the object slot, x the slot of the target of an attack order
 };
 
 constexpr int32_t OS_BUTTON_LEFT = 0;
@@ -97,9 +98,11 @@ struct OsEvent {
 bool OsGetMessage(OsMessage* out);
 // Queues an event as if the window had received it.
 void OsPostEvent(const OsEvent& event);
-// The next move order of the input file (its "order" events, taken in order
-// by the pumps of their frame), for the loop that turns clicks into orders.
-bool OsTakeOrderEvent(int32_t* slot, int32_t* x, int32_t* y);
+// The next order of the input file (its "order" and "attack" events, taken
+// in order by the pumps of their frame), for the loop that turns clicks into
+// orders: a move to (x, y) with *target -1, or an attack on the object in
+// slot *target.
+bool OsTakeOrderEvent(int32_t* slot, int32_t* x, int32_t* y, int32_t* target);
 
 // Counts full message pumps; the input file's frame numbers refer to it.
 void OsNoteFullPump();

@@ -22,7 +22,7 @@ const EventName kEventNames[] = {
     {"move", OS_EVENT_MOUSE_MOVE, 2},   {"button-down", OS_EVENT_BUTTON_DOWN, 1},
     {"button-up", OS_EVENT_BUTTON_UP, 1}, {"wheel", OS_EVENT_WHEEL, 1},
     {"char", OS_EVENT_CHAR, 1},         {"close", OS_EVENT_CLOSE, 0},
-    {"order", OS_EVENT_ORDER, 3},
+    {"order", OS_EVENT_ORDER, 3},       {"attack", OS_EVENT_ATTACK, 2},
 };
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
@@ -95,6 +95,12 @@ bool ReadArguments(int32_t type, char** args, OsEvent* e, char* error, int32_t s
       e->y = static_cast<int32_t>(c);
       return true;
     }
+    case OS_EVENT_ATTACK:
+      if (!ReadNumber(args[0], 0, INT32_MAX, &a) || !ReadNumber(args[1], 0, INT32_MAX, &b))
+        return Fail(error, size, "attack \"%s ...\" is not two object slots 0..2147483647", args[0]);
+      e->value = static_cast<int32_t>(a);
+      e->x = static_cast<int32_t>(b);
+      return true;
     default:
       return true;
   }

@@ -1,5 +1,6 @@
-// The input file's "order" events: move orders given through IssueOrder, as a
-// click will once selection is built. The mission loop calls this after its pump.
+// The input file's "order" and "attack" events: move and attack orders given
+// through IssueOrder, as clicks will once selection is built. The mission
+// loop calls this after its pump.
 #pragma once
 
 void IssueInputFileOrders();

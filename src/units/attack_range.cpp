@@ -113,7 +113,7 @@ int32_t GetAttackRange(int32_t attacker, int32_t target) {
   if (moduleRange >= 0) return moduleRange;
   const ObjectRecord& a = gObjects[attacker];
   int32_t range = HasWeapon(a, c) ? a.slotRange[RangeSlot(target, c)] : a.weaponRange;
-  return IsWithinSeaReach(attacker, target) ? range : 0;
+  return IsWithinSeaReach(attacker, target, range) ? range : 0;
 }
 
 int32_t GetEngageRange(int32_t attacker, int32_t target) {

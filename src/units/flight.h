@@ -1,6 +1,6 @@
 // Flight manoeuvres as the travel behaviours call them. Stand-ins until their
-// owner lands (units/flight_standin.cpp): no manoeuvre starts, every landing
-// request is granted and the break-away turn does nothing.
+// owner lands (units/flight_standin.cpp): no manoeuvre starts and every landing
+// request is granted. The break-away turn is the weapons' (units/fire_behaviours.cpp).
 #pragma once
 #include <cstdint>
 

@@ -4,5 +4,3 @@
 int32_t ChooseDogfightManoeuvre(int32_t) { return 0; }
 
 int32_t ReturnToNearestBase(int32_t, float) { return 1; }
-
-void ChooseBreakAwayTurn(int32_t) {}

@@ -5,6 +5,7 @@
 #include "units/behaviour_program.h"
 #include "units/travel_moves.h"
 #include "units/unit_services.h"
+#include "units/weapons.h"
 #include "world/behaviour_table.h"
 
 namespace {
@@ -25,6 +26,18 @@ constexpr UnitBehaviour kUnitBehaviours[] = {
     {GO_TO_LOCATION, GoToLocation},
     {STAGE_TO_LOCATION, StageToLocation},
     {MOVE_TO_TARGET, MoveToTarget},
+    {FIRE_WEAPON, FireWeapon},
+    {FIRE_ORDINANCE, FireOrdinance},
+    {FIRE_AFTER_DELAY, FireAfterDelay},
+    {COAST_TO_STOP, CoastToStop},
+    {SPAWN_FIRE_EFFECT, SpawnFireEffectHandler},
+    {FLY_SHELL, FlyShell},
+    {FLY_MISSILE, FlyMissile},
+    {DROP_MUNITION, DropMunition},
+    {DELAY_TRIGGER, DelayTrigger},
+    {WAIT_TRIGGER, WaitTrigger},
+    {FADE_AFTER_DELAY, FadeAfterDelay},
+    {CONTINUE_MOTION, ContinueMotion},
 };
 
 }  // namespace

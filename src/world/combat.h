@@ -10,6 +10,8 @@ void UpdateTargetDistance(int32_t obj);
 // 1 when armed. Arming lasts while IsLongRangeLaunchArming.
 int32_t ArmLongRangeLaunch(int32_t obj, uint32_t targetId);
 bool IsLongRangeLaunchArming(int32_t obj);
+// Chooses the weapon for that target (it becomes the unit's target), and
+// chooses and fires at once (units/weapon_choice.cpp, units/fire_weapon.cpp).
 void ChooseWeaponForGivenTarget(int32_t obj, int32_t target);
 void FireWeaponAtTarget(int32_t obj, int32_t target);
 // True when the unit is paired with an ARMOR-47 spotter. Placeholder: false.

@@ -4,10 +4,6 @@
 
 void UpdateTargetDistance(int32_t) {}
 
-void ChooseWeaponForGivenTarget(int32_t, int32_t) {}
-
-void FireWeaponAtTarget(int32_t, int32_t) {}
-
 bool HasSpotterPartner(int32_t) { return false; }
 
 bool CanAttackTarget(int32_t, int32_t) { return true; }

@@ -11,6 +11,16 @@ void SpawnJamDevice(int32_t obj);
 // The "SmokePuf" effect of a damaged object. Placeholder: counts.
 void SpawnDamageSmoke(int32_t obj);
 void ApplyAreaDamage(int32_t obj, int32_t radius, int32_t damage);
+// Damage to one object; attacker a slot or 0, (x, y) the blast point.
+// Placeholder: nothing.
+void ApplyDamage(int32_t victim, int32_t damage, int32_t attacker, int32_t x, int32_t y);
+// Passes damage on to the objects that depend on the victim. Placeholder: nothing.
+void DamageDependentObjects(int32_t victim, int32_t damage, int32_t attacker, int32_t x, int32_t y);
+// Set only while the blast of a sinking (ARMOR-46) shell is applied.
+extern int32_t gDisablingBlast;
+// The animation time of the unit's ACTION row (0: no animation to wait
+// for). Placeholder: 0.
+int32_t SelectAnimation(int32_t obj, int32_t row);
 
 // Live switches the settings feed: smoke trails and wreck effects drawn.
 extern int32_t gTrailsEnabled;

@@ -15,6 +15,14 @@ void SpawnDamageSmoke(int32_t) { ++gWorldLinks.smokePuffs; }
 
 void ApplyAreaDamage(int32_t, int32_t, int32_t) {}
 
+void ApplyDamage(int32_t, int32_t, int32_t, int32_t, int32_t) {}
+
+void DamageDependentObjects(int32_t, int32_t, int32_t, int32_t, int32_t) {}
+
+int32_t gDisablingBlast;
+
+int32_t SelectAnimation(int32_t, int32_t) { return 0; }
+
 void ApplyAreaDamageAtPoint(int32_t, int32_t, int32_t, int32_t) { ++gAreaDamageCalls; }
 
 void LoadParticleScripts() {}

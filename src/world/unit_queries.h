@@ -21,6 +21,7 @@ bool CanLeaveCarrier(int32_t obj);
 int32_t WholeUnitDistance(int32_t obj, float x, float y);
 // ARMOR class 1, 37 or 47 (units/unit_classes.h has it and its kin).
 int32_t IsInfantry(int32_t obj);
+// Sets off the charges linked to the unit two ticks later (units/munitions.cpp).
 void MarkLinkedObjects(int32_t obj);
 // The object within range of the point, or 0. Placeholder: 0.
 int32_t FindObjectNear(int32_t x, int32_t y, int32_t range);

@@ -8,8 +8,6 @@ void IncrementUnitCount(int32_t, int32_t) { ++gWorldLinks.unitCounts; }
 void CountOrderIssued(int32_t) {}
 
 
-void MarkLinkedObjects(int32_t) {}
-
 int32_t FindObjectNear(int32_t, int32_t, int32_t) { return 0; }
 
 void DecrementUnitCount(int32_t) {}

@@ -32,6 +32,7 @@ TEST(InputFileLine, ReadsEveryEvent) {
       {"6 char 97", 6, {OS_EVENT_CHAR, 0, 0, 0, 0, 97}},
       {"4294967295 close", 4294967295u, {OS_EVENT_CLOSE, 0, 0, 0, 0, 0}},
       {"7 order 12 -300 70000", 7, {OS_EVENT_ORDER, 0, -300, 70000, 0, 12}},
+      {"8 attack 5 9", 8, {OS_EVENT_ATTACK, 0, 9, 0, 0, 5}},
   };
   for (const Case& c : cases) {
     InputFileEvent e;

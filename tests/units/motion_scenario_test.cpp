@@ -10,6 +10,7 @@
 #include "units/proximity.h"
 #include "units/travel_moves.h"
 #include "units/unit_contact.h"
+#include "units/unit_services.h"
 #include "world/object_motion.h"
 
 namespace {
@@ -94,8 +95,10 @@ TEST_F(MotionScenarioTest, AnAttackMoveStopsAtWeaponRange) {
   int32_t shell = AddResource("Shell", "PROJECTILE");
   int32_t a = Unit(tank, 1300.0f, 320.0f, 2048);
   int32_t target = Unit(tank, 300.0f, 320.0f, 0, SIDE_OTHER);
-  gObjects[a].weaponRange = 300;
-  gObjects[a].weaponType = shell;
+  // A ground-to-ground weapon in slot 3, as the weapon choice reads it.
+  gObjects[a].slotWeapon[ATTACK_GROUND_TO_GROUND] = shell;
+  gObjects[a].slotRange[ATTACK_GROUND_TO_GROUND] = 300;
+  gObjects[a].slotFlags[ATTACK_GROUND_TO_GROUND] = 1;
   Order(a, 300, 320, ORDER_ATTACK, target);
   Ticks(700);
   float d = DistanceTo(a, 300.0f, 320.0f);

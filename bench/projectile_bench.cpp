@@ -1,0 +1,189 @@
+// One world tick of a battle with 200 shots in flight (shells lobbed by tanks,
+// guided missiles homing, bullets) beside the same tick with the shots taken
+// out: the difference is what the flight of 200 projectiles costs per tick.
+// Both ticks start from the same saved tables every round.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "map_writer.h"
+#include "platform/angles.h"
+#include "units/unit_behaviours.h"
+#include "units/unit_services.h"
+#include "units/weapons.h"
+#include "world/behaviour_table.h"
+#include "world/map_files.h"
+#include "world/object_grid.h"
+#include "world/objects.h"
+#include "world/order_interface.h"
+#include "world/order_lists.h"
+#include "world/queued_commands.h"
+#include "world/resource_record.h"
+#include "world/unit_services.h"
+#include "world/world_tick.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr uint32_t MAP_CELLS = 16;
+constexpr int32_t SHOTS = 200;
+
+int32_t gTank, gShell, gMissile, gBullet;
+
+int32_t Projectile(const char* name, int32_t type, float speed) {
+  int32_t r = AddResourceRecord(name, -1);
+  gResources[r].type = type;
+  gResources[r].graphicWord = 0x40000000u;
+  gResources[r].speed = speed;
+  return r;
+}
+
+bool LoadOnce() {
+  static int32_t loaded = -1;
+  if (loaded >= 0) return loaded == 1;
+  loaded = 0;
+  InitAngleMath();
+  RegisterUnitBehaviours();
+  fs::path folder = fs::temp_directory_path() / "dovrak-projectile-bench";
+  fs::remove_all(folder);
+  fs::create_directories(folder / "data" / "maps");
+  fs::current_path(folder);
+  MapDescription map;
+  map.name = "battle";
+  map.width = map.height = MAP_CELLS;
+  map.kinds = {{.key = '.', .terrainA = 6, .colourA = 0x2A46}};
+  map.paint.assign(MAP_CELLS * 10, std::string(MAP_CELLS * 10, '.'));
+  MapFileSet set;
+  std::string error;
+  if (!BuildMapFiles(map, &set, &error) || !WriteMapFileSet(folder.string(), set, &error)) return false;
+  LoadMapProject(set.projectPath.c_str());
+  InitMapGrids();
+  ClearResourceTable();
+  AddResourceRecord("Unused", -1);
+  gTank = AddResourceRecord("Tank", -1);
+  ResourceRecord& r = gResources[gTank];
+  r.type = RESOURCE_LAND;
+  r.graphicWord = 0x40000000u;
+  r.speed = 0.0f;
+  for (float& f : r.terrainFactors) f = 1.0f;
+  gShell = Projectile("Shell", RESOURCE_PROJECTILE, 4.0f);
+  gMissile = Projectile("Missile", RESOURCE_GUIDEDMISSILE, 3.0f);
+  gBullet = Projectile("Bullet", RESOURCE_SMALLBULLET, 5.0f);
+  loaded = 1;
+  return true;
+}
+
+int32_t AddTank(float x, float y, uint8_t side, int32_t weapon) {
+  int32_t slot = gObjectCount++;
+  ClearObjectSlot(slot);
+  PlacementRecord& p = gPlacements[slot];
+  ObjectRecord& o = gObjects[slot];
+  p.graphicWord = gResources[gTank].graphicWord;
+  p.x = x;
+  p.y = y;
+  p.side = side;
+  o.resourceIndex = gTank;
+  o.uniqueId = p.uniqueId = NextDynamicObjectId(0);
+  o.length = o.width = 8.0f;
+  o.target = o.replacedBy = o.engagedTarget = -1;
+  o.gridNext = -1;
+  o.primaryCommand = 1;
+  o.visibility = 100;
+  o.slotWeapon[ATTACK_GROUND_TO_GROUND] = weapon;
+  o.slotRange[ATTACK_GROUND_TO_GROUND] = 3000;
+  o.slotFlags[ATTACK_GROUND_TO_GROUND] = 1;
+  o.slotDamage[ATTACK_GROUND_TO_GROUND] = 10;
+  ComputeObjectBounds(slot);
+  return slot;
+}
+
+struct Tables {
+  std::vector<ObjectRecord> objects;
+  std::vector<PlacementRecord> placements;
+  int32_t count = 0;
+  void Save() {
+    objects.assign(gObjects, gObjects + OBJECT_SLOTS);
+    placements.assign(gPlacements, gPlacements + OBJECT_SLOTS);
+    count = gObjectCount;
+  }
+  void Restore() const {
+    std::memcpy(gObjects, objects.data(), sizeof gObjects);
+    std::memcpy(gPlacements, placements.data(), sizeof gPlacements);
+    gObjectCount = count;
+  }
+};
+
+// 100 tanks a side facing each other 1500 apart; each fires one shot of its
+// weapon (shells, missiles, bullets in turn) at the tank opposite.
+void BuildBattle(Tables* withShots, Tables* without) {
+  ClearObjectTables();
+  ResetShellState();
+  ResetWorldTick();
+  ClearQueuedCommands();
+  FillOrderListSteps(0x64);
+  gObjectCount = 1;
+  gLodgmentCount = 0;
+  gWorldRunning = 1;
+  std::vector<int32_t> west, east;
+  const int32_t weapons[3] = {gShell, gMissile, gBullet};
+  for (int32_t i = 0; i < SHOTS / 2; ++i) {
+    float y = static_cast<float>(400 + (i % 50) * 80);
+    float dx = static_cast<float>((i / 50) * 60);
+    west.push_back(AddTank(1000.0f - dx, y, SIDE_LOCAL, weapons[i % 3]));
+    east.push_back(AddTank(2500.0f + dx, y, SIDE_OTHER, weapons[(i + 1) % 3]));
+  }
+  RebuildObjectGrid();
+  without->Save();
+  for (int32_t i = 0; i < SHOTS / 2; ++i) {
+    for (auto [a, t] : {std::pair{west[i], east[i]}, std::pair{east[i], west[i]}}) {
+      gObjects[a].target = t;
+      ChooseWeaponForTarget(a);
+      FireWeapon(a);
+    }
+  }
+  RebuildObjectGrid();
+  withShots->Save();
+}
+
+void BM_TickWith200ProjectilesBesideWithout(benchmark::State& state) {
+  if (!LoadOnce()) {
+    state.SkipWithError("map not written");
+    return;
+  }
+  Tables withShots, without;
+  BuildBattle(&withShots, &without);
+  int32_t inFlight = withShots.count - without.count;
+  using Clock = std::chrono::steady_clock;
+  double projectNs = 0.0, baselineNs = 0.0;
+  int64_t rounds = 0;
+  for (auto _ : state) {
+    withShots.Restore();
+    auto t0 = Clock::now();
+    RunSimulationTick();
+    benchmark::ClobberMemory();
+    auto t1 = Clock::now();
+    without.Restore();
+    auto t2 = Clock::now();
+    RunSimulationTick();
+    benchmark::ClobberMemory();
+    auto t3 = Clock::now();
+    projectNs += std::chrono::duration<double, std::nano>(t1 - t0).count();
+    baselineNs += std::chrono::duration<double, std::nano>(t3 - t2).count();
+    ++rounds;
+  }
+  if (rounds == 0) return;
+  state.counters["shots_in_flight"] = inFlight;
+  state.counters["project_us"] = projectNs / rounds / 1000.0;
+  state.counters["baseline_us"] = baselineNs / rounds / 1000.0;
+  state.counters["ratio"] = baselineNs > 0.0 ? projectNs / baselineNs : 0.0;
+  state.counters["per_shot_us"] = (projectNs - baselineNs) / rounds / 1000.0 / (inFlight > 0 ? inFlight : 1);
+  state.SetLabel("tick with the shots / the same tick without");
+}
+BENCHMARK(BM_TickWith200ProjectilesBesideWithout)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
