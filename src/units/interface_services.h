@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "units/task_forces.h"  // PropagateGroupNumber
+#include "world/effects.h"       // ApplyDamage
 
 void LoadFormationIcons();
 void ClearAlertTicker();
@@ -20,6 +21,5 @@ void DrawScreenFlash();
 void ResetMapClickFlag(int32_t drawn);
 // 0 while both sides stand, 1 the enemy side is gone, 2 the own side is gone.
 int32_t CheckSideEliminated();
-void ApplyDamage(int32_t obj, int32_t damage, int32_t ignoreHeight, int32_t x, int32_t y);
 // The formation category of the selected group, 0 none.
 int32_t GetFormationCategory();

@@ -4,7 +4,7 @@
 const char* const kInterfaceServiceStandIns[] = {
     "LoadFormationIcons", "ClearAlertTicker",    "EraseAlertBox",        "DrawAlertTicker",
     "DrawScreenFlash",    "ResetMapClickFlag",    "CheckSideEliminated",
-    "ApplyDamage",        "GetFormationCategory",
+    "GetFormationCategory",
 };
 const int32_t kInterfaceServiceStandInCount = sizeof kInterfaceServiceStandIns / sizeof kInterfaceServiceStandIns[0];
 
@@ -17,8 +17,4 @@ void DrawAlertTicker(int32_t) {}
 void DrawScreenFlash() {}
 void ResetMapClickFlag(int32_t) {}
 int32_t CheckSideEliminated() { return gInterfaceServicesStandIn.eliminated; }
-void ApplyDamage(int32_t obj, int32_t, int32_t, int32_t, int32_t) {
-  ++gInterfaceServicesStandIn.damageCalls;
-  gInterfaceServicesStandIn.lastDamaged = obj;
-}
 int32_t GetFormationCategory() { return 0; }

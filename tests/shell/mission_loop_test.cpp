@@ -290,8 +290,7 @@ TEST(MissionStandIns, TheInterfaceStepsNotBuiltYet) {
             shell);
   const std::vector<std::string> units = {
       "LoadFormationIcons", "ClearAlertTicker",    "EraseAlertBox",        "DrawAlertTicker",
-      "DrawScreenFlash",    "ResetMapClickFlag",   "CheckSideEliminated",  "ApplyDamage",
-      "GetFormationCategory",
+      "DrawScreenFlash",    "ResetMapClickFlag",   "CheckSideEliminated",  "GetFormationCategory",
   };
   EXPECT_EQ(std::vector<std::string>(kInterfaceServiceStandIns, kInterfaceServiceStandIns + kInterfaceServiceStandInCount),
             units);
