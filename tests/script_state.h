@@ -34,7 +34,7 @@ inline void ResetScriptWorldValues() {
   gSideSupply[0] = gSideSupply[1] = 0;
   gMissionTickCounter = 0;
   gStartClock = 0;
-  gMissionEndRequest = 0;
+  gMissionOutcome = 0;
   gPopupMessagePending = 0;
   gMessagePanelState = PANEL_NONE;
   gPanelOwnerSlot = -1;

@@ -95,6 +95,9 @@ const std::vector<std::string> kFirstMissionTriggers = {
     "OBJECTIVETEXTEND",
     // Won when both enemy tanks are destroyed, in any order.
     "WIN_TRIGGER DESTROYED 201 202 0 0 1 0 0 0 0",
+    // Or by holding out: won 1800 frames in (group 1), so a short headless
+    // run can end the mission with a win.
+    "WIN_TRIGGER TIMER 1800 0 0 0 0 0 0 0 1",
     // Lost when side 1 has no BUILDING left: the headquarters is the first to go.
     "LOSE_TRIGGER ALSFORCES 5 1 0 0 0 0 0 0 0",
     // Scoring: the first enemy tank, worth 100 points.

@@ -13,7 +13,7 @@ int32_t gScriptOutcome = 0;
 int32_t gPsyopsCounts[PSYOPS_SIDES];
 int32_t gPsyopsSide = -1;
 int32_t gTriggerPollCounter = 0;
-int32_t gMissionEndRequest = 0;
+int32_t gMissionOutcome = 0;
 
 namespace {
 

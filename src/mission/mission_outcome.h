@@ -32,9 +32,19 @@ bool TakeScriptOutcome(bool win, int32_t group);
 // condition also becomes NOOP.
 void ResetTriggerGroup(bool win, int32_t group, bool disable);
 
-// A script's end request: 1 won, 2 lost, other values other endings. For the
-// program, reset by the mission loop.
-extern int32_t gMissionEndRequest;
+// How the running mission ended: 0 running, else one of MISSION_* below. The
+// scripts' EXIT_SCENERIO sets it, and so do the mission loop's elimination
+// test, the stand-down question and the save/load screen; any other value a
+// script leaves ends the mission without a result. Reset by the mission loop
+// at each mission start.
+constexpr int32_t MISSION_RUNNING = 0;
+constexpr int32_t MISSION_WON = 1;
+constexpr int32_t MISSION_LOST = 2;
+constexpr int32_t MISSION_STOOD_DOWN = 3;
+constexpr int32_t MISSION_WON_BY_ELIMINATION = 4;
+constexpr int32_t MISSION_LOST_BY_ELIMINATION = 5;
+constexpr int32_t MISSION_LOAD_GAME = 6;
+extern int32_t gMissionOutcome;
 
 // What the scripts ask of the outcome and the trigger tables.
 // The phase plan's current phase (gCurrentPhase).

@@ -89,7 +89,7 @@ int32_t RunVadaMissionCommand(VadaStep* s) {
   switch (s->code[s->pc]) {
     case VADA_TURN_MISSION_ON:
     case VADA_TURN_MISSION_ON_ONCE: return TurnMissionOn(s);
-    case VADA_EXIT_SCENERIO: gMissionEndRequest = Operand(s, 1); break;
+    case VADA_EXIT_SCENERIO: gMissionOutcome = Operand(s, 1); break;
     case VADA_CLEAR_WINSET: VadaResetTriggerGroup(true, Operand(s, 1), false); break;
     case VADA_CLEAR_LOSESET: VadaResetTriggerGroup(false, Operand(s, 1), false); break;
     case VADA_DISABLE_WINSET: VadaResetTriggerGroup(true, Operand(s, 1), true); break;

@@ -89,3 +89,15 @@ int32_t GetSentMessageCount();
 void ResetUnitStateCursor();
 // The name of the player with the lowest tick.
 const char* GetSlowestPlayerName();
+
+// The start of a network mission: every machine waits at the phase barrier,
+// then the slowest player's score sets gNetTickInterval (milliseconds a fast
+// machine waits between ticks, 0 none), the fastest machine becomes the
+// server and the silence timers start again.
+extern uint32_t gNetTickInterval;
+void WaitForPhase(int32_t phase);
+void FindSlowestPlayer();
+void ElectFastestServer();
+void ResetPlayerSilenceTimers();
+// Tells the other players that this player has won.
+void SendVictoryMessage();

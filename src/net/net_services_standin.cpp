@@ -72,3 +72,11 @@ void SendSupplyCounterMessage(int32_t, int32_t) {}
 int32_t GetSentMessageCount() { return gNetServicesStandIn.sent; }
 void ResetUnitStateCursor() {}
 const char* GetSlowestPlayerName() { return ""; }
+
+// Stand-ins: no barrier to wait at, every player as fast as this one.
+uint32_t gNetTickInterval = 0;
+void WaitForPhase(int32_t) {}
+void FindSlowestPlayer() { gNetTickInterval = 0; }
+void ElectFastestServer() {}
+void ResetPlayerSilenceTimers() {}
+void SendVictoryMessage() { ++gNetServicesStandIn.sent; }

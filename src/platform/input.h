@@ -118,6 +118,9 @@ void ClearPumpedFlag();
 int32_t WasPumped();
 
 void UpdateMouseState();
+// The pointer as the last window message left it (dispatches without an
+// input refresh move it; this frame's gMouseX and gMouseY stay).
+void GetLivePointer(int32_t* x, int32_t* y);
 void UpdateKeyTables();
 void ClearKeyTables();
 // Forgets every window-side and per-frame state (program start, tests).

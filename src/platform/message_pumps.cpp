@@ -60,6 +60,11 @@ void UpdateMouseState() {
   gMouseClicks = gMouseButtons & ~gPreviousButtons;
 }
 
+void GetLivePointer(int32_t* x, int32_t* y) {
+  *x = gWindowInput.rawX;
+  *y = gWindowInput.rawY;
+}
+
 void PumpMessages() {
   OsNoteFullPump();
   DispatchMessages();

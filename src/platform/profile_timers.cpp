@@ -20,6 +20,12 @@ constexpr int32_t REPORT_LINE_STEP = 8;
 
 ProfileClock gClock = nullptr;
 
+}  // namespace
+
+int32_t gProfileTimersOn = 1;
+
+namespace {
+
 uint32_t Now() { return gClock ? gClock() : OsGetTickCount(); }
 
 bool ValidSlot(int32_t slot) { return slot >= 0 && slot < PROFILE_TIMER_SLOTS; }
@@ -62,13 +68,13 @@ void SetTimerName(int32_t slot, const char* name) {
 }
 
 void StartTimer(int32_t slot, const char* name) {
-  if (!ValidSlot(slot)) return;
+  if (!ValidSlot(slot) || !gProfileTimersOn) return;
   SetTimerName(slot, name);
   gProfileTimers[slot].start = Now();
 }
 
 uint32_t StopTimer(int32_t slot) {
-  if (!ValidSlot(slot)) return 0;
+  if (!ValidSlot(slot) || !gProfileTimersOn) return 0;
   ProfileTimer& t = gProfileTimers[slot];
   t.start = Now() - t.start;  // wrap-safe
   t.value += t.start;

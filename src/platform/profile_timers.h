@@ -26,6 +26,11 @@ extern ProfileTimer gProfileTimers[PROFILE_TIMER_SLOTS];
 // The running screen-copy rate of the report (copies per second; 0 before the first).
 extern int32_t gBlitRate;
 
+// While 0, starting and stopping a timer does nothing (and reads no clock):
+// the game measures only under -T (start-up sets it from the option), tests
+// and benchmarks keep it on.
+extern int32_t gProfileTimersOn;
+
 void ResetProfileTimers();
 void InitProfileTimers();
 void SetTimerName(int32_t slot, const char* name);

@@ -51,6 +51,7 @@
 #include "shell/popups.h"
 #include "shell/settings.h"
 #include "shell/screens.h"
+#include "shell/mission_loop.h"
 #include "shell/pause_screen.h"
 #include "view/light_glows.h"
 #include "view/mini_map.h"
@@ -341,6 +342,7 @@ int32_t RunStartUp() {
   BuildCampaignMissionNames();
   MeasureCpuSpeed();
   InitProfileTimers();
+  gProfileTimersOn = gOptShowTimers != 0;  // measured only for the -T report
   ResetMouse();
   PumpMessages();
   TakeBackBufferAsTargets();

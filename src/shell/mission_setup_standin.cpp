@@ -17,3 +17,4 @@ void ReadPendingSaveGame() { ++gMissionSetupStandInCalls.saveGameReads; }
 void LoadSkirmishSides() { ++gMissionSetupStandInCalls.skirmishSideLoads; }
 
 int32_t gChosenSaveMission = 0;
+void ReadSaveGame(int32_t) { ++gMissionSetupStandInCalls.saveGameReads; }

@@ -5,7 +5,9 @@
 #pragma once
 #include <cstdint>
 
-void ShowPauseScreen(int32_t mode);
+// One frame of the pause screen over the mission; nonzero when the player
+// resumes.
+int32_t ShowPauseScreen(int32_t mode);
 void FreeHintLines();
 void FreeHintText();
 

@@ -4,6 +4,6 @@ int32_t gHintCount;
 int32_t gHintIndex;
 int32_t gPauseFrameCounter;
 
-void ShowPauseScreen(int32_t) {}
+int32_t ShowPauseScreen(int32_t) { return 0; }
 void FreeHintLines() {}
 void FreeHintText() {}

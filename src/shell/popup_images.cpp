@@ -141,7 +141,10 @@ void WaitForKeysReleased(const int32_t* keys) {
     bool held = false;
     for (const int32_t* k = keys; *k; ++k) held = held || IsKeyDown(*k);
     if (!held) return;
+    // Presenting keeps the frames coming while a key stays down (a headless
+    // run's watchdog and frame limit count presents).
     PumpMessages();
+    PresentFrame();
     OsSleep(10);
   }
 }

@@ -87,8 +87,9 @@ extern int32_t gPanelNoOk;  // no OK button and no OK click
 
 // The number of ShowPopupMessage calls so far (tests of the scripts count them).
 extern int32_t gPopupsShown;
-// Test hook: while set, ShowPopupMessage, ShowMessagePanel and ChooseActionBox
-// only call it (kind "popup", "panel" or "action-box", and the text) and
+// Test hook: while set, ShowPopupMessage, ShowMessagePanel, ChooseActionBox and
+// ShowMissionResultPopup only call it (kind "popup", "panel", "action-box" or
+// "result-popup", and the text or the outcome number) and
 // return at once: gPopupMode stays as it was, the two-answer box answers its
 // expected answer (1 when any will do).
 using PopupHook = void (*)(const char* kind, const char* text);

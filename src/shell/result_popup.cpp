@@ -15,6 +15,8 @@
 #include "shell/screen_rects.h"
 #include "os/os_clock.h"
 
+#include <cstdio>
+
 namespace {
 
 enum ResultImage : int32_t { WON, LOST, BUTTON, BUTTON_LIT, OK, OK_LIT, WON_OTHER, RESULT_IMAGE_COUNT };
@@ -30,6 +32,12 @@ bool ClosingKeyPressed() {
 }  // namespace
 
 int32_t ShowMissionResultPopup(int32_t outcome) {
+  if (gPopupHook) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", outcome);
+    gPopupHook("result-popup", text);
+    return 1;
+  }
   ImageRecord images[RESULT_IMAGE_COUNT] = {};
   ImageRecord saved;
   PauseStreams();

@@ -1,8 +1,9 @@
 // The screens the main flow runs (page scripts, the mission loop, skirmish
 // and network starts, the tools) and the mission loading road. The page
 // engine is shell/page_*.cpp; the others are stand-ins until their owners
-// land (shell/screens_standin.cpp): the mission runs the world tick and draws the mission view until the
-// program quits. The test hook is in shell/screens_standin.h.
+// land (shell/screens_standin.cpp): the screens over a mission (options, save
+// and load, the debriefing) return at once. The test hook is in
+// shell/screens_standin.h. The mission loop itself is shell/mission_loop.h.
 #pragma once
 #include <cstdint>
 
@@ -13,7 +14,8 @@
 void RunOptionsScreen();
 // The save and load screen: the save game chosen to load + 2, else 0 or 1.
 int32_t RunSaveLoadScreen();
-int32_t RunMission();
+// How the mission ended: 0 lost, 1 won, 2 stood down.
+void RunDebriefing(int32_t result);
 int32_t StartNetworkGame(int32_t host);  // 1 on success
 void RunModelViewer();
 void RunVagUtility();

@@ -36,8 +36,8 @@
 #include "world/world_tick.h"
 
 const char* const kScreenStandIns[] = {
-    "RunOptionsScreen",     "RunSaveLoadScreen",
-    "RunMission",           "StartNetworkGame",    "RunModelViewer",
+    "RunOptionsScreen",  "RunSaveLoadScreen",    "RunDebriefing",
+    "StartNetworkGame",  "RunModelViewer",
     "RunVagUtility",     "RunEditorMenuStub",    "RunResourceCheckTool", "RunPhasePlanScreen",
     "LoadMissionTriggersAndHeader", "LoadMission", "LoadMissionHeaderAndClearMap",
 };
@@ -60,55 +60,7 @@ bool CallHook(const char* screen, int32_t value) {
   return CallHook(screen, text);
 }
 
-// The mission frame's drawing: the map view at the camera, then presentation.
-void ShowMissionFrame() {
-  if (gCameraZoom > 0.0f) ClampCameraToMap(&gCameraX, &gCameraY, gCameraZoom);
-  DrawMissionView(gMapViewLeft, gMapViewTop, gMapViewWidth, gMapViewHeight);
-  PresentFrame();
-}
-
 }  // namespace
-
-// Runs the world tick every 50 ms until the program quits; Escape asks
-// whether to leave the program.
-int32_t RunMission() {
-  if (CallHook("RunMission", gCurrentMission)) return gStandInMissionOutcome;
-  OsSetLoopName("mission");
-  // Mission start: the map's lodgments and the mission's own objects, the
-  // grids, the tuning file.
-  StartMissionObjects();
-  RebuildObjectGrid();
-  ApplyResourceTuningFile();
-  FillOrderListSteps(100);  // every list finished: all free for the first orders
-  LoadMissionViewArt();
-  LoadClockImages();
-  LoadRecordButtons();
-  ResetWorldTick();
-  gWorldRunning = 1;
-  uint32_t lastTick = OsGetTickCount();
-  for (uint32_t frame = 0;; ++frame) {
-    gPaused = gGamePaused != 0;  // the simulation's pause follows the player's at each frame
-    PumpMessages();
-    IssueInputFileOrders();
-    UpdateSounds();
-    uint32_t now = OsGetTickCount();
-    if (IsWorldTickDue(now, lastTick)) {
-      lastTick = now;
-      if (!gPaused) {
-        if (gStartClock > 0) --gStartClock;
-        ++gMissionTickCounter;
-      }
-      RunGameFrameTicks();
-      DumpStateAfterTicks();
-      ++gWorldTickCount;
-      if (gTickCount % 100 == 0) TraceEvent("world-ticks %d", gTickCount);
-    }
-    StepAllObjectMotion();
-    if (WasKeyPressed(VK_ESCAPE) && AskYesNo("Exit Program?")) QuitProgram();
-    ShowMissionFrame();
-    if (frame >= 2) ShowPendingPopupMessage();
-  }
-}
 
 // The screens over a mission return at once.
 void RunOptionsScreen() { CallHook("RunOptionsScreen", ""); }
@@ -116,6 +68,8 @@ int32_t RunSaveLoadScreen() {
   if (CallHook("RunSaveLoadScreen", "")) return gStandInMissionOutcome;
   return 0;
 }
+
+void RunDebriefing(int32_t result) { CallHook("RunDebriefing", result); }
 
 int32_t StartNetworkGame(int32_t host) {
   if (CallHook("StartNetworkGame", host)) return gStandInMissionOutcome == 1;

@@ -7,8 +7,8 @@ extern const char* const kScreenStandIns[];
 extern const int32_t kScreenStandInCount;
 
 // screen is a name of kScreenStandIns; argument the page name or the mission
-// number as text. RunMission and RunSaveLoadScreen answer from what the hook
-// left in gStandInMissionOutcome.
+// number as text. RunSaveLoadScreen and StartNetworkGame answer from what the
+// hook left in gStandInMissionOutcome.
 using StandInHook = void (*)(const char* screen, const char* argument);
 extern StandInHook gStandInHook;
 extern int32_t gStandInMissionOutcome;

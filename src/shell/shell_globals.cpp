@@ -29,7 +29,6 @@ int32_t gGamePaused;
 int32_t gPauseShown;
 int32_t gEliminationFrames;
 int32_t gSelectionListShown;
-uint32_t gWorldTickCount;
 
 int32_t gPageEscapeDisabled;
 int32_t gPageLeftWithEscape;

@@ -40,7 +40,6 @@ extern int32_t gGamePaused;
 extern int32_t gPauseShown;
 extern int32_t gEliminationFrames;
 extern int32_t gSelectionListShown;
-extern uint32_t gWorldTickCount;      // ticks run by the mission-loop stand-in
 
 // The page engine's Escape switch (DISABLE_E / ENABLE_E) and whether the last
 // page was left with Escape.

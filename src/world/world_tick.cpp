@@ -17,6 +17,9 @@
 #include "world/unit_groups.h"
 #include "world/world_trace.h"
 
+uint32_t gSlowFrameCounter = 0;
+int32_t gFrameDrawn = 1;
+int32_t gImpactFade = 0;
 int32_t gTickCount;
 int32_t gMissionTickCounter;
 uint32_t gWorldRunning;

@@ -22,7 +22,14 @@ extern int32_t gFogRevealPhase;
 extern int32_t gTargetScanPhase;
 extern int32_t gManoeuvreOverride;
 extern int32_t gProfiledBehaviour;
-extern int32_t gTickWaitCalls;  // network barrier: calls spent waiting
+extern int32_t gTickWaitCalls;
+// Written by the mission loop each frame, read by the units' effects: 10
+// after a frame longer than 125 ms, then one less per frame (smoke puffs and
+// some impact work are skipped while nonzero); whether this frame is drawn;
+// the impact fade, raised by impacts and lowered by 5 per drawn frame.
+extern uint32_t gSlowFrameCounter;
+extern int32_t gFrameDrawn;
+extern int32_t gImpactFade;  // network barrier: calls spent waiting
 // Per side 1 and 2, at [side - 1].
 extern int32_t gPowerProduced[2];
 extern int32_t gPowerConsumed[2];

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # -M1 plays the mission of files 00 at once, without menus: the sample map
 # project is loaded, the trigger file's start popup is shown and closed with
-# Enter, and the world ticks until Escape and Y end the program.
+# Enter, and the world ticks until Escape asks whether to stand down, Escape
+# answers No, and Y answers the exit question.
 set -euo pipefail
 . "$(dirname "$0")/expect_trace.bash"
 build=$1
@@ -13,8 +14,10 @@ cat > "$work/input.txt" <<'IN'
 102 key-up 13
 500 key-down 27
 502 key-up 27
-510 key-down 89
-512 key-up 89
+506 key-down 27
+508 key-up 27
+514 key-down 89
+516 key-up 89
 IN
 cd "$work/sample"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy DOVRAK_CLOCK=virtual DOVRAK_MAX_FRAMES=2000

@@ -63,10 +63,12 @@ for line in open(dump):
 def near_object(c, r):
     return any(abs(x - (c * 32 + 16)) < 56 and abs(y - (r * 32 + 16)) < 56 for _, x, y in objects.values())
 # Every whole tile in the view is one of the map's tiles, but where an object
-# stands and the two (one above the other) that the pointer, in the middle of
-# the screen, lies over.
+# stands, the two (one above the other) that the pointer, in the middle of
+# the screen, lies over, and the two under the mission clock's text at the
+# bottom right (x 734, y 590).
+clock = {(22, 17), (23, 17)}
 wrong = [(c, r) for r in range(18) for c in range(25)
-         if not near_object(c, r) and block(c * 32, 18 + r * 32) not in known]
+         if not near_object(c, r) and (c, r) not in clock and block(c * 32, 18 + r * 32) not in known]
 assert len(wrong) <= 2 and all(c == wrong[0][0] for c, r in wrong), 'tiles that are none of the map\'s: %s' % wrong
 # Each tank is drawn as its model where it stands: many pixels around its
 # place are none of the land tile's, in several colours (hull, tracks, turret).

@@ -140,7 +140,7 @@ TEST_F(SampleMissionRoad, LoadsInOrderWithSidesIdsScriptsAndTuning) {
   // The tuning file's values reached the resource and its live objects.
   EXPECT_EQ(gResources[FindResourceByName("US_Tank")].ordnanceDamage[0], 120);
   EXPECT_EQ(gObjects[alpha].slotDamage[0], 120);
-  EXPECT_EQ(gWinTriggerCount, 1);
+  EXPECT_EQ(gWinTriggerCount, 2);  // the target group, or holding out
   EXPECT_EQ(gMissionLodgmentsPlaced, 1);
   EXPECT_EQ(gReuseFreeSlots, 1u);
 }

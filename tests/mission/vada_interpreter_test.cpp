@@ -376,7 +376,7 @@ TEST_F(VadaRun, MissionStateCommands) {
   // DELETE_OBJECT kills: the object ends on side 3 and the tick frees it.
   EXPECT_EQ(gPlacements[other].side, SIDE_NEUTRAL);
   EXPECT_EQ(gObjects[other].behaviourHandler, HANDLER_END);
-  EXPECT_EQ(gMissionEndRequest, 2);
+  EXPECT_EQ(gMissionOutcome, 2);
 }
 
 TEST_F(VadaRun, TurnMissionOnStartsAScriptOnAnotherObject) {

@@ -5,11 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "mission/mission_loading.h"
 #include "mission/skirmish_setup.h"
 #include "net/net_services.h"
 #include "platform/command_line.h"
 #include "platform/cpu_speed.h"
 #include "shell/main_flow.h"
+#include "shell/mission_loop.h"
 #include "shell/popups.h"
 #include "shell/settings.h"
 #include "shell/shell_globals.h"
@@ -49,6 +51,12 @@ void RecordScreen(const char* screen, const char* argument) {
   }
 }
 
+// The mission loop as the main flow sees it: called, and answering -2 or what
+// the test set.
+int32_t RecordMission() {
+  RecordScreen("RunMission", std::to_string(gCurrentMission).c_str());
+  return gStandInMissionOutcome;
+}
 void RecordPage(const char* name) { RecordScreen("RunPageScript", name); }
 
 class MainFlowTest : public ShellTest {
@@ -68,11 +76,13 @@ class MainFlowTest : public ShellTest {
     gCalls.clear();
     gActions.clear();
     gStandInHook = RecordScreen;
+    gMissionLoopHook = RecordMission;
     gPageRunHook = RecordPage;
     gStandInMissionOutcome = -2;
   }
   void TearDown() override {
     gStandInHook = nullptr;
+    gMissionLoopHook = nullptr;
     gPageRunHook = nullptr;
     gMissionNumber = 0;
     gNetHost = 0;
@@ -190,8 +200,8 @@ TEST_F(MainFlowTest, CampaignPlaceholders) {
 
 TEST(ScreenStandIns, TheScreensNotBuiltYet) {
   const std::vector<std::string> expected = {
-      "RunOptionsScreen",  "RunSaveLoadScreen",
-      "RunMission",        "StartNetworkGame",     "RunModelViewer",
+      "RunOptionsScreen",  "RunSaveLoadScreen",    "RunDebriefing",
+      "StartNetworkGame",  "RunModelViewer",
       "RunVagUtility",     "RunEditorMenuStub", "RunResourceCheckTool", "RunPhasePlanScreen",
       "LoadMissionTriggersAndHeader", "LoadMission", "LoadMissionHeaderAndClearMap"};
   std::vector<std::string> listed(kScreenStandIns, kScreenStandIns + kScreenStandInCount);

@@ -1,0 +1,137 @@
+// One whole mission frame of the first sample mission at 1024 x 768 with
+// software rendering (the frame start, the timing step with its world tick,
+// the camera, the drawing, the interface, the present and the music), beside
+// a copy of the 1024 x 768 frame. The game's profiling timers, read on a
+// microsecond clock, give each drawing step's share of the frame: the tile map
+// (timer 6), the object passes (16 models, 17 pictures, 18 animations, 19 base
+// objects), the fog (12), the interface with the gauges and the panel (5) and
+// the present (31).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "bench_pair.h"
+#include "mission/mission_header.h"
+#include "mission/mission_loading.h"
+#include "os/os_display.h"
+#include "os/os_events.h"
+#include "platform/angles.h"
+#include "platform/command_line.h"
+#include "platform/display.h"
+#include "platform/fonts.h"
+#include "platform/input.h"
+#include "platform/memory.h"
+#include "platform/profile_timers.h"
+#include "platform/sound_cues.h"
+#include "sample_data.h"
+#include "shell/mission_frame.h"
+#include "shell/mission_loop.h"
+#include "shell/popups.h"
+#include "shell/settings.h"
+#include "units/unit_behaviours.h"
+#include "world/map_files.h"
+#include "world/map_store.h"
+#include "world/object_grid.h"
+#include "world/tile_store.h"
+#include "os/os_clock.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+uint32_t Microseconds() {
+  using namespace std::chrono;
+  return static_cast<uint32_t>(duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+struct Share {
+  int32_t slot;
+  const char* name;
+};
+const Share kShares[] = {
+    {6, "tile_map"},         {16, "models"}, {17, "pictures"},  {18, "animations"},
+    {19, "base_objects"},    {12, "fog"},    {5, "interface"},  {31, "present"},
+};
+
+void BM_MissionFrameAt1024BesideFrameCopy(benchmark::State& state) {
+  fs::path folder = fs::temp_directory_path() / "dovrak-mission-frame-bench";
+  fs::remove_all(folder);
+  std::string error;
+  if (!WriteSampleData(folder.string(), &error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  fs::path previous = fs::current_path();
+  fs::current_path(folder);
+  OsForceNullDisplay(true);
+  OsSetFocusForTest(1);
+  gAppActive = 1;
+  gOptWindowed = 0;
+  InitAngleMath();
+  RegisterUnitBehaviours();
+  LoadSoundCues();
+  LoadFont(0, "data\\fonts\\font10.tga");
+  SetDefaultSettings();
+  gSettings.options.resolution = RESOLUTION_1024;
+  gCurrentMission = 0;
+  LoadMissionTriggersAndHeader(0);
+  LoadMission(0);
+  FreeTileTables();
+  AllocateTileTables();
+  if (gMapProjectName[0]) LoadMapProject(gMapProjectName);
+  SetAllocTag(ALLOC_TAG_GAME);
+  InitMapGrids();
+  MissionLoopState s;
+  SetUpMission(&s);
+  gPopupMessagePending = 0;  // no modal start popup in the measured frames
+  if (gScreenWidth != 1024 || gScreenHeight != 768) {
+    state.SkipWithError("no 1024 x 768 mode");
+    return;
+  }
+  gProfileTimersOn = 1;
+  SetProfileClock(Microseconds);
+  auto frame = [&s] {
+    s.skipCount = 0;  // every measured frame is drawn
+    RunFrameStart(&s);
+    RunMissionTiming(&s, OsGetTickCount());
+    RunFrameBody(&s);
+    StepMissionMusic(&s);
+    PumpMessages();
+  };
+  for (int32_t i = 0; i < 4; ++i) frame();  // past the first frames' special cases
+  for (const Share& share : kShares) ResetTimer(share.slot);
+  double sums[sizeof kShares / sizeof kShares[0]] = {};
+  std::vector<uint16_t> copy(1024 * 768);
+  int64_t frames = 0;
+  double frameUs = 0.0;
+  RunBesideBaseline(
+      state,
+      [&] {
+        const uint32_t t0 = Microseconds();
+        frame();
+        frameUs += Microseconds() - t0;
+        for (size_t k = 0; k < sizeof kShares / sizeof kShares[0]; ++k) {
+          sums[k] += gProfileTimers[kShares[k].slot].value;
+          ResetTimer(kShares[k].slot);
+        }
+        ++frames;
+      },
+      [&] {
+        std::memcpy(copy.data(), gBackBuffer, copy.size() * 2);
+        benchmark::DoNotOptimize(copy.data());
+      });
+  if (frames > 0 && frameUs > 0.0)
+    for (size_t k = 0; k < sizeof kShares / sizeof kShares[0]; ++k)
+      state.counters[std::string("share_") + kShares[k].name] = sums[k] / frameUs;
+  SetProfileClock(nullptr);
+  TearDownMission();
+  fs::current_path(previous);
+  fs::remove_all(folder);
+}
+BENCHMARK(BM_MissionFrameAt1024BesideFrameCopy)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

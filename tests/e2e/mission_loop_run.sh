@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# The mission loop on the virtual clock, four runs of the sample mission:
+# - camera (-M1): the right arrow held for four frames moves the view by the
+#   speeds 4, 8, 12, 16 and then 8 as it decays; the pointer at the right edge
+#   moves it 32 a frame. Every frame is captured and the river's column (map
+#   column 12) is followed across them.
+# - debug (-M1 -T1): the world ticks once a frame, so it is far ahead of the
+#   camera run's 50 ms ticks after as many frames.
+# - win (-M1): the mission is won by holding out (the trigger file's timer);
+#   with -M there is no popup and no debriefing (the outcome table of the unit
+#   tests shows the popup), the mission is torn down and the main flow starts
+#   it again.
+# - held key: Enter held down from the start popup on; the popup keeps waiting
+#   for its release and presenting, so the frame limit ends the run normally.
+set -euo pipefail
+. "$(dirname "$0")/expect_trace.bash"
+build=$(cd "$1" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+"$build/dovrak-mkdata" "$work/sample"
+cd "$work/sample"
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy DOVRAK_CLOCK=virtual DOVRAK_CPU_SCORE=500 DOVRAK_SEED=13
+run() {  # name, frames, input, game options...
+  local name=$1 frames=$2 input=$3
+  shift 3
+  printf '%s' "$input" > "$work/$name.in"
+  set +e
+  DOVRAK_MAX_FRAMES=$frames DOVRAK_INPUT="$work/$name.in" DOVRAK_TRACE="$work/$name.txt" \
+    DOVRAK_CONFIG_DIR="$work/config-$name" "$build/dovrak" "$@"
+  local rc=$?
+  set -e
+  [ $rc -eq 0 ] || { echo "$name: exit code $rc, expected 0"; cat "$work/$name.txt"; exit 1; }
+}
+
+mkdir "$work/frames"
+DOVRAK_CAPTURE="$work/frames" DOVRAK_CAPTURE_EVERY=1 run camera 320 \
+  $'100 key-down 13\n102 key-up 13\n200 key-down 39\n204 key-up 39\n300 move 799 300\n304 move 400 300\n' -G -M1
+python3 - "$work/frames" <<'PY'
+import glob, struct, sys
+def load(p):
+    d = open(p, 'rb').read()
+    w, h = struct.unpack_from('<HH', d, 12)
+    return w, struct.unpack_from('<%dH' % (w * h), d, 18)
+files = sorted(glob.glob(sys.argv[1] + '/frame-*.tga'))
+w, first = load(files[150])
+river = first[100 * w + 390] & 0x7FFF  # the river tile of map column 12, at x 384..415
+def river_x(px):
+    for x in range(800):
+        if all(px[(100 + 40 * k) * w + x] & 0x7FFF == river for k in range(8)):
+            return x
+    return None
+xs = []
+for f in files[150:]:
+    x = river_x(load(f)[1])
+    if not xs or xs[-1] != x:
+        xs.append(x)
+assert None not in xs, xs
+moves = [a - b for a, b in zip(xs, xs[1:])]
+assert moves == [4, 8, 12, 16, 8, 32, 32, 32, 32], 'river at %s' % xs
+PY
+rm -rf "$work/frames"
+
+run debug 320 $'100 key-down 13\n102 key-up 13\n' -G -M1 -T1
+grep -qx 'world-ticks 100' "$work/camera.txt"
+if grep -qx 'world-ticks 200' "$work/camera.txt"; then echo "the 50 ms ticks ran ahead"; exit 1; fi
+grep -qx 'world-ticks 200' "$work/debug.txt" || { echo "-T did not tick once a frame"; cat "$work/debug.txt"; exit 1; }
+
+run win 2600 $'100 key-down 13\n102 key-up 13\n' -G -M1
+t="$work/win.txt"
+grep -A2 -x 'mission-outcome 0 1' "$t" | head -n 3 > "$work/ending.txt"
+printf 'mission-outcome 0 1\nmission-teardown 0\nmission-end 0 -2\n' | diff - "$work/ending.txt"
+[ "$(grep -c '^mission-start 0$' "$t")" -eq 2 ] || { echo "the main flow did not start the mission again"; cat "$t"; exit 1; }
+
+run held 300 $'50 key-down 13\n' -G -M1
+[ "$(tail -n 1 "$work/held.txt")" = "quit 0" ] || { cat "$work/held.txt"; exit 1; }
+
+grep -v '^world-ticks' "$work/win.txt" > "$work/win-events.txt"
+expect_trace "$work" "$work/camera.txt" "$work/win-events.txt" "$work/held.txt"
+echo ok
