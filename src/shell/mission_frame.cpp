@@ -34,11 +34,13 @@
 #include "shell/popups.h"
 #include "shell/settings.h"
 #include "shell/shell_globals.h"
+#include "units/animation_rows.h"
 #include "units/attack_music.h"
 #include "units/interface_services.h"
 #include "units/unit_contact.h"
 #include "units/unit_services.h"
 #include "units/unit_speech.h"
+#include "view/alert_ticker.h"
 #include "view/fog_drawing.h"
 #include "view/light_glows.h"
 #include "view/mini_map.h"
@@ -583,7 +585,7 @@ void FinishFrame(MissionLoopState* s) {
     NoteFrameStep("message-panel");
     ShowMessagePanel(nullptr, 1);
   } else if (!Paused()) {
-    DrawAlertTicker(1);
+    DrawAlertTicker(gTickRanThisFrame);
   }
   StopTimer(5);
   StopTimer(26);
@@ -633,7 +635,7 @@ void RunFrameBody(MissionLoopState* s) {
   StepCameraZoom(*s);
   ScrollByEdges();
   Pump();
-  EraseAlertBox(1);
+  EraseAlertBox();
   AddTopMenuHotRects();
   ScrollByArrows(s);
   if (gMessagePanelState != PANEL_NONE) RegisterPopupHotRect();

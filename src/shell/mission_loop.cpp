@@ -43,6 +43,7 @@
 #include "shell/screens.h"
 #include "shell/settings.h"
 #include "shell/shell_globals.h"
+#include "units/animation_rows.h"
 #include "units/interface_services.h"
 #include "units/state_dump.h"
 #include "units/unit_contact.h"
@@ -52,6 +53,7 @@
 #include "view/mini_map.h"
 #include "view/tile_map.h"
 #include "view/view_art.h"
+#include "world/alerts.h"
 #include "world/ambience.h"
 #include "world/deliveries.h"
 #include "world/map_store.h"
@@ -252,6 +254,7 @@ bool RunMissionTiming(MissionLoopState* s, uint32_t now) {
   bool due;
   if (elapsed >= static_cast<uint32_t>(SIM_TICK_MS)) due = gNetMode == 0 || now - gLastNetTick >= gNetTickInterval;
   else due = gOptShowTimers != 0 && gNetMode == 0;  // debug mode: one tick per frame
+  gTickRanThisFrame = due ? 1 : 0;  // the faster animation rows and the alert ticker count ticks
   if (due) {
     s->lastTick = now;
     gLastNetTick = now;

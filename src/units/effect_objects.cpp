@@ -23,7 +23,6 @@ int32_t gAnimationStep = 1;
 int32_t gSmokeDetail = 1;
 int32_t gScreenShake;
 int32_t gScreenFlash;
-int32_t gSlowFrameCounter;
 
 namespace {
 

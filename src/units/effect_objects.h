@@ -14,7 +14,6 @@ extern int32_t gAnimationStep;
 extern int32_t gSmokeDetail;      // burning smoke on (copy of the smoke option)
 extern int32_t gScreenShake;      // strength of the view's shake, set by explosions seen on the ground
 extern int32_t gScreenFlash;      // strength of the white flash of a nuclear blast
-extern int32_t gSlowFrameCounter; // nonzero while the mission loop runs slow: fewer explosions are made
 
 // Objects at or above this count make craters fade even in view.
 constexpr int32_t CROWDED_OBJECT_COUNT = 1548;

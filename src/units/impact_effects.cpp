@@ -18,6 +18,7 @@
 #include "world/target_finding.h"
 #include "world/terrain_query.h"
 #include "world/unit_queries.h"
+#include "world/world_tick.h"  // gSlowFrameCounter
 
 namespace {
 

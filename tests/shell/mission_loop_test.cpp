@@ -289,8 +289,7 @@ TEST(MissionStandIns, TheInterfaceStepsNotBuiltYet) {
   EXPECT_EQ(std::vector<std::string>(kMissionInterfaceStandIns, kMissionInterfaceStandIns + kMissionInterfaceStandInCount),
             shell);
   const std::vector<std::string> units = {
-      "LoadFormationIcons", "ClearAlertTicker",    "EraseAlertBox",        "DrawAlertTicker",
-      "DrawScreenFlash",    "ResetMapClickFlag",   "CheckSideEliminated",  "GetFormationCategory",
+      "LoadFormationIcons", "DrawScreenFlash", "ResetMapClickFlag", "CheckSideEliminated", "GetFormationCategory",
   };
   EXPECT_EQ(std::vector<std::string>(kInterfaceServiceStandIns, kInterfaceServiceStandIns + kInterfaceServiceStandInCount),
             units);
