@@ -70,9 +70,10 @@ const SampleResource kSampleResources[] = {
     {"ILA_Headquarters", "BUILDING", 0, {"SHIELD 40 2"}, "headquarters", 1},
     // The shots the units fire (ORDINANCE name, capability bits 1 ground 2 air,
     // damage, sound cue 9 gunfire / 10 tank gun / 37 missile, range, cost, slot).
-    {"Tank_Shell", "PROJECTILE", 0, {"SPEED 4.0", "LIGHT 255 200 120 24 0 3"}, nullptr, 0},
-    {"MG_Bullet", "SMALLBULLET", 0, {"SPEED 9.0"}, nullptr, 0},
-    {"AT_Missile", "GUIDEDMISSILE", 0, {"SPEED 3.0", "LIGHT 255 160 64 20 0 1"}, nullptr, 0},
+    // A shot's own ORDINANCE names the explosion it leaves and its blast radius.
+    {"Tank_Shell", "PROJECTILE", 0, {"SPEED 4.0", "LIGHT 255 200 120 24 0 3", "ORDINANCE GrndBomb 1 0 10 24 0 0"}, nullptr, 0},
+    {"MG_Bullet", "SMALLBULLET", 0, {"SPEED 9.0", "ORDINANCE Frag2 1 0 9 8 0 0"}, nullptr, 0},
+    {"AT_Missile", "GUIDEDMISSILE", 0, {"SPEED 3.0", "LIGHT 255 160 64 20 0 1", "ORDINANCE Bomb 1 0 37 32 0 0"}, nullptr, 0},
     {"US_Tank", "LAND", 0,
      {"SPEED 1.5", "OCEAN 0.0", "HARD_DIRT 1.0", "ORDINANCE Tank_Shell 1 30 10 360 2 0",
       "ORDINANCE MG_Bullet 1 8 9 240 0 4"},

@@ -112,13 +112,16 @@ std::vector<TuningSpec> SampleTuning() {
   tank.name = "US_Tank";
   tank.counterUnit = "ILA_Tank";
   tank.counterValue = 2;
-  tank.shield0 = 30;
+  tank.shield0 = 90;  // 100 points: two of the enemy gun's hits, one of ours
   tank.shield1 = 2;
-  tank.ordnanceDamage[0] = 120;
+  // The file sets every slot's damage: the gun serves the first four attack
+  // cases, the machine gun the fifth (infantry).
+  for (int32_t k = 0; k < 4; ++k) tank.ordnanceDamage[k] = 50;
+  tank.ordnanceDamage[4] = 8;
   TuningSpec enemy = tank;
   enemy.name = "ILA_Tank";
   enemy.counterUnit = "US_Tank";
-  enemy.ordnanceDamage[0] = 100;
+  for (int32_t k = 0; k < 4; ++k) enemy.ordnanceDamage[k] = 25;
   return {tank, enemy};
 }
 

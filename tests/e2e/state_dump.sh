@@ -27,7 +27,7 @@ cmp -s "$d" "$work/dump2.txt" || { echo "two runs differ:"; diff "$d" "$work/dum
 awk 'NF != 12 { print "line " NR " has " NF " fields: " $0; bad = 1 } END { exit bad }' "$d"
 # Dumps at ticks 100, 200, ... and one at exit; every object of a dump has its tick.
 [ "$(awk '$1 == 100' "$d" | wc -l)" -gt 5 ] || { echo "no dump at tick 100"; head "$d"; exit 1; }
-grep -q '^[0-9]* 5 101 US_Tank 1 [0-9-]* [0-9-]* 0 [0-9-]* 40 ' "$d" || { echo "slot 5 is not the first US_Tank:"; head "$d"; exit 1; }
+grep -q '^[0-9]* 5 101 US_Tank 1 [0-9-]* [0-9-]* 0 [0-9-]* 100 ' "$d" || { echo "slot 5 is not the first US_Tank:"; head "$d"; exit 1; }
 last=$(tail -n 1 "$d" | cut -d' ' -f1)
 [ "$(awk -v t="$last" '$1 == t' "$d" | wc -l)" -eq "$(awk '$1 == 100' "$d" | wc -l)" ] || { echo "exit dump incomplete"; exit 1; }
 # The order: through IssueOrder, the tank carries the move order (code 3) from then on.

@@ -138,8 +138,11 @@ TEST_F(SampleMissionRoad, LoadsInOrderWithSidesIdsScriptsAndTuning) {
   EXPECT_NE(gObjects[us].uniqueId, 0u);
 
   // The tuning file's values reached the resource and its live objects.
-  EXPECT_EQ(gResources[FindResourceByName("US_Tank")].ordnanceDamage[0], 120);
-  EXPECT_EQ(gObjects[alpha].slotDamage[0], 120);
+  // Every slot: the ground-to-ground case fires slot 3, the machine gun slot 4.
+  EXPECT_EQ(gResources[FindResourceByName("US_Tank")].ordnanceDamage[0], 50);
+  EXPECT_EQ(gObjects[alpha].slotDamage[3], 50);
+  EXPECT_EQ(gObjects[alpha].slotDamage[4], 8);
+  EXPECT_EQ(gObjects[alpha].pointsPerStage, 100);
   EXPECT_EQ(gWinTriggerCount, 2);  // the target group, or holding out
   EXPECT_EQ(gMissionLodgmentsPlaced, 1);
   EXPECT_EQ(gReuseFreeSlots, 1u);
