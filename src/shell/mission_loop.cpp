@@ -301,12 +301,6 @@ void DispatchMissionOutcome(int32_t t) {
       debriefed = true;
       break;
     case MISSION_LOST:
-      if (campaign) ++gSettings.endedWithoutVictory[mission];
-      if (single) ShowMissionResultPopup(0);
-      LeaveMissionScreen();
-      RunDebriefing(0);
-      debriefed = true;
-      break;
     case MISSION_STOOD_DOWN:
       if (campaign) ++gSettings.endedWithoutVictory[mission];
       LeaveMissionScreen();

@@ -68,19 +68,6 @@ void TakeTarget(PageElement* e, const char* target) {
   e->target[n] = 0;
 }
 
-PageElement* NextSlot() {
-  if (gPageElementCount >= PAGE_ELEMENT_LIMIT) {
-    RefusePageLine("more than %d elements", PAGE_ELEMENT_LIMIT);
-    return nullptr;
-  }
-  PageElement* e = &gPageElements[gPageElementCount];
-  char name[PAGE_NAME_SIZE];
-  std::memcpy(name, e->name, PAGE_NAME_SIZE);
-  FreePageElement(e);
-  std::memcpy(e->name, name, PAGE_NAME_SIZE);
-  return e;
-}
-
 void RunImageRow(int32_t k, const char* line, PageScratch* s) {
   KeywordValues v = ValuesAfterKeyword(line);
   char* file = s->word1;
@@ -93,7 +80,7 @@ void RunImageRow(int32_t k, const char* line, PageScratch* s) {
   if (k == PK_STANDARD_IMAGE) ReadValueInt(&v, &s->n[4]);  // read and unused
   char path[PAGE_PATH_SIZE];
   if (!ImagePath(file, true, path)) return;
-  PageElement* e = NextSlot();
+  PageElement* e = TakePageElementSlot();
   if (!e) return;
   LoadImageInto(&e->image, path);
   e->x = PageCoordinate(s->n[0]);
@@ -172,7 +159,7 @@ void RunAnimRow(int32_t k, const char* word, const char* line, PageScratch* s) {
     FreeMemory(data);
     return;
   }
-  PageElement* e = NextSlot();
+  PageElement* e = TakePageElementSlot();
   e->data = data;
   e->dataSize = size;
   e->kind = kind;
@@ -270,7 +257,7 @@ void RunPageImageRow(int32_t k, const char* word, const char* line, PageScratch*
     case PK_DIM_PAGE: {
       const int32_t count = k == PK_GRID ? 5 : 7;
       for (int32_t i = 0; i < count; ++i) ReadValueInt(&v, &s->n[i]);
-      PageElement* e = NextSlot();
+      PageElement* e = TakePageElementSlot();
       if (!e) return;
       if (k == PK_GRID) {
         e->kind = PAGE_GRID;

@@ -179,6 +179,19 @@ void FreePageElement(PageElement* e) {
   std::memset(e, 0, sizeof *e);
 }
 
+PageElement* TakePageElementSlot() {
+  if (gPageElementCount >= PAGE_ELEMENT_LIMIT) {
+    RefusePageLine("more than %d elements", PAGE_ELEMENT_LIMIT);
+    return nullptr;
+  }
+  PageElement* e = &gPageElements[gPageElementCount];
+  char name[PAGE_NAME_SIZE];
+  std::memcpy(name, e->name, PAGE_NAME_SIZE);
+  FreePageElement(e);
+  std::memcpy(e->name, name, PAGE_NAME_SIZE);
+  return e;
+}
+
 void FreePage() {
   gSoundWaitEnd = 0;
   PumpMessagesWithCursor(10);

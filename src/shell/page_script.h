@@ -295,6 +295,9 @@ int32_t RunPageFrameLoop();
 void FreePage();
 // Frees one element's blocks, as FreePage does for each.
 void FreePageElement(PageElement* e);
+// The next free element slot with its old blocks freed but the name a naming
+// line gave it kept; null (the line refused) when the table is full.
+PageElement* TakePageElementSlot();
 // IsMouseClickInRect while links are on, else 0.
 int32_t IsLinkClicked(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t mask);
 // An empty hook that other screens keep as a placeholder.

@@ -166,22 +166,8 @@ void RunLinkEscape(EscapeReader* r, std::vector<uint8_t>* out, OpenLink* link, i
   link->open = false;
 }
 
-// Frees the slot's old blocks but keeps the name a naming line gave it.
-PageElement* TakeNextSlot() {
-  if (gPageElementCount >= PAGE_ELEMENT_LIMIT) {
-    RefusePageLine("more than %d elements", PAGE_ELEMENT_LIMIT);
-    return nullptr;
-  }
-  PageElement* e = &gPageElements[gPageElementCount];
-  char name[PAGE_NAME_SIZE];
-  std::memcpy(name, e->name, PAGE_NAME_SIZE);
-  FreePageElement(e);
-  std::memcpy(e->name, name, PAGE_NAME_SIZE);
-  return e;
-}
-
 void MakeTextElement(const uint8_t* text, uint32_t size, int32_t x, int32_t y) {
-  PageElement* e = TakeNextSlot();
+  PageElement* e = TakePageElementSlot();
   if (!e) return;
   const int32_t i = gPageElementCount;
   e->kind = PAGE_TEXT;
@@ -428,7 +414,7 @@ void BuildTickerImage(const char* text, int32_t element, int32_t x, int32_t y) {
     RestoreFont(saved);
     return;  // an empty text makes no picture
   }
-  PageElement* e = TakeNextSlot();
+  PageElement* e = TakePageElementSlot();
   if (!e) {
     RestoreFont(saved);
     return;
