@@ -1,5 +1,5 @@
-// What the world's stand-ins (deliveries, motion, effects, unit
-// queries, alerts) count and answer, for tests; reset by ResetWorldLinks.
+// What the world's stand-ins (deliveries, unit counts) count and answer, for
+// tests; reset by ResetWorldLinks.
 // Included only by the stand-ins and tests.
 #pragma once
 #include <cstdint>
@@ -11,7 +11,7 @@ struct WorldLinks {
 extern WorldLinks gWorldLinks;
 void ResetWorldLinks();
 
-// What the lodgment pass's unit stand-ins (unit groups, air parks, combat) count.
+// What the lodgment pass's unit stand-ins (unit groups, air parks) count.
 struct LodgmentPassNeighbourCalls {
   int32_t memberResolves, taskForceResets, expansions, airParkAssigns;
   int32_t lastExpanded;
