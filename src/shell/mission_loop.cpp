@@ -301,6 +301,13 @@ void DispatchMissionOutcome(int32_t t) {
       debriefed = true;
       break;
     case MISSION_LOST:
+    case MISSION_LOST_BY_ELIMINATION:
+      if (campaign) ++gSettings.endedWithoutVictory[mission];
+      if (single) ShowMissionResultPopup(0);
+      LeaveMissionScreen();
+      RunDebriefing(0);
+      debriefed = true;
+      break;
     case MISSION_STOOD_DOWN:
       if (campaign) ++gSettings.endedWithoutVictory[mission];
       LeaveMissionScreen();
@@ -315,13 +322,6 @@ void DispatchMissionOutcome(int32_t t) {
       if (single) ShowMissionResultPopup(1);
       LeaveMissionScreen();
       RunDebriefing(1);
-      debriefed = true;
-      break;
-    case MISSION_LOST_BY_ELIMINATION:
-      if (campaign) ++gSettings.endedWithoutVictory[mission];
-      if (single) ShowMissionResultPopup(0);
-      LeaveMissionScreen();
-      RunDebriefing(0);
       debriefed = true;
       break;
     case MISSION_LOAD_GAME:
