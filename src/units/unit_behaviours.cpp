@@ -4,6 +4,7 @@
 
 #include "units/behaviour_program.h"
 #include "units/effect_objects.h"
+#include "units/engagement.h"
 #include "units/travel_moves.h"
 #include "units/unit_services.h"
 #include "units/weapons.h"
@@ -39,6 +40,16 @@ constexpr UnitBehaviour kUnitBehaviours[] = {
     {WAIT_TRIGGER, WaitTrigger},
     {FADE_AFTER_DELAY, FadeAfterDelay},
     {CONTINUE_MOTION, ContinueMotion},
+    {WAIT_FOR_ORDERS, WaitForOrders},
+    {WAIT_FOR_ORDERS_AND_SCAN, WaitForOrdersAndScan},
+    {WAIT_NEXT_COMMAND, WaitNextCommand},
+    {WAIT_WITH_RADAR, WaitWithRadar},
+    {WAIT_AND_DEFEND, WaitAndDefend},
+    {PROTECT_AND_DEFEND, ProtectAndDefend},
+    {OPEN_SILO_AND_FIRE, OpenSiloAndFire},
+    {APPROACH_AND_FIRE, ApproachAndFire},
+    {ENGAGE_NEARBY_ENEMIES, EngageNearbyEnemies},
+    {ORDER_ATTACK_ON_NEARBY_ENEMIES, OrderAttackOnNearbyEnemies},
 };
 
 }  // namespace

@@ -2,8 +2,6 @@
 #include "world/combat.h"
 #include "world/world_links_standin.h"
 
-void UpdateTargetDistance(int32_t) {}
-
 bool HasSpotterPartner(int32_t) { return false; }
 
 bool CanAttackTarget(int32_t, int32_t) { return true; }
