@@ -74,12 +74,17 @@ const SampleResource kSampleResources[] = {
     {"Tank_Shell", "PROJECTILE", 0, {"SPEED 4.0", "LIGHT 255 200 120 24 0 3", "ORDINANCE GrndBomb 1 0 10 24 0 0"}, nullptr, 0},
     {"MG_Bullet", "SMALLBULLET", 0, {"SPEED 9.0", "ORDINANCE Frag2 1 0 9 8 0 0"}, nullptr, 0},
     {"AT_Missile", "GUIDEDMISSILE", 0, {"SPEED 3.0", "LIGHT 255 160 64 20 0 1", "ORDINANCE Bomb 1 0 37 32 0 0"}, nullptr, 0},
+    // The tanks see across the river (VISUAL_RANGE), burn at their first
+    // damage stage and leave a wreck at the second.
     {"US_Tank", "LAND", 0,
-     {"SPEED 1.5", "OCEAN 0.0", "HARD_DIRT 1.0", "ORDINANCE Tank_Shell 1 30 10 360 2 0",
-      "ORDINANCE MG_Bullet 1 8 9 240 0 4"},
+     {"SPEED 1.5", "OCEAN 0.0", "HARD_DIRT 1.0", "VISUAL_RANGE 480", "ORDINANCE Tank_Shell 1 30 10 360 2 0",
+      "ORDINANCE MG_Bullet 1 8 9 240 0 4", "FRAGFLAGS 3", "FIREDAMAGE 0 Fire 10 -8 -10 8 NONE",
+      "DAMAGELINK TankWreck"},
      "tank", 0},
     {"ILA_Tank", "LAND", 0,
-     {"SPEED 1.5", "ORDINANCE Tank_Shell 1 30 10 360 2 0", "ORDINANCE MG_Bullet 1 8 9 240 0 4"}, "tank", 1},
+     {"SPEED 1.5", "VISUAL_RANGE 480", "ORDINANCE Tank_Shell 1 30 10 360 2 0", "ORDINANCE MG_Bullet 1 8 9 240 0 4",
+      "FRAGFLAGS 3", "FIREDAMAGE 0 Fire 10 -8 -10 8 NONE", "DAMAGELINK TankWreck"},
+     "tank", 1},
     {"US_Infantry", "LAND", 1, {"SPEED 0.5", "ORDINANCE MG_Bullet 3 6 9 200 0 0"}, nullptr, 0},
     {"US_Transport", "TRANSPORT", 0, {"SPEED 2.0"}, "truck", 0},
     {"US_Harbour", "BUILDING", 0, {"BUILD_TERRAIN SHORESIDETERRAIN"}, "depot", 0},
@@ -165,12 +170,20 @@ std::vector<MissionLodgment> SampleMissionLodgments() {
   std::vector<MissionLodgment> v;
   v.push_back(Placed("Start_Marker", 200, 600, 3, 11));
   v.push_back(Placed("Start_Marker", 850, 300, 3, 12));
+  // The player's tanks guard where their orders leave them: their standing
+  // behaviour (COGS seventh value, behaviour + 1) is Wait And Defend.
+  const int32_t guard[8] = {0, 0, 0, 1, 0, 0, 15, 0};
   MissionLodgment alpha = Placed("US_Tank", 300, 500, 1, 101);
   alpha.name = "Alpha";
   alpha.triggerKind = 3;  // runs the headquarters script from the start
   alpha.script = 1;
+  MissionLodgment bravo = Placed("US_Tank", 340, 520, 1, 102);
+  for (MissionLodgment* t : {&alpha, &bravo}) {
+    t->cogs = true;
+    for (int32_t k = 0; k < 8; ++k) t->cogsValues[k] = guard[k];
+  }
   v.push_back(alpha);
-  v.push_back(Placed("US_Tank", 340, 520, 1, 102));
+  v.push_back(bravo);
   // Named before its carrier: boarding waits for the whole file.
   MissionLodgment rider = Placed("US_Infantry", 280, 540, 1, 302);
   rider.parent = true;

@@ -112,7 +112,7 @@ std::vector<TuningSpec> SampleTuning() {
   tank.name = "US_Tank";
   tank.counterUnit = "ILA_Tank";
   tank.counterValue = 2;
-  tank.shield0 = 90;  // 100 points: two of the enemy gun's hits, one of ours
+  tank.shield0 = 90;  // 100 points a damage stage; two stages (burning, then the wreck)
   tank.shield1 = 2;
   // The file sets every slot's damage: the gun serves the first four attack
   // cases, the machine gun the fifth (infantry).

@@ -35,5 +35,6 @@ awk -v t="$arrived" 'function abs(v) { return v < 0 ? -v : v }
 # On the way it moved toward the goal at every dump.
 awk 'NR > 1 && $1 <= t && ($2 < px || $3 < py) { print "went back: " $0; bad = 1 } { px = $2; py = $3 }
   END { exit bad }' t="$arrived" "$work/tank.txt"
-[ "$(tail -n 1 "$work/tank.txt" | cut -d' ' -f4)" = wait_for_orders ] || { echo "not standing:"; tail -1 "$work/tank.txt"; exit 1; }
+# Its order done, it guards there: its standing behaviour is Wait And Defend.
+[ "$(tail -n 1 "$work/tank.txt" | cut -d' ' -f4)" = Wait_And_Defend ] || { echo "not guarding:"; tail -1 "$work/tank.txt"; exit 1; }
 echo ok
