@@ -82,7 +82,13 @@ void EndAttack(int32_t unit) {
   o.engageCooldown = ENGAGE_COOLDOWN_TICKS;
   o.targetX = o.savedTargetX;
   o.targetY = o.savedTargetY;
-  InstallBehaviourHandler(unit, o.resumeHandler);
+  // An attack state read from a save may have nothing to resume: the unit
+  // then takes up its default behaviour instead of running no handler.
+  BehaviourHandlerId back = o.resumeHandler;
+  if (back == HANDLER_NONE || back == HandlerIdOf(ENGAGE_NEARBY_ENEMIES) ||
+      back == HandlerIdOf(ORDER_ATTACK_ON_NEARBY_ENEMIES))
+    back = GetHandler(gPlacements[unit].defaultBehaviour);
+  InstallBehaviourHandler(unit, back);
   o.target = o.previousTarget;
   o.resumeHandler = HANDLER_NONE;
   o.engageTicks = 0;

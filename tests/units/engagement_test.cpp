@@ -150,6 +150,19 @@ TEST_F(Engagement, NestedAttackRestoresWhatItInterruptedAndCoolsDown) {
   EXPECT_EQ(o.target, f);
 }
 
+// An attack state with nothing to resume (as a save can hold it) ends in the
+// default behaviour, never in no handler at all.
+TEST_F(Engagement, AnAttackWithNothingToResumeEndsInTheDefaultBehaviour) {
+  int32_t a = ArmedUnit(640.0f, 640.0f, SIDE_LOCAL);
+  ObjectRecord& o = gObjects[a];
+  o.behaviourHandler = HandlerIdOf(ENGAGE_NEARBY_ENEMIES);
+  o.resumeHandler = HANDLER_NONE;
+  o.target = -1;
+  gPlacements[a].defaultBehaviour = WAIT_AND_DEFEND;
+  EngageNearbyEnemies(a);
+  EXPECT_EQ(o.behaviourHandler, HandlerIdOf(WAIT_AND_DEFEND));
+}
+
 // A guard scans once engageTicks passes 39; after firing on the ground it
 // waits 40 ticks for the next scan, after a shot from the air 100.
 TEST_F(Engagement, GuardScanSpacingAfterGroundAndAirEngagements) {
