@@ -110,12 +110,13 @@ void EndAttack(int32_t unit) {
 template <typename Visit>
 bool ScanCellsAround(float x, float y, Visit visit) {
   if (!gObjectGrid) return false;
-  const int32_t ix = static_cast<int32_t>(x), iy = static_cast<int32_t>(y);
-  for (int32_t cy = iy - SCAN_REACH; cy <= iy + SCAN_REACH; cy += OBJECT_GRID_CELL_UNITS) {
+  const int32_t y0 = static_cast<int32_t>(y - SCAN_REACH), y1 = static_cast<int32_t>(y + SCAN_REACH);
+  const int32_t x0 = static_cast<int32_t>(x - SCAN_REACH), x1 = static_cast<int32_t>(x + SCAN_REACH);
+  for (int32_t cy = y0; cy <= y1; cy += OBJECT_GRID_CELL_UNITS) {
     if (cy < 0) continue;
     int32_t row = cy / OBJECT_GRID_CELL_UNITS;
     if (row >= gObjectGridHeight) break;
-    for (int32_t cx = ix - SCAN_REACH; cx <= ix + SCAN_REACH; cx += OBJECT_GRID_CELL_UNITS) {
+    for (int32_t cx = x0; cx <= x1; cx += OBJECT_GRID_CELL_UNITS) {
       if (cx < 0) continue;
       int32_t col = cx / OBJECT_GRID_CELL_UNITS;
       if (col >= gObjectGridWidth) break;
