@@ -11,6 +11,7 @@
 
 #include "bench_pair.h"
 #include "map_writer.h"
+#include "net/net_services.h"
 #include "platform/angles.h"
 #include "units/engagement.h"
 #include "units/unit_behaviours.h"
