@@ -15,6 +15,7 @@
 #include "shell/pause_screen.h"
 #include "shell/popups.h"
 #include "units/interface_services.h"
+#include "units/runway_slots.h"
 #include "view/clock_gauges.h"
 #include "view/light_glows.h"
 #include "view/mini_map.h"
@@ -140,6 +141,7 @@ void FreeAllGameData() {
   ClearDeferredGameMessages();
   ClearQueuedCommands();
   ClearObjectTables();
+  ClearRunwaySlots();
   gLodgmentCount = 0;
   ReleaseAllModels();
   FreeColourTables();
