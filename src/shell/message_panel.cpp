@@ -17,6 +17,7 @@
 #include "shell/popups.h"
 #include "shell/screen_rects.h"
 #include "shell/shell_globals.h"
+#include "view/hot_rects.h"
 #include "view/hud.h"
 #include "world/objects.h"
 
@@ -208,5 +209,5 @@ void ShowMessagePanel(const char* text, int32_t draw) {
     return;
   }
   DragPanel();
-  AddUiHotRect(gPopupBoxX, gPopupBoxY, PanelWidth(), PanelHeight());
+  AddUiHotRect(gPopupBoxX, gPopupBoxY, gPopupBoxX + PanelWidth(), gPopupBoxY + PanelHeight());
 }

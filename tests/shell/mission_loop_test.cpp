@@ -282,7 +282,7 @@ TEST(MissionFrame, OpeningPauseByMissionNumber) {
 TEST(MissionStandIns, TheInterfaceStepsNotBuiltYet) {
   const std::vector<std::string> shell = {
       "LoadInterfaceImages",   "LoadCommandIcons",        "FreeInterfaceImages",      "AddTopMenuHotRects",
-      "FindUiHotRectUnderMouse", "HandleOrderInput",      "HandleUnitSelectionClick", "UpdateSelectionState",
+      "HandleOrderInput",      "HandleUnitSelectionClick", "UpdateSelectionState",
       "DrawTopMenuBar",        "DrawHudToggleButtons",    "RunMiniMapWindow",         "HandleTopMenu",
       "DrawResourceListPanel", "UpdateTaskForcePanel",    "UpdateCommandPanel",       "DrawSelectionPanel",
       "HandleDragSelection",   "UpdateDeployPanel",       "RunPullDownMenu",          "PickObjectUnderMouse",
