@@ -11,9 +11,11 @@
 #include "shell/camera_keys.h"
 #include "shell/pause_screen.h"
 #include "shell/popups.h"
+#include "shell/top_menu.h"
 #include "view/clock_gauges.h"
 #include "view/light_glows.h"
 #include "view/mini_map.h"
+#include "view/status_bars.h"
 #include "view/tile_map.h"
 #include "view/view_art.h"
 #include "world/map_store.h"
@@ -41,6 +43,8 @@ void FreeMissionArt() {
   FreeMapBackBuffer();
   FreeLightGrid();
   FreeClockImages();
+  FreeStatusImages();
+  FreeTopMenuImages();
   FreePopupImages();
   FreeSideMarks();
   FreeLightFilters();

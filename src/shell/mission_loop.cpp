@@ -38,6 +38,7 @@
 #include "shell/camera_keys.h"
 #include "shell/mission_art.h"
 #include "shell/mission_interface.h"
+#include "shell/status_gauges.h"
 #include "shell/mission_setup.h"
 #include "shell/popups.h"
 #include "shell/screens.h"
@@ -49,6 +50,7 @@
 #include "units/unit_contact.h"
 #include "units/unit_speech.h"
 #include "view/clock_gauges.h"
+#include "view/status_bars.h"
 #include "view/light_glows.h"
 #include "view/mini_map.h"
 #include "view/tile_map.h"
@@ -206,6 +208,8 @@ void SetUpMission(MissionLoopState* s) {
   LoadFormationIcons();
   LoadPopupImages();
   LoadClockImages();
+  LoadStatusImages();
+  ResetStatusGauges();
   LoadInterfaceImages();
   LoadRecordButtons();
   LoadCommandIcons();
