@@ -148,11 +148,11 @@ TEST_F(Pack, InsideAFileBatchALooseFileSizedAndReadIsOpenedOnce) {
   {
     OsFileBatch batch;
     for (int32_t i = 0; i < 2; ++i) {
-      ASSERT_EQ(GetDataFileSize("DATA\MODELS\TANK.BSE"), 9u);
-      ASSERT_EQ(ReadWholeFile("data\models\tank.bse", buffer, sizeof buffer), 9u);
+      ASSERT_EQ(GetDataFileSize("data\\MODELS\\TANK.BSE"), 9u);
+      ASSERT_EQ(ReadWholeFile("data\\models\\tank.bse", buffer, sizeof buffer), 9u);
       EXPECT_EQ(std::string(buffer, 9), "tank-mesh");
     }
-    EXPECT_EQ(ReadWholeFile("data\models\tank.bse", buffer, 8), 0u) << "a file past the capacity is not read";
+    EXPECT_EQ(ReadWholeFile("data\\models\\tank.bse", buffer, 8), 0u) << "a file past the capacity is not read";
   }
   OsSetOpenObserver(nullptr);
   EXPECT_EQ(opens, 1);

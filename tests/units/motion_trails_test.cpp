@@ -1,6 +1,7 @@
 // Trails behind moving units: a tank on dirt throws up dust, a boat on the
 // sea leaves a wake, a plane leaves puffs along its move; nothing while the
 // trail option is off, the unit is out of view or a state batch is applied.
+// And a link drawn as a sprite animation without a handler runs its frames.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,6 +12,8 @@
 #include "platform/random.h"
 #include "units/effect_objects.h"
 #include "world/effects.h"
+#include "world/graphic_word.h"
+#include "world/resource_store.h"
 #include "world/object_motion.h"
 #include "world/object_remove.h"
 #include "world/terrain_query.h"
@@ -82,7 +85,7 @@ TEST_F(MotionTrailsTest, ATankOnDirtThrowsUpDustBehindIt) {
 }
 
 TEST_F(MotionTrailsTest, ABoatLeavesAWakeAtItsStern) {
-  std::vector<std::string> rows(4, std::string(4, '~'));
+  std::vector<std::string> rows(40, std::string(40, '~'));
   LoadPaint(4, 4, rows);
   int32_t wake = AddResource("Wake");
   int32_t boat = SeaType("Boat", 3.0f);
@@ -109,9 +112,17 @@ TEST_F(MotionTrailsTest, APlaneLeavesPuffsAlongItsMove) {
   gResources[plane].trailValue = 10;
   int32_t u = Driving(plane, 100.0f, 200.0f, 200);
   gPreviousDrawAltitude[u] = 200;
-  Drive(u, 2);
+  gObjects[u].speed = gObjects[u].lastSpeed = 16.0f;  // at cruise speed
+  size_t expected = 0;
+  for (int32_t move = 0; move < 2; ++move) {
+    float x = gPlacements[u].x;
+    Drive(u, 1);
+    float step = gPlacements[u].x - x;
+    ASSERT_GT(step, 8.0f);
+    expected += static_cast<size_t>(step / 8.0f) + 1;
+  }
   std::vector<int32_t> puffs = Made(puff);
-  ASSERT_EQ(puffs.size(), 6u) << "16 / 8 + 1 puffs per move";
+  ASSERT_EQ(puffs.size(), expected) << "|v| / 8 + 1 puffs per move";
   for (int32_t e : puffs) {
     EXPECT_EQ(gPlacements[e].state, STATE_EFFECT);
     EXPECT_EQ(gPlacements[e].side, SIDE_NEUTRAL);
@@ -148,6 +159,34 @@ TEST_F(MotionTrailsTest, NoTrailsWhenOffOutOfViewOrWhileAStateBatchIsApplied) {
     RemoveObject(t);
     RemoveObject(p);
   }
+}
+
+TEST_F(MotionTrailsTest, AHandlerlessAnimatedLinkRunsItsFramesAndAModelLinkDoesNot) {
+  LoadPaint(2, 2, {});
+  std::vector<uint32_t> block(64, 8);  // an in-memory animation block of 8 frames
+  int32_t flag = AddResource("Flag");
+  gResources[flag].image.pixels = reinterpret_cast<uint16_t*>(block.data());
+  int32_t tank = LandType("Tank", 2.0f);
+  int32_t u = Unit(tank, 300.0f, 300.0f);
+  int32_t sprite = Unit(tank, 0.0f, 0.0f), model = Unit(tank, 0.0f, 0.0f);
+  for (int32_t link : {sprite, model}) {
+    gObjects[link].resourceIndex = -1;
+    gObjects[link].behaviourHandler = HANDLER_NONE;
+    gObjects[link].linkParentResource = flag;
+    gObjects[link].imageRef = IMAGE_REF_MAIN;
+    gObjects[link].frame = 0;
+  }
+  gPlacements[sprite].graphicWord = GRAPHIC_2DANIM;
+  gPlacements[model].graphicWord = GRAPHIC_3D | GRAPHIC_2DANIM;
+  gObjects[u].links[0] = sprite;
+  gObjects[u].links[1] = model;
+  gObjects[u].links[2] = gObjects[u].links[3] = -1;
+  for (int32_t i = 0; i < 3; ++i) UpdateLinkSubObjects(u);
+  EXPECT_EQ(gObjects[sprite].frame, 3);
+  EXPECT_EQ(gObjects[model].frame, 0) << "a model link is not a sprite animation";
+  for (int32_t i = 0; i < 6; ++i) UpdateLinkSubObjects(u);
+  EXPECT_EQ(gObjects[sprite].frame, 1) << "wraps after the eighth frame";
+  gResources[flag].image.pixels = nullptr;
 }
 
 }  // namespace
