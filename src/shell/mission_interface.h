@@ -32,6 +32,7 @@ constexpr int32_t TOP_MENU_EXIT = 5;
 void LoadInterfaceImages();
 void LoadCommandIcons();
 void FreeInterfaceImages();
+// The top menu and the screen frame (shell/top_menu.cpp).
 void AddTopMenuHotRects();
 void HandleOrderInput();
 void HandleUnitSelectionClick();
@@ -51,6 +52,8 @@ void RunPullDownMenu(int32_t drawn);
 void PickObjectUnderMouse(int32_t drawn);
 void CapSelectionSize();
 void DrawUnitPortrait();
+// The supply and balance gauges, the pointer's health bar and the edge arrow
+// (shell/status_gauges.cpp).
 void DrawStatusGauges(int32_t drawn);
 void ResetCommandLineMemo();
 void DrawQueuedCommandLines(int32_t obj);
