@@ -2,25 +2,20 @@
 #include "shell/mission_interface_standin.h"
 
 const char* const kMissionInterfaceStandIns[] = {
-    "LoadInterfaceImages",   "LoadCommandIcons",      "FreeInterfaceImages",  "AddTopMenuHotRects",
-    "FindUiHotRectUnderMouse", "HandleOrderInput",    "HandleUnitSelectionClick", "UpdateSelectionState",
-    "DrawTopMenuBar",        "DrawHudToggleButtons",  "RunMiniMapWindow",     "HandleTopMenu",
-    "DrawResourceListPanel", "UpdateTaskForcePanel",  "UpdateCommandPanel",   "DrawSelectionPanel",
-    "HandleDragSelection",   "UpdateDeployPanel",     "RunPullDownMenu",      "PickObjectUnderMouse",
-    "CapSelectionSize",      "DrawUnitPortrait",      "DrawStatusGauges",     "ResetCommandLineMemo",
-    "DrawQueuedCommandLines", "DrawWaypointPath",
+    "LoadInterfaceImages",     "LoadCommandIcons",     "FreeInterfaceImages",   "AddTopMenuHotRects",
+    "FindUiHotRectUnderMouse", "DrawTopMenuBar",       "DrawHudToggleButtons",  "RunMiniMapWindow",
+    "HandleTopMenu",           "DrawResourceListPanel", "UpdateTaskForcePanel", "UpdateCommandPanel",
+    "DrawSelectionPanel",      "UpdateDeployPanel",    "RunPullDownMenu",       "DrawUnitPortrait",
+    "DrawStatusGauges",        "ResetCommandLineMemo", "DrawQueuedCommandLines", "DrawWaypointPath",
 };
 const int32_t kMissionInterfaceStandInCount = sizeof kMissionInterfaceStandIns / sizeof kMissionInterfaceStandIns[0];
 
 int32_t gStandInTopMenuChoice = 0;
 
 int32_t gHotRectCount = 0;
-int32_t gHoverOwnObject = -1;
-int32_t gHoverTarget = -1;
-int32_t gHoverNeutral = -1;
 int32_t gMiniMapBusy = 0;
-int32_t gPickTarget = 0;
 int32_t gPendingCommand = 0;
+int32_t gWaypointCount = 0;
 int32_t gUnitPortrait = 0;
 
 void LoadInterfaceImages() {}
@@ -28,9 +23,6 @@ void LoadCommandIcons() {}
 void FreeInterfaceImages() {}
 void AddTopMenuHotRects() {}
 int32_t FindUiHotRectUnderMouse() { return 0; }
-void HandleOrderInput() {}
-void HandleUnitSelectionClick() {}
-void UpdateSelectionState() {}
 void DrawTopMenuBar(int32_t) {}
 void DrawHudToggleButtons(int32_t) {}
 void RunMiniMapWindow(int32_t, float, int32_t, int32_t) {}
@@ -39,11 +31,8 @@ void DrawResourceListPanel(int32_t) {}
 void UpdateTaskForcePanel(int32_t) {}
 void UpdateCommandPanel(int32_t) {}
 void DrawSelectionPanel(int32_t, int32_t) {}
-void HandleDragSelection(int32_t) {}
 void UpdateDeployPanel(int32_t) {}
 void RunPullDownMenu(int32_t) {}
-void PickObjectUnderMouse(int32_t) {}
-void CapSelectionSize() {}
 void DrawUnitPortrait() {}
 void DrawStatusGauges(int32_t) {}
 void ResetCommandLineMemo() {}

@@ -97,8 +97,6 @@ void ResetSelectionWords() {
   gDragActive = 0;
   gHotRectCount = 0;
   gUnitPortrait = 0;
-  gHoverOwnObject = gHoverTarget = gHoverNeutral = -1;
-  gPickTarget = 0;
   gHoverTextShown = 0;
 }
 
@@ -149,7 +147,7 @@ const MissionReset kMissionResets[] = {
     {"selection", ResetSelectionWords}, {"world tick", ResetWorldTick}, {"supply", ResetSupply},
     {"order lists", ResetOrderLists},   {"loop", ResetLoopWords},       {"camera", ResetCameraWords},
     {"music", ResetMusicWords},         {"chat", ResetChat},            {"queued commands", ClearQueuedCommands},
-    {"alerts", ClearAlertTicker},
+    {"alerts", ClearAlertTicker},       {"mouse selection", ResetMouseSelection}, {"mouse orders", ResetMouseOrders},
 };
 const int32_t kMissionResetCount = sizeof kMissionResets / sizeof kMissionResets[0];
 

@@ -278,13 +278,11 @@ TEST(MissionFrame, OpeningPauseByMissionNumber) {
 
 TEST(MissionStandIns, TheInterfaceStepsNotBuiltYet) {
   const std::vector<std::string> shell = {
-      "LoadInterfaceImages",   "LoadCommandIcons",        "FreeInterfaceImages",      "AddTopMenuHotRects",
-      "FindUiHotRectUnderMouse", "HandleOrderInput",      "HandleUnitSelectionClick", "UpdateSelectionState",
-      "DrawTopMenuBar",        "DrawHudToggleButtons",    "RunMiniMapWindow",         "HandleTopMenu",
-      "DrawResourceListPanel", "UpdateTaskForcePanel",    "UpdateCommandPanel",       "DrawSelectionPanel",
-      "HandleDragSelection",   "UpdateDeployPanel",       "RunPullDownMenu",          "PickObjectUnderMouse",
-      "CapSelectionSize",      "DrawUnitPortrait",        "DrawStatusGauges",         "ResetCommandLineMemo",
-      "DrawQueuedCommandLines", "DrawWaypointPath",
+      "LoadInterfaceImages",     "LoadCommandIcons",      "FreeInterfaceImages",   "AddTopMenuHotRects",
+      "FindUiHotRectUnderMouse", "DrawTopMenuBar",        "DrawHudToggleButtons",  "RunMiniMapWindow",
+      "HandleTopMenu",           "DrawResourceListPanel", "UpdateTaskForcePanel",  "UpdateCommandPanel",
+      "DrawSelectionPanel",      "UpdateDeployPanel",     "RunPullDownMenu",       "DrawUnitPortrait",
+      "DrawStatusGauges",        "ResetCommandLineMemo",  "DrawQueuedCommandLines", "DrawWaypointPath",
   };
   EXPECT_EQ(std::vector<std::string>(kMissionInterfaceStandIns, kMissionInterfaceStandIns + kMissionInterfaceStandInCount),
             shell);
