@@ -414,12 +414,13 @@ void PickObjectUnderMouse() {
   if (gDragActive && (std::abs(gDragEndX - gDragStartX) > 5 || std::abs(gDragEndY - gDragStartY) > 5)) return;
   for (int32_t i = ObjectLoopEnd() - 1; i >= 1; --i) {
     const ObjectRecord& o = gObjects[i];
-    if (o.resourceIndex == -1 || Res(i) == nullptr) continue;
+    // The box test first: it rejects nearly every slot, and the rules after
+    // it only narrow the hits down.
+    if (o.resourceIndex == -1 || !UnderPointer(i) || Res(i) == nullptr) continue;
     const int32_t armor = ArmorOf(i);
     if (armor == ARMOR_NOT_PICKED_A || armor == ARMOR_NOT_PICKED_B) continue;
     if (IsObjectOffScreen(i) || !PickableMark(gPlacements[i].state) || !PickableKind(i)) continue;
     if (o.carrier != 0 && o.onDeck == 0) continue;
-    if (!UnderPointer(i)) continue;
     NoteHit(i);
     // A hit below the ground lets a lower slot take the hover over.
     if (gPlacements[i].altitude >= 0) break;
