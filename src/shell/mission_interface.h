@@ -6,14 +6,14 @@
 // Stand-ins until their owners land (shell/mission_interface_standin.cpp; the
 // list of them: shell/mission_interface_standin.h).
 //
-// State: the hot rectangles are collected again each frame (gHotRectCount).
+// The hot rectangles they register and test: view/hot_rects.h.
 #pragma once
 #include <cstdint>
 
 #include "shell/mouse_orders.h"     // HandleOrderInput, UpdateSelectionState, gPickTarget
 #include "shell/mouse_selection.h"  // the hover state, the drag box, PickObjectUnderMouse
+#include "view/hot_rects.h"
 
-extern int32_t gHotRectCount;
 extern int32_t gMiniMapBusy;
 extern int32_t gPendingCommand;
 // Waypoints placed on the map for the order being built, 0 none.
@@ -31,8 +31,6 @@ void LoadInterfaceImages();
 void LoadCommandIcons();
 void FreeInterfaceImages();
 void AddTopMenuHotRects();
-// 1 when the pointer lies over a hot rectangle of this frame.
-int32_t FindUiHotRectUnderMouse();
 void DrawTopMenuBar(int32_t drawn);
 void DrawHudToggleButtons(int32_t drawn);
 // pass -1 the input pass, else the drawing pass with the drawn flag.

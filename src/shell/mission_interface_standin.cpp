@@ -2,17 +2,16 @@
 #include "shell/mission_interface_standin.h"
 
 const char* const kMissionInterfaceStandIns[] = {
-    "LoadInterfaceImages",     "LoadCommandIcons",     "FreeInterfaceImages",   "AddTopMenuHotRects",
-    "FindUiHotRectUnderMouse", "DrawTopMenuBar",       "DrawHudToggleButtons",  "RunMiniMapWindow",
-    "HandleTopMenu",           "DrawResourceListPanel", "UpdateTaskForcePanel", "UpdateCommandPanel",
-    "DrawSelectionPanel",      "UpdateDeployPanel",    "RunPullDownMenu",       "DrawUnitPortrait",
-    "DrawStatusGauges",        "ResetCommandLineMemo", "DrawQueuedCommandLines", "DrawWaypointPath",
+    "LoadInterfaceImages",     "LoadCommandIcons",      "FreeInterfaceImages",   "AddTopMenuHotRects",
+    "DrawTopMenuBar",          "DrawHudToggleButtons",  "RunMiniMapWindow",      "HandleTopMenu",
+    "DrawResourceListPanel",   "UpdateTaskForcePanel",  "UpdateCommandPanel",    "DrawSelectionPanel",
+    "UpdateDeployPanel",       "RunPullDownMenu",       "DrawUnitPortrait",      "DrawStatusGauges",
+    "ResetCommandLineMemo",    "DrawQueuedCommandLines", "DrawWaypointPath",
 };
 const int32_t kMissionInterfaceStandInCount = sizeof kMissionInterfaceStandIns / sizeof kMissionInterfaceStandIns[0];
 
 int32_t gStandInTopMenuChoice = 0;
 
-int32_t gHotRectCount = 0;
 int32_t gMiniMapBusy = 0;
 int32_t gPendingCommand = 0;
 int32_t gWaypointCount = 0;
@@ -22,7 +21,6 @@ void LoadInterfaceImages() {}
 void LoadCommandIcons() {}
 void FreeInterfaceImages() {}
 void AddTopMenuHotRects() {}
-int32_t FindUiHotRectUnderMouse() { return 0; }
 void DrawTopMenuBar(int32_t) {}
 void DrawHudToggleButtons(int32_t) {}
 void RunMiniMapWindow(int32_t, float, int32_t, int32_t) {}
