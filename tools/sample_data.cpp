@@ -15,6 +15,7 @@
 #include "image_writers.h"
 #include "font_writers.h"
 #include "gauge_art_writer.h"
+#include "hud_art_writer.h"
 #include "view_art_writer.h"
 #include "sprite_writers.h"
 #include "popup_art_writer.h"
@@ -64,6 +65,7 @@ const SampleWriter kWriters[] = {
     WriteViewArt,
     WriteSampleFrontEnd,
     WriteGaugeArt,
+    WriteHudArt,
     // Appends to the first mission file, so it runs after the writer of the
     // mission definitions.
     WriteSampleMissionLodgments,

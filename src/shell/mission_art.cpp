@@ -14,11 +14,13 @@
 #include "shell/mission_interface.h"
 #include "shell/pause_screen.h"
 #include "shell/popups.h"
+#include "shell/top_menu.h"
 #include "units/interface_services.h"
 #include "units/runway_slots.h"
 #include "view/clock_gauges.h"
 #include "view/light_glows.h"
 #include "view/mini_map.h"
+#include "view/status_bars.h"
 #include "view/tile_map.h"
 #include "view/view_art.h"
 #include "world/map_store.h"
@@ -91,6 +93,7 @@ void LoadMissionArt() {
   LoadFormationIcons();
   LoadPopupImages();
   LoadClockImages();
+  LoadStatusImages();
   LoadInterfaceImages();
   LoadRecordButtons();
   LoadCommandIcons();
@@ -110,6 +113,8 @@ void FreeMissionArt() {
   FreeMapBackBuffer();
   FreeLightGrid();
   FreeClockImages();
+  FreeStatusImages();
+  FreeTopMenuImages();
   FreePopupImages();
   FreeSideMarks();
   FreeLightFilters();

@@ -30,6 +30,7 @@ constexpr int32_t TOP_MENU_EXIT = 5;
 void LoadInterfaceImages();
 void LoadCommandIcons();
 void FreeInterfaceImages();
+// The top menu and the screen frame (shell/top_menu.cpp).
 void AddTopMenuHotRects();
 void DrawTopMenuBar(int32_t drawn);
 void DrawHudToggleButtons(int32_t drawn);
@@ -43,6 +44,8 @@ void DrawSelectionPanel(int32_t drawn, int32_t shown);
 void UpdateDeployPanel(int32_t drawn);
 void RunPullDownMenu(int32_t drawn);
 void DrawUnitPortrait();
+// The supply and balance gauges, the pointer's health bar and the edge arrow
+// (shell/status_gauges.cpp).
 void DrawStatusGauges(int32_t drawn);
 void ResetCommandLineMemo();
 void DrawQueuedCommandLines(int32_t obj);

@@ -2,15 +2,23 @@
 #include "shell/mission_interface_standin.h"
 
 const char* const kMissionInterfaceStandIns[] = {
-    "LoadInterfaceImages",     "LoadCommandIcons",      "FreeInterfaceImages",   "AddTopMenuHotRects",
-    "DrawTopMenuBar",          "DrawHudToggleButtons",  "RunMiniMapWindow",      "HandleTopMenu",
-    "DrawResourceListPanel",   "UpdateTaskForcePanel",  "UpdateCommandPanel",    "DrawSelectionPanel",
-    "UpdateDeployPanel",       "RunPullDownMenu",       "DrawUnitPortrait",      "DrawStatusGauges",
-    "ResetCommandLineMemo",    "DrawQueuedCommandLines", "DrawWaypointPath",
+    "LoadInterfaceImages",
+    "LoadCommandIcons",
+    "FreeInterfaceImages",
+    "DrawHudToggleButtons",
+    "RunMiniMapWindow",
+    "DrawResourceListPanel",
+    "UpdateTaskForcePanel",
+    "UpdateCommandPanel",
+    "DrawSelectionPanel",
+    "UpdateDeployPanel",
+    "RunPullDownMenu",
+    "DrawUnitPortrait",
+    "ResetCommandLineMemo",
+    "DrawQueuedCommandLines",
+    "DrawWaypointPath",
 };
 const int32_t kMissionInterfaceStandInCount = sizeof kMissionInterfaceStandIns / sizeof kMissionInterfaceStandIns[0];
-
-int32_t gStandInTopMenuChoice = 0;
 
 int32_t gMiniMapBusy = 0;
 int32_t gPendingCommand = 0;
@@ -20,11 +28,8 @@ int32_t gUnitPortrait = 0;
 void LoadInterfaceImages() {}
 void LoadCommandIcons() {}
 void FreeInterfaceImages() {}
-void AddTopMenuHotRects() {}
-void DrawTopMenuBar(int32_t) {}
 void DrawHudToggleButtons(int32_t) {}
 void RunMiniMapWindow(int32_t, float, int32_t, int32_t) {}
-int32_t HandleTopMenu(int32_t) { return gStandInTopMenuChoice; }
 void DrawResourceListPanel(int32_t) {}
 void UpdateTaskForcePanel(int32_t) {}
 void UpdateCommandPanel(int32_t) {}
@@ -32,7 +37,6 @@ void DrawSelectionPanel(int32_t, int32_t) {}
 void UpdateDeployPanel(int32_t) {}
 void RunPullDownMenu(int32_t) {}
 void DrawUnitPortrait() {}
-void DrawStatusGauges(int32_t) {}
 void ResetCommandLineMemo() {}
 void DrawQueuedCommandLines(int32_t) {}
 void DrawWaypointPath() {}

@@ -5,5 +5,3 @@
 
 extern const char* const kMissionInterfaceStandIns[];
 extern const int32_t kMissionInterfaceStandInCount;
-// What HandleTopMenu answers (0 nothing chosen).
-extern int32_t gStandInTopMenuChoice;

@@ -39,6 +39,7 @@
 #include "shell/camera_keys.h"
 #include "shell/mission_art.h"
 #include "shell/mission_interface.h"
+#include "shell/status_gauges.h"
 #include "shell/mission_setup.h"
 #include "shell/popups.h"
 #include "shell/screens.h"
@@ -209,6 +210,7 @@ void SetUpMission(MissionLoopState* s) {
   SetShadowsEnabled(static_cast<int32_t>(gSettings.options.shadows));
   ShowLoadingScreen("Loading Art Data...");
   LoadMissionArt();
+  ResetStatusGauges();
   ResetBattleSnapshot();
   // The lodgments become the first objects, the mission's own follow; no
   // light of the last mission stays.

@@ -1,9 +1,8 @@
 // The interface's small gauges that the world drawing puts over objects: the
 // build clocks and their cover (view/clock_gauges.h), the pulsing marker box
-// and the unit status bar. The interface draws the last two (it lives above
-// the drawing); declared here for the drawing. Stand-ins until the interface's
-// owner lands (view/view_gauges_standin.cpp; its counters:
-// view/view_gauges_standin.h).
+// and the unit status bar (view/status_bars.cpp: the health bar, stamping the
+// z-mask while 3D is drawn). The marker box is a stand-in until its owner
+// lands (view/view_gauges_standin.cpp; its counters: view/view_gauges_standin.h).
 #pragma once
 #include <cstdint>
 

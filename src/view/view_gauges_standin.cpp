@@ -1,4 +1,4 @@
-// Stand-in: the interface's gauges are not built; the calls are counted.
+// Stand-in: the pulsing marker box is not built; its calls are counted.
 #include "view/view_gauges.h"
 #include "view/view_gauges_standin.h"
 
@@ -13,4 +13,3 @@ void Note(int32_t* counter, int32_t x, int32_t y) {
 }  // namespace
 
 void DrawPulsingMarkerBox(int32_t x, int32_t y, int32_t, int32_t, int32_t) { Note(&gViewGaugeCalls.markerBoxes, x, y); }
-void DrawUnitStatusBar(int32_t, int32_t x, int32_t y) { Note(&gViewGaugeCalls.statusBars, x, y); }

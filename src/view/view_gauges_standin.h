@@ -3,7 +3,7 @@
 #include <cstdint>
 
 struct ViewGaugeCalls {
-  int32_t markerBoxes, statusBars;
+  int32_t markerBoxes;
   int32_t lastX, lastY;  // where the last one was asked for
 };
 extern ViewGaugeCalls gViewGaugeCalls;

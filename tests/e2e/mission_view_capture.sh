@@ -51,7 +51,7 @@ def tile(k):
 LAND, RIVER, CLIFF = 1, 4, 7
 known = {tile(k): k for k in range(1, records)}
 # Named tiles where the paint puts them.
-for (col, row, kind) in [(0, 0, LAND), (11, 3, LAND), (12, 0, RIVER), (12, 10, RIVER), (20, 6, CLIFF), (24, 17, LAND)]:
+for (col, row, kind) in [(0, 1, LAND), (11, 3, LAND), (12, 0, RIVER), (12, 10, RIVER), (20, 6, CLIFF), (24, 17, LAND)]:
     got = block(col * 32, 18 + row * 32)
     assert got == tile(kind), 'tile %d,%d is not kind %d (got kind %s)' % (col, row, kind, known.get(got))
 # The objects at the end of the run (dump: tick slot id name side x y ...);
@@ -64,22 +64,33 @@ def near_object(c, r):
     return any(abs(x - (c * 32 + 16)) < 56 and abs(y - (r * 32 + 16)) < 56 for _, x, y in objects.values())
 # Every whole tile in the view is one of the map's tiles, but where an object
 # stands, the two (one above the other) that the pointer, in the middle of
-# the screen, lies over, and the two under the mission clock's text at the
-# bottom right (x 734, y 590).
-clock = {(22, 17), (23, 17)}
+# the screen, lies over, the two under the mission clock's text at the
+# bottom (x 734 from the panel origin, -156: x 578, y 590), and those under the screen's frame: the menu
+# title at the top left (72 x 28) and the lower-left panel with the strip
+# above it (rows from 600 - 124 - 24 + 1, columns 0..143).
+clock = {(18, 17), (19, 17)}
+def under_frame(c, r):
+    x0, y0 = c * 32, 18 + r * 32
+    return (x0 < 72 and y0 < 28) or (x0 < 144 and y0 + 31 >= 453)
 wrong = [(c, r) for r in range(18) for c in range(25)
-         if not near_object(c, r) and (c, r) not in clock and block(c * 32, 18 + r * 32) not in known]
+         if not near_object(c, r) and (c, r) not in clock and not under_frame(c, r)
+         and block(c * 32, 18 + r * 32) not in known]
 assert len(wrong) <= 2 and all(c == wrong[0][0] for c, r in wrong), 'tiles that are none of the map\'s: %s' % wrong
 # Each tank is drawn as its model where it stands: many pixels around its
 # place are none of the land tile's, in several colours (hull, tracks, turret).
 land = tile(LAND)
+checked = 0
 for uid in (101, 102):
     name, x, y = objects[uid]
     assert name == 'US_Tank', (uid, name)
+    if x - 20 < 144 and 18 + y + 20 >= 453:
+        continue  # behind the lower-left panel
+    checked += 1
     drawn = [px[(18 + y + dy) * w + x + dx] & 0x7FFF for dy in range(-20, 21) for dx in range(-20, 21)
              if px[(18 + y + dy) * w + x + dx] & 0x7FFF != land[((y + dy) % 32) * 32 + (x + dx) % 32]]
     assert len(drawn) > 150, 'tank %d at %d,%d: only %d pixels drawn' % (uid, x, y, len(drawn))
     assert len(set(drawn)) > 8, 'tank %d: the model shows only %d colours' % (uid, len(set(drawn)))
+assert checked >= 1, 'both tanks are behind the panel: %s' % objects
 PY
 expect_trace "$work" "$work/trace.txt"
 echo ok

@@ -281,11 +281,21 @@ TEST(MissionFrame, OpeningPauseByMissionNumber) {
 
 TEST(MissionStandIns, TheInterfaceStepsNotBuiltYet) {
   const std::vector<std::string> shell = {
-      "LoadInterfaceImages",     "LoadCommandIcons",      "FreeInterfaceImages",   "AddTopMenuHotRects",
-      "DrawTopMenuBar",          "DrawHudToggleButtons",  "RunMiniMapWindow",      "HandleTopMenu",
-      "DrawResourceListPanel",   "UpdateTaskForcePanel",  "UpdateCommandPanel",    "DrawSelectionPanel",
-      "UpdateDeployPanel",       "RunPullDownMenu",       "DrawUnitPortrait",      "DrawStatusGauges",
-      "ResetCommandLineMemo",    "DrawQueuedCommandLines", "DrawWaypointPath",
+      "LoadInterfaceImages",
+      "LoadCommandIcons",
+      "FreeInterfaceImages",
+      "DrawHudToggleButtons",
+      "RunMiniMapWindow",
+      "DrawResourceListPanel",
+      "UpdateTaskForcePanel",
+      "UpdateCommandPanel",
+      "DrawSelectionPanel",
+      "UpdateDeployPanel",
+      "RunPullDownMenu",
+      "DrawUnitPortrait",
+      "ResetCommandLineMemo",
+      "DrawQueuedCommandLines",
+      "DrawWaypointPath",
   };
   EXPECT_EQ(std::vector<std::string>(kMissionInterfaceStandIns, kMissionInterfaceStandIns + kMissionInterfaceStandInCount),
             shell);

@@ -5,7 +5,7 @@
 #include "render/view_transform.h"
 #include "view/object_passes.h"
 #include "view/view_art.h"
-#include "view/view_gauges_standin.h"
+#include "view/status_bars.h"
 #include "view/view_requests.h"
 #include "view/view_test_support.h"
 #include "world/graphic_word.h"
@@ -19,12 +19,14 @@ namespace {
 constexpr uint16_t kRed = 0x7C00;
 constexpr uint16_t kGreen = 0x03E0;
 constexpr uint16_t kBlue = 0x001F;
+constexpr uint16_t kBar = 0x1234;  // both halves of the health bar
 
 class ObjectPasses : public ViewFixture {
  protected:
   void SetUp() override {
     ViewFixture::SetUp();
-    gViewGaugeCalls = {};
+    gStatusImages[STATUS_HEALTH_FULL] = FlatImage(8, 2, kBar);
+    gStatusImages[STATUS_HEALTH_EMPTY] = FlatImage(8, 2, kBar);
     // Alpha pictures, as the mission art makes them, fully opaque.
     ImageRecord mask = FlatImage(12, 8, 0x7FFF);
     for (int32_t i = 0; i < SIDE_MARK_FRAMES; ++i) {
@@ -46,6 +48,7 @@ class ObjectPasses : public ViewFixture {
       m = ImageRecord{};
     }
     for (ImageRecord& a : gEdgeArrows) a = ImageRecord{};
+    for (ImageRecord& b : gStatusImages) b = ImageRecord{};
     gSelectedObject = -1;
     gMapWidth = gMapHeight = 0;
     ViewFixture::TearDown();
@@ -97,9 +100,9 @@ TEST_F(ObjectPasses, MarkFramesAndBlinking) {
   gMarkBlinkCounter = 0;
   int32_t shown = 0;
   for (int32_t frame = 0; frame < 64; ++frame) {
-    int32_t before = gViewGaugeCalls.statusBars;
+    std::fill(picture.begin(), picture.end(), kGround);
     DrawSelectionMarks(0, 0, kWidth, kHeight, 0, 0, 1.0f);
-    shown += gViewGaugeCalls.statusBars - before;
+    shown += std::count(picture.begin(), picture.end(), kBar) > 0 ? 1 : 0;
   }
   EXPECT_EQ(shown, 16) << "a mark of -16 blinks for 16 frames in which it is collected";
   EXPECT_EQ(gObjects[enemy].selectionMark, 0);
@@ -117,8 +120,8 @@ TEST_F(ObjectPasses, TheMarkerSitsAboveTheUnitShiftedByHalfItsHeight) {
   const int32_t y = 90 - gDrawLift;
   EXPECT_NEAR(PixelRed(At(x, y)), 16, 1) << "frame 1 at the marker's corner";
   EXPECT_EQ(At(x - 1, y), kGround);
-  EXPECT_EQ(gViewGaugeCalls.lastX, x + 12 / 4);
-  EXPECT_EQ(gViewGaugeCalls.lastY, y + 8 - 6);
+  EXPECT_EQ(At(x + 12 / 4, y + 8 - 6), kBar) << "the health bar's corner";
+  EXPECT_NE(At(x + 12 / 4 - 1, y + 8 - 6), kBar);
 }
 
 TEST_F(ObjectPasses, EnemyDotsFollowTheBalance) {
