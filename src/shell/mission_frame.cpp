@@ -245,7 +245,7 @@ void TrackPointer(MissionLoopState* s) {
     GetLivePointer(&liveX, &liveY);
     gPointerWorldX = PointerToWorld(liveX, gMapViewLeft, gMapViewWidth, zoom, gCameraX);
     gPointerWorldY = PointerToWorld(liveY, gMapViewTop, gMapViewHeight, zoom, gCameraY);
-    gBaseLeftHeld = BaseSelected() && gHoverOwnObject < 0 && gHoverTarget < 0 && (gMouseButtons & MOUSE_LEFT);
+    gBaseLeftHeld = BaseSelected() && gHoverOwnObject == 0 && gHoverTarget == 0 && (gMouseButtons & MOUSE_LEFT);
     if (gMouseClicks & MOUSE_LEFT) {
       PlaySoundCue(27, gEffectsVolume, gEffectsVolume);
       gReconTargetClick = 1;
@@ -271,7 +271,7 @@ void TrackPointer(MissionLoopState* s) {
 // K: the player's own object under the pointer is destroyed (kept as the
 // game has it: it hits only the player's own objects).
 void DestroyOwnObjectUnderPointer() {
-  const int32_t o = gHoverOwnObject;
+  const int32_t o = gHoverOwnObject - 1;
   if (o < 0 || o >= OBJECT_SLOTS || gPlacements[o].side == 3) return;
   const int32_t x = static_cast<int32_t>(gPlacements[o].x), y = static_cast<int32_t>(gPlacements[o].y);
   if (gNetMode != 0 && gObjects[o].uniqueId != 0) SendDamageMessage(o, 1000, 0, 0, 0, x, y);
@@ -527,7 +527,7 @@ void DrawInterface(MissionLoopState* s) {
     gHoverTextShown = 0;
     SetClipRect(0, 0, gRenderTarget.pitch, gRenderTarget.height);
   }
-  PickObjectUnderMouse(drawn);
+  PickObjectUnderMouse();
   RunMiniMapWindow(drawn, gZoomTarget, gCameraX, gCameraY);
   ResetMapClickFlag(drawn);
   UpdateChatPanel(drawn, 2);
@@ -669,7 +669,7 @@ void RunFrameBody(MissionLoopState* s) {
   ++s->frame;
   if (!Paused()) ++gTileAnimationFrames;
   gFrameDrawn = s->drawn;
-  gHoverTarget = gHoverNeutral = gHoverOwnObject = -1;
+  gHoverTarget = gHoverNeutral = gHoverOwnObject = gHoverPairTarget = gHoverIdleObject = 0;
   gMiniMapBusy = 0;
   DrawWorld(*s);
   Pump();

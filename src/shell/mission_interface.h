@@ -10,16 +10,14 @@
 #pragma once
 #include <cstdint>
 
+#include "shell/mouse_orders.h"     // HandleOrderInput, UpdateSelectionState, gPickTarget
+#include "shell/mouse_selection.h"  // the hover state, the drag box, PickObjectUnderMouse
 #include "view/hot_rects.h"
 
-// The unit under the pointer after the last picking: an own object (-1 none)
-// and whether a target would be attacked (the hover text).
-extern int32_t gHoverOwnObject;
-extern int32_t gHoverTarget;
-extern int32_t gHoverNeutral;
 extern int32_t gMiniMapBusy;
-extern int32_t gPickTarget;
 extern int32_t gPendingCommand;
+// Waypoints placed on the map for the order being built, 0 none.
+extern int32_t gWaypointCount;
 extern int32_t gUnitPortrait;   // resource index of the portrait shown, 1 or less none
 
 // Top menu answers of HandleTopMenu.
@@ -34,9 +32,6 @@ void LoadCommandIcons();
 void FreeInterfaceImages();
 // The top menu and the screen frame (shell/top_menu.cpp).
 void AddTopMenuHotRects();
-void HandleOrderInput();
-void HandleUnitSelectionClick();
-void UpdateSelectionState();
 void DrawTopMenuBar(int32_t drawn);
 void DrawHudToggleButtons(int32_t drawn);
 // pass -1 the input pass, else the drawing pass with the drawn flag.
@@ -46,11 +41,8 @@ void DrawResourceListPanel(int32_t drawn);
 void UpdateTaskForcePanel(int32_t drawn);
 void UpdateCommandPanel(int32_t drawn);
 void DrawSelectionPanel(int32_t drawn, int32_t shown);
-void HandleDragSelection(int32_t drawn);
 void UpdateDeployPanel(int32_t drawn);
 void RunPullDownMenu(int32_t drawn);
-void PickObjectUnderMouse(int32_t drawn);
-void CapSelectionSize();
 void DrawUnitPortrait();
 // The supply and balance gauges, the pointer's health bar and the edge arrow
 // (shell/status_gauges.cpp).

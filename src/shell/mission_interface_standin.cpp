@@ -5,20 +5,14 @@ const char* const kMissionInterfaceStandIns[] = {
     "LoadInterfaceImages",
     "LoadCommandIcons",
     "FreeInterfaceImages",
-    "HandleOrderInput",
-    "HandleUnitSelectionClick",
-    "UpdateSelectionState",
     "DrawHudToggleButtons",
     "RunMiniMapWindow",
     "DrawResourceListPanel",
     "UpdateTaskForcePanel",
     "UpdateCommandPanel",
     "DrawSelectionPanel",
-    "HandleDragSelection",
     "UpdateDeployPanel",
     "RunPullDownMenu",
-    "PickObjectUnderMouse",
-    "CapSelectionSize",
     "DrawUnitPortrait",
     "ResetCommandLineMemo",
     "DrawQueuedCommandLines",
@@ -26,31 +20,22 @@ const char* const kMissionInterfaceStandIns[] = {
 };
 const int32_t kMissionInterfaceStandInCount = sizeof kMissionInterfaceStandIns / sizeof kMissionInterfaceStandIns[0];
 
-int32_t gHoverOwnObject = -1;
-int32_t gHoverTarget = -1;
-int32_t gHoverNeutral = -1;
 int32_t gMiniMapBusy = 0;
-int32_t gPickTarget = 0;
 int32_t gPendingCommand = 0;
+int32_t gWaypointCount = 0;
 int32_t gUnitPortrait = 0;
 
 void LoadInterfaceImages() {}
 void LoadCommandIcons() {}
 void FreeInterfaceImages() {}
-void HandleOrderInput() {}
-void HandleUnitSelectionClick() {}
-void UpdateSelectionState() {}
 void DrawHudToggleButtons(int32_t) {}
 void RunMiniMapWindow(int32_t, float, int32_t, int32_t) {}
 void DrawResourceListPanel(int32_t) {}
 void UpdateTaskForcePanel(int32_t) {}
 void UpdateCommandPanel(int32_t) {}
 void DrawSelectionPanel(int32_t, int32_t) {}
-void HandleDragSelection(int32_t) {}
 void UpdateDeployPanel(int32_t) {}
 void RunPullDownMenu(int32_t) {}
-void PickObjectUnderMouse(int32_t) {}
-void CapSelectionSize() {}
 void DrawUnitPortrait() {}
 void ResetCommandLineMemo() {}
 void DrawQueuedCommandLines(int32_t) {}

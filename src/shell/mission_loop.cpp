@@ -101,8 +101,6 @@ void ResetSelectionWords() {
   gDragActive = 0;
   gHotRectCount = 0;
   gUnitPortrait = 0;
-  gHoverOwnObject = gHoverTarget = gHoverNeutral = -1;
-  gPickTarget = 0;
   gHoverTextShown = 0;
 }
 
@@ -158,6 +156,7 @@ const MissionReset kMissionResets[] = {
     {"camera", ResetCameraWords},       {"music", ResetMusicWords},     {"chat", ResetChat},
     {"queued commands", ClearQueuedCommands}, {"alerts", ClearAlertTicker},
     {"terrain changes", ResetTerrainChanges}, {"script panel flags", ResetScriptPanelFlags},
+    {"mouse selection", ResetMouseSelection}, {"mouse orders", ResetMouseOrders},
 };
 const int32_t kMissionResetCount = sizeof kMissionResets / sizeof kMissionResets[0];
 

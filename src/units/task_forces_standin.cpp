@@ -6,5 +6,3 @@ void SendTaskForceHome(int32_t) {}
 void MoveTaskForceBehindLeader(int32_t) {}
 
 void SetHomeAtTransport(int32_t) {}
-
-void PropagateGroupNumber(int32_t) {}

@@ -183,7 +183,7 @@ int32_t IssueOrder(int32_t u, int32_t x, int32_t y, int32_t target, int32_t orde
   if ((gNetMode != 0 || IsSkirmishGame()) && DropsRepeatedAttack(u, target, order)) return 0;
   if (gNetMode != 0) {
     if (order == ORDER_MOVE && o.maxSpeed <= 0.0f) return 0;
-    if (!gNetSuppressSend && !gIssueLocal && order != ORDER_CHOOSE_PRODUCTION) {
+    if (!gNetSuppressSend && !gGroupOrderActive && !gIssueLocal && order != ORDER_CHOOSE_PRODUCTION) {
       SendUnitOrderMessage(u, x, y, target, order);
       gLastOrderQueued = 0;
       return 0;

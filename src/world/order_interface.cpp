@@ -3,6 +3,7 @@
 int32_t gIdleTauntCounter;
 int32_t gSpeakOnNextOrder;
 int32_t gLastOrderQueued;
+int32_t gGroupOrderActive;
 int32_t gRallyMarker = -1;
 uint32_t gMarkerFlags[MARKER_SLOTS];
 int32_t gPreviousFollowObject = -1;
@@ -15,6 +16,7 @@ void ResetShellState() {
   gIdleTauntCounter = 0;
   gSpeakOnNextOrder = 0;
   gLastOrderQueued = 0;
+  gGroupOrderActive = 0;
   gRallyMarker = -1;
   for (uint32_t& f : gMarkerFlags) f = 0;
   gPreviousFollowObject = -1;

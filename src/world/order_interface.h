@@ -14,6 +14,9 @@ constexpr uint32_t MARKER_PENDING = 0x4;
 extern int32_t gIdleTauntCounter;      // ticks since the player last gave an order
 extern int32_t gSpeakOnNextOrder;      // set on a new selection: the next order is acknowledged aloud
 extern int32_t gLastOrderQueued;       // 1 queued, 0 sent to the network
+// 1 while a group order gives its units their orders: the group message
+// carries them, so IssueOrder sends no unit order of its own.
+extern int32_t gGroupOrderActive;
 extern int32_t gRallyMarker;           // the production marker of the current order, -1 none
 extern uint32_t gMarkerFlags[MARKER_SLOTS];
 extern int32_t gPreviousFollowObject;  // object the camera followed before the last view order

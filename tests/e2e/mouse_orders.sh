@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# The sample mission played with the mouse from an input file: a click on the
+# second tank selects it and a click on open ground sends it north; a click
+# with Shift held queues a second leg, which it drives after the first; a
+# drag box over both tanks selects them and a click on the ground moves the
+# group; the view is dragged east (Alt and the right button) and a click on
+# the first enemy tank orders both to attack it. The state dumps show where
+# the tanks went and the order each carries; two runs give the same dumps. A
+# frame with the tank selected is kept as build/e2e-artifacts/mouse_selection.tga.
+set -euo pipefail
+build=$(cd "$1" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+"$build/dovrak-mkdata" "$work/sample"
+# The view starts at the map's top left below the 18-pixel menu bar: world
+# (x, y) is screen (x, y + 18) until the view is dragged.
+cat > "$work/input.txt" <<'IN'
+100 key-down 13
+102 key-up 13
+200 move 340 538
+202 button-down left
+204 button-up left
+210 move 340 318
+212 button-down left
+214 button-up left
+220 key-down 16
+221 move 200 168
+222 button-down left
+224 button-up left
+226 key-up 16
+1000 move 190 148
+1002 button-down left
+1004 move 340 520
+1006 move 345 525
+1008 button-up left
+1020 move 300 168
+1022 button-down left
+1024 button-up left
+1400 key-down 18
+1401 move 700 300
+1402 button-down right
+1404 move 500 300
+1406 button-up right
+1407 key-up 18
+1410 move 600 218
+1412 button-down left
+1414 button-up left
+IN
+cd "$work/sample"
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy DOVRAK_CLOCK=virtual DOVRAK_MAX_FRAMES=1500
+export DOVRAK_CONFIG_DIR="$work/config" DOVRAK_CPU_SCORE=500 DOVRAK_SEED=13 DOVRAK_INPUT="$work/input.txt"
+export DOVRAK_DUMP_EVERY=1
+mkdir "$work/frames"
+for run in 1 2; do
+  if [ $run = 1 ]; then export DOVRAK_CAPTURE="$work/frames" DOVRAK_CAPTURE_EVERY=10; else unset DOVRAK_CAPTURE; fi
+  DOVRAK_TRACE="$work/trace$run.txt" DOVRAK_DUMP="$work/dump$run.txt" "$build/dovrak" -G1 -M1
+done
+d="$work/dump1.txt"
+cmp -s "$d" "$work/dump2.txt" || { echo "two runs differ:"; diff "$d" "$work/dump2.txt" | head; exit 1; }
+# Slot 5 is the first US_Tank (from 300 500), slot 7 the second (from 340 520).
+awk '$2 == 5 { print $1, $6, $7, $12 }' "$d" > "$work/t5.txt"
+awk '$2 == 7 { print $1, $6, $7, $12 }' "$d" > "$work/t7.txt"
+first_at() {  # file x y: the first tick within 8 units of the point
+  awk -v x="$2" -v y="$3" 'function abs(v) { return v < 0 ? -v : v }
+    abs($2 - x) <= 8 && abs($3 - y) <= 8 { print $1; exit }' "$1"
+}
+fail() { echo "$1"; echo "tank 5:"; awk "NR % 100 == 1" "$work/t5.txt"; echo "tank 7:"; awk "NR % 100 == 1" "$work/t7.txt"; exit 1; }
+# The click selected only the second tank: it reached 340 300 although a
+# Shift click for 200 150 came while it was on its way; a queued leg driven
+# later comes after the first; the first tank stood still until the box.
+leg1=$(first_at "$work/t7.txt" 340 300)
+leg2=$(first_at "$work/t7.txt" 200 150)
+[ -n "$leg1" ] || fail "the second tank never reached 340 300 (the Shift click turned it?)"
+[ -z "$leg2" ] || [ "$leg1" -lt "$leg2" ] || fail "the queued leg ($leg2) came before the first ($leg1)"
+box=$(awk '$1 > 5 && ($2 != 300 || $3 != 500) { print $1; exit }' "$work/t5.txt")
+[ -n "$box" ] || fail "the first tank never moved"
+[ "$box" -gt "$leg1" ] || fail "the first tank moved at tick $box, before the box"
+# The group order moved both tanks at least 60 units toward 300 150 (each
+# to its place in the group's spread; a tank stops early where another
+# already stands near its place).
+for t in 5 7; do
+  awk -v t="$box" 'function d(x, y) { return sqrt((x - 300) ^ 2 + (y - 150) ^ 2) }
+    $1 == t - 1 { start = d($2, $3) } END { if (start - d($2, $3) < 60) exit 1 }' \
+    "$work/t$t.txt" || fail "tank $t was not moved by the group order"
+done
+# The click on the enemy tank (slot 11, at 800 200) ordered both to attack (order 1).
+for t in 5 7; do
+  awk '$4 == 1 { found = 1 } END { exit !found }' "$work/t$t.txt" || fail "tank $t got no attack order"
+done
+# The frame just after the first click shows the selection mark over the tank.
+mkdir -p "$build/e2e-artifacts"
+frame=$(ls "$work/frames" | sed -n '22p')
+cp "$work/frames/$frame" "$build/e2e-artifacts/mouse_selection.tga"
+echo ok
