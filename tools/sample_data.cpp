@@ -22,6 +22,7 @@
 #include "sample_models.h"
 #include "fog_art_writer.h"
 #include "sample_front_end.h"
+#include "formation_icon_writer.h"
 
 namespace fs = std::filesystem;
 
@@ -64,6 +65,7 @@ const SampleWriter kWriters[] = {
     WriteViewArt,
     WriteSampleFrontEnd,
     WriteGaugeArt,
+    WriteFormationIcons,
     // Appends to the first mission file, so it runs after the writer of the
     // mission definitions.
     WriteSampleMissionLodgments,

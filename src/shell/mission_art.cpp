@@ -11,6 +11,7 @@
 #include "shell/camera_keys.h"
 #include "shell/pause_screen.h"
 #include "shell/popups.h"
+#include "units/formations.h"
 #include "view/clock_gauges.h"
 #include "view/light_glows.h"
 #include "view/mini_map.h"
@@ -41,6 +42,7 @@ void FreeMissionArt() {
   FreeMapBackBuffer();
   FreeLightGrid();
   FreeClockImages();
+  FreeFormationIcons();
   FreePopupImages();
   FreeSideMarks();
   FreeLightFilters();
