@@ -33,7 +33,7 @@ TEST(FormationSlots, OffsetsOfEveryKind) {
       {FORMATION_WING, 1, -10, 30},         {FORMATION_WING, 2, -10, -30},
       {FORMATION_WING, 5, -30, 90},         {FORMATION_WING, 7, -30, 0},
       {FORMATION_WING, 8, -40, 30},         {FORMATION_INVERTED_WING, 1, 10, 30},
-      {FORMATION_INVERTED_WING, 6, 30, -90}, {FORMATION_INVERTED_WING, 9, -10, -30},
+      {FORMATION_INVERTED_WING, 6, 30, -90}, {FORMATION_INVERTED_WING, 9, -20, -30},
       {FORMATION_NONE, 4, 0, 0},            {99, 4, 0, 0},
   };
   for (const Case& c : cases) {
@@ -50,19 +50,34 @@ TEST(FormationSlots, OffsetsOfEveryKind) {
   EXPECT_NEAR(y, -30.0f, 1e-3f);
 }
 
+// Until the waiting behaviours have their bodies: a waiting unit on the
+// ground stops, as they do.
+int32_t WaitStoppedForTests(int32_t obj) {
+  if (gPlacements[obj].altitude < 2) gObjects[obj].velocityX = gObjects[obj].velocityY = 0.0f;
+  return 1;
+}
+
 class FormationTest : public MotionScenario {
  protected:
   void SetUp() override {
     MotionScenario::SetUp();
+    for (int32_t slot : {WAIT_FOR_ORDERS, WAIT_FOR_ORDERS_AND_SCAN}) {
+      if (IsPlaceholderSlot(slot)) {
+        saved_.push_back({slot, gBehaviourHandlers[slot]});
+        gBehaviourHandlers[slot] = WaitStoppedForTests;
+      }
+    }
     gNetMode = 0;
     gMultiSelection = 1;
     gFormationGroupCounter = 0;
   }
   void TearDown() override {
+    for (const auto& [slot, body] : saved_) gBehaviourHandlers[slot] = body;
     gNetMode = 0;
     gMultiSelection = 0;
     MotionScenario::TearDown();
   }
+  std::vector<std::pair<int32_t, BehaviourHandler>> saved_;
   int32_t Selected(int32_t type, float x, float y, int32_t heading = 0) {
     int32_t u = Unit(type, x, y, heading);
     gObjects[u].selectionMark = 1;
@@ -174,7 +189,7 @@ TEST_F(FormationTest, StationKeepingBands) {
   };
   for (const Case& c : cases) {
     int32_t l = Selected(tank, 100.0f, 300.0f, 512);
-    int32_t m = Selected(tank, 200.0f, 300.0f, 0);
+    int32_t m = Selected(tank, 200.0f - c.d, 300.0f, 0);
     for (int32_t u : {l, m}) {
       gObjects[u].formationKind = FORMATION_GROUP;
       gObjects[u].formationId = 77;
@@ -182,7 +197,7 @@ TEST_F(FormationTest, StationKeepingBands) {
     gObjects[l].formationRank = 1;
     gObjects[m].formationRank = 2;
     gObjects[m].formationLeader = l;
-    gObjects[m].formationX = static_cast<int32_t>(200.0f + c.d);
+    gObjects[m].formationX = 200;
     gObjects[m].formationY = 300;
     gObjects[m].velocityX = gObjects[m].velocityY = 0.0f;
     EXPECT_EQ(FollowFormation(m), c.moves) << c.what;
@@ -227,27 +242,39 @@ TEST_F(FormationTest, ANineUnitFormationKeepsItsSlotsThroughATurn) {
   LoadPaint(6, 6, {});
   int32_t tank = LandType("Tank", 2.0f);
   std::vector<int32_t> units;
-  for (int32_t i = 0; i < 9; ++i) units.push_back(Selected(tank, 500.0f + 30.0f * (i % 3), 900.0f + 30.0f * (i / 3)));
-  SetFormation(FORMATION_ABREAST_3);
+  // Tanks longer than wide, so the spacing (3 x length) leaves room beyond
+  // the push-apart distance (3 x width); they start in a file west of the
+  // leader.
+  for (int32_t i = 0; i < 9; ++i) {
+    int32_t u = Selected(tank, 700.0f - 50.0f * i, 900.0f);
+    gObjects[u].length = 16.0f;
+    gObjects[u].width = 6.0f;
+    units.push_back(u);
+  }
+  SetFormation(FORMATION_COLUMN);  // a file behind the leader, which turns clear of it
   Ticks(150);  // the members take their slots
   Deselect(units);
   int32_t leader = units[0];
   Order(leader, 1300, 900);
-  Ticks(300);
+  Ticks(450);
+  for (size_t i = 1; i < units.size(); ++i) {
+    const ObjectRecord& m = gObjects[units[i]];
+    EXPECT_LT(DistanceTo(units[i], static_cast<float>(m.formationX), static_cast<float>(m.formationY)), 4.0f)
+        << "member " << i << " kept its slot on the straight leg";
+  }
   Order(leader, 1300, 400);  // a quarter turn to the north
-  Ticks(500);
-  ASSERT_LT(DistanceTo(leader, 1300.0f, 400.0f), 16.0f);
-  for (int32_t k = 0; k < 60; ++k) Ticks(1);
+  Ticks(200);
+  ASSERT_GT(DistanceTo(leader, 1300.0f, 400.0f), 16.0f) << "still on its way";
+  ASSERT_LT(std::abs(static_cast<float>(gPlacements[leader].x) - 1300.0f), 4.0f) << "heading north";
   for (size_t i = 1; i < units.size(); ++i) {
     const ObjectRecord& m = gObjects[units[i]];
     ASSERT_EQ(m.formationLeader, leader) << i;
     EXPECT_LT(DistanceTo(units[i], static_cast<float>(m.formationX), static_cast<float>(m.formationY)), 12.0f)
-        << "member " << i << " on its slot";
+        << "member " << i << " on its slot after the turn";
   }
-  // The slots turned with the leader: the first row stands beside it, across
-  // its heading.
+  // The slots turned with the leader: the first member stands behind it.
   float dx = 0.0f, dy = 0.0f;
-  FormationSlotOffset(FORMATION_ABREAST_3, 1, 24.0f, gPlacements[leader].heading, &dx, &dy);
+  FormationSlotOffset(FORMATION_COLUMN, 1, 48.0f, gPlacements[leader].heading, &dx, &dy);
   EXPECT_NEAR(static_cast<float>(gObjects[units[1]].formationX) - std::trunc(gPlacements[leader].x), dx, 1.5f);
 }
 

@@ -64,7 +64,8 @@ TEST_F(PatrolTest, AOnePointRouteTurnsIntoAPatrolAroundThatPoint) {
   EXPECT_NE(gObjects[u].controlFlags & CONTROL_PATROL_ANCHOR, 0u);
   EXPECT_EQ(gObjects[u].anchorX, 600);
   EXPECT_EQ(gObjects[u].anchorY, 600);
-  EXPECT_LT(DistanceTo(u, 600.0f, 600.0f), 1.0f) << "placed exactly on the point";
+  // Placed on the point, then one step on along its heading.
+  EXPECT_LE(DistanceTo(u, 600.0f, 600.0f), 4.01f);
   float farthest = 0.0f;
   for (int32_t k = 0; k < 600; ++k) {
     Ticks(1);

@@ -9,6 +9,7 @@
 
 #include "formation_icon_writer.h"
 #include "net/net_services.h"
+#include "os/os_events.h"
 #include "platform/blitters.h"
 #include "platform/render_target.h"
 #include "platform/input.h"
@@ -44,9 +45,11 @@ class FormationMenu : public WorldFixture {
     gCurrentFormation = FORMATION_GROUP;
     gNetMode = 0;
     ClearInputState();
+    OsSetFocusForTest(1);
     gAppActive = 1;
   }
   void TearDown() override {
+    OsSetFocusForTest(-1);
     FreeFormationIcons();
     gMultiSelection = 0;
     gFormationMenuOpen = 0;
@@ -87,7 +90,7 @@ TEST_F(FormationMenu, AClickOnAnIconChoosesItsKindAndClosesTheMenu) {
   for (const Case& c : cases) {
     gFormationMenuOpen = 1;
     PointAt(c.column);
-    InjectMouseClick(1);
+    gMouseClicks = 1;
     EXPECT_EQ(DrawFormationMenu(10, 20, 0), c.result) << "column " << c.column;
     EXPECT_EQ(gFormationMenuOpen, 0);
     ClearInputState();
@@ -103,7 +106,7 @@ TEST_F(FormationMenu, AClickOnAnIconChoosesItsKindAndClosesTheMenu) {
 TEST_F(FormationMenu, NothingWhenTheMenuCannotApply) {
   int32_t plane = AddResource("Plane", "AIR");
   PointAt(1);
-  InjectMouseClick(1);
+  gMouseClicks = 1;
   gNetMode = 1;
   EXPECT_EQ(DrawFormationMenu(10, 20, 1), 0) << "network game";
   EXPECT_EQ(gFormationMenuOpen, 1) << "left alone in a network game";
