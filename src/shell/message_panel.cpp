@@ -3,6 +3,8 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "mission/script_interface.h"
+#include "net/net_services.h"
 #include "platform/blitters.h"
 #include "platform/device3d.h"
 #include "platform/fonts.h"
@@ -15,6 +17,7 @@
 #include "shell/popups.h"
 #include "shell/screen_rects.h"
 #include "shell/shell_globals.h"
+#include "view/hot_rects.h"
 #include "view/hud.h"
 #include "world/objects.h"
 
@@ -26,6 +29,7 @@ bool gPanelLoadedImages;
 char gPanelText[POPUP_TEXT_SIZE];
 bool gPanelDragging;
 int32_t gPanelDragX, gPanelDragY;
+bool gPanelHoldsGame;  // opened as inactive: the game stands still behind it
 
 int32_t PanelWidth() { return static_cast<int32_t>(gPanelImage.width); }
 int32_t PanelHeight() { return static_cast<int32_t>(gPanelImage.height); }
@@ -49,6 +53,8 @@ void FreePanel() {
 void ClosePanel() {
   gMessagePanelState = PANEL_NONE;
   Unpause();
+  if (gPanelHoldsGame) ResumeStreams();
+  gPanelHoldsGame = false;
   FreePanel();
   TraceEvent("panel-closed");
 }
@@ -86,9 +92,27 @@ void MakePanelImage() {
   RestoreRenderTarget();
 }
 
+// A panel a script opened as inactive (its two flags in the script
+// interface) holds the game still while it is up: state 3, the game paused
+// without the pause screen, the streams paused; its closing lets the game go
+// on, and so does F1 (the mission frame then closes the panel). The flags
+// are used by this opening and cleared. A network game does not stop for
+// one player's panel: there it shows as an ordinary one.
+void HoldGameForInactivePanel() {
+  ScriptInterfaceState& ui = gScriptInterface;
+  const bool inactive = ui.panelInactive[0] != 0 || ui.panelInactive[1] != 0;
+  ui.panelInactive[0] = ui.panelInactive[1] = 0;
+  if (!inactive || gNetMode != 0 || gNetworkMission != 0) return;
+  gMessagePanelState = PANEL_SHOWING_PAUSED;
+  gGamePaused = gPauseShown = 1;
+  if (!gPanelHoldsGame) PauseStreams();
+  gPanelHoldsGame = true;
+}
+
 // A text (or a request) opens the panel; false when the text is too short.
 bool OpenPanel(const char* text) {
   gMessagePanelState = PANEL_SHOWING;
+  HoldGameForInactivePanel();
   int32_t slot = -1;
   FreeMemory(gPanelVoice);
   gPanelVoice = PlayPopupSound(&slot);
@@ -141,7 +165,7 @@ void ShowMessagePanel(const char* text, int32_t draw) {
   if (gPanelDismissTrigger != PANEL_TRIGGER_NONE) {
     gPanelNoOk = gPanelDismissTrigger != PANEL_TRIGGER_NORMAL;
     if (TriggerMet()) {
-      if (gMessagePanelState == PANEL_SHOWING_PAUSED) ResumeStreams();
+      if (gMessagePanelState == PANEL_SHOWING_PAUSED && !gPanelHoldsGame) ResumeStreams();
       gPanelDismissTrigger = PANEL_TRIGGER_NONE;
       ClosePanel();
       return;
@@ -185,5 +209,5 @@ void ShowMessagePanel(const char* text, int32_t draw) {
     return;
   }
   DragPanel();
-  AddUiHotRect(gPopupBoxX, gPopupBoxY, PanelWidth(), PanelHeight());
+  AddUiHotRect(gPopupBoxX, gPopupBoxY, gPopupBoxX + PanelWidth(), gPopupBoxY + PanelHeight());
 }

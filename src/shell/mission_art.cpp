@@ -4,14 +4,19 @@
 #include "mission/vada_slots.h"
 #include "net/net_messages.h"
 #include "platform/blitters.h"
+#include "platform/byte_writer.h"
 #include "platform/colour_tables.h"
 #include "platform/fonts.h"
 #include "platform/memory.h"
+#include "platform/targa.h"
 #include "render/model_slots.h"
 #include "shell/camera_keys.h"
+#include "shell/mission_interface.h"
 #include "shell/pause_screen.h"
 #include "shell/popups.h"
 #include "units/formations.h"
+#include "units/interface_services.h"
+#include "units/runway_slots.h"
 #include "view/clock_gauges.h"
 #include "view/light_glows.h"
 #include "view/mini_map.h"
@@ -28,6 +33,70 @@
 #include "world/resource_store.h"
 #include "world/sector_store.h"
 #include "world/tile_store.h"
+
+ImageRecord gMissionBuiltInImage = {};
+
+namespace {
+
+constexpr uint16_t BUILT_IN_KEY = 0;
+constexpr uint16_t BUILT_IN_RING = 0x03E0 | 0x8000;  // green
+constexpr uint16_t BUILT_IN_CENTRE = 0x7FFF | 0x8000;
+
+// The picture as an uncompressed 16-bit Targa stored top to bottom, composed
+// once: a ring of radius 6 with a white centre dot on the key colour (the
+// first pixel, a corner, is the key).
+const uint8_t* BuiltInTarga(uint32_t* size) {
+  constexpr int32_t N = MISSION_BUILT_IN_SIZE;
+  static uint8_t bytes[TARGA_HEADER_SIZE + N * N * 2];
+  static bool made = false;
+  if (!made) {
+    ByteWriter w(bytes, sizeof bytes);
+    w.Zeros(2);
+    w.U8(2);  // uncompressed true colour
+    w.Zeros(9);
+    w.U16(N);
+    w.U16(N);
+    w.U8(16);
+    w.U8(0x20);  // first row at the top
+    for (int32_t y = 0; y < N; ++y)
+      for (int32_t x = 0; x < N; ++x) {
+        const int32_t dx = 2 * x + 1 - N, dy = 2 * y + 1 - N;  // twice the offset from the centre
+        const int32_t d2 = dx * dx + dy * dy;
+        uint16_t p = BUILT_IN_KEY;
+        if (d2 >= 4 * 5 * 5 && d2 <= 4 * 7 * 7) p = BUILT_IN_RING;
+        if (d2 <= 4 * 2) p = BUILT_IN_CENTRE;
+        w.U16(p);
+      }
+    made = true;
+  }
+  *size = sizeof bytes;
+  return bytes;
+}
+
+}  // namespace
+
+void LoadMissionBuiltInImage() {
+  FreeMissionBuiltInImage();
+  uint32_t size = 0;
+  const uint8_t* bytes = BuiltInTarga(&size);
+  ParseTargaInMemory(bytes, size, &gMissionBuiltInImage);
+}
+
+void FreeMissionBuiltInImage() {
+  if (gMissionBuiltInImage.pixels) FreeMemory(gMissionBuiltInImage.pixels);
+  gMissionBuiltInImage = ImageRecord{};
+}
+
+void LoadMissionArt() {
+  LoadMissionViewArt();  // the side marks, the light filters, the edge arrows
+  LoadFormationIcons();
+  LoadPopupImages();
+  LoadClockImages();
+  LoadInterfaceImages();
+  LoadRecordButtons();
+  LoadCommandIcons();
+  LoadMissionBuiltInImage();
+}
 
 void FreeMissionArt() {
   FreeHintText();
@@ -48,7 +117,9 @@ void FreeMissionArt() {
   FreeLightFilters();
   // The interface images the set-up loaded.
   FreeMissionViewArt();
+  FreeInterfaceImages();
   FreeRecordButtons();
+  FreeMissionBuiltInImage();
 }
 
 void FreeAllGameData() {
@@ -72,6 +143,7 @@ void FreeAllGameData() {
   ClearDeferredGameMessages();
   ClearQueuedCommands();
   ClearObjectTables();
+  ClearRunwaySlots();
   gLodgmentCount = 0;
   ReleaseAllModels();
   FreeColourTables();

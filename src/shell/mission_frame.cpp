@@ -667,6 +667,7 @@ void RunFrameBody(MissionLoopState* s) {
   NoteFrameStep(s->drawn ? "drawn" : "skipped");
   ClearFrame(*s);
   ++s->frame;
+  if (!Paused()) ++gTileAnimationFrames;
   gFrameDrawn = s->drawn;
   gHoverTarget = gHoverNeutral = gHoverOwnObject = -1;
   gMiniMapBusy = 0;

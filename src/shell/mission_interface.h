@@ -6,11 +6,12 @@
 // Stand-ins until their owners land (shell/mission_interface_standin.cpp; the
 // list of them: shell/mission_interface_standin.h).
 //
-// State: the hot rectangles are collected again each frame (gHotRectCount).
+// The hot rectangles they register and test: view/hot_rects.h.
 #pragma once
 #include <cstdint>
 
-extern int32_t gHotRectCount;
+#include "view/hot_rects.h"
+
 // The unit under the pointer after the last picking: an own object (-1 none)
 // and whether a target would be attacked (the hover text).
 extern int32_t gHoverOwnObject;
@@ -32,8 +33,6 @@ void LoadInterfaceImages();
 void LoadCommandIcons();
 void FreeInterfaceImages();
 void AddTopMenuHotRects();
-// 1 when the pointer lies over a hot rectangle of this frame.
-int32_t FindUiHotRectUnderMouse();
 void HandleOrderInput();
 void HandleUnitSelectionClick();
 void UpdateSelectionState();

@@ -3,7 +3,7 @@
 
 const char* const kMissionInterfaceStandIns[] = {
     "LoadInterfaceImages",   "LoadCommandIcons",      "FreeInterfaceImages",  "AddTopMenuHotRects",
-    "FindUiHotRectUnderMouse", "HandleOrderInput",    "HandleUnitSelectionClick", "UpdateSelectionState",
+    "HandleOrderInput",    "HandleUnitSelectionClick", "UpdateSelectionState",
     "DrawTopMenuBar",        "DrawHudToggleButtons",  "RunMiniMapWindow",     "HandleTopMenu",
     "DrawResourceListPanel", "UpdateTaskForcePanel",  "UpdateCommandPanel",   "DrawSelectionPanel",
     "HandleDragSelection",   "UpdateDeployPanel",     "RunPullDownMenu",      "PickObjectUnderMouse",
@@ -14,7 +14,6 @@ const int32_t kMissionInterfaceStandInCount = sizeof kMissionInterfaceStandIns /
 
 int32_t gStandInTopMenuChoice = 0;
 
-int32_t gHotRectCount = 0;
 int32_t gHoverOwnObject = -1;
 int32_t gHoverTarget = -1;
 int32_t gHoverNeutral = -1;
@@ -27,7 +26,6 @@ void LoadInterfaceImages() {}
 void LoadCommandIcons() {}
 void FreeInterfaceImages() {}
 void AddTopMenuHotRects() {}
-int32_t FindUiHotRectUnderMouse() { return 0; }
 void HandleOrderInput() {}
 void HandleUnitSelectionClick() {}
 void UpdateSelectionState() {}

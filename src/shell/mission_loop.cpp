@@ -6,6 +6,7 @@
 #include "mission/mission_outcome.h"
 #include "mission/mission_packages.h"
 #include "mission/resource_tuning.h"
+#include "mission/script_interface.h"
 #include "mission/skirmish_setup.h"
 #include "mission/trigger_check.h"
 #include "mission/trigger_records.h"
@@ -44,6 +45,7 @@
 #include "shell/settings.h"
 #include "shell/shell_globals.h"
 #include "units/animation_rows.h"
+#include "units/runway_slots.h"
 #include "units/interface_services.h"
 #include "units/state_dump.h"
 #include "units/unit_contact.h"
@@ -55,6 +57,7 @@
 #include "view/view_art.h"
 #include "world/alerts.h"
 #include "world/ambience.h"
+#include "world/damaged_tiles.h"
 #include "world/deliveries.h"
 #include "world/map_store.h"
 #include "world/object_grid.h"
@@ -135,6 +138,9 @@ void ResetSupply() {
 
 void ResetOrderLists() { FillOrderListSteps(100); }
 
+// A panel flag a script left in the last mission does not hold the next one.
+void ResetScriptPanelFlags() { gScriptInterface.panelInactive[0] = gScriptInterface.panelInactive[1] = 0; }
+
 void ResetChat() {
   gChatInMission = 1;
   gChatLineOpen = 0;
@@ -147,9 +153,10 @@ void ResetChat() {
 // words back to their start values.
 const MissionReset kMissionResets[] = {
     {"selection", ResetSelectionWords}, {"world tick", ResetWorldTick}, {"supply", ResetSupply},
-    {"order lists", ResetOrderLists},   {"loop", ResetLoopWords},       {"camera", ResetCameraWords},
-    {"music", ResetMusicWords},         {"chat", ResetChat},            {"queued commands", ClearQueuedCommands},
-    {"alerts", ClearAlertTicker},
+    {"runway slots", ClearRunwaySlots}, {"order lists", ResetOrderLists}, {"loop", ResetLoopWords},
+    {"camera", ResetCameraWords},       {"music", ResetMusicWords},     {"chat", ResetChat},
+    {"queued commands", ClearQueuedCommands}, {"alerts", ClearAlertTicker},
+    {"terrain changes", ResetTerrainChanges}, {"script panel flags", ResetScriptPanelFlags},
 };
 const int32_t kMissionResetCount = sizeof kMissionResets / sizeof kMissionResets[0];
 
@@ -202,13 +209,7 @@ void SetUpMission(MissionLoopState* s) {
   PumpMessagesWithCursor(10);
   SetShadowsEnabled(static_cast<int32_t>(gSettings.options.shadows));
   ShowLoadingScreen("Loading Art Data...");
-  LoadMissionViewArt();  // the side marks, the light filters, the edge arrows
-  LoadFormationIcons();
-  LoadPopupImages();
-  LoadClockImages();
-  LoadInterfaceImages();
-  LoadRecordButtons();
-  LoadCommandIcons();
+  LoadMissionArt();
   ResetBattleSnapshot();
   // The lodgments become the first objects, the mission's own follow; no
   // light of the last mission stays.

@@ -24,7 +24,7 @@
 #include "shell/screen_rects.h"
 #include "shell/shell_globals.h"
 #include "shell/screens.h"
-#include "view/hud.h"
+#include "view/hot_rects.h"
 #include "platform/text_wrap.h"
 
 ImageRecord gPopupImages[POPUP_IMAGE_COUNT];
@@ -96,7 +96,8 @@ int32_t PopupButtonRow() { return gPopupBoxY + (gFontLookupPresent ? 220 : 156);
 
 void RegisterPopupHotRect() {
   const ImageRecord& box = gPopupImages[POPUP_IMAGE_BOX];
-  AddUiHotRect(gPopupBoxX, gPopupBoxY, static_cast<int32_t>(box.width), static_cast<int32_t>(box.height));
+  AddUiHotRect(gPopupBoxX, gPopupBoxY, gPopupBoxX + static_cast<int32_t>(box.width),
+               gPopupBoxY + static_cast<int32_t>(box.height));
 }
 
 void FreePopupBuffers() {

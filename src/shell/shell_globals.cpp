@@ -21,6 +21,7 @@ int32_t gLastAttackTarget = -1;
 float gZoomTarget = 1.0f;
 int32_t gNetUnitCap = 150;
 int32_t gPanelOffsetX, gPanelOffsetY;
+int32_t gStripTop;
 int32_t gMapViewWidth, gMapViewHeight, gMapViewLeft, gMapViewTop;
 int32_t gViewWidth, gViewHeight;
 int32_t gDragActive;
@@ -52,4 +53,5 @@ void SetShellStartValues() {
   gLoadRequest = 0;
   gMaxResourcePoints = 25000;
   gPanelOffsetX = gPanelOffsetY = 0;
+  gStripTop = 0;
 }

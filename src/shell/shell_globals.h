@@ -29,7 +29,10 @@ extern int32_t gLastSpokenSelection;
 extern int32_t gLastAttackTarget;
 extern float gZoomTarget;
 extern int32_t gNetUnitCap;
+// The panel origin and the top of the strip above the lower-left frame,
+// worked out again each frame from the frame images (DrawTopMenuBar).
 extern int32_t gPanelOffsetX, gPanelOffsetY;
+extern int32_t gStripTop;
 extern int32_t gMapViewWidth, gMapViewHeight, gMapViewLeft, gMapViewTop;
 extern int32_t gViewWidth, gViewHeight;
 extern int32_t gDragActive;

@@ -29,12 +29,11 @@
 #include "world/unit_services.h"
 
 int32_t gDamageIgnoresHeight;
-int32_t gVisibleBlasts;
 int32_t gDisablingBlast;
 
 void ResetDamageState() {
   gDamageIgnoresHeight = 0;
-  gVisibleBlasts = 0;
+  gBattleActivity = 0;
   gDisablingBlast = 0;
 }
 
@@ -230,7 +229,7 @@ void RunDeathSteps(int32_t victim, int32_t attacker, uint8_t sideBefore) {
   ObjectRecord& v = gObjects[victim];
   const PlacementRecord& p = gPlacements[victim];
   ReleaseFromOwner(victim);
-  if (IsObjectInView(victim) && !IsInfantry(victim)) ++gVisibleBlasts;
+  if (IsObjectInView(victim) && !IsInfantry(victim)) ++gBattleActivity;
   if ((v.homeBehaviour == PLANE_WAITING || ArmorOf(victim) == ARMOR_STRIKE_AIRCRAFT) && p.altitude > 1) {
     if (sideBefore == SIDE_LOCAL && gIlaSpeech == 0) {
       if (Random() % 100 > 90)

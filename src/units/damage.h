@@ -3,19 +3,18 @@
 // The area walks are declared with the world's effects (world/effects.h) and
 // answered here (units/area_damage.cpp, units/apply_damage.cpp).
 //
-// State: the three switches below are for the program; the blasts that set
+// State: the two switches below are for the program; the blasts that set
 // gDamageIgnoresHeight and gDisablingBlast clear them again after their own
 // call, and a game start clears them (ResetDamageState).
 #pragma once
 #include <cstdint>
 
+#include "world/battle_activity.h"  // the explosions and deaths seen in the view count there
 #include "world/effects.h"  // ApplyAreaDamage, ApplyAreaDamageAtPoint, answered here
 
 // Set around the area damage of the nuclear blast and the particle cloud: no
 // height window, 10000 points to every victim, every hit of strength 60.
 extern int32_t gDamageIgnoresHeight;
-// Explosions and deaths seen in the view; the battle snapshot reads and resets it.
-extern int32_t gVisibleBlasts;
 // Set while the blast of a backward-thrown sinking shell is applied: stealthy
 // objects and detectors are left 4 points short of the stage instead of dying.
 extern int32_t gDisablingBlast;

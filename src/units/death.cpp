@@ -11,6 +11,7 @@
 #include "units/effect_objects.h"
 #include "units/unit_classes.h"
 #include "units/unit_services.h"
+#include "world/battle_activity.h"
 #include "world/behaviour_table.h"
 #include "world/effects.h"
 #include "world/mission_services.h"
@@ -272,7 +273,7 @@ int32_t BurnWreck(int32_t obj) {
 int32_t ExplodeOnDeath(int32_t obj) {
   ObjectRecord& o = gObjects[obj];
   bool particle = o.behaviourHandler == HANDLER_RUN_PARTICLE_SCRIPT;
-  if (IsObjectInView(obj) && !IsInfantry(obj) && !particle) ++gVisibleBlasts;
+  if (IsObjectInView(obj) && !IsInfantry(obj) && !particle) ++gBattleActivity;
   int32_t terrain = GetTerrainTypeAt(X(obj), Y(obj));
   o.velocityX = o.velocityY = 0.0f;
   const ResourceRecord* r = RecordOf(obj);

@@ -10,6 +10,7 @@
 #include "units/effect_objects.h"
 #include "units/unit_classes.h"
 #include "units/unit_services.h"
+#include "world/battle_activity.h"
 #include "world/behaviour_table.h"
 #include "world/effects.h"
 #include "world/object_remove.h"
@@ -118,7 +119,7 @@ void Explosion(int32_t p) {
 
 int32_t SpawnImpactEffect(int32_t p) {
   if (p < 0 || p >= gObjectCount) return 1;
-  if (IsObjectInView(p) && gObjects[p].homeBehaviour != PARTICLE_HOME_BEHAVIOUR) ++gVisibleBlasts;
+  if (IsObjectInView(p) && gObjects[p].homeBehaviour != PARTICLE_HOME_BEHAVIOUR) ++gBattleActivity;
   if (gObjects[p].weaponType <= 0) return 1;
   int32_t mark = LeaveGroundMark(p);
   ImpactSound(p, mark);

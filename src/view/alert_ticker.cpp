@@ -7,7 +7,7 @@
 #include "platform/input.h"
 #include "platform/sound_cues.h"
 #include "render/view_transform.h"
-#include "view/hud.h"
+#include "view/hot_rects.h"
 #include "world/alerts.h"
 
 namespace {
@@ -51,6 +51,6 @@ void DrawAlertTicker(int32_t tickRan) {
 void EraseAlertBox() {
   if (gAlertBoxWidth == 0) return;
   int32_t w = gAlertBoxWidth;
-  AddUiHotRect(gScreenWidth - w - BOX_MARGIN, BOX_TOP, w, BOX_BOTTOM - BOX_TOP);
+  AddUiHotRect(gScreenWidth - w - BOX_MARGIN, BOX_TOP, gScreenWidth - BOX_MARGIN, BOX_BOTTOM);
   gAlertBoxWidth = 0;
 }

@@ -5,7 +5,7 @@
 #include "platform/input.h"
 #include "platform/sound_cues.h"
 #include "units/formations.h"
-#include "view/hud.h"
+#include "view/hot_rects.h"
 #include "world/selection.h"
 
 int32_t DrawFormationMenu(int32_t x, int32_t y, int32_t draw) {
@@ -35,6 +35,6 @@ int32_t DrawFormationMenu(int32_t x, int32_t y, int32_t draw) {
     ix += w;
   }
   const ImageRecord& none = gFormationIcons[FORMATION_NONE];
-  AddUiHotRect(x, y, 4 * static_cast<int32_t>(none.width), 4 * static_cast<int32_t>(none.height));
+  AddUiHotRect(x, y, x + 4 * static_cast<int32_t>(none.width), y + 4 * static_cast<int32_t>(none.height));
   return chosen;
 }

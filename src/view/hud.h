@@ -1,9 +1,7 @@
-// The play screen's buttons and hot rectangles. Stand-in until its owner
-// lands (view/hud_standin.cpp): no-ops.
+// The play screen's buttons. Stand-in until its owner lands
+// (view/hud_standin.cpp): no-ops. The hot rectangles: view/hot_rects.h.
 #pragma once
 #include <cstdint>
 
 void LoadHudButtonImages();
-// A rectangle of the screen that takes the mouse from the map.
-void AddUiHotRect(int32_t x, int32_t y, int32_t w, int32_t h);
 void PlaySelectionSound();

@@ -1,7 +1,9 @@
 // Air parks and runways as object removal, the order paths and the mission's
 // lodgment pass call them: runway reservations and air-park markers.
-// Stand-ins until the owner lands (world/air_parks_standin.cpp); the counters
-// they keep for tests are in world/world_links_standin.h.
+// The runway table's owner answers ReleaseRunwaySlots (units/runway_slots.cpp);
+// the air-park markers are stand-ins until their owner lands
+// (world/air_parks_standin.cpp; the counters they keep for tests are in
+// world/world_links_standin.h).
 #pragma once
 #include <cstdint>
 

@@ -2,7 +2,6 @@
 #include "world/air_parks.h"
 #include "world/world_links_standin.h"
 
-void ReleaseRunwaySlots(int32_t, int32_t) {}
 void RenumberAirParkMarkers(int32_t) {}
 void ReleaseAirParkMarker(int32_t) {}
 void AssignAllAirParkMarkers() { ++gLodgmentPassNeighbourCalls.airParkAssigns; }

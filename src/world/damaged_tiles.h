@@ -4,8 +4,11 @@
 // the rest of the mission.
 //
 // State: the current chain id outlives each call (a hit on a tile outside any
-// chain spreads the previous chain again); gMapRedrawPending is set by every
-// change and cleared by the tile map drawing.
+// chain spreads the previous chain again) and, with the tile-animation frame
+// count and the time of the last step, starts again at every mission start
+// (ResetTerrainChanges, one of the mission loop's per-mission resets: a chain
+// id of the last map means nothing on the next); gMapRedrawPending is set by
+// every change and cleared by the tile map drawing.
 #pragma once
 #include <cstdint>
 
@@ -19,6 +22,9 @@ constexpr int32_t DAMAGE_SPREAD_TILES = 16384;
 
 extern int32_t gMapRedrawPending;
 extern int32_t gDamageChainId;
+// The mission's unpaused frames, counted by the mission frame for the tile
+// animation (the animation itself steps by time, every 100 ms).
+extern uint32_t gTileAnimationFrames;
 
 // Once per frame of the mission loop: at most every 100 ms, animated sector
 // tiles and animated lodgment overlays step to their next frame.
@@ -27,5 +33,5 @@ void AnimateSectorTiles();
 // the previous call) spreads its replacement through the chain, then the pass
 // grid around the replaced tiles is recomputed.
 void ReplaceDamagedTilesAt(int32_t x, int32_t y);
-// Test hook: forget the last animation time and chain id.
+// Forgets the last animation time, the chain id and the frame count.
 void ResetTerrainChanges();

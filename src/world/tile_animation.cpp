@@ -6,6 +6,7 @@
 #include "world/tile_store.h"
 
 int32_t gMapRedrawPending;
+uint32_t gTileAnimationFrames;
 
 namespace {
 
@@ -62,4 +63,5 @@ void AnimateSectorTiles() {
 void ResetTerrainChanges() {
   gAnimatedOnce = false;
   gDamageChainId = 0;
+  gTileAnimationFrames = 0;
 }

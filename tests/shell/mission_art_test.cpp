@@ -56,10 +56,7 @@ class MissionArtTest : public ::testing::Test {
   }
   static void LoadTheMissionsArt() {
     SetAllocTag(ALLOC_TAG_GAME);
-    LoadMissionViewArt();
-    LoadPopupImages();
-    LoadClockImages();
-    LoadRecordButtons();
+    LoadMissionArt();  // everything the mission set-up loads
   }
 };
 
@@ -70,8 +67,15 @@ TEST_F(MissionArtTest, LoadingThenFreeingAMissionsArtLeavesNoBlocks) {
   ASSERT_EQ(gClockImages[CLOCK_FIRST_FRAME + 16].width, static_cast<uint32_t>(CLOCK_ART_SIDE));
   ASSERT_NE(gRecordButtons[9].pixels, nullptr);
   ASSERT_NE(gGlowAlphaImage.pixels, nullptr);
-  // 20 clock images, 10 buttons, 4 light filters, 4 arrows at least.
-  EXPECT_GE(BlocksWithTag(ALLOC_TAG_GAME) - game, 38);
+  // The built-in picture: a ring on its key colour (the corner), a white centre.
+  ASSERT_NE(gMissionBuiltInImage.pixels, nullptr);
+  ASSERT_EQ(gMissionBuiltInImage.width, static_cast<uint32_t>(MISSION_BUILT_IN_SIZE));
+  ASSERT_EQ(gMissionBuiltInImage.height, static_cast<uint32_t>(MISSION_BUILT_IN_SIZE));
+  EXPECT_EQ(gMissionBuiltInImage.keyColour, gMissionBuiltInImage.pixels[0]);
+  EXPECT_EQ(gMissionBuiltInImage.pixels[8 * MISSION_BUILT_IN_SIZE + 8], 0xFFFF);
+  EXPECT_NE(gMissionBuiltInImage.pixels[8 * MISSION_BUILT_IN_SIZE + 2], gMissionBuiltInImage.keyColour);
+  // 20 clock images, 10 buttons, 4 light filters, 4 arrows, the built-in picture at least.
+  EXPECT_GE(BlocksWithTag(ALLOC_TAG_GAME) - game, 39);
   // The side marks are permanent blocks: the end-of-game sweep leaves them.
   EXPECT_EQ(TagOf(gSideMarks[0].pixels), static_cast<int32_t>(ALLOC_TAG_PERMANENT));
   EXPECT_EQ(BlocksWithTag(ALLOC_TAG_PERMANENT) - permanent, SIDE_MARK_FRAMES);
@@ -80,6 +84,7 @@ TEST_F(MissionArtTest, LoadingThenFreeingAMissionsArtLeavesNoBlocks) {
   EXPECT_EQ(BlocksWithTag(ALLOC_TAG_PERMANENT), permanent);
   EXPECT_EQ(gSideMarks[0].pixels, nullptr);
   EXPECT_EQ(gClockImages[CLOCK_MASK].width, 0u);
+  EXPECT_EQ(gMissionBuiltInImage.pixels, nullptr);
   FreeMissionArt();  // twice
   EXPECT_EQ(BlocksWithTag(ALLOC_TAG_GAME), game);
 }
@@ -91,6 +96,7 @@ TEST_F(MissionArtTest, EachLoaderFreesWhatItLoadsFirst) {
   LoadLightFilters();
   LoadRecordButtons();
   LoadMissionViewArt();
+  LoadMissionBuiltInImage();
   EXPECT_EQ(BlocksWithTag(ALLOC_TAG_GAME), game);
   EXPECT_EQ(BlocksWithTag(ALLOC_TAG_PERMANENT), permanent);
 }

@@ -7,6 +7,7 @@
 
 #include "mission/mission_loading.h"
 #include "mission/mission_outcome.h"
+#include "mission/script_interface.h"
 #include "mission/skirmish_setup.h"
 #include "mission/trigger_records.h"
 #include "net/net_services.h"
@@ -19,6 +20,8 @@
 #include "shell/settings.h"
 #include "shell/shell_globals.h"
 #include "units/interface_services_standin.h"
+#include "units/runway_slots.h"
+#include "world/damaged_tiles.h"
 #include "world/world_tick.h"
 #include "shell_fixture.h"
 
@@ -279,7 +282,7 @@ TEST(MissionFrame, OpeningPauseByMissionNumber) {
 TEST(MissionStandIns, TheInterfaceStepsNotBuiltYet) {
   const std::vector<std::string> shell = {
       "LoadInterfaceImages",   "LoadCommandIcons",        "FreeInterfaceImages",      "AddTopMenuHotRects",
-      "FindUiHotRectUnderMouse", "HandleOrderInput",      "HandleUnitSelectionClick", "UpdateSelectionState",
+      "HandleOrderInput",      "HandleUnitSelectionClick", "UpdateSelectionState",
       "DrawTopMenuBar",        "DrawHudToggleButtons",    "RunMiniMapWindow",         "HandleTopMenu",
       "DrawResourceListPanel", "UpdateTaskForcePanel",    "UpdateCommandPanel",       "DrawSelectionPanel",
       "HandleDragSelection",   "UpdateDeployPanel",       "RunPullDownMenu",          "PickObjectUnderMouse",
@@ -375,6 +378,43 @@ TEST_F(MissionFrameOrder, APendingPopupIsShownAfterTheSecondFrameAndForcesDrawin
   EXPECT_NE(std::find(steps.begin(), steps.end(), "drawn"), steps.end());
   EXPECT_NE(std::find(steps.begin(), steps.end(), "popup"), steps.end());
   EXPECT_EQ(gPopupMessagePending, 0);
+}
+
+// Counted in every unpaused frame, drawn or skipped; a paused frame stands.
+TEST_F(MissionFrameOrder, TheTileAnimationFramesCountUnpausedFrames) {
+  MissionLoopState s;
+  ResetMissionLoopState(&s, 0);
+  gTileAnimationFrames = 0;
+  Frame(&s);
+  s.frame = 3;
+  s.skipCount = 2;
+  Frame(&s);  // skipped
+  EXPECT_EQ(gTileAnimationFrames, 2u);
+  gGamePaused = 1;
+  Frame(&s);
+  EXPECT_EQ(gTileAnimationFrames, 2u);
+  gGamePaused = 0;
+}
+
+// What the last mission left in other modules goes back to its start value
+// before the next mission's first frame: the runway reservations, the tile
+// animation's frame count and damage chain, the scripts' panel flags.
+class MissionResets : public shell_test::ShellTest {};
+
+TEST_F(MissionResets, TheLastMissionsWordsStartAgain) {
+  gRunwaySlots.aircraft[7] = 40;
+  gRunwaySlots.base[7] = 12;
+  gRunwaySlots.tick[7] = 300;
+  gRunwaySlots.aircraft[RUNWAY_SLOT_COUNT - 1] = 9;
+  gTileAnimationFrames = 77;
+  gDamageChainId = 5;
+  gScriptInterface.panelInactive[0] = gScriptInterface.panelInactive[1] = 1;
+  for (int32_t i = 0; i < kMissionResetCount; ++i) kMissionResets[i].reset();
+  for (int32_t i = 0; i < RUNWAY_SLOT_COUNT; ++i)
+    EXPECT_EQ(gRunwaySlots.aircraft[i] | gRunwaySlots.base[i] | gRunwaySlots.tick[i], 0) << "entry " << i;
+  EXPECT_EQ(gTileAnimationFrames, 0u);
+  EXPECT_EQ(gDamageChainId, 0);
+  EXPECT_EQ(gScriptInterface.panelInactive[0] | gScriptInterface.panelInactive[1], 0);
 }
 
 }  // namespace

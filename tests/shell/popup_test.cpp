@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "mission/script_interface.h"
+#include "net/net_services.h"
 #include "os/os_clock.h"
 #include "platform/input.h"
 #include "shell/popups.h"
+#include "shell/shell_globals.h"
 #include "shell_fixture.h"
 
 namespace {
@@ -143,6 +146,50 @@ TEST_F(PopupTest, MessagePanelStaysUntilOkAndClosesOnItsTrigger) {
   ShowMessagePanel("ab", 1);  // too short: closes
   EXPECT_EQ(gMessagePanelState, PANEL_NONE);
   EXPECT_EQ(gPopupImagesLoaded, 0);
+}
+
+// A panel a script opened as inactive holds the game still (state 3, paused
+// without the pause screen) until Enter closes it; its flags serve that one
+// opening. In a network game the same panel lets the game run.
+TEST_F(PopupTest, AnInactivePanelHoldsTheGameUntilItCloses) {
+  gPanelDismissTrigger = PANEL_TRIGGER_NONE;
+  gPanelNoOk = 0;
+  gGamePaused = gPauseShown = 0;
+  gScriptInterface.panelInactive[0] = gScriptInterface.panelInactive[1] = 1;
+  gMessagePanelState = PANEL_REQUESTED;
+  ShowMessagePanel("Stand by for orders from command.", 0);
+  EXPECT_EQ(gMessagePanelState, PANEL_SHOWING_PAUSED);
+  EXPECT_EQ(gGamePaused, 1);
+  EXPECT_EQ(gPauseShown, 1);
+  EXPECT_EQ(gScriptInterface.panelInactive[0], 0);
+  EXPECT_EQ(gScriptInterface.panelInactive[1], 0);
+  Press(1, VK_RETURN);
+  for (int32_t i = 0; i < 4 && gMessagePanelState; ++i) {
+    PumpMessages();
+    ShowMessagePanel(nullptr, 1);
+    if (gMessagePanelState) EXPECT_EQ(gGamePaused, 1) << "still held";
+  }
+  EXPECT_EQ(gMessagePanelState, PANEL_NONE);
+  EXPECT_EQ(gGamePaused, 0);
+  EXPECT_EQ(gPauseShown, 0);
+  // The next panel, opened without the flags, lets the game run.
+  ShowMessagePanel("An ordinary report.", 1);
+  EXPECT_EQ(gMessagePanelState, PANEL_SHOWING);
+  EXPECT_EQ(gGamePaused, 0);
+  gPanelDismissTrigger = PANEL_TRIGGER_AT_ONCE;
+  ShowMessagePanel(nullptr, 1);
+  EXPECT_EQ(gMessagePanelState, PANEL_NONE);
+  // A network game does not stop for one player's panel.
+  const int32_t netMode = gNetMode;
+  gNetMode = 1;
+  gScriptInterface.panelInactive[0] = 1;
+  ShowMessagePanel("Hold the bridge.", 1);
+  EXPECT_EQ(gMessagePanelState, PANEL_SHOWING);
+  EXPECT_EQ(gGamePaused, 0);
+  EXPECT_EQ(gScriptInterface.panelInactive[0], 0);
+  gPanelDismissTrigger = PANEL_TRIGGER_AT_ONCE;
+  ShowMessagePanel(nullptr, 1);
+  gNetMode = netMode;
 }
 
 TEST_F(PopupTest, MessagePanelTriggeredByAUnitThatIsGone) {

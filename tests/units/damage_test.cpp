@@ -5,11 +5,14 @@
 #include <cstring>
 #include <vector>
 
+#include "os/os_clock.h"
+#include "shell/display_modes.h"
 #include "units/damage.h"
 #include "units/death.h"
 #include "units/effect_objects.h"
 #include "units/unit_behaviours.h"
 #include "world/alerts.h"
+#include "world/battle_activity.h"
 #include "world/behaviour_table.h"
 #include "world/map_store.h"
 #include "world/object_grid.h"
@@ -184,6 +187,42 @@ TEST_F(Damage, StagesRunToDeathExactlyOnce) {
   ApplyAreaDamage(b, 50, 1);
   gDamageIgnoresHeight = 0;
   EXPECT_EQ(gObjects[attacker].kills, 1);
+}
+
+// Deaths seen in the view raise the battle activity, deaths out of view do
+// not; after the quiet first picture of a mission, a fight of eight deaths
+// in view brings the next battle snapshot four frames later.
+TEST_F(Damage, AFightInViewBringsALaterBattleSnapshot) {
+  if (!OsClockIsVirtual()) GTEST_SKIP() << "needs DOVRAK_CLOCK=virtual";
+  gResources[tank_].damageStageCount = 1;
+  ResetBattleSnapshot();
+  gBattleActivity = 0;
+  auto frames = [](int32_t n) {
+    for (int32_t i = 0; i < n; ++i) {
+      OsSleep(50);
+      UpdateBattleSnapshot();
+    }
+    return gBattleSnapshot.count;
+  };
+  auto kill = [this](float x, bool inView) {
+    int32_t v = Unit(x, 100.0f);
+    gObjects[v].screenCellX = inView ? 0 : -200;
+    gDamageIgnoresHeight = 1;
+    ApplyDamage(v, 1000, 0, 0, 0);
+    gDamageIgnoresHeight = 0;
+    return v;
+  };
+  ASSERT_EQ(frames(5), 1) << "the first picture of a mission";
+  OsSleep(4000);
+  ASSERT_EQ(frames(20), 1) << "nothing happens: no new picture";
+  int32_t unseen = kill(100.0f, false);
+  EXPECT_EQ(gPlacements[unseen].side, SIDE_NEUTRAL) << "it died";
+  EXPECT_EQ(gBattleActivity, 0) << "out of view";
+  for (int32_t i = 0; i < 8; ++i) kill(200.0f + 40.0f * static_cast<float>(i), true);
+  EXPECT_GE(gBattleActivity, 8);
+  EXPECT_EQ(frames(4), 1) << "the delay runs";
+  EXPECT_EQ(frames(1), 2) << "the battle's own picture";
+  EXPECT_EQ(gBattleActivity, 0);
 }
 
 // A lodgment steps through its damaged overlays, then burns as a wreck.

@@ -16,6 +16,7 @@
 #include "platform/memory.h"
 #include "units/formations.h"
 #include "view/formation_menu.h"
+#include "view/hot_rects.h"
 #include "world/selection.h"
 #include "world_fixture.h"
 
@@ -89,10 +90,15 @@ TEST_F(FormationMenu, AClickOnAnIconChoosesItsKindAndClosesTheMenu) {
   } cases[] = {{3, FORMATION_ABREAST_3}, {0, FORMATION_MENU_NONE_CHOSEN}, {1, FORMATION_FOLLOW}};
   for (const Case& c : cases) {
     gFormationMenuOpen = 1;
+    gHotRectCount = 0;
     PointAt(c.column);
     gMouseClicks = 1;
     EXPECT_EQ(DrawFormationMenu(10, 20, 0), c.result) << "column " << c.column;
     EXPECT_EQ(gFormationMenuOpen, 0);
+    ASSERT_EQ(gHotRectCount, 1) << "the menu takes the mouse from the map";
+    EXPECT_EQ(gHotRects[0].x0, 10);
+    EXPECT_EQ(gHotRects[0].x1, 10 + 4 * FORMATION_ICON_SIZE);
+    EXPECT_EQ(gHotRects[0].y1, 20 + 4 * FORMATION_ICON_SIZE);
     ClearInputState();
     gAppActive = 1;
   }

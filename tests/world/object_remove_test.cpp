@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "mission/skirmish_setup.h"
 #include "object_test_support.h"
 #include "render/view_transform.h"
+#include "units/runway_slots.h"
 #include "world/selection.h"
 
 namespace {
@@ -42,6 +45,41 @@ TEST_F(ObjectRemove, LoadingCompactsAndPlayFreesInPlace) {
   EXPECT_EQ(gObjects[4].target, -1);
   EXPECT_TRUE(IsFreeSlot(5));
   EXPECT_EQ(gObjects[5].uniqueId, 0u);
+}
+
+// The runway reservations follow the objects: a compacting removal empties
+// the entries naming the object, as holder or as base, and moves the larger
+// indices down; a removal in play empties them and renumbers nothing.
+TEST_F(ObjectRemove, RunwayReservationsFollowTheRemovedObject) {
+  struct Entry {
+    int32_t aircraft, base, tick;
+  };
+  auto fill = [] {
+    ClearRunwaySlots();
+    const Entry start[] = {{5, 3, 40}, {4, 5, 41}, {7, 3, 42}, {4, 8, 43}, {0, 0, 0}, {9, 6, 44}};
+    for (int32_t i = 0; i < 6; ++i) {
+      gRunwaySlots.aircraft[i] = start[i].aircraft;
+      gRunwaySlots.base[i] = start[i].base;
+      gRunwaySlots.tick[i] = start[i].tick;
+    }
+  };
+  auto entries = [] {
+    std::vector<std::vector<int32_t>> out;
+    for (int32_t i = 0; i < 6; ++i) out.push_back({gRunwaySlots.aircraft[i], gRunwaySlots.base[i], gRunwaySlots.tick[i]});
+    return out;
+  };
+  MakeTen();
+  gReuseFreeSlots = 0;
+  fill();
+  DestroyObject(5);
+  EXPECT_EQ(entries(), (std::vector<std::vector<int32_t>>{{0, 0, 0}, {0, 0, 0}, {6, 3, 42}, {4, 7, 43}, {0, 0, 0}, {8, 5, 44}}));
+
+  SetUp();
+  MakeTen();
+  fill();
+  DestroyObject(5);  // in play: the slot is freed where it is
+  EXPECT_EQ(entries(), (std::vector<std::vector<int32_t>>{{0, 0, 0}, {0, 0, 0}, {7, 3, 42}, {4, 8, 43}, {0, 0, 0}, {9, 6, 44}}));
+  ClearRunwaySlots();
 }
 
 struct IndexField {

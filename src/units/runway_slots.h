@@ -1,0 +1,23 @@
+// The runway and pad reservation table: which aircraft may use which base's
+// runway (a land base's strip, a carrier's catapult, a landing pad) from which
+// world tick. The take-off and landing steps reserve and release entries, a
+// peer's reservation message is stored in the first free one, and object
+// removal clears the entries that name a removed object (ReleaseRunwaySlots,
+// declared with the air parks in world/air_parks.h and answered here).
+//
+// State: for a mission; every mission start clears it (ClearRunwaySlots, one
+// of the mission loop's per-mission resets).
+#pragma once
+#include <cstdint>
+
+constexpr int32_t RUNWAY_SLOT_COUNT = 512;
+
+// Three parallel columns; an entry whose aircraft or base is 0 is free.
+struct RunwaySlotTable {
+  int32_t aircraft[RUNWAY_SLOT_COUNT];  // object index of the holder
+  int32_t base[RUNWAY_SLOT_COUNT];      // object index of the base, carrier or pad
+  int32_t tick[RUNWAY_SLOT_COUNT];      // world tick from which the holder may go
+};
+extern RunwaySlotTable gRunwaySlots;
+
+void ClearRunwaySlots();
