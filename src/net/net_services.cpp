@@ -12,6 +12,7 @@ int32_t gLocalPlayerId;
 int32_t gPlayerIds[MAX_NET_PLAYERS];
 NetPlayer gNetPlayers[MAX_NET_PLAYERS];
 int32_t gNetSuppressSend;
+int32_t gApplyingStateBatch;
 int32_t gChatLineOpen;
 int32_t gNetWinner;
 

@@ -28,6 +28,9 @@ extern int32_t gLocalPlayerId;
 extern int32_t gPlayerIds[MAX_NET_PLAYERS];
 extern NetPlayer gNetPlayers[MAX_NET_PLAYERS];
 extern int32_t gNetSuppressSend;
+// 1 while a batch of unit states from the server is applied; trail effects
+// are not made meanwhile.
+extern int32_t gApplyingStateBatch;
 // 1 while the chat line takes the keys (the hotkeys then do nothing).
 extern int32_t gChatLineOpen;
 // Slot + 1 of the player whose victory message arrived; 0 none.

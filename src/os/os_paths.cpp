@@ -309,6 +309,26 @@ bool KeepsBatchFile(const std::string& host) { return gFileBatchDepth > 0 && gBa
 
 }  // namespace
 
+namespace {
+
+// Reads the whole file behind an open descriptor; false when it came up short.
+bool ReadDescriptor(int fd, int64_t size, std::vector<uint8_t>* out) {
+  out->resize(static_cast<size_t>(size));
+  size_t got = 0;
+  while (got < out->size()) {
+    ssize_t n = read(fd, out->data() + got, out->size() - got);
+    if (n <= 0) break;
+    got += static_cast<size_t>(n);
+  }
+  if (got == out->size()) return true;
+  out->clear();
+  return false;
+}
+
+}  // namespace
+
+// Inside a batch the size is nearly always asked just before the file is
+// read, so a small file is read whole here and kept: one open serves both.
 int64_t OsFileSize(const char* path) {
   bool missing = false;
   std::string host;
@@ -322,9 +342,13 @@ int64_t OsFileSize(const char* path) {
   if (fd < 0) return -1;
   struct stat st;
   int64_t size = fstat(fd, &st) == 0 && !S_ISDIR(st.st_mode) ? static_cast<int64_t>(st.st_size) : -1;
-  close(fd);
   if (size >= 0) NoteOpened(host);
-  if (keep && size >= 0) gBatchSizes[host] = size;
+  if (keep && size >= 0) {
+    gBatchSizes[host] = size;
+    std::vector<uint8_t> bytes;
+    if (size <= kKeptFileBytes && ReadDescriptor(fd, size, &bytes)) gBatchContents[host] = std::move(bytes);
+  }
+  close(fd);
   return size;
 }
 
@@ -351,17 +375,7 @@ int64_t OsReadWholeFile(const char* path, uint64_t limit, std::vector<uint8_t>* 
   NoteOpened(host);
   int64_t size = static_cast<int64_t>(st.st_size);
   bool whole = true;
-  if (size > 0 && static_cast<uint64_t>(size) <= limit) {
-    out->resize(static_cast<size_t>(size));
-    size_t got = 0;
-    while (got < out->size()) {
-      ssize_t n = read(fd, out->data() + got, out->size() - got);
-      if (n <= 0) break;
-      got += static_cast<size_t>(n);
-    }
-    whole = got == out->size();
-    if (!whole) out->clear();
-  }
+  if (size > 0 && static_cast<uint64_t>(size) <= limit) whole = ReadDescriptor(fd, size, out);
   close(fd);
   if (keep) gBatchSizes[host] = size;
   if (keep && whole && size <= kKeptFileBytes && static_cast<uint64_t>(size) <= limit) gBatchContents[host] = *out;

@@ -45,17 +45,24 @@ uint64_t StreamSize(FILE* f) {
 }
 
 uint32_t ReadLoose(const char* name, void* destination, uint64_t capacity, bool head) {
+  if (!head) {
+    // One open for size and bytes (and none inside a file batch that read
+    // the file already).
+    char path[FILE_PATH_SIZE];
+    CopyName(name, path);
+    MapDataPath(path, sizeof path);
+    std::vector<uint8_t> whole;
+    int64_t size = OsReadWholeFile(path, capacity < 0xFFFFFFFFull ? capacity : 0xFFFFFFFFull, &whole);
+    if (size <= 0 || whole.size() != static_cast<uint64_t>(size)) return 0;
+    std::memcpy(destination, whole.data(), whole.size());
+    return static_cast<uint32_t>(size);
+  }
   FILE* f = OpenLoose(name, "rb");
   if (!f) return 0;
   uint64_t size = StreamSize(f);
   uint32_t got = 0;
-  if (head) {
-    uint64_t n = size < capacity ? size : capacity;
-    got = static_cast<uint32_t>(std::fread(destination, 1, n, f));
-  } else if (size <= capacity && size <= 0xFFFFFFFFull) {
-    size_t read = std::fread(destination, 1, size, f);
-    got = read == size ? static_cast<uint32_t>(size) : 0;
-  }
+  uint64_t n = size < capacity ? size : capacity;
+  got = static_cast<uint32_t>(std::fread(destination, 1, n, f));
   std::fclose(f);
   return got;
 }

@@ -112,6 +112,13 @@ void* HeapAllocate(int32_t size) {
   return p;
 }
 
+void* HeapAllocateZeroed(int32_t size) {
+  if (size < 1) return nullptr;
+  void* p = std::calloc(static_cast<size_t>(size), 1);
+  if (!p) FatalError("No Memory left For Allocation.");
+  return p;
+}
+
 void HeapFree(void* p) { std::free(p); }
 
 void CopyDwords(void* destination, const void* source, int32_t count) {

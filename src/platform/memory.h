@@ -48,6 +48,8 @@ int GetMemoryBackend(const void* p);
 
 // Untracked blocks from the C heap (scratch buffers).
 void* HeapAllocate(int32_t size);
+// The same, all bytes 0 (large blocks are fresh pages); null for a size below 1.
+void* HeapAllocateZeroed(int32_t size);
 void HeapFree(void* p);
 
 void CopyDwords(void* destination, const void* source, int32_t count);

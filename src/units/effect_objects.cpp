@@ -17,6 +17,7 @@
 #include "world/object_remove.h"
 #include "world/object_slots.h"
 #include "world/objects.h"
+#include "world/resource_store.h"
 #include "world/unit_queries.h"
 
 int32_t gAnimationStep = 1;
@@ -33,6 +34,12 @@ constexpr int32_t FADE_REMOVE_AT = 320, FADE_SHRINK_FROM = 300;
 bool IsLive(int32_t obj) { return obj >= 0 && obj < gObjectCount && gObjects[obj].resourceIndex >= 0; }
 
 uint32_t WordOf(int32_t obj) { return gPlacements[obj].graphicWord; }
+// A link sub-object (no resource of its own) drawn as a sprite animation: its
+// frames are those of the link animation its parent's resource holds for it.
+bool IsAnimatedLink(int32_t obj) {
+  return obj >= 0 && obj < gObjectCount && gObjects[obj].resourceIndex == -1 && IsLinkSubObject(obj) &&
+         (WordOf(obj) & GRAPHIC_3D) == 0 && (WordOf(obj) & GRAPHIC_2DANIM) != 0;
+}
 bool IsModel(int32_t obj) { return (WordOf(obj) & GRAPHIC_3D) != 0; }
 bool IsSpriteAnimation(int32_t obj) { return !IsModel(obj) && (WordOf(obj) & GRAPHIC_2DANIM) != 0; }
 
@@ -132,6 +139,12 @@ int32_t PlayFast(int32_t obj, float grow) {
 }  // namespace
 
 int32_t EffectFrameCount(int32_t obj) {
+  if (IsAnimatedLink(obj)) {
+    const ImageRecord* image = ResolveImageRef(gObjects[obj].linkParentResource, gObjects[obj].imageRef);
+    return image != nullptr && image->pixels != nullptr
+               ? static_cast<int32_t>(AnimationFrameCount(image->pixels) & FRAME_COUNT_MASK)
+               : 0;
+  }
   if (!IsLive(obj)) return 0;
   int32_t res = gObjects[obj].resourceIndex;
   if (res >= gResourceCount) return 0;
@@ -272,7 +285,7 @@ int32_t AdvanceAttackAnimation(int32_t obj) {
 }
 
 int32_t AdvanceAnimationFrame(int32_t obj) {
-  if (!IsLive(obj)) return 0;
+  if (!IsLive(obj) && !IsAnimatedLink(obj)) return 0;
   ObjectRecord& o = gObjects[obj];
   int32_t count = EffectFrameCount(obj);
   if (++o.frame >= count) {

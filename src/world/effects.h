@@ -13,6 +13,12 @@ void SpawnJamDevice(int32_t obj);
 // The "SmokePuf" effect of a damaged object.
 void SpawnDamageSmoke(int32_t obj);
 void ApplyAreaDamage(int32_t obj, int32_t radius, int32_t damage);
+// Trails behind a moving unit (units/motion_trails.cpp), only for units in
+// view while the trail option is on. After a passable ground move: dust, wake
+// and snow marks by the terrain under the unit (newX, newY: where the move
+// goes). Before an airborne move by (vx, vy): puffs spaced along the move.
+void MakeGroundTrails(int32_t obj, int32_t terrainUnder, float newX, float newY);
+void MakeAirTrails(int32_t obj, float vx, float vy);
 // Live switches the settings feed: smoke trails and wreck effects drawn.
 extern int32_t gTrailsEnabled;
 extern int32_t gWreckEffectsEnabled;

@@ -337,6 +337,7 @@ void MoveOverGround(Motion& m) {
     return;
   }
   if (m.r.armor != ARMOR_SWIMMER) ++o.wakeCounter;
+  MakeGroundTrails(m.obj, t0, nx, ny);
   int32_t tn = TerrainFor(m, TruncateWorldUnits(nx), TruncateWorldUnits(ny));
   if (Factor(m.r, tn) > 0.0f || OnNoPassOrCliff(t0) || FollowsPath(m.obj) || RunsBehaviour(m.obj, TRAVEL_AT_TARGET)) {
     p.x = nx;
@@ -348,6 +349,7 @@ void MoveOverGround(Motion& m) {
 
 void MoveThroughAir(Motion& m) {
   ++m.o.wakeCounter;
+  MakeAirTrails(m.obj, m.vx, m.vy);
   m.p.x += m.vx;
   m.p.y += m.vy;
   if (m.p.state < 2 || Grounded(m.p)) RecomputeBounds(m.obj);
@@ -372,6 +374,12 @@ void CarryLight(Motion& m) {
   float ahead = static_cast<float>(m.r.lightValue5 + alt / 5);
   l.x = TruncateWorldUnits(m.p.x + std::cos(gCurrentAngleRadians) * ahead);
   l.y = TruncateWorldUnits(m.p.y - std::sin(gCurrentAngleRadians) * ahead);
+}
+
+// A link drawn as a sprite animation (not a model) runs its frames by itself.
+bool IsSpriteAnimationLink(int32_t link) {
+  uint32_t word = gPlacements[link].graphicWord;
+  return (word & GRAPHIC_3D) == 0 && (word & GRAPHIC_2DANIM) != 0;
 }
 
 const ResourceRecord* ResourceOf(int32_t obj) {
@@ -457,6 +465,7 @@ void UpdateLinkSubObjects(int32_t obj) {
       lp.bank = p.bank;
     }
     if (lo.behaviourHandler != HANDLER_NONE) RunBehaviourHandler(lo.behaviourHandler, link);
+    else if (IsSpriteAnimationLink(link)) RunBehaviourHandler(HandlerIdOf(ADVANCE_ANIMATION_FRAME), link);
   }
 }
 

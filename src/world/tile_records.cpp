@@ -93,6 +93,7 @@ int32_t LoadMasksDirect(const char* tilePath) {
   uint32_t masks = file.size / TILE_MASK_BYTES;
   if (masks > static_cast<uint32_t>(gTileCapacity)) masks = gTileCapacity;
   for (uint32_t t = 0; t < masks; ++t) DecodeMask(&b, &gTileMasks[t]);
+  NoteTileMasksWritten(static_cast<int32_t>(masks));
   FreeWholeFile(&file);
   return 1;
 }

@@ -56,6 +56,8 @@ void AllocateTileTables();
 void AllocateTileTablesSized(int32_t capacity);
 // Frees the four tables; the capacity is kept.
 void FreeTileTables();
+// A loader wrote the masks of tiles 0..count-1 (masks may run past the tiles).
+void NoteTileMasksWritten(int32_t count);
 // Empties the tables; with keep set re-creates them and adds one all-zero tile.
 void ResetTileTables(int32_t keep);
 

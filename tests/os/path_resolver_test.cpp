@@ -146,7 +146,7 @@ TEST_F(PathResolver, InsideABatchWholeFilesAreReadOnceUntilWritten) {
     }
     EXPECT_EQ(OsReadWholeFile("data\\art\\border.tga", 5, &bytes), 6);
     EXPECT_TRUE(bytes.empty());
-    EXPECT_EQ(opened.size(), 2u) << "one size look-up, one read";
+    EXPECT_EQ(opened.size(), 1u) << "the size look-up reads the file; the reads take the kept bytes";
     ASSERT_TRUE(Write("data\\art\\border.tga", "rewritten"));
     EXPECT_EQ(OsReadWholeFile("data\\art\\border.tga", 100, &bytes), 9);
     EXPECT_EQ(text(), "rewritten");

@@ -137,6 +137,27 @@ TEST_F(Pack, HeadsAndCapacitiesAreBoundedBySize) {
   EXPECT_EQ(OpenDataFile("data\\none.bin", "rb"), nullptr);
 }
 
+// A loader asks a loose file's size and then reads it: inside a file batch
+// that is one open, and a file read twice is not opened again.
+TEST_F(Pack, InsideAFileBatchALooseFileSizedAndReadIsOpenedOnce) {
+  WriteHostFile(folder.path / "data/models/tank.bse", "tank-mesh");
+  static int32_t opens;
+  opens = 0;
+  OsSetOpenObserver([](const char*) { ++opens; });
+  char buffer[16] = {};
+  {
+    OsFileBatch batch;
+    for (int32_t i = 0; i < 2; ++i) {
+      ASSERT_EQ(GetDataFileSize("data\\MODELS\\TANK.BSE"), 9u);
+      ASSERT_EQ(ReadWholeFile("data\\models\\tank.bse", buffer, sizeof buffer), 9u);
+      EXPECT_EQ(std::string(buffer, 9), "tank-mesh");
+    }
+    EXPECT_EQ(ReadWholeFile("data\\models\\tank.bse", buffer, 8), 0u) << "a file past the capacity is not read";
+  }
+  OsSetOpenObserver(nullptr);
+  EXPECT_EQ(opens, 1);
+}
+
 TEST_F(Pack, LooseTextLinesLoseTheirCarriageReturns) {
   WriteHostFile(folder.path / "data/crlf.txt", "ab\r\ncd\r\n\r\nlast\r");
   EXPECT_EQ(Lines(OpenDataFile("data\\crlf.txt", "r")),

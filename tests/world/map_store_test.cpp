@@ -1,5 +1,8 @@
 // The store's own operations: map size, the resets and the sector table.
+#include <vector>
+
 #include "map_test_support.h"
+#include "platform/memory.h"
 #include "world/map_files.h"
 #include "world/map_store.h"
 #include "world/order_lists.h"
@@ -51,6 +54,44 @@ TEST_F(MapStore, ResetTileTablesKeepsOneZeroTile) {
   EXPECT_EQ(gTileCount, 0);
   EXPECT_EQ(gTiles, nullptr);
   EXPECT_EQ(gTileCapacity, TILE_CAPACITY);
+}
+
+// The full-size tables are handed from load to load: a second load finds
+// them exactly as fresh zeroed tables would be (also the masks a mask file
+// wrote past the tiles), and a memory sweep between loads leaves them alone.
+TEST_F(MapStore, FullTileTablesComeBackZeroedFromLoadToLoadAndOutliveMemorySweeps) {
+  constexpr uint32_t kSweptTag = 77;
+  const uint32_t savedTag = GetAllocTag();
+  SetAllocTag(kSweptTag);
+  AllocateTileTables();
+  SetAllocTag(savedTag);
+  std::vector<uint16_t> pixels(TILE_PIXELS);
+  for (int32_t t = 0; t < 40; ++t) {
+    for (int32_t p = 0; p < TILE_PIXELS; ++p) pixels[p] = static_cast<uint16_t>(t * 7 + p + 1);
+    ASSERT_GE(AddTile(pixels.data()), 0);
+  }
+  gTiles[3].terrainWord = 0x1234;
+  gTileChecksums[5] = 99;
+  for (int32_t t = 0; t < 300; ++t) gTileMasks[t].rows[7] = 0xF0F0F0F0u;
+  NoteTileMasksWritten(300);
+  uint16_t* pool = gTilePixels;
+  FreeMemoryWithTag(kSweptTag);  // a sweep of the tag the tables were made under
+  EXPECT_EQ(pool[5], 6) << "the tables are not the sweep's";
+  FreeTileTables();
+  EXPECT_EQ(gTiles, nullptr);
+  AllocateTileTables();
+  ASSERT_EQ(gTileCapacity, TILE_CAPACITY);
+  auto allZero = [](const void* p, size_t n) {
+    const uint8_t* b = static_cast<const uint8_t*>(p);
+    for (size_t i = 0; i < n; ++i)
+      if (b[i] != 0) return false;
+    return true;
+  };
+  EXPECT_TRUE(allZero(gTiles, TILE_CAPACITY * sizeof(TileRecord)));
+  EXPECT_TRUE(allZero(gTilePixels, size_t{TILE_CAPACITY} * TILE_PIXEL_BYTES));
+  EXPECT_TRUE(allZero(gTileChecksums, TILE_CAPACITY * 4u));
+  EXPECT_TRUE(allZero(gTileMasks, TILE_CAPACITY * sizeof(TileMask)));
+  ResetTileTables(0);
 }
 
 TEST_F(MapStore, ProjectLinesUpTo511Characters) {
