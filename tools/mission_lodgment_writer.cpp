@@ -206,6 +206,19 @@ std::vector<MissionLodgment> SampleMissionLodgments() {
     o.behaviour = u.behaviour;  // 1 plane, 2 helicopter: their home behaviour
     v.push_back(o);
   }
+  // South of the river: an enemy tank on patrol (its script puts it on its
+  // route at the start) and one guarding the ford by the depot (its standing
+  // behaviour, COGS seventh value, is Wait And Defend + 1).
+  MissionLodgment patrol = Placed("ILA_Tank", 760, 780, 2, SAMPLE_PATROL_ID);
+  patrol.name = "Patrol";
+  patrol.triggerKind = 3;
+  patrol.script = SAMPLE_PATROL_SCRIPT;
+  v.push_back(patrol);
+  MissionLodgment guard = Placed("ILA_Tank", 700, 560, 2, SAMPLE_GUARD_ID);
+  guard.name = "Guard";
+  guard.cogs = true;
+  guard.cogsValues[6] = SAMPLE_GUARD_STANDING;
+  v.push_back(guard);
   return v;
 }
 

@@ -23,6 +23,7 @@
 #include "sample_models.h"
 #include "fog_art_writer.h"
 #include "sample_front_end.h"
+#include "formation_icon_writer.h"
 
 namespace fs = std::filesystem;
 
@@ -66,6 +67,7 @@ const SampleWriter kWriters[] = {
     WriteSampleFrontEnd,
     WriteGaugeArt,
     WriteHudArt,
+    WriteFormationIcons,
     // Appends to the first mission file, so it runs after the writer of the
     // mission definitions.
     WriteSampleMissionLodgments,

@@ -73,11 +73,23 @@ const std::vector<std::string> kBriefing = {
     "END",
 };
 
+// The enemy patrol south of the river: a three-point route that passes the
+// player's tanks and the depot, flown round and round.
+const std::vector<std::string> kPatrol = {
+    "; First mission: the enemy patrol's route",
+    "MAKE_PATROL_PATH 2 760 780",
+    "MAKE_PATROL_PATH 2 380 600",
+    "MAKE_PATROL_PATH 2 420 860",
+    "ADD_UNIT_TO_PATROL -2",
+    "END",
+};
+
 }  // namespace
 
 bool WriteSampleVadaScripts(const std::string& root, std::string* error) {
   const std::string folder = root + "/data/SBMS/LEVEL00/";
   return WriteVadaScript(folder + "VADA0001.kws", kHeadquarters, error) &&
          WriteVadaScript(folder + "VADA0002.kws", kMarkers, error) &&
-         WriteVadaScript(folder + "VADA0003.kws", kBriefing, error);
+         WriteVadaScript(folder + "VADA0003.kws", kBriefing, error) &&
+         WriteVadaScript(folder + "VADA0004.kws", kPatrol, error);
 }

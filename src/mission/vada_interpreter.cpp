@@ -65,6 +65,7 @@ int32_t Dispatch(VadaStep* step) {
   if (IsVadaMissionOpcode(op)) return RunVadaMissionCommand(step);
   if (IsVadaMessageOpcode(op)) return RunVadaMessageCommand(step);
   if (IsVadaInterfaceOpcode(op)) return RunVadaInterfaceCommand(step);
+  if (IsVadaPatrolOpcode(op)) return RunVadaPatrolCommand(step);
   if (IsVadaUnitOpcode(op)) return RunUnitCommand(step);
   step->ended = true;  // no such opcode: the script ends
   return step->pc;

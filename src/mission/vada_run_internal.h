@@ -19,11 +19,14 @@ int32_t RunVadaFlowCommand(VadaStep* step);
 int32_t RunVadaMissionCommand(VadaStep* step);
 int32_t RunVadaMessageCommand(VadaStep* step);
 int32_t RunVadaInterfaceCommand(VadaStep* step);
+// MAKE_PATROL_PATH and ADD_UNIT_TO_PATROL (mission/vada_patrol_commands.cpp).
+int32_t RunVadaPatrolCommand(VadaStep* step);
 
 bool IsVadaFlowOpcode(int32_t op);
 bool IsVadaMissionOpcode(int32_t op);
 bool IsVadaMessageOpcode(int32_t op);
 bool IsVadaInterfaceOpcode(int32_t op);
+bool IsVadaPatrolOpcode(int32_t op);
 bool IsVadaUnitOpcode(int32_t op);
 
 // Overwrites n words at pc with NOOP.

@@ -15,6 +15,7 @@
 #include "shell/pause_screen.h"
 #include "shell/popups.h"
 #include "shell/top_menu.h"
+#include "units/formations.h"
 #include "units/interface_services.h"
 #include "units/runway_slots.h"
 #include "view/clock_gauges.h"
@@ -115,6 +116,7 @@ void FreeMissionArt() {
   FreeClockImages();
   FreeStatusImages();
   FreeTopMenuImages();
+  FreeFormationIcons();
   FreePopupImages();
   FreeSideMarks();
   FreeLightFilters();

@@ -8,6 +8,9 @@
 #include "world/combat.h"
 #include "world/graphic_word.h"
 #include "world/objects.h"
+#include "world/resource_record.h"
+#include "world/terrain_query.h"
+#include "world/world_units.h"
 
 int32_t gTickRanThisFrame = 1;
 
@@ -117,4 +120,146 @@ int32_t StepAnimationToIdle(int32_t unit) {
     ReloadScudLauncher(unit);
   }
   return 1;
+}
+
+namespace {
+
+constexpr int32_t ROW_CLIMB_START = 4;
+constexpr int32_t ROW_CLIMB = 5;
+constexpr int32_t ROW_SWIM = 6;
+constexpr int32_t ROW_LEAVE_WATER = 9;
+constexpr int32_t ROW_CLIMB_OFF_START = 10;
+constexpr int32_t ROW_CLIMB_OFF = 11;
+constexpr int32_t WAKE_EVERY_MOVING = 8;
+constexpr int32_t WAKE_EVERY_STANDING = 32;
+constexpr uint32_t WAKE_FLAG = 0x10;
+constexpr float WAKE_SCALE = 0.1f;
+
+struct TerrainRows {
+  int32_t unit;
+  const ResourceRecord* r;
+  int32_t terrain;
+};
+
+bool OnWater(int32_t t) { return t == TERRAIN_OCEAN || t == TERRAIN_RIVER; }
+
+// A type's CLIMBEROBJECT or SWIMMEROBJECT (resource indexes from the mission
+// file): one outside the table animates with the unit's own rows.
+int32_t RowResource(int32_t index) { return index > 0 && index < gResourceCount ? index : 0; }
+
+void StepRow(int32_t unit, int32_t row) {
+  ObjectRecord& o = gObjects[unit];
+  if (o.animationRow != row) o.frame = 0;
+  StepAnimation(unit, row);
+  o.rowBlendTicks = 0;
+  o.blendRow = row;
+}
+
+// Plays the row to its end, then the unit is itself again on its idle row.
+void FinishRow(int32_t unit, int32_t row) {
+  ObjectRecord& o = gObjects[unit];
+  int32_t cycle = StepAnimation(unit, row);
+  o.rowBlendTicks = 0;
+  o.blendRow = row;
+  if (cycle != 0 && o.animationRow == row) return;
+  o.animationResource = 0;
+  if (o.animationRow != 0) o.frame = 0;
+  StepRow(unit, 0);
+}
+
+// The wake of an own swimmer: a growing puff at its cell position.
+void DropWake(int32_t unit, const ResourceRecord& r) {
+  if (gPlacements[unit].side != SIDE_LOCAL || r.wakeTrail <= 0) return;
+  const ObjectRecord& o = gObjects[unit];
+  int32_t e = CreateEffect(r.wakeTrail - 1, o.cellX, o.cellY, 0, PLAY_EFFECT_GROWING, -1, STATE_EFFECT);
+  if (e <= 0) return;
+  ObjectRecord& w = gObjects[e];
+  w.medium = 2;
+  w.flags |= WAKE_FLAG;
+  w.speed = w.maxSpeed = 0.0f;
+  w.scale = WAKE_SCALE;
+}
+
+bool TerrainUnder(int32_t unit, TerrainRows* t) {
+  if (!IsLiveObject(unit)) return false;
+  t->unit = unit;
+  t->r = ClassRecordOfObject(unit);
+  if (t->r == nullptr) return false;
+  const PlacementRecord& p = gPlacements[unit];
+  t->terrain = GetTerrainTypeAt(TruncateWorldUnits(p.x), TruncateWorldUnits(p.y));
+  return true;
+}
+
+}  // namespace
+
+void UpdateAmphibiousAnimation(int32_t unit) {
+  TerrainRows t{};
+  if (!TerrainUnder(unit, &t)) return;
+  ObjectRecord& o = gObjects[unit];
+  o.animationResource = 0;
+  o.scale = 1.0f;
+  int32_t row = o.animationRow;
+  int32_t climber = RowResource(t.r->climberResource), swimmer = RowResource(t.r->swimmerResource);
+  if (t.terrain == TERRAIN_CLIFF) {
+    o.animationResource = climber;
+    StepRow(unit, ROW_CLIMB);
+  } else if (row == ROW_CLIMB_START || row == ROW_CLIMB) {
+    o.animationResource = climber;
+    StepRow(unit, row == ROW_CLIMB_START ? ROW_CLIMB_OFF_START : ROW_CLIMB_OFF);
+  } else if (row == ROW_CLIMB_OFF_START || row == ROW_CLIMB_OFF) {
+    o.animationResource = climber;
+    FinishRow(unit, row);
+  } else if (OnWater(t.terrain)) {
+    o.animationResource = swimmer;
+    StepRow(unit, ROW_SWIM);
+    if (++o.wakeCounter % WAKE_EVERY_MOVING == 0) DropWake(unit, *t.r);
+  } else if (row == ROW_SWIM) {
+    o.animationResource = swimmer;
+    StepRow(unit, ROW_LEAVE_WATER);
+  } else if (row == ROW_LEAVE_WATER) {
+    o.animationResource = swimmer;
+    FinishRow(unit, row);
+  } else {
+    if (row != 0) o.frame = 0;
+    StepRow(unit, 0);
+  }
+}
+
+void UpdateHoverAnimation(int32_t unit) {
+  TerrainRows t{};
+  if (!TerrainUnder(unit, &t)) return;
+  ObjectRecord& o = gObjects[unit];
+  o.animationResource = 0;
+  o.scale = 1.0f;
+  int32_t row = o.animationRow;
+  int32_t climber = RowResource(t.r->climberResource), swimmer = RowResource(t.r->swimmerResource);
+  if (t.terrain == TERRAIN_CLIFF) {
+    o.animationResource = climber;
+  } else if (row == ROW_CLIMB_START || row == ROW_CLIMB) {
+    o.animationResource = climber;
+    StepRow(unit, row == ROW_CLIMB_START ? ROW_CLIMB_OFF_START : ROW_CLIMB_OFF);
+  } else if (row == ROW_CLIMB_OFF_START || row == ROW_CLIMB_OFF) {
+    o.animationResource = climber;
+    FinishRow(unit, row);
+  } else if (OnWater(t.terrain)) {
+    o.animationResource = swimmer;
+    if (++o.wakeCounter % WAKE_EVERY_STANDING == 0) DropWake(unit, *t.r);
+  } else if (row == ROW_SWIM) {
+    o.animationResource = swimmer;
+    StepRow(unit, ROW_LEAVE_WATER);
+  } else if (row == ROW_LEAVE_WATER) {
+    o.animationResource = swimmer;
+    FinishRow(unit, row);
+  } else {
+    if (row != 0) o.frame = 0;
+    SelectAnimation(unit, 0);
+  }
+}
+
+void StepMovingAnimationRows(int32_t obj) {
+  if (IsArmorClass37(obj)) UpdateAmphibiousAnimation(obj);
+}
+
+void StepIdleAnimationRows(int32_t obj) {
+  if (IsArmorClass37(obj)) UpdateHoverAnimation(obj);
 }

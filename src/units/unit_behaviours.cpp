@@ -2,9 +2,11 @@
 
 #include <cstdint>
 
+#include "units/attack_groups.h"
 #include "units/behaviour_program.h"
 #include "units/effect_objects.h"
 #include "units/engagement.h"
+#include "units/patrols.h"
 #include "units/travel_moves.h"
 #include "units/unit_services.h"
 #include "units/weapons.h"
@@ -58,4 +60,6 @@ void RegisterUnitBehaviours() {
   for (const UnitBehaviour& b : kUnitBehaviours) RegisterBehaviourHandler(b.slot, b.body);
   RegisterExtraBehaviourHandler(HANDLER_ADVANCE_PROGRAM, AdvanceBehaviourProgram);
   RegisterEffectBehaviours();
+  RegisterPatrolBehaviours();
+  RegisterAttackGroupBehaviours();
 }

@@ -1,6 +1,6 @@
-// Kill statistics, impact effects and animation rows as the motion step uses
-// them. Stand-ins until their owners land (units/unit_effects_standin.cpp):
-// they do nothing.
+// Kill statistics as the motion step uses them. A stand-in until its owner
+// lands (units/unit_effects_standin.cpp): it does nothing. (The animation
+// rows are units/animation_rows.cpp's.)
 #pragma once
 #include <cstdint>
 

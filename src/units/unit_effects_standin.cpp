@@ -2,7 +2,3 @@
 #include "units/unit_effects.h"
 
 void CountUnitDestroyed(int32_t) {}
-
-void StepIdleAnimationRows(int32_t) {}
-
-void StepMovingAnimationRows(int32_t) {}

@@ -245,7 +245,8 @@ TEST_F(SampleMissionRoad, PassGridOverTheMissionIsPinned) {
   std::snprintf(line, sizeof line, "%dx%d closed=%d near=%d waypoints=%d cells=%016llx links=%016llx", gPassGridWidth,
                 gPassGridHeight, closed, nearObjects, gPathWaypointCount, static_cast<unsigned long long>(cells),
                 static_cast<unsigned long long>(waypoints));
-  EXPECT_STREQ(line, "40x30 closed=74 near=925 waypoints=0 cells=af8bdfb792e51117 links=14650fb0739d0383");
+  // near: the sample objects, the enemy patrol and guard south of the river included.
+  EXPECT_STREQ(line, "40x30 closed=74 near=975 waypoints=0 cells=af8bdfb792e51117 links=14650fb0739d0383");
   FreePassGrid();
 }
 

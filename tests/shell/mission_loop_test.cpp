@@ -300,7 +300,7 @@ TEST(MissionStandIns, TheInterfaceStepsNotBuiltYet) {
   EXPECT_EQ(std::vector<std::string>(kMissionInterfaceStandIns, kMissionInterfaceStandIns + kMissionInterfaceStandInCount),
             shell);
   const std::vector<std::string> units = {
-      "LoadFormationIcons", "DrawScreenFlash", "ResetMapClickFlag", "CheckSideEliminated", "GetFormationCategory",
+      "DrawScreenFlash", "ResetMapClickFlag", "CheckSideEliminated",
   };
   EXPECT_EQ(std::vector<std::string>(kInterfaceServiceStandIns, kInterfaceServiceStandIns + kInterfaceServiceStandInCount),
             units);
