@@ -172,7 +172,7 @@ std::vector<MissionLodgment> SampleMissionLodgments() {
   v.push_back(Placed("Start_Marker", 850, 300, 3, 12));
   // The player's tanks guard where their orders leave them: their standing
   // behaviour (COGS seventh value, behaviour + 1) is Wait And Defend.
-  const int32_t guard[8] = {0, 0, 0, 1, 0, 0, 15, 0};
+  const int32_t guardCogs[8] = {0, 0, 0, 1, 0, 0, 15, 0};
   MissionLodgment alpha = Placed("US_Tank", 300, 500, 1, 101);
   alpha.name = "Alpha";
   alpha.triggerKind = 3;  // runs the headquarters script from the start
@@ -180,7 +180,7 @@ std::vector<MissionLodgment> SampleMissionLodgments() {
   MissionLodgment bravo = Placed("US_Tank", 340, 520, 1, 102);
   for (MissionLodgment* t : {&alpha, &bravo}) {
     t->cogs = true;
-    for (int32_t k = 0; k < 8; ++k) t->cogsValues[k] = guard[k];
+    for (int32_t k = 0; k < 8; ++k) t->cogsValues[k] = guardCogs[k];
   }
   v.push_back(alpha);
   v.push_back(bravo);

@@ -12,6 +12,7 @@
 #include "shell/mouse_selection.h"
 #include "shell/mouse_selection_internal.h"
 #include "shell/shell_globals.h"
+#include "units/formations.h"
 #include "units/task_forces.h"
 #include "units/unit_classes.h"
 #include "world/fog.h"
@@ -181,6 +182,13 @@ void MarkBoxed(int32_t m) {
   else if (mark != MARK_UNBOXED) SetMark(m, MARK_BOXED);
 }
 
+// The formation kind of the first dynamic object with a positive mark, 0 none.
+int32_t FirstMarkedFormationKind() {
+  for (int32_t i = FirstDynamicSlot(); i < ObjectLoopEnd(); ++i)
+    if (gObjects[i].selectionMark > 0) return gObjects[i].formationKind;
+  return 0;
+}
+
 void SettleCarrier(const ObjectRecord& o, int32_t mark) {
   const int32_t c = LinkedSlot(o.carrier);
   if (c >= 0) gObjects[c].selectionMark = mark;
@@ -238,9 +246,11 @@ void Release() {
   }
   int32_t last = -1;
   const int32_t count = Settle(targets, &last);
-  // (Formations are laid out for a boxed group by the formation code when it
-  // lands; the box gives the group its members only.)
-  if (count >= 2) gSelectedObject = -1;
+  if (count >= 2) {
+    gSelectedObject = -1;
+    // A boxed group takes the formation its first member already keeps.
+    if (!targets) SetFormation(FirstMarkedFormationKind());
+  }
   if (targets) {
     if (count >= 1 && gDragTargetCount >= 1) {
       gTargetOrderMode = TargetOrderModeFromKeys();

@@ -10,6 +10,7 @@
 #include "shell/mouse_orders.h"
 #include "shell/mouse_selection.h"
 #include "shell/mouse_selection_internal.h"
+#include "units/attack_groups.h"
 #include "units/unit_classes.h"
 #include "units/unit_services.h"
 #include "world/issue_order.h"
@@ -85,11 +86,6 @@ uint32_t NextSequence() {
 int32_t TargetX(int32_t t) { return Trunc(gPlacements[t].x); }
 int32_t TargetY(int32_t t) { return Trunc(gPlacements[t].y); }
 
-// Order 37: the attack group travels to its stage before it converges.
-int32_t TravelAsGroup(int32_t unit, int32_t x, int32_t y, int32_t target) {
-  return IssueOrder(unit, x, y, target, ORDER_CONVERGE);
-}
-
 }  // namespace
 
 float FormationScale(float ring, float dmax, float dmean, bool insideSpread) {
@@ -132,7 +128,7 @@ void OrderSelectionOnTarget(int32_t mark, int32_t target) {
           o.attackGroupKey = gAttackGroupKey;
           const int32_t range = GetAttackRange(i, t);
           o.stageDistance = (range > o.detectionRange ? range : o.detectionRange) + PURSUIT_MARGIN;
-          TravelAsGroup(i, TargetX(t), TargetY(t), t);
+          IssueGroupTravelOrder(i, TargetX(t), TargetY(t), t);
         }
       } else if (armed) {
         o.moveGroup = static_cast<int32_t>(seq);

@@ -168,9 +168,11 @@ ArrowPlace PlaceArrow(int32_t arrow, int32_t viewW, int32_t viewH) {
 }
 
 void DrawHoverHealthBar() {
-  int32_t obj = gHoverOwnObject;
-  if (obj < 0) obj = gHoverNeutral;
-  if (obj < 0) obj = gHoverTarget;
+  // The hover words hold index + 1, 0 none.
+  int32_t hover = gHoverOwnObject;
+  if (hover <= 0) hover = gHoverNeutral;
+  if (hover <= 0) hover = gHoverTarget;
+  const int32_t obj = hover - 1;
   if (obj < 0 || obj >= OBJECT_SLOTS || gObjects[obj].selectionMark >= 1) return;
   DrawUnitStatusBar(obj, gMouseX - 16, gMouseY - 24);
 }

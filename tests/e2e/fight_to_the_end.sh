@@ -49,8 +49,11 @@ awk '$4 == "ILA_Tank" && $10 < 200 { hurt = 1 } END { exit !hurt }' "$work/fight
 awk '$4 == "US_Tank" && $10 < 200 { hurt = 1 } END { exit !hurt }' "$work/fight.txt" ||
   { echo "the player's tanks were never hit"; exit 1; }
 grep -q ' US_Tank 1 ' "$work/end.txt" || { echo "no player tank left:"; cat "$work/end.txt"; exit 1; }
-# The wrecks lie where the enemy tanks died, one per tank lost.
-lost=$(( 4 - $(grep -c ' US_Tank \| ILA_Tank ' "$work/end.txt") ))
+# The wrecks lie where the tanks died, one per tank lost (counted against
+# the tanks of the first dump).
+first=$(head -n 1 "$work/fight.txt" | cut -d' ' -f1)
+tanks=$(awk -v t="$first" '$1 == t' "$work/fight.txt" | grep -c ' US_Tank \| ILA_Tank ')
+lost=$(( tanks - $(grep -c ' US_Tank \| ILA_Tank ' "$work/end.txt") ))
 wrecks=$(grep -c ' TankWreck ' "$work/end.txt" || true)
 [ "$wrecks" -eq "$lost" ] || { echo "$lost tanks lost but $wrecks wrecks:"; cat "$work/end.txt"; exit 1; }
 echo ok

@@ -75,12 +75,14 @@ leg2=$(first_at "$work/t7.txt" 200 150)
 box=$(awk '$1 > 5 && ($2 != 300 || $3 != 500) { print $1; exit }' "$work/t5.txt")
 [ -n "$box" ] || fail "the first tank never moved"
 [ "$box" -gt "$leg1" ] || fail "the first tank moved at tick $box, before the box"
-# The group order moved both tanks at least 60 units toward 300 150 (each
+# The group order brought both tanks at least 60 units nearer 300 150 (each
 # to its place in the group's spread; a tank stops early where another
-# already stands near its place).
+# already stands near its place, and a guarding tank may leave it later to
+# fight the enemy's patrol).
 for t in 5 7; do
   awk -v t="$box" 'function d(x, y) { return sqrt((x - 300) ^ 2 + (y - 150) ^ 2) }
-    $1 == t - 1 { start = d($2, $3) } END { if (start - d($2, $3) < 60) exit 1 }' \
+    $1 == t - 1 { start = d($2, $3); near = start }
+    $1 >= t && d($2, $3) < near { near = d($2, $3) } END { if (start - near < 60) exit 1 }' \
     "$work/t$t.txt" || fail "tank $t was not moved by the group order"
 done
 # The click on the enemy tank (slot 11, at 800 200) ordered both to attack (order 1).

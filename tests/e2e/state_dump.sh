@@ -2,7 +2,7 @@
 # DOVRAK_DUMP writes the world every DOVRAK_DUMP_EVERY ticks and at exit, one
 # line of twelve fields per live object; two runs of the same input give the
 # same dumps; the input file's "order" event gives a unit a move order (to a
-# point out of every enemy's sight, so the world keeps its objects) through
+# point out of every enemy's sight) through
 # IssueOrder (a bad slot is refused by name).
 set -euo pipefail
 build=$1
@@ -30,7 +30,10 @@ awk 'NF != 12 { print "line " NR " has " NF " fields: " $0; bad = 1 } END { exit
 [ "$(awk '$1 == 100' "$d" | wc -l)" -gt 5 ] || { echo "no dump at tick 100"; head "$d"; exit 1; }
 grep -q '^[0-9]* 5 101 US_Tank 1 [0-9-]* [0-9-]* 0 [0-9-]* 200 ' "$d" || { echo "slot 5 is not the first US_Tank:"; head "$d"; exit 1; }
 last=$(tail -n 1 "$d" | cut -d' ' -f1)
-[ "$(awk -v t="$last" '$1 == t' "$d" | wc -l)" -eq "$(awk '$1 == 100' "$d" | wc -l)" ] || { echo "exit dump incomplete"; exit 1; }
+# The sample's patrol meets the player's tanks and loses, so the object count
+# moves during the run: the exit dump holds what the last periodic one held.
+prev=$(awk -v t="$last" '$1 != t { p = $1 } END { print p }' "$d")
+[ "$(awk -v t="$last" '$1 == t' "$d" | wc -l)" -eq "$(awk -v t="$prev" '$1 == t' "$d" | wc -l)" ] || { echo "exit dump incomplete"; exit 1; }
 # The order: through IssueOrder, the tank carries the move order (code 3) from then on.
 grep -qx 'order 5 400 650 -> 1' "$work/trace1.txt" || { cat "$work/trace1.txt"; exit 1; }
 grep -qx 'order 99999 1 1 -> no object' "$work/trace1.txt" || { cat "$work/trace1.txt"; exit 1; }

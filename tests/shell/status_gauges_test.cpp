@@ -181,7 +181,7 @@ TEST_F(Gauges, TheObjectUnderThePointerGetsABarUnlessItIsSelected) {
   const ObjectRecord saved = gObjects[9];
   gObjects[9] = ObjectRecord{};
   gObjects[9].totalHitPoints = 100;
-  gHoverOwnObject = 9;
+  gHoverOwnObject = 9 + 1;  // index + 1
   gMouseX = 300;
   gMouseY = 60;
   gObjects[9].selectionMark = 1;
@@ -191,7 +191,10 @@ TEST_F(Gauges, TheObjectUnderThePointerGetsABarUnlessItIsSelected) {
   DrawStatusGauges(1);
   EXPECT_EQ(At(284, 36), 0x03E0);
   gObjects[9] = saved;
-  gHoverOwnObject = -1;
+  gHoverOwnObject = 0;
+  UseTarget(800, 100, kBack);
+  DrawStatusGauges(1);
+  EXPECT_EQ(At(284, 36), kBack) << "0 is nothing under the pointer, not slot 0";
 }
 
 TEST(FollowArrow, TheEightWaysFromTheCameraCentre) {
