@@ -181,7 +181,8 @@ TEST_F(Gauges, TheObjectUnderThePointerGetsABarUnlessItIsSelected) {
   const ObjectRecord saved = gObjects[9];
   gObjects[9] = ObjectRecord{};
   gObjects[9].totalHitPoints = 100;
-  gHoverOwnObject = 9 + 1;  // index + 1
+  gHoverNeutral = gHoverTarget = 0;  // earlier tests may leave a hover behind
+  gHoverOwnObject = 9 + 1;            // index + 1
   gMouseX = 300;
   gMouseY = 60;
   gObjects[9].selectionMark = 1;
