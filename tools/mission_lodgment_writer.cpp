@@ -181,6 +181,7 @@ std::vector<MissionLodgment> SampleMissionLodgments() {
   for (MissionLodgment* t : {&alpha, &bravo}) {
     t->cogs = true;
     for (int32_t k = 0; k < 8; ++k) t->cogsValues[k] = guardCogs[k];
+    t->behaviour = SAMPLE_GUARD_STANDING - 1;  // and from the start
   }
   v.push_back(alpha);
   v.push_back(bravo);
@@ -213,11 +214,14 @@ std::vector<MissionLodgment> SampleMissionLodgments() {
   patrol.name = "Patrol";
   patrol.triggerKind = 3;
   patrol.script = SAMPLE_PATROL_SCRIPT;
+  // Until its script gives it the route, it patrols about its post.
+  patrol.behaviour = SAMPLE_PATROL_BEHAVIOUR;
   v.push_back(patrol);
   MissionLodgment guard = Placed("ILA_Tank", 700, 560, 2, SAMPLE_GUARD_ID);
   guard.name = "Guard";
   guard.cogs = true;
   guard.cogsValues[6] = SAMPLE_GUARD_STANDING;
+  guard.behaviour = SAMPLE_GUARD_STANDING - 1;  // on guard from the start
   v.push_back(guard);
   return v;
 }

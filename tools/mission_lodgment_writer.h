@@ -49,6 +49,7 @@ constexpr uint32_t SAMPLE_PATROL_ID = 601;
 constexpr uint32_t SAMPLE_GUARD_ID = 602;
 constexpr int32_t SAMPLE_PATROL_SCRIPT = 4;
 constexpr int32_t SAMPLE_GUARD_STANDING = 15;  // behaviour index 14 + 1
+constexpr int32_t SAMPLE_PATROL_BEHAVIOUR = 3;  // Patrol Around
 constexpr int32_t SAMPLE_CLASS_COUNT = 11;
 std::vector<MissionLodgment> SampleMissionLodgments();
 // Appends the sample objects (and the resource blocks they need that the

@@ -30,8 +30,8 @@ cat > "$work/input.txt" <<'IN'
 226 key-up 16
 1000 move 190 148
 1002 button-down left
-1004 move 340 520
-1006 move 345 525
+1004 move 440 560
+1006 move 445 570
 1008 button-up left
 1020 move 300 168
 1022 button-down left
@@ -67,14 +67,16 @@ first_at() {  # file x y: the first tick within 8 units of the point
 fail() { echo "$1"; echo "tank 5:"; awk "NR % 100 == 1" "$work/t5.txt"; echo "tank 7:"; awk "NR % 100 == 1" "$work/t7.txt"; exit 1; }
 # The click selected only the second tank: it reached 340 300 although a
 # Shift click for 200 150 came while it was on its way; a queued leg driven
-# later comes after the first; the first tank stood still until the box.
+# later comes after the first; the first tank had no move order until the box.
 leg1=$(first_at "$work/t7.txt" 340 300)
 leg2=$(first_at "$work/t7.txt" 200 150)
 [ -n "$leg1" ] || fail "the second tank never reached 340 300 (the Shift click turned it?)"
 [ -z "$leg2" ] || [ "$leg1" -lt "$leg2" ] || fail "the queued leg ($leg2) came before the first ($leg1)"
-box=$(awk '$1 > 5 && ($2 != 300 || $3 != 500) { print $1; exit }' "$work/t5.txt")
-[ -n "$box" ] || fail "the first tank never moved"
-[ "$box" -gt "$leg1" ] || fail "the first tank moved at tick $box, before the box"
+# (It guards from the start and may drive out to fight; only the box gives it
+# a move order.)
+box=$(awk '$1 > 5 && $4 == 3 { print $1; exit }' "$work/t5.txt")
+[ -n "$box" ] || fail "the first tank never got a move order"
+[ "$box" -gt "$leg1" ] || fail "the first tank was ordered at tick $box, before the box"
 # The group order brought both tanks at least 60 units nearer 300 150 (each
 # to its place in the group's spread; a tank stops early where another
 # already stands near its place, and a guarding tank may leave it later to

@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Nobody gives an order: the sample mission's enemy patrol roams about its
+# post, the enemy guard holds the ford, and the player's two tanks, on guard
+# from the start, see them across the field, drive out and destroy both; the
+# dumps show the patrol under way, the two enemy tanks gone with wrecks in
+# their place, and every unit's order code still 0.
+set -euo pipefail
+build=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+"$build/dovrak-mkdata" "$work/sample"
+cat > "$work/input.txt" <<'IN'
+100 key-down 13
+102 key-up 13
+IN
+cd "$work/sample"
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy DOVRAK_CLOCK=virtual DOVRAK_MAX_FRAMES=2000
+export DOVRAK_CONFIG_DIR="$work/config" DOVRAK_CPU_SCORE=500 DOVRAK_SEED=13 DOVRAK_INPUT="$work/input.txt"
+export DOVRAK_DUMP_EVERY=10
+DOVRAK_TRACE="$work/trace.txt" DOVRAK_DUMP="$work/dump.txt" "$build/dovrak" -G1 -M1
+d="$work/dump.txt"
+! grep -qE '^(order|attack) ' "$work/trace.txt" || { echo "an order was given"; exit 1; }
+awk '$12 != 0 { print "order code " $12 ": " $0; bad = 1 } END { exit bad }' "$d"
+# The patrol (id 601, from 760 780) was seen patrolling away from its post.
+awk '$3 == 601 && $11 == "Patrol_Around" && (($6 - 760) ^ 2 + ($7 - 780) ^ 2) > 50 ^ 2 { seen = 1 } END { exit !seen }' "$d" ||
+  { echo "the patrol never left its post:"; awk '$3 == 601' "$d" | head; exit 1; }
+# The player's tanks (101, 102) left their posts on their own and fought.
+for id in 101 102; do
+  awk -v id="$id" '$3 == id && $11 == "Wait_And_Defend" { g = 1 } $3 == id && ($6 != 300 && $6 != 340) { m = 1 } END { exit !(g && m) }' "$d" ||
+    { echo "tank $id did not guard and move out:"; awk -v id="$id" '$3 == id' "$d" | head; exit 1; }
+done
+last=$(tail -n 1 "$d" | cut -d' ' -f1)
+awk -v t="$last" '$1 == t' "$d" > "$work/end.txt"
+for id in 601 602; do
+  ! awk -v id="$id" '$3 == id' "$work/end.txt" | grep -q . || { echo "enemy tank $id survived"; exit 1; }
+done
+for id in 101 102; do
+  awk -v id="$id" '$3 == id' "$work/end.txt" | grep -q . || { echo "player tank $id was lost"; exit 1; }
+done
+[ "$(grep -c ' TankWreck ' "$work/end.txt")" -ge 2 ] || { echo "no wrecks where the enemy died:"; cat "$work/end.txt"; exit 1; }
+echo ok
