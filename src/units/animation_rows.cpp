@@ -190,6 +190,39 @@ bool TerrainUnder(int32_t unit, TerrainRows* t) {
   return true;
 }
 
+// The rows that bring a unit off a cliff, the same moving or standing: a
+// climbing row plays its climbing-off row, which then ends. True when one of
+// them took the unit.
+bool StepOffCliff(int32_t unit, int32_t row, int32_t climber) {
+  if (row == ROW_CLIMB_START || row == ROW_CLIMB) {
+    gObjects[unit].animationResource = climber;
+    StepRow(unit, row == ROW_CLIMB_START ? ROW_CLIMB_OFF_START : ROW_CLIMB_OFF);
+    return true;
+  }
+  if (row == ROW_CLIMB_OFF_START || row == ROW_CLIMB_OFF) {
+    gObjects[unit].animationResource = climber;
+    FinishRow(unit, row);
+    return true;
+  }
+  return false;
+}
+
+// Out of the water likewise: the swimming row plays the leaving row, which
+// then ends.
+bool StepOutOfWater(int32_t unit, int32_t row, int32_t swimmer) {
+  if (row == ROW_SWIM) {
+    gObjects[unit].animationResource = swimmer;
+    StepRow(unit, ROW_LEAVE_WATER);
+    return true;
+  }
+  if (row == ROW_LEAVE_WATER) {
+    gObjects[unit].animationResource = swimmer;
+    FinishRow(unit, row);
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 void UpdateAmphibiousAnimation(int32_t unit) {
@@ -203,22 +236,12 @@ void UpdateAmphibiousAnimation(int32_t unit) {
   if (t.terrain == TERRAIN_CLIFF) {
     o.animationResource = climber;
     StepRow(unit, ROW_CLIMB);
-  } else if (row == ROW_CLIMB_START || row == ROW_CLIMB) {
-    o.animationResource = climber;
-    StepRow(unit, row == ROW_CLIMB_START ? ROW_CLIMB_OFF_START : ROW_CLIMB_OFF);
-  } else if (row == ROW_CLIMB_OFF_START || row == ROW_CLIMB_OFF) {
-    o.animationResource = climber;
-    FinishRow(unit, row);
+  } else if (StepOffCliff(unit, row, climber)) {
   } else if (OnWater(t.terrain)) {
     o.animationResource = swimmer;
     StepRow(unit, ROW_SWIM);
     if (++o.wakeCounter % WAKE_EVERY_MOVING == 0) DropWake(unit, *t.r);
-  } else if (row == ROW_SWIM) {
-    o.animationResource = swimmer;
-    StepRow(unit, ROW_LEAVE_WATER);
-  } else if (row == ROW_LEAVE_WATER) {
-    o.animationResource = swimmer;
-    FinishRow(unit, row);
+  } else if (StepOutOfWater(unit, row, swimmer)) {
   } else {
     if (row != 0) o.frame = 0;
     StepRow(unit, 0);
@@ -235,21 +258,11 @@ void UpdateHoverAnimation(int32_t unit) {
   int32_t climber = RowResource(t.r->climberResource), swimmer = RowResource(t.r->swimmerResource);
   if (t.terrain == TERRAIN_CLIFF) {
     o.animationResource = climber;
-  } else if (row == ROW_CLIMB_START || row == ROW_CLIMB) {
-    o.animationResource = climber;
-    StepRow(unit, row == ROW_CLIMB_START ? ROW_CLIMB_OFF_START : ROW_CLIMB_OFF);
-  } else if (row == ROW_CLIMB_OFF_START || row == ROW_CLIMB_OFF) {
-    o.animationResource = climber;
-    FinishRow(unit, row);
+  } else if (StepOffCliff(unit, row, climber)) {
   } else if (OnWater(t.terrain)) {
     o.animationResource = swimmer;
     if (++o.wakeCounter % WAKE_EVERY_STANDING == 0) DropWake(unit, *t.r);
-  } else if (row == ROW_SWIM) {
-    o.animationResource = swimmer;
-    StepRow(unit, ROW_LEAVE_WATER);
-  } else if (row == ROW_LEAVE_WATER) {
-    o.animationResource = swimmer;
-    FinishRow(unit, row);
+  } else if (StepOutOfWater(unit, row, swimmer)) {
   } else {
     if (row != 0) o.frame = 0;
     SelectAnimation(unit, 0);
