@@ -252,19 +252,28 @@ int32_t RunAttack(int32_t unit, int32_t self, int32_t attackAt) {
   return 1;
 }
 
-// A decoy released behind the unit draws the missiles in flight toward it.
+// The paid decoy of attack mode 6.
 void ReleaseDecoy(int32_t unit) {
   if (GetSideSupply(unit) <= DECOY_SUPPLY_COST) return;
   SpendSupply(unit, DECOY_SUPPLY_COST);
+  gObjects[unit].engageCooldown += 10;
+  ReleaseFreeDecoy(unit);
+}
+
+}  // namespace
+
+bool ReleaseFreeDecoy(int32_t unit) {
+  if (!IsLiveObject(unit)) return false;
   ObjectRecord& o = gObjects[unit];
   PlacementRecord& p = gPlacements[unit];
-  o.engageCooldown += 10;
+  bool released = false;
   int32_t bulletType = FindResourceByName("Bullet");
   if (bulletType >= 0) {
     gCreateLocalOnly = 1;
     int32_t b = CreateObject(bulletType, TruncateWorldUnits(p.x), TruncateWorldUnits(p.y), 0, HandlerIdOf(FLY_BULLET),
                              p.altitude, p.side);
     if (b > 0) {
+      released = true;
       ObjectRecord& bo = gObjects[b];
       PlacementRecord& bp = gPlacements[b];
       bp.side = p.side;
@@ -291,21 +300,24 @@ void ReleaseDecoy(int32_t unit) {
   }
   o.threatState = 0;
   o.threatSource = 0;
+  return released;
 }
-
-}  // namespace
 
 bool IsEngageCoolingDown(int32_t unit) {
   return gObjects[unit].engageCooldown >= 1 && ArmorOf(unit) != ARMOR_NO_COOLDOWN;
 }
 
-bool IsDamagedAndMoving(int32_t unit, int32_t percent) {
+int32_t RemainingHealthPercent(int32_t unit) {
   const ObjectRecord& o = gObjects[unit];
-  if (o.totalHitPoints == 0) return false;  // no hit points: undamaged
+  if (o.totalHitPoints == 0) return 100;  // no hit points: undamaged
   int64_t left = static_cast<int64_t>(o.totalHitPoints) -
                  (static_cast<int64_t>(o.pointsPerStage) * o.damageStage + o.damagePoints);
-  int64_t health = left * 100 / o.totalHitPoints;
-  return health < percent && !IsUnitIdle(unit);
+  return static_cast<int32_t>(left * 100 / o.totalHitPoints);
+}
+
+bool IsDamagedAndMoving(int32_t unit, int32_t percent) {
+  if (gObjects[unit].totalHitPoints == 0) return false;
+  return RemainingHealthPercent(unit) < percent && !IsUnitIdle(unit);
 }
 
 void EngageTargetByMode(int32_t unit, int32_t target, int32_t mode) {

@@ -43,6 +43,12 @@ void EngageFoundTarget(int32_t unit, int32_t target, bool recordEngaged = true);
 
 // ---- automatic engagement
 void EngageTargetByMode(int32_t unit, int32_t target, int32_t mode);
+// The decoy "Bullet" behind the unit, at no supply cost: the missiles in
+// flight at the unit turn toward it and the unit is no longer under threat.
+// False when no decoy could be made.
+bool ReleaseFreeDecoy(int32_t unit);
+// The hit points left in per cent of the total; 100 for an object without any.
+int32_t RemainingHealthPercent(int32_t unit);
 // 0 when the unit may not engage now, else 1 (handler 116 too).
 int32_t EngageNearbyEnemies(int32_t unit);
 // 0 when it may not engage now or issued an attack order, else 1 (handler 130).

@@ -1,12 +1,28 @@
-// Flight manoeuvres as the travel behaviours call them. Stand-ins until their
-// owner lands (units/flight_standin.cpp): no manoeuvre starts and every landing
-// request is granted. The break-away turn is the weapons' (units/fire_behaviours.cpp).
+// Flight manoeuvres as the travel behaviours call them, and their handlers
+// (units/flight_manoeuvres.cpp). The landing request is a stand-in until its
+// owner lands (units/flight_standin.cpp): every request is granted. The
+// break-away turn is the weapons' (units/fire_behaviours.cpp).
 #pragma once
 #include <cstdint>
 
-// 1 when it started a manoeuvre or an evasion, else 0.
+// 1 when it started a manoeuvre or an evasion, else 0: a ground unit badly
+// hurt or outgunned runs away (single player); a selected plane loops (F2),
+// half-loops (F3) or drops a decoy (F4), once per key press; the computer's
+// planes under fire sometimes do the same.
 int32_t ChooseDogfightManoeuvre(int32_t unit);
 // Asks to land at the nearest base; 0 when its runway is not free now.
 int32_t ReturnToNearestBase(int32_t aircraft, float distance);
 // After an attack pass: the veer left or right.
 void ChooseBreakAwayTurn(int32_t unit);
+
+// Behaviour handlers.
+int32_t Looping(int32_t unit);            // 31: a full vertical loop
+int32_t LoopAndFollow(int32_t unit);      // 30: a half loop and half roll, ending on the opposite heading
+int32_t RollAndFire(int32_t unit);        // 29/122: a roll, firing on the way in
+int32_t PlaneVeerLeft(int32_t unit);      // 53/118
+int32_t PlaneVeerRight(int32_t unit);     // 54/119
+int32_t RunAway(int32_t unit);            // 52/120: from the pursuer in replacedBy
+int32_t MoveAway(int32_t unit);           // 56/121: from the unit's own target
+int32_t FlyBullet(int32_t unit);          // 112: the decoy, gone after 48 ticks
+int32_t GlideToRestPoint(int32_t unit);   // 126: to the target point, then gone
+int32_t CoastAlongHeading(int32_t unit);  // 137: a short coast, then the program goes on

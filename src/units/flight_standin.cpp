@@ -1,6 +1,4 @@
-// Stand-ins until the owner of units/flight.h lands: nothing happens.
+// Stand-in until the landing request lands: every request is granted.
 #include "units/flight.h"
-
-int32_t ChooseDogfightManoeuvre(int32_t) { return 0; }
 
 int32_t ReturnToNearestBase(int32_t, float) { return 1; }

@@ -6,6 +6,7 @@
 #include "units/behaviour_program.h"
 #include "units/effect_objects.h"
 #include "units/engagement.h"
+#include "units/flight.h"
 #include "units/patrols.h"
 #include "units/travel_moves.h"
 #include "units/unit_services.h"
@@ -51,6 +52,17 @@ constexpr UnitBehaviour kUnitBehaviours[] = {
     {OPEN_SILO_AND_FIRE, OpenSiloAndFire},
     {APPROACH_AND_FIRE, ApproachAndFire},
     {ENGAGE_NEARBY_ENEMIES, EngageNearbyEnemies},
+    {CHOOSE_DOGFIGHT_MANOEUVRE, ChooseDogfightManoeuvre},
+    {LOOPING, Looping},
+    {LOOP_AND_FOLLOW, LoopAndFollow},
+    {ROLL_AND_FIRE, RollAndFire},
+    {PLANE_VEER_LEFT, PlaneVeerLeft},
+    {PLANE_VEER_RIGHT, PlaneVeerRight},
+    {RUN_AWAY, RunAway},
+    {MOVE_AWAY, MoveAway},
+    {FLY_BULLET, FlyBullet},
+    {GLIDE_TO_REST_POINT, GlideToRestPoint},
+    {COAST_ALONG_HEADING, CoastAlongHeading},
     {ORDER_ATTACK_ON_NEARBY_ENEMIES, OrderAttackOnNearbyEnemies},
 };
 

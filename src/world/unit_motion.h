@@ -1,8 +1,9 @@
 // Unit motion as the tick and the order paths call it: the motion step
 // (world/object_motion.cpp), avoidance and the push apart (units/unit_contact.h),
 // steering toward a heading, flight altitude and the terrain ahead.
-// Mid-air avoidance, the flight altitude and the straight-line test are
-// stand-ins until their owner lands (world/unit_motion_standin.cpp).
+// Mid-air avoidance and the flight altitude are the flight manoeuvres'
+// (units/flight_manoeuvres.cpp); the straight-line test is a stand-in until
+// its owner lands (world/unit_motion_standin.cpp).
 #pragma once
 #include <cstdint>
 
@@ -10,7 +11,9 @@
 
 // The link sub-objects follow the object and its passengers ride with it.
 void UpdateLinkedObjects(int32_t obj);
-void AvoidMidAirCollision(int32_t obj);
+// An aircraft about to collide with another at its altitude starts a veer
+// away from it; 1 when it did.
+int32_t AvoidMidAirCollision(int32_t obj);
 void AvoidObstacle(int32_t obj);
 // A ground unit standing within 3 x its width of another unit steps 8 units away.
 void PushApartUnits(int32_t obj);
@@ -28,4 +31,6 @@ void TurnTowardDesiredHeading(int32_t obj);
 // The type's move sound when the unit stands still on the ground; 1 when
 // played (units/unit_states.cpp).
 int32_t PlayMoveSound(int32_t obj);
-void AdjustFlightAltitude(int32_t obj);
+// A flying object climbs (2 a call) or sinks (4) toward its cruise altitude;
+// 0 for objects that do not fly here (on the ground, taking off, manoeuvring).
+int32_t AdjustFlightAltitude(int32_t obj);
