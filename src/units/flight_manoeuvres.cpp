@@ -347,15 +347,17 @@ int32_t AvoidMidAirCollision(int32_t u) {
     return 0;
   const int32_t end = ObjectLoopEnd();
   for (int32_t s = FirstDynamicSlot(); s < end; ++s) {
-    if (s == u || !IsLiveObject(s)) continue;
-    const ObjectRecord& other = O(s);
+    // The placement tests first: most objects fail them, and they spare a
+    // read of the much larger object record.
     const PlacementRecord& op = P(s);
-    if (other.homeBehaviour != HOME_PLANE && other.homeBehaviour != HOME_HELICOPTER) continue;
-    if (op.side == SIDE_NEUTRAL || other.carrier != 0 || other.uniqueId == 0) continue;
-    if (op.altitude <= 9 || op.altitude != p.altitude) continue;
-    if (other.formationKind != 0 && other.formationId != 0 && other.formationId == o.formationId) continue;
+    if (s == u || op.altitude != p.altitude || op.side == SIDE_NEUTRAL) continue;
     float dx = op.x - p.x, dy = op.y - p.y;
     if (dx * dx + dy * dy >= static_cast<float>(VEER_REACH * VEER_REACH)) continue;
+    if (!IsLiveObject(s)) continue;
+    const ObjectRecord& other = O(s);
+    if (other.homeBehaviour != HOME_PLANE && other.homeBehaviour != HOME_HELICOPTER) continue;
+    if (other.carrier != 0 || other.uniqueId == 0) continue;
+    if (other.formationKind != 0 && other.formationId != 0 && other.formationId == o.formationId) continue;
     int32_t a = AngleFromVector(dx, dy);
     int32_t slot = -1;
     if (a > 1024 && a < 3072 && !VeersRight(s)) slot = PLANE_VEER_RIGHT;
