@@ -25,6 +25,7 @@
 #include "sample_front_end.h"
 #include "formation_icon_writer.h"
 #include "phase_plan_art_writer.h"
+#include "sample_doctrine_mission.h"
 
 namespace fs = std::filesystem;
 
@@ -73,6 +74,7 @@ const SampleWriter kWriters[] = {
     // Appends to the first mission file, so it runs after the writer of the
     // mission definitions.
     WriteSampleMissionLodgments,
+    WriteSampleDoctrineMission,
 };
 
 }  // namespace
