@@ -39,9 +39,13 @@ MissionLodgment Placed(const char* resource, int32_t x, int32_t y, int32_t side,
   return o;
 }
 
+// Behaviour 17 runs the object's command script, one step a tick.
+constexpr int32_t RUN_SCRIPT_BEHAVIOUR = 17;
+
 MissionLodgment Scripted(MissionLodgment o, int32_t script) {
-  o.triggerKind = 3;  // runs its script from the start
+  o.triggerKind = 3;  // its script is active from the start
   o.script = script;
+  o.behaviour = RUN_SCRIPT_BEHAVIOUR;
   return o;
 }
 
