@@ -11,5 +11,8 @@
 void ReleaseRunwaySlots(int32_t obj, int32_t renumber);
 void RenumberAirParkMarkers(int32_t obj);
 void ReleaseAirParkMarker(int32_t obj);
+// The free parking marker for the plane nearest (x, y) (one it holds already
+// first), -1 when none.
+int32_t FindFreeAirParkMarker(int32_t plane, int32_t x, int32_t y);
 // The lodgment pass's last step: every aircraft to its air-park marker.
 void AssignAllAirParkMarkers();

@@ -4,4 +4,5 @@
 
 void RenumberAirParkMarkers(int32_t) {}
 void ReleaseAirParkMarker(int32_t) {}
+int32_t FindFreeAirParkMarker(int32_t, int32_t, int32_t) { return -1; }
 void AssignAllAirParkMarkers() { ++gLodgmentPassNeighbourCalls.airParkAssigns; }
