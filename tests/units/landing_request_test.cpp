@@ -135,9 +135,21 @@ TEST_F(LandingRequest, AirfieldWithoutMarkerOrFullBaseKeepsCircling) {
   EXPECT_EQ(gObjects[a].destinationX, 1200);
   EXPECT_EQ(gPlacements[a].altitude, 100) << "no descent while circling";
 
-  gResources[gObjects[field].resourceIndex].fragFlags = FRAG_PAD | FRAG_TAKES_IN;
+  // A free marker below ground: the plane takes it as its destination and home.
+  int32_t marker = Place(AddResource("Marker", "BUILDING", 16), 900.0f, 1100.0f);
+  gPlacements[marker].altitude = -3;
   ASSERT_EQ(Ask(a, 500.0f), 1);
   EXPECT_EQ(gObjects[a].behaviourHandler, HandlerIdOf(LAND_AT_BASE));
+  EXPECT_EQ(gObjects[marker].parkedAircraft, a);
+  EXPECT_EQ(gObjects[a].homeX, 900);
+  EXPECT_EQ(gObjects[a].homeY, 1100);
+  EXPECT_EQ(gObjects[a].runwayPointX, 900) << "the approach ends at the marker";
+
+  ClearObjectTables();
+  field = Base("BUILDING", 18, FRAG_PAD | FRAG_TAKES_IN);
+  a = Aircraft(1);
+  ASSERT_EQ(Ask(a, 500.0f), 1);
+  EXPECT_EQ(gObjects[a].behaviourHandler, HandlerIdOf(LAND_AT_BASE)) << "a field that takes planes in needs no marker";
   EXPECT_EQ(gObjects[a].headingHold, 0);
 
   ClearObjectTables();
