@@ -7,7 +7,6 @@
 #include "mission/vada_code.h"
 #include "mission/vada_compiler.h"
 #include "mission/vada_interpreter.h"
-#include "mission/vada_links_standin.h"
 #include "mission/vada_slots.h"
 #include "platform/angles.h"
 #include "units/unit_behaviours.h"
@@ -34,7 +33,6 @@ void MakeWorld() {
   ClearResourceTable();
   ResetWorldLinks();
   ResetWorldTick();
-  ResetVadaLinks();
   ResetVadaRunState();
   ClearQueuedCommands();
   SetMapSize(10, 10);
