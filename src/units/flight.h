@@ -1,7 +1,7 @@
 // Flight manoeuvres as the travel behaviours call them, and their handlers
-// (units/flight_manoeuvres.cpp). The landing request is a stand-in until its
-// owner lands (units/flight_standin.cpp): every request is granted. The
-// break-away turn is the weapons' (units/fire_behaviours.cpp).
+// (units/flight_manoeuvres.cpp). The break-away turn is the weapons'
+// (units/fire_behaviours.cpp); the landing request is
+// units/landing_request.cpp's.
 #pragma once
 #include <cstdint>
 
@@ -10,7 +10,10 @@
 // half-loops (F3) or drops a decoy (F4), once per key press; the computer's
 // planes under fire sometimes do the same.
 int32_t ChooseDogfightManoeuvre(int32_t unit);
-// Asks to land at the nearest base; 0 when its runway is not free now.
+// The landing request of an aircraft `distance` from its destination: picks
+// the nearest place to land and reserves it, sets the approach points and the
+// landing behaviour, and flies the last part of the descent. 0 when the
+// chosen base's runway is not free now (the aircraft circles), else 1.
 int32_t ReturnToNearestBase(int32_t aircraft, float distance);
 // After an attack pass: the veer left or right.
 void ChooseBreakAwayTurn(int32_t unit);

@@ -8,6 +8,7 @@
 #include "units/engagement.h"
 #include "units/flight.h"
 #include "units/patrols.h"
+#include "units/script_runner.h"
 #include "units/travel_moves.h"
 #include "units/unit_services.h"
 #include "units/weapons.h"
@@ -64,6 +65,7 @@ constexpr UnitBehaviour kUnitBehaviours[] = {
     {GLIDE_TO_REST_POINT, GlideToRestPoint},
     {COAST_ALONG_HEADING, CoastAlongHeading},
     {ORDER_ATTACK_ON_NEARBY_ENEMIES, OrderAttackOnNearbyEnemies},
+    {RUN_C2, RunC2},
 };
 
 }  // namespace
