@@ -212,8 +212,10 @@ bool MakeFrameBuffer(int32_t w, int32_t h) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   glGenRenderbuffers(1, &gDepth);
   glBindRenderbuffer(GL_RENDERBUFFER, gDepth);
-  // A 16-bit depth buffer, as the z-mask's values are.
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, w, h);
+  // A float depth buffer: the z-mask's 16-bit values arrive as v / 65535 and
+  // stay exact, and a depth is never rounded up onto the stamp in front of
+  // it (the cursor at 0.00001 must pass the interface's 1 / 65535).
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT32F, w, h);
   glGenFramebuffers(1, &gFrameBuffer);
   glBindFramebuffer(GL_FRAMEBUFFER, gFrameBuffer);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, gColour, 0);

@@ -1,7 +1,7 @@
 // The hardware 3D layer on OpenGL 3.3 core: the device list the driver probe
 // reads, the free texture memory, the texture formats, and the device itself
 // (the GL context on the main window, one frame buffer of the mode's size
-// with a 16-bit depth buffer, one shader program, one vertex buffer).
+// with a depth buffer, one shader program, one vertex buffer).
 //
 // Vertices arrive already on screen: x and y in pixels (y down), z in 0..1,
 // rhw unused, diffuse and specular as A8R8G8B8 words, u and v across the

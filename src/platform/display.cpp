@@ -156,6 +156,10 @@ int32_t SetWindowedMode(int32_t width, int32_t height, int32_t bpp) {
   PermanentTagScope tag;
   ForgetCursorBackground();
   gDisplayChangeFlag = 0;
+  // The window's picture is painted by the processor: hardware 3D, which
+  // draws only into the full-screen display here, is switched off, so no
+  // picture is queued for a flush that never comes.
+  gHardware3D = 0;
   ReleaseDisplay();  // a full release: the full-screen device goes too
   StoreMode(width, height, bpp);
   OsDisplayUseHardware3D(false);

@@ -243,10 +243,19 @@ void QueueColourChannel(float c, int32_t* diffuse, int32_t* specular) {
   }
 }
 
+namespace {
+
+// The night tint's loss is taken from the exact decimal, so full red keeps
+// 0.4 (102) rather than a float's 0.39999998 (101).
+float NightTinted(float c, int32_t channel) {
+  if (!gNightTint) return c;
+  return static_cast<float>(static_cast<double>(c) - (channel == 0 ? 0.6 : channel == 1 ? 0.4 : 0.1));
+}
+
+}  // namespace
+
 void QueueColourOfValue(int32_t channel, float v, int32_t* diffuse, int32_t* specular) {
-  float c = v / kColourFull;
-  if (gNightTint) c -= channel == 0 ? 0.6f : channel == 1 ? 0.4f : 0.1f;
-  QueueColourChannel(c, diffuse, specular);
+  QueueColourChannel(NightTinted(v / kColourFull, channel), diffuse, specular);
 }
 
 void SetQueueVertexColours(uint32_t brightnessCode, float alpha, const int32_t red[3], const int32_t green[3],
@@ -263,9 +272,7 @@ void SetQueueVertexColours(uint32_t brightnessCode, float alpha, const int32_t r
     int32_t d[3], s[3];
     const int32_t values[3] = {red[k], green[k], blue[k]};
     for (int32_t ch = 0; ch < 3; ++ch) {
-      float c = static_cast<float>(values[ch]) / kColourFull + offset;
-      if (gNightTint) c -= ch == 0 ? 0.6f : ch == 1 ? 0.4f : 0.1f;
-      QueueColourChannel(c, &d[ch], &s[ch]);
+      QueueColourChannel(NightTinted(static_cast<float>(values[ch]) / kColourFull + offset, ch), &d[ch], &s[ch]);
     }
     v[k].diffuse = Argb(a, d[0], d[1], d[2]);
     v[k].specular = Argb(0, s[0], s[1], s[2]);
