@@ -469,6 +469,10 @@ void OsGfxDropContext() {
   gFormats.clear();
 }
 
+void OsGfxMakeCurrent() {
+  if (gContext) SDL_GL_MakeCurrent(Window(), gContext);
+}
+
 uint32_t OsGfxCreateTexture(int32_t w, int32_t h, int32_t format) {
   if (!gContext || w <= 0 || h <= 0) return 0;
   GLuint t = 0;

@@ -72,6 +72,9 @@ bool OsGfxIsOpen();
 const char* OsGfxError();
 // Drops the context as well (the display device going away).
 void OsGfxDropContext();
+// Makes the device's context current again (after another context, as in
+// the benchmarks' baselines, was used on this thread).
+void OsGfxMakeCurrent();
 
 // Texture pages: 0 when none could be made. Pixels are w x h 16-bit texels
 // in the page's format, rows of w.
