@@ -67,6 +67,9 @@ std::vector<MissionLodgment> Lodgments() {
   v.push_back(factory);
   v.push_back(Placed("ILA_Command_Post", 900, 800, 2, DOCTRINE_ENEMY_HQ_ID));
   v.push_back(Scripted(Placed("ILA_Tank", 760, 620, 2, DOCTRINE_SENTRY_ID), 2));
+  // The garrison the commander sends out first, before its own builds come.
+  v.push_back(Placed("ILA_Tank", 880, 720, 2, DOCTRINE_GARRISON_ID));
+  v.push_back(Placed("ILA_Tank", 920, 760, 2, DOCTRINE_GARRISON_ID + 1));
   return v;
 }
 

@@ -20,6 +20,7 @@ constexpr uint32_t DOCTRINE_TANK_B_ID = 122;
 constexpr uint32_t DOCTRINE_FACTORY_ID = 701;    // the enemy factory: runs the commander's script
 constexpr uint32_t DOCTRINE_ENEMY_HQ_ID = 702;
 constexpr uint32_t DOCTRINE_SENTRY_ID = 711;     // an enemy tank on patrol about the base
+constexpr uint32_t DOCTRINE_GARRISON_ID = 721;   // and two more, 721 and 722, at the factory
 // The ford the scout must reach (phase 1) and the enemy base (phase 3), as
 // x1 y1 x2 y2.
 constexpr int32_t DOCTRINE_FORD[4] = {440, 500, 600, 640};

@@ -106,7 +106,8 @@ TEST_F(SampleDoctrine, TheEnemyBaseCanBuildAndItsScriptsCompile) {
   EXPECT_EQ(gObjects[factory].vadaScript, 1);
   EXPECT_EQ(gObjects[Slot(DOCTRINE_SENTRY_ID)].vadaScript, 2);
   EXPECT_EQ(gObjects[Slot(DOCTRINE_HQ_ID)].vadaScript, 3);
-  for (uint32_t id : {DOCTRINE_SCOUT_ID, DOCTRINE_TANK_A_ID, DOCTRINE_TANK_B_ID, DOCTRINE_ENEMY_HQ_ID})
+  for (uint32_t id : {DOCTRINE_SCOUT_ID, DOCTRINE_TANK_A_ID, DOCTRINE_TANK_B_ID, DOCTRINE_ENEMY_HQ_ID, DOCTRINE_GARRISON_ID,
+                      DOCTRINE_GARRISON_ID + 1})
     EXPECT_GE(Slot(id), 0) << id;
 
   std::set<int32_t> opcodes;
