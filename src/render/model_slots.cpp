@@ -189,6 +189,7 @@ void ReleaseAllModels() {
   for (ModelSlot& m : gModelSlots) {
     if (m.inUse != 0) FreeSlotContents(m);
   }
+  ReleaseKeyframeBlocks();
   LoadAllCursors();
 }
 
