@@ -265,10 +265,12 @@ int32_t LoadLegacyModel(const char* name, float scale, int32_t level, int32_t sl
     m.textureKeys[level] = 0;
     m.textures[level] = ImageRecord{};
   }
-  std::snprintf(m.fileName, sizeof m.fileName, "%s", fileName);
   MirrorLegacyPolygons(&list);
   m.detailLists[level] = list;
-  m.scale = s;
+  if (level == 0) {
+    std::snprintf(m.fileName, sizeof m.fileName, "%s", fileName);
+    m.scale = s;
+  }
   m.inUse = 1;
   ImageRecord& image = m.textures[level];
   if (LoadModelTexture(texture, &image) != nullptr)
