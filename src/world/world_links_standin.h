@@ -11,9 +11,9 @@ struct WorldLinks {
 extern WorldLinks gWorldLinks;
 void ResetWorldLinks();
 
-// What the lodgment pass's unit stand-ins (unit groups, air parks) count.
+// What the lodgment pass's unit stand-ins (unit groups) count.
 struct LodgmentPassNeighbourCalls {
-  int32_t memberResolves, taskForceResets, expansions, airParkAssigns;
+  int32_t memberResolves, taskForceResets, expansions;
   int32_t lastExpanded;
 };
 extern LodgmentPassNeighbourCalls gLodgmentPassNeighbourCalls;

@@ -1,6 +1,7 @@
 // Formations: the slot geometry of every kind, the grouping of a selection
 // into like units that can reach each other, the station keeping of members,
-// a formation of nine that keeps its slots through a turn, and nothing at all
+// a formation of nine that keeps its slots through a turn and around an
+// obstacle, and nothing at all
 // in a network game.
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include "motion_scenario_support.h"
 #include "net/net_services.h"
 #include "units/formations.h"
+#include "world/pass_grid.h"
 #include "world/selection.h"
 
 namespace {
@@ -276,6 +278,48 @@ TEST_F(FormationTest, ANineUnitFormationKeepsItsSlotsThroughATurn) {
   float dx = 0.0f, dy = 0.0f;
   FormationSlotOffset(FORMATION_COLUMN, 1, 48.0f, gPlacements[leader].heading, &dx, &dy);
   EXPECT_NEAR(static_cast<float>(gObjects[units[1]].formationX) - std::trunc(gPlacements[leader].x), dx, 1.5f);
+}
+
+TEST_F(FormationTest, ANineUnitFormationGoesAroundAnObstacleAndTakesItsSlotsAgain) {
+  // A block of impassable ground (x 1024..1151, y 832..991) lies across the
+  // leader's straight line east along y 900.
+  std::vector<std::string> rows(60, std::string(60, '.'));
+  for (int32_t y = 26; y <= 30; ++y)
+    for (int32_t x = 32; x <= 35; ++x) rows[y][x] = 'X';
+  LoadPaint(6, 6, rows);
+  CreatePassGrid();
+  int32_t tank = LandType("Tank", 2.0f);
+  std::vector<int32_t> units;
+  for (int32_t i = 0; i < 9; ++i) {
+    int32_t u = Selected(tank, 700.0f - 50.0f * i, 900.0f);
+    gObjects[u].length = 16.0f;
+    gObjects[u].width = 6.0f;
+    units.push_back(u);
+  }
+  SetFormation(FORMATION_COLUMN);
+  Ticks(150);
+  Deselect(units);
+  int32_t leader = units[0];
+  Order(leader, 1700, 900);
+  auto onBlock = [](int32_t u) {
+    float x = gPlacements[u].x, y = gPlacements[u].y;
+    return x >= 1024.0f && x < 1152.0f && y >= 832.0f && y < 992.0f;
+  };
+  bool wentAround = false;
+  for (int32_t t = 0; t < 1400; ++t) {
+    Ticks(1);
+    for (size_t i = 0; i < units.size(); ++i) ASSERT_FALSE(onBlock(units[i])) << "member " << i << " tick " << t;
+    if (gPlacements[leader].x > 1024.0f && gPlacements[leader].x < 1152.0f) wentAround = true;
+  }
+  EXPECT_TRUE(wentAround) << "the leader passed the block";
+  EXPECT_LT(DistanceTo(leader, 1700.0f, 900.0f), 8.0f);
+  for (size_t i = 1; i < units.size(); ++i) {
+    const ObjectRecord& m = gObjects[units[i]];
+    ASSERT_EQ(m.formationLeader, leader) << i;
+    EXPECT_LT(DistanceTo(units[i], static_cast<float>(m.formationX), static_cast<float>(m.formationY)), 8.0f)
+        << "member " << i << " back on its slot beyond the block";
+    EXPECT_LT(gPlacements[units[i]].x, gPlacements[leader].x) << "member " << i << " behind the leader";
+  }
 }
 
 }  // namespace
