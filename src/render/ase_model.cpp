@@ -150,6 +150,7 @@ struct Material {
 
 // The scene reader's state for one file.
 struct AseScene {
+  AseScene(const char* n, char* e, int32_t size) : name(n), error(e), errorSize(size) {}
   const char* name;
   char* error;
   int32_t errorSize;
