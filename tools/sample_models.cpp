@@ -368,6 +368,10 @@ bool WriteSampleModels(const std::string& root, std::string* error) {
   }
   for (const SourceModelSample& sample : SourceModelSamples())
     if (!WriteSourceSample(dir, sample, error)) return false;
+  // The editor's menu picture, which the editor-menu stub (-E1) must find.
+  std::filesystem::create_directories(root + "/data/editor", ec);
+  if (!Write16(root + "/data/editor/menu.tga", 32, 16, std::vector<uint16_t>(32 * 16, Colour(40, 40, 48)), error))
+    return false;
   for (int32_t n = 0; n < 4; ++n) {
     if (!Write16(dir + "cammo" + std::to_string(n) + ".tga", 32, 33, CammoPattern(n), error)) return false;
   }
