@@ -38,7 +38,7 @@
 const char* const kScreenStandIns[] = {
     "RunOptionsScreen",  "RunSaveLoadScreen",    "RunDebriefing",
     "StartNetworkGame",
-    "RunVagUtility",     "RunResourceCheckTool", "RunPhasePlanScreen",
+    "RunVagUtility",     "RunResourceCheckTool",
     "LoadMissionTriggersAndHeader", "LoadMission", "LoadMissionHeaderAndClearMap",
 };
 const int32_t kScreenStandInCount = sizeof kScreenStandIns / sizeof kScreenStandIns[0];
@@ -79,7 +79,6 @@ int32_t StartNetworkGame(int32_t host) {
 
 void RunVagUtility() { CallHook("RunVagUtility", ""); }
 void RunResourceCheckTool() { CallHook("RunResourceCheckTool", ""); }
-void RunPhasePlanScreen(int32_t mode) { CallHook("RunPhasePlanScreen", mode); }
 
 // Copies a name, cut to the destination.
 static void CopyName(char* out, size_t size, const char* name) {

@@ -7,6 +7,9 @@
 struct WorldLinks {
   int32_t pendingDeliveries;
   int32_t unitCounts;
+  // OrderUnitDelivery: the calls and the last call's arguments.
+  int32_t deliveryOrders;
+  int32_t lastDeliveryProducer, lastDeliveryItem, lastDeliveryCost, lastDeliveryMode;
 };
 extern WorldLinks gWorldLinks;
 void ResetWorldLinks();

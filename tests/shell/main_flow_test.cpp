@@ -202,7 +202,7 @@ TEST(ScreenStandIns, TheScreensNotBuiltYet) {
   const std::vector<std::string> expected = {
       "RunOptionsScreen",  "RunSaveLoadScreen",    "RunDebriefing",
       "StartNetworkGame",
-      "RunVagUtility",     "RunResourceCheckTool", "RunPhasePlanScreen",
+      "RunVagUtility",     "RunResourceCheckTool",
       "LoadMissionTriggersAndHeader", "LoadMission", "LoadMissionHeaderAndClearMap"};
   std::vector<std::string> listed(kScreenStandIns, kScreenStandIns + kScreenStandInCount);
   EXPECT_EQ(listed, expected);
