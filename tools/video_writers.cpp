@@ -1,9 +1,6 @@
 #include "video_writers.h"
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-}
+#include "os/os_ffmpeg.h"
 
 #include <algorithm>
 #include <map>

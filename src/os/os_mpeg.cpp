@@ -1,11 +1,6 @@
 #include "os/os_mpeg.h"
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/imgutils.h>
-#include <libswscale/swscale.h>
-}
+#include "os/os_ffmpeg.h"
 
 #include <cstring>
 
