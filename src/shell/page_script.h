@@ -82,6 +82,7 @@ enum PageLinkAction : int32_t {
 };
 
 using PageHook = void (*)(int32_t element);
+struct VideoRecord;
 
 // One element of a page. Every pointer field says who owns it: the element
 // owns image, image2, highlight, selection, overlay pixels, data and target
@@ -122,6 +123,7 @@ struct PageElement {
   ImageRecord overlayImage, overlayMask;
   int32_t overlayElement;  // element k (1..255) merged as the overlay; 0 none
   int32_t textDrawn;       // the text link hovered in this frame, for the highlight swap (-1 none)
+  VideoRecord* video;      // a video element's record (AllocateMemory), nullptr for others
 };
 
 // One text link, made by the link escape of a text element. The item holds

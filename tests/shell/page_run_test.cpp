@@ -6,7 +6,7 @@
 #include "net/net_services.h"
 #include "page_fixture.h"
 #include "shell/front_end_screens_standin.h"
-#include "shell/page_media_standin.h"
+#include "shell/page_effects_standin.h"
 #include "shell/screens_standin.h"
 
 namespace {
@@ -203,7 +203,6 @@ TEST_F(PageRunTest, LinksOffStopsClicksButStillHighlights) {
   EXPECT_EQ(result, 0);  // the wait ended, no link was followed
   EXPECT_STREQ(gCurrentPagePath, "data\\idc\\test.swt");
   EXPECT_EQ(gHoveredItem, 0);
-  EXPECT_GE(gPageMediaStandIn.hoverSounds, 1);
 }
 
 TEST_F(PageRunTest, TestLinkOfAMissionNotPassedAnswersTheRightButtonOnly) {
@@ -251,9 +250,7 @@ TEST(PageStandIns, TheScreensAndMediaNotBuiltYet) {
   const std::vector<std::string> screens = {"RunSkirmishSetup", "SetupRandomSkirmish"};
   EXPECT_EQ(std::vector<std::string>(kFrontEndScreenStandIns, kFrontEndScreenStandIns + kFrontEndScreenStandInCount),
             screens);
-  const std::vector<std::string> media = {"RunPageMediaRow", "RunPageEffectRow", "RunCampaignMenuRow",
-                                          "PlayPageSoundNow", "StartMenuMusic",   "PlayHoverSound",
-                                          "StepPageMedia",    "FreePageMedia"};
+  const std::vector<std::string> media = {"RunPageEffectRow", "StepPageEffects", "FreePageEffects"};
   EXPECT_EQ(std::vector<std::string>(kPageMediaStandIns, kPageMediaStandIns + kPageMediaStandInCount), media);
 }
 

@@ -1,4 +1,4 @@
-// Test counters of the page-media stand-ins (shell/page_media_standin.cpp).
+// Test counters of the page-effect stand-ins (shell/page_effects_standin.cpp).
 #pragma once
 #include <cstdint>
 
@@ -6,7 +6,7 @@ extern const char* const kPageMediaStandIns[];
 extern const int32_t kPageMediaStandInCount;
 
 struct PageMediaStandInCalls {
-  int32_t mediaRows, effectRows, campaignRows, soundsPlayed, hoverSounds;
+  int32_t effectRows;
   int32_t lastKeyword;
 };
 extern PageMediaStandInCalls gPageMediaStandIn;
