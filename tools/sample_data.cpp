@@ -24,6 +24,8 @@
 #include "fog_art_writer.h"
 #include "sample_front_end.h"
 #include "formation_icon_writer.h"
+#include "sample_campaign.h"
+#include "video_writers.h"
 
 namespace fs = std::filesystem;
 
@@ -55,6 +57,7 @@ const SampleWriter kWriters[] = {
     WriteSampleMissions,
     WriteSampleMaps,
     WriteSampleSounds,
+    WriteSampleVideos,
     WriteImageSamples,
     WriteFogArt,
     WriteFontSamples,
@@ -71,6 +74,8 @@ const SampleWriter kWriters[] = {
     // Appends to the first mission file, so it runs after the writer of the
     // mission definitions.
     WriteSampleMissionLodgments,
+    // Copies of the finished first mission for the campaign menu.
+    WriteSampleCampaign,
 };
 
 }  // namespace

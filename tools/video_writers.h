@@ -37,6 +37,8 @@ std::vector<uint8_t> PackDodPlane(const std::vector<uint8_t>& plane, const std::
 bool WriteMpegVideo(const std::string& path, int32_t width, int32_t height, const VideoFrames& frames, int32_t fps,
                     std::string* error);
 
-// The sample videos (vids\): the title intro in full and half size, the map
-// fly-over of the main menu, the briefing, and their sounds.
+// The sample videos (vids\): the title intro, the map fly-over of the
+// campaign page, the briefing, their sounds, and the front end's sounds.
 bool WriteSampleVideos(const std::string& root, std::string* error);
+// The intro's half-size twin (vids\intro.mpl), for tests of slow machines.
+bool WriteHalfSizeIntro(const std::string& root, std::string* error);
