@@ -75,42 +75,54 @@ struct Canvas {
 int32_t TextWidth(const char* text, int32_t scale) { return static_cast<int32_t>(std::strlen(text)) * 6 * scale - scale; }
 
 // The title intro at 640 x 480: dusk over a ridge, the sun rising, a sweep of
-// searchlights, the name falling in letter by letter, the line under it.
+// searchlights, the name falling in letter by letter, the line under it. The
+// still parts are drawn once; each frame adds what moves.
 VideoFrames TitleFrames(int32_t frames) {
   const int32_t w = 640, h = 480, horizon = 340;
+  std::vector<uint16_t> sky(static_cast<size_t>(w) * h);
+  std::vector<float> ridge(w);
+  for (int32_t x = 0; x < w; ++x) ridge[x] = 30 + 16 * std::sin(x * 0.013f) + 9 * std::sin(x * 0.041f + 1.0f);
+  for (int32_t y = horizon; y < h; ++y)
+    for (int32_t x = 0; x < w; ++x) {
+      int depth = y - horizon;
+      int r = 30 - depth / 8, g = 40 - depth / 9, b = 28 - depth / 10;
+      float z = 1.0f / (depth + 4.0f);
+      bool line = std::fmod(900.0f * z, 1.0f) < 0.08f;
+      bool column = std::fmod((x - 320) * z * 5.0f + 50.0f, 6.0f) < 0.1f + depth * 0.001f;
+      if (line || column) g += 40, r += 10, b += 12;
+      sky[static_cast<size_t>(y) * w + x] = Rgb(r, g, b);
+    }
   VideoFrames out;
   for (int32_t f = 0; f < frames; ++f) {
     const float t = static_cast<float>(f) / (frames - 1);
-    Canvas c{w, h, std::vector<uint16_t>(static_cast<size_t>(w) * h)};
+    Canvas c{w, h, sky};
     const float sunY = horizon + 40 - 120 * Ease(t * 1.4f);
-    for (int32_t y = 0; y < h; ++y)
+    float lightCos[2], lightSin[2], lightBase[2] = {520.0f, 150.0f};
+    for (int32_t s = 0; s < 2; ++s) {
+      float angle = (s ? -0.5f : 0.6f) + std::sin(t * 5 + s * 2.0f) * 0.5f;
+      lightCos[s] = std::cos(angle), lightSin[s] = std::sin(angle);
+    }
+    for (int32_t y = 0; y < horizon; ++y) {
+      float k = static_cast<float>(y) / horizon;
+      const int r0 = Mix(8, 150, k * (0.5f + 0.5f * t)), g0 = Mix(10, 80, k * (0.4f + 0.6f * t)), b0 = Mix(40, 70, k);
+      const float along = static_cast<float>(horizon - y), dy = y - sunY;
       for (int32_t x = 0; x < w; ++x) {
-        int r, g, b;
-        if (y < horizon) {
-          float k = static_cast<float>(y) / horizon;
-          r = Mix(8, 150, k * (0.5f + 0.5f * t)), g = Mix(10, 80, k * (0.4f + 0.6f * t)), b = Mix(40, 70, k);
-          float dx = x - 470.0f, dy = y - sunY, d = std::sqrt(dx * dx + dy * dy);
-          if (d < 180) r += static_cast<int>(100 * (1 - d / 180)), g += static_cast<int>(50 * (1 - d / 180));
+        int r = r0, g = g0, b = b0;
+        float dx = x - 470.0f, d2 = dx * dx + dy * dy;
+        if (d2 < 180.0f * 180.0f) {
+          float d = std::sqrt(d2);
+          r += static_cast<int>(100 * (1 - d / 180)), g += static_cast<int>(50 * (1 - d / 180));
           if (d < 38) r = 255, g = 210, b = 120;
-          // Two searchlights swinging across the sky.
-          for (int32_t s = 0; s < 2; ++s) {
-            float baseX = s ? 150.0f : 520.0f, angle = (s ? -0.5f : 0.6f) + std::sin(t * 5 + s * 2.0f) * 0.5f;
-            float along = horizon - static_cast<float>(y), across = (x - baseX) * std::cos(angle) - along * std::sin(angle);
-            if (along > 0 && std::fabs(across) < 4 + along * 0.05f) r += 40, g += 40, b += 30;
-          }
-          float ridge = 30 + 16 * std::sin(x * 0.013f) + 9 * std::sin(x * 0.041f + 1.0f);
-          if (y > horizon - ridge) r = 18 + r / 10, g = 22 + g / 10, b = 30 + b / 10;
-          if (y < 160 && ((x * 7919 + y * 104729) % 997) == 0 && (f / 3 + x) % 5) r = g = b = 230;
-        } else {
-          int depth = y - horizon;
-          r = 30 - depth / 8, g = 40 - depth / 9, b = 28 - depth / 10;
-          float z = 1.0f / (depth + 4.0f);
-          bool line = std::fmod(900.0f * z + t * 6.0f, 1.0f) < 0.08f;
-          bool column = std::fmod((x - 320) * z * 5.0f + 50.0f, 6.0f) < 0.1f + depth * 0.001f;
-          if (line || column) g += 40, r += 10, b += 12;
         }
+        for (int32_t s = 0; s < 2; ++s) {
+          float across = (x - lightBase[s]) * lightCos[s] - along * lightSin[s];
+          if (std::fabs(across) < 4 + along * 0.05f) r += 40, g += 40, b += 30;
+        }
+        if (y > horizon - ridge[x]) r = 18 + r / 10, g = 22 + g / 10, b = 30 + b / 10;
+        if (y < 160 && ((x * 7919 + y * 104729) % 997) == 0 && (f / 3 + x) % 5) r = g = b = 230;
         c.px[static_cast<size_t>(y) * w + x] = Rgb(r, g, b);
       }
+    }
     // The name, one letter after another, falling into place.
     const char* title = "DOVRAK";
     const int32_t scale = 14, left = (w - TextWidth(title, scale)) / 2, top = 120;
@@ -315,7 +327,7 @@ bool WriteSound(const std::string& path, const std::vector<int16_t>& pcm, uint16
 }  // namespace
 
 bool WriteHalfSizeIntro(const std::string& root, std::string* error) {
-  return WriteMpegVideo(root + "/vids/intro.mpl", 320, 240, HalfSize(TitleFrames(72), 640, 480), 24, error);
+  return WriteMpegVideo(root + "/vids/intro.mpl", 320, 240, HalfSize(TitleFrames(60), 640, 480), 24, error);
 }
 
 bool WriteSampleVideos(const std::string& root, std::string* error) {
@@ -323,18 +335,18 @@ bool WriteSampleVideos(const std::string& root, std::string* error) {
   std::filesystem::create_directories(root + "/vids", ec);
   std::filesystem::create_directories(root + "/data/idc/sounds", ec);
   const std::string vids = root + "/vids/";
-  const VideoFrames title = TitleFrames(72);
+  const VideoFrames title = TitleFrames(60);
   // Only the full-size intro: a machine that asks for the half-size twin (a
   // processor score of 600 or less, as the scripted test runs pin) opens the
   // menu without it. WriteHalfSizeIntro adds the twin where it is wanted.
   if (!WriteMpegVideo(vids + "intro.MPG", 640, 480, title, 24, error)) return false;
   DodOptions block;
   block.codec = DodCodec::Block;
-  if (!WriteBytesFile(vids + "flyover.dod", MakeDodVideo(192, 144, FlyoverFrames(192, 144, 60), block), error))
+  if (!WriteBytesFile(vids + "flyover.dod", MakeDodVideo(192, 144, FlyoverFrames(192, 144, 48), block), error))
     return false;
   DodOptions palette;
   palette.codec = DodCodec::PaletteCO2;
-  if (!WriteBytesFile(vids + "brief01.dod", MakeDodVideo(200, 150, BriefingFrames(200, 150, 72), palette), error))
+  if (!WriteBytesFile(vids + "brief01.dod", MakeDodVideo(200, 150, BriefingFrames(200, 150, 60), palette), error))
     return false;
   return WriteSound(vids + "intro.vag", Fanfare(22050, 3.2f), 2, 22050, error) &&
          WriteSound(vids + "flyover.vag", RadioTalk(22050, 2.5f), 1, 22050, error) &&

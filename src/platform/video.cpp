@@ -318,18 +318,34 @@ void ConvertBgrx32To555(const uint8_t* frame, uint16_t* picture, uint32_t width,
   }
 }
 
+namespace {
+
+// The file a video name stands for: under the video folder, the .MPG twin
+// before the .dod one, a ".mpl" name as it is.
+void ResolveVideoPath(const char* videoName, char* path) {
+  char other[VIDEO_NAME_SIZE];
+  CopyName(path, MakeVideoPath(videoName, 0));
+  if (std::strstr(path, ".mpl")) return;
+  WithExtension(path, ".dod", other);
+  if (GetDataFileSize(other) > 0) CopyName(path, other);
+  WithExtension(path, ".MPG", other);
+  if (GetDataFileSize(other) > 0) CopyName(path, other);
+}
+
+}  // namespace
+
+int32_t VideoFileExists(const char* videoName) {
+  char path[VIDEO_NAME_SIZE];
+  ResolveVideoPath(videoName, path);
+  return GetDataFileSize(path) > 0;
+}
+
 int32_t OpenVideo(const char* videoName, const char* soundName, VideoRecord* v, int32_t x, int32_t y) {
   gMusicVolume = SOUND_FULL_VOLUME;
   SetVideoFrameRate(24.0f);
-  char path[VIDEO_NAME_SIZE], sound[VIDEO_NAME_SIZE], other[VIDEO_NAME_SIZE];
-  CopyName(path, MakeVideoPath(videoName, 0));
+  char path[VIDEO_NAME_SIZE], sound[VIDEO_NAME_SIZE];
+  ResolveVideoPath(videoName, path);
   CopyName(sound, MakeVideoPath(soundName, 1));
-  if (!std::strstr(path, ".mpl")) {
-    WithExtension(path, ".dod", other);
-    if (GetDataFileSize(other) > 0) CopyName(path, other);
-    WithExtension(path, ".MPG", other);
-    if (GetDataFileSize(other) > 0) CopyName(path, other);
-  }
   const int32_t slot = TakeSlot();
   const uint32_t size = GetDataFileSize(path);
   if (size == 0) return 0;

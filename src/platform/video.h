@@ -46,6 +46,8 @@ extern float gVideoFrameMs;
 // 1 when the video opened (or when its .dod was found but could not be
 // read: it is then finished at once); 0 when no file of that name exists.
 int32_t OpenVideo(const char* videoName, const char* soundName, VideoRecord* video, int32_t x, int32_t y);
+// 1 when OpenVideo would find a file for the name.
+int32_t VideoFileExists(const char* videoName);
 // 1 when the video is finished (ended, skipped, stopped or not open), else 0.
 int32_t UpdateVideo(VideoRecord* video);
 void RewindVideo(VideoRecord* video);

@@ -393,6 +393,15 @@ void FreePageMedia() {
 
 void PlayFullScreenVideo(const char* name, const char* sound, int32_t x, int32_t y, int32_t lastFrame) {
   const bool half = gCpuScore <= HALF_SIZE_SCORE;
+  char file[PAGE_PATH_SIZE];
+  CopyBounded(file, name, PAGE_PATH_SIZE);
+  if (half) {
+    // The half-size twin: the name up to its first "." and ".mpl".
+    char* dot = std::strchr(file, '.');
+    if (dot && static_cast<size_t>(dot - file) + 5 < sizeof file) std::memcpy(dot, ".mpl", 5);
+  }
+  // Without the file the display is left alone: no black screens, no wait.
+  if (!VideoFileExists(file)) return;
   ClearBackBuffer();
   PresentFrame();
   SetVideoDisplayMode(640, 480);
@@ -401,13 +410,6 @@ void PlayFullScreenVideo(const char* name, const char* sound, int32_t x, int32_t
   ClearBackBuffer();
   PresentFrame();
   OsSleep(1000);
-  char file[PAGE_PATH_SIZE];
-  CopyBounded(file, name, PAGE_PATH_SIZE);
-  if (half) {
-    // The half-size twin: the name up to its first "." and ".mpl".
-    char* dot = std::strchr(file, '.');
-    if (dot && static_cast<size_t>(dot - file) + 5 < sizeof file) std::memcpy(dot, ".mpl", 5);
-  }
   VideoRecord video{};
   video.slot = -1;
   if (OpenVideo(file, sound, &video, x, y)) {

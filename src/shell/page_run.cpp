@@ -19,6 +19,7 @@
 #include "platform/sound.h"
 #include "platform/sound_streams.h"
 #include "platform/trace.h"
+#include "shell/page_effects.h"
 #include "shell/page_media.h"
 #include "shell/page_script.h"
 #include "shell/screens.h"
@@ -129,6 +130,7 @@ bool RunElementSteps(int32_t i, PageFrame* f, uint32_t* frameStart, int32_t* ret
     }
     PumpMessagesNoInput();
   }
+  DrawPageEffectsAfter(i, f->drawn);
   if (e.overDraw) e.overDraw(i);
   if (e.flags & PAGE_FLAG_MOVING) StepElementMove(i);
   HandleElementLink(i, f);

@@ -6,7 +6,6 @@
 #include "net/net_services.h"
 #include "page_fixture.h"
 #include "shell/front_end_screens_standin.h"
-#include "shell/page_effects_standin.h"
 #include "shell/screens_standin.h"
 
 namespace {
@@ -246,12 +245,10 @@ TEST_F(PageRunTest, PositionsFarOffTheScreenStayInRange) {
   EXPECT_EQ(gPageElements[0].y, 1000000);
 }
 
-TEST(PageStandIns, TheScreensAndMediaNotBuiltYet) {
+TEST(PageStandIns, TheFrontEndScreensNotBuiltYet) {
   const std::vector<std::string> screens = {"RunSkirmishSetup", "SetupRandomSkirmish"};
   EXPECT_EQ(std::vector<std::string>(kFrontEndScreenStandIns, kFrontEndScreenStandIns + kFrontEndScreenStandInCount),
             screens);
-  const std::vector<std::string> media = {"RunPageEffectRow", "StepPageEffects", "FreePageEffects"};
-  EXPECT_EQ(std::vector<std::string>(kPageMediaStandIns, kPageMediaStandIns + kPageMediaStandInCount), media);
 }
 
 }  // namespace
