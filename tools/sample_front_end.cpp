@@ -255,6 +255,20 @@ bool WriteSampleFrontEnd(const std::string& root, std::string* error) {
       !WriteFileBytes(art + "preview.tga", MakeTarga16(160, 120, MapPreview(), true), error) ||
       !WriteFileBytes(art + "radar.spt", MakeSpriteAnimation(radar, SpriteStorage::RunLength), error))
     return false;
+  // The mission list's arrows (12 x 12, the lit ones for the pointer).
+  fs::create_directories(fs::path(root) / "data/tgas", ec);
+  for (int lit = 0; lit < 2; ++lit)
+    for (int down = 0; down < 2; ++down) {
+      std::vector<uint16_t> px(12 * 12, KEY);
+      for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 12; ++x) {
+          int row = down ? 11 - y : y;
+          if (row >= 2 && row <= 9 && std::abs(x * 2 - 11) <= (row - 2) * 3 / 2 + 1)
+            px[static_cast<size_t>(y) * 12 + x] = lit ? Rgb(255, 214, 96) : Rgb(150, 170, 190);
+        }
+      std::string name = std::string(down ? "arrowdn" : "arrowup") + (lit ? "s" : "") + ".tga";
+      if (!WriteFileBytes(root + "/data/tgas/" + name, MakeTarga16(12, 12, px, true), error)) return false;
+    }
   const std::string pages = root + "/data/idc/gamesel/";
   for (const char* name : {"page1.swt", "page1a.swt", "page1b.swt"})
     if (!WritePageScript(pages + name, SampleMainMenuPage(std::string(name) == "page1.swt"), error)) return false;
