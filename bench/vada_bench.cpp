@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "mission/vada_links_standin.h"
 #include "world/resource_record.h"
 #include "mission/vada_compiler.h"
 #include "mission/vada_interpreter.h"
@@ -21,7 +20,6 @@ void MakeWorld(int32_t objects, int32_t scripts, const std::string& text) {
   ClearVadaTables();
   ClearObjectTables();
   ClearResourceTable();
-  ResetVadaLinks();
   ResetVadaRunState();
   AddResourceRecord("Unused", -1);
   int32_t tank = AddResourceRecord("Tank", -1);

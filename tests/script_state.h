@@ -9,7 +9,6 @@
 #include "mission/trigger_records.h"
 #include "mission/vada_compiler.h"
 #include "mission/vada_interpreter.h"
-#include "mission/vada_links_standin.h"
 #include "mission/vada_slots.h"
 #include "net/net_services.h"
 #include "os/os_events.h"
@@ -22,7 +21,6 @@
 inline void ResetScriptState() {
   FreeAllVadaScripts();
   ClearVadaTables();
-  ResetVadaLinks();
   ResetGameOptions();
   ClearMissionTriggerTables();
   ResetVadaRunState();

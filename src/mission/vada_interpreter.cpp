@@ -2,7 +2,7 @@
 
 #include "mission/script_interface.h"
 #include "mission/vada_code.h"
-#include "mission/vada_links.h"
+#include "mission/script_unit_commands.h"
 #include "mission/vada_run_internal.h"
 #include "mission/vada_slots.h"
 #include "shell/popups.h"
@@ -54,9 +54,9 @@ bool RunGates(int32_t object, int32_t slot) {
 
 int32_t RunUnitCommand(VadaStep* step) {
   bool again = false;
-  int32_t advance = VadaRunUnitCommand(step->slot, step->code, step->pc, step->gate, &again);
+  int32_t next = RunScriptUnitCommand(step->object, step->slot, step->code, step->pc, step->gate, &again);
   step->stepAgain = again;
-  return step->pc + advance;
+  return next;
 }
 
 int32_t Dispatch(VadaStep* step) {

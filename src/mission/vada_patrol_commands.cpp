@@ -3,6 +3,7 @@
 // (world/waypoint_lists.h) and orders a unit onto it.
 #include <cstring>
 
+#include "mission/script_unit_commands.h"
 #include "mission/vada_code.h"
 #include "mission/vada_interpreter.h"
 #include "mission/vada_run_internal.h"
@@ -29,16 +30,24 @@ void MakePatrolPath(const VadaStep* s) {
   }
   int32_t kind = Operand(s, 1);
   path[VADA_PATROL_KIND] = kind;
+  int32_t x = Operand(s, 2), y = Operand(s, 3);
   if (kind == PATROL_SHORE) {
-    // The shore-spot search around an object is not built yet: no spot is
-    // ever found, so such a path fails as one without a spot does.
-    path[VADA_PATROL_KIND] = PATROL_FAILED;
-    return;
+    // A shore point at radius c around the object b (-1 register B).
+    path[VADA_PATROL_KIND] = PATROL_ABSOLUTE;
+    int32_t b = x == -1 ? FindVadaObject(gVadaSlots.registerB[s->slot]) : FindVadaObject(x);
+    int32_t ox = 0, oy = 0;
+    if (b < 0 || !FindShoreSpot(b, y, static_cast<int32_t>(gPlacements[b].x), static_cast<int32_t>(gPlacements[b].y),
+                                &ox, &oy)) {
+      path[VADA_PATROL_KIND] = PATROL_FAILED;
+      return;
+    }
+    x = ox;
+    y = oy;
   }
   int32_t n = path[VADA_PATROL_COUNT];
   if (n < 0 || n >= 2 * VADA_PATROL_POINTS) n = 0;  // the count comes from save games
-  path[n] = Operand(s, 2);
-  path[n + 1] = Operand(s, 3);
+  path[n] = x;
+  path[n + 1] = y;
   n += 2;
   path[VADA_PATROL_COUNT] = n >= 2 * VADA_PATROL_POINTS ? 0 : n;
 }

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "mission/shell_services.h"  // SetGameOption, ResetGameOptions
+#include "units/production_services.h"  // IsUnitClassEnabled
 
 constexpr int32_t GAME_OPTION_ROWS = 310;
 constexpr int32_t GAME_OPTION_NAME_SIZE = 64;
@@ -31,7 +32,5 @@ extern int32_t gSupplyDamageOption;
 
 // A supply setting by its name, or the value of the row of that type name.
 void SetGameOptionValue(const char* name, int32_t value);
-// 0 when the class (1 LAND, 3 AIR, 2 SEA, 4 SPECOPS, 9 LARGEMISSILE) is
-// switched off by its class row; else the value of the first row whose type
-// name is exactly typeName; 1 when no row has it.
-int32_t IsUnitClassEnabled(const char* typeName, int32_t unitClass);
+// IsUnitClassEnabled is declared in units/production_services.h and answered
+// here.

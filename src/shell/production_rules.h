@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "mission/build_lists.h"
+#include "units/production_services.h"
 #include "view/view_requests.h"
 
 constexpr int32_t NET_PLAYER_OBJECT_CAP = 200;
@@ -27,18 +28,7 @@ extern int32_t gRemainingBuildCount;
 // Objects that meet a near requirement (0 < value <= 10) at the last test go
 // to gSuggestedSites (view/view_requests.h), which the placement preview shows.
 
-// Recomputes the requirement states of every item of the factory's list;
-// one past the list's last entry, 0 when the object has no type or list.
-int32_t UpdateProductionAvailability(int32_t factory);
-// 1 when the entry's class is enabled and no requirement of the last
-// availability pass blocks it.
-int32_t IsProductionItemAvailable(int32_t entry);
-// 0 not allowed, 1 allowed, REQUIREMENT_MET_NEAR when a near requirement's
-// object stands within 5 units of (x, y).
-int32_t CheckBuildRequirements(int32_t factory, int32_t entry, int32_t x, int32_t y);
-// Live dynamic objects of the type (or builders building it) on the side,
-// only the player's in network games, plus its deliveries.
-int32_t CountUnitsOfType(int32_t type, int32_t player, int32_t side);
-int32_t CountPackagesOfType(int32_t package, int32_t player, int32_t side);
-// Deliveries still on their way into the object (producer and carrier both it).
-int32_t CountFactoryQueue(int32_t obj);
+// UpdateProductionAvailability, IsProductionItemAvailable,
+// CheckBuildRequirements, CountUnitsOfType, CountPackagesOfType and
+// CountFactoryQueue are declared in units/production_services.h and answered
+// here.

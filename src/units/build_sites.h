@@ -7,6 +7,10 @@
 #pragma once
 #include <cstdint>
 
+// The spacing at which the footprint test samples a building's image, 64
+// unless a caller sets it around one test.
+constexpr int32_t PLACEMENT_STEP_DEFAULT = 64;
+extern int32_t gPlacementStep;
 // The direction chosen by the last IsFootprintClear with terrain mode 2.
 extern int32_t gShoreDirection;
 // 0: the last FindBridgeSpan's shorter crossing runs along heading 300; 1: along 1748.

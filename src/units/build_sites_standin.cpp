@@ -3,6 +3,7 @@
 
 #include "world/object_remove.h"
 
+int32_t gPlacementStep = PLACEMENT_STEP_DEFAULT;
 int32_t gShoreDirection;
 int32_t gBridgeDirection;
 

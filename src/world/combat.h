@@ -25,5 +25,5 @@ void UpdateCalmMusicHold();
 void ReloadScudLauncher(int32_t launcher);
 
 // Looks up a resource in the ring of recent kills, consuming the entry found;
-// true when it was there. Placeholder: never.
+// true when it was there (units/build_site_search.cpp).
 bool VadaTakeKilledResource(int32_t resource);

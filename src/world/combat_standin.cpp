@@ -9,4 +9,3 @@ bool CanAttackTarget(int32_t, int32_t) { return true; }
 void UpdateCalmMusicHold() {}
 
 
-bool VadaTakeKilledResource(int32_t) { return false; }

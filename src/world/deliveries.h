@@ -37,6 +37,12 @@ static_assert(offsetof(DeliveryRecord, marker) == 68);
 extern DeliveryRecord gDeliveries[DELIVERY_SLOTS];
 void ClearDeliveries();
 
+// Orders the item (a resource, or a package | 0x8000) from the producer for
+// cost, arriving by mode (0 from the map edge, 1 at the rally offset, 2 and 3
+// inside the producer, 4 at the rally offset on water); 1 when ordered.
+// Placeholder: records the call in gWorldLinks and answers 1.
+int32_t OrderUnitDelivery(int32_t producer, int32_t item, int32_t cost, int32_t mode);
+
 // Pending deliveries of side 1. Placeholder: gWorldLinks.pendingDeliveries.
 int32_t CountPendingSide1Deliveries();
 void ServiceDeliveries();

@@ -8,3 +8,12 @@ int32_t CountPendingSide1Deliveries() { return gWorldLinks.pendingDeliveries; }
 void ServiceDeliveries() { TraceWorldStep("ServiceDeliveries"); }
 
 void CancelProducerDeliveries(uint32_t) {}
+
+int32_t OrderUnitDelivery(int32_t producer, int32_t item, int32_t cost, int32_t mode) {
+  ++gWorldLinks.deliveryOrders;
+  gWorldLinks.lastDeliveryProducer = producer;
+  gWorldLinks.lastDeliveryItem = item;
+  gWorldLinks.lastDeliveryCost = cost;
+  gWorldLinks.lastDeliveryMode = mode;
+  return 1;
+}

@@ -2,13 +2,14 @@
 // devices, damage smoke and area damage.
 // The firing animation, damage smoke and area damage are the units'
 // (units/animation_rows.cpp, units/effect_objects.cpp, units/area_damage.cpp);
-// the jam device and the particle scripts are stand-ins until their owner
-// lands (world/effects_standin.cpp).
+// the jam device is the jamming's (units/jamming.cpp); the particle scripts
+// are stand-ins until their owner lands (world/effects_standin.cpp).
 #pragma once
 #include <cstdint>
 
 int32_t StepFiringAnimation(int32_t obj);
 int32_t StepAnimationToIdle(int32_t obj);
+// The "JamDevice" effect on a unit that was just jammed.
 void SpawnJamDevice(int32_t obj);
 // The "SmokePuf" effect of a damaged object.
 void SpawnDamageSmoke(int32_t obj);

@@ -4,7 +4,5 @@
 int32_t gTrailsEnabled = 1;
 int32_t gWreckEffectsEnabled;
 
-void SpawnJamDevice(int32_t) {}
-
 void LoadParticleScripts() {}
 int32_t FindParticleScript(const char*) { return 0; }

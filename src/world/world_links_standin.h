@@ -7,13 +7,16 @@
 struct WorldLinks {
   int32_t pendingDeliveries;
   int32_t unitCounts;
+  // OrderUnitDelivery: the calls and the last call's arguments.
+  int32_t deliveryOrders;
+  int32_t lastDeliveryProducer, lastDeliveryItem, lastDeliveryCost, lastDeliveryMode;
 };
 extern WorldLinks gWorldLinks;
 void ResetWorldLinks();
 
-// What the lodgment pass's unit stand-ins (unit groups, air parks) count.
+// What the lodgment pass's unit stand-ins (unit groups) count.
 struct LodgmentPassNeighbourCalls {
-  int32_t memberResolves, taskForceResets, expansions, airParkAssigns;
+  int32_t memberResolves, taskForceResets, expansions;
   int32_t lastExpanded;
 };
 extern LodgmentPassNeighbourCalls gLodgmentPassNeighbourCalls;

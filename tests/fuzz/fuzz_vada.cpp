@@ -13,7 +13,6 @@
 #include "mission/vada_compiler.h"
 #include "mission/vada_interpreter.h"
 #include "mission/vada_links.h"
-#include "mission/vada_links_standin.h"
 #include "mission/vada_slots.h"
 #include "net/net_services.h"
 #include "os/os_events.h"

@@ -215,7 +215,6 @@ TEST_F(LodgmentLines, HitPointsAndPackagePlaceholders) {
   EXPECT_EQ(gLodgmentPassNeighbourCalls.lastExpanded, a);
   EXPECT_EQ(gLodgmentPassNeighbourCalls.memberResolves, 1);
   EXPECT_EQ(gLodgmentPassNeighbourCalls.taskForceResets, 1);
-  EXPECT_EQ(gLodgmentPassNeighbourCalls.airParkAssigns, 1);
 }
 
 TEST(ShoresideQuadrants, EdgesAndRallyPoints) {

@@ -1,7 +1,6 @@
 #include "mission/mission_outcome.h"
 #include "mission/script_interface.h"
 #include "mission/skirmish_setup.h"
-#include "mission/vada_links_standin.h"
 #include "platform/display.h"
 #include "platform/random.h"
 #include "render/view_transform.h"
@@ -486,13 +485,15 @@ TEST_F(VadaRun, QuestionBoxesAndPopupInputs) {
   EXPECT_EQ(Pc(self), 4);
 }
 
-TEST_F(VadaRun, UnitCommandsGoThroughTheirPlaceholder) {
-  Run({"BEGINSTREAM", "MOVE_UNIT -2 1 2 0", "FINDARESOURCEID ALL 2 -2 0 0 0 0", "PUSH_ID 1",
-       "SEARCHTOBUILD -2 500 X 0 0", "BUILD 1 2 -2 X", "SHORESIDE 1", "MULTICOMMANDS 1", "ENDSTREAM"});
+TEST_F(VadaRun, UnitCommandsRunInsideAStream) {
+  Run({"BEGINSTREAM", "PUSH_ID 77", "SEARCHTOBUILD -2 500 X 0 0", "SHORESIDE 9", "MULTICOMMANDS 1", "ENDSTREAM"});
   Tick(self);
-  // SEARCHTOBUILD of an unknown item compiled to nothing.
-  EXPECT_EQ(gVadaLinkLog.unitCommands, 6);
-  EXPECT_EQ(gVadaLinkLog.lastUnitOpcode, VADA_MULTICOMMANDS);
+  // SEARCHTOBUILD of an unknown item compiled to nothing; the others ran in
+  // the one tick.
+  EXPECT_EQ(gShoreLandingHeading, 9);
+  EXPECT_EQ(gVadaSlots.queueOrders[gObjects[self].vadaSlot], 1);
+  EXPECT_EQ(gVadaSlots.idStack[gObjects[self].vadaSlot][0], 77);
+  EXPECT_EQ(gVadaSlots.idStackTop[gObjects[self].vadaSlot], 1);
 }
 
 using VadaRunDeath = VadaRun;

@@ -16,7 +16,6 @@
 #include "mission/mission_outcome.h"
 #include "mission/trigger_records.h"
 #include "mission/vada_links.h"
-#include "mission/vada_links_standin.h"
 #include "mission/vada_slots.h"
 #include "net/net_services.h"
 #include "os/os_events.h"

@@ -8,7 +8,6 @@
 
 #include "net/net_services.h"
 #include "units/heading_control.h"
-#include "units/jamming_standin.h"
 #include "world/objects.h"
 #include "world/terrain_test_support.h"
 
@@ -21,7 +20,6 @@ class HeadingTest : public TerrainTest {
     // A 10 x 10 map of dirt with a lake in the top-left cell.
     std::vector<std::string> rows(10, std::string(10, '~'));
     LoadPaint(10, 10, rows);
-    gJamCalls = 0;
   }
   void TearDown() override {
     gNetMode = 0;
@@ -296,7 +294,6 @@ TEST_F(HeadingTest, ASpotterCallsInAStrikeOnItsGroundTarget) {
   gObjects[target].flags = 0;
   gPlacements[target].side = SIDE_OTHER;
   RadarScan(jammer);
-  EXPECT_EQ(gJamCalls, 1);
   EXPECT_EQ(gObjects[target].flags & OBJ_FLAG_SPOTTED, 0u);
 }
 
