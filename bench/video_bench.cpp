@@ -64,7 +64,8 @@ std::vector<std::vector<uint8_t>> SplitDod(const std::vector<uint8_t>& file, boo
 Clip& TheClip() {
   static Clip clip;
   if (!clip.mpegPath.empty()) return clip;
-  clip.mpegPath = (std::filesystem::temp_directory_path() / "dovrak-bench-video.mpg").string();
+  // In the working folder: the game's path resolver keeps files below it.
+  clip.mpegPath = "dovrak-bench-video.mpg";
   std::string error;
   if (!WriteMpegVideo(clip.mpegPath, W, H, Scene(false), 24, &error)) std::fprintf(stderr, "%s\n", error.c_str());
   DodOptions options;

@@ -236,14 +236,18 @@ bool DecodeDodBlockFrame(const uint8_t* data, uint32_t size, DodPlanes* planes, 
   if (!DecodeDodPlane(packed + indexOffset, body - indexOffset, planes->index, indexSize, error)) return false;
   for (uint32_t y = 0; y < h; ++y) {
     const uint8_t* row = planes->index + y * rowBytes;
-    const uint32_t blockRow = (y / block) * across;
-    for (uint32_t x = 0; x < w; ++x) {
-      uint8_t pair = row[x / 2];
-      uint32_t index = (x & 1) ? pair & 15u : pair >> 4;
-      if (index >= colours)
-        return Refuse(error, "a block pixel's index %u is past its block's %u colours", index, colours);
-      const uint8_t* c = planes->dictionary + ((blockRow + x / block) * colours + index) * 2;
-      picture[y * w + x] = static_cast<uint16_t>(c[0] | c[1] << 8);
+    const uint8_t* blockColours = planes->dictionary + (y / block) * across * colours * 2;
+    uint16_t* out = picture + y * w;
+    for (uint32_t x0 = 0; x0 < w; x0 += block, blockColours += colours * 2) {
+      const uint32_t x1 = x0 + block < w ? x0 + block : w;
+      for (uint32_t x = x0; x < x1; ++x) {
+        const uint8_t pair = row[x >> 1];
+        const uint32_t index = (x & 1) ? pair & 15u : pair >> 4u;
+        if (index >= colours)
+          return Refuse(error, "a block pixel's index %u is past its block's %u colours", index, colours);
+        const uint8_t* c = blockColours + index * 2;
+        out[x] = static_cast<uint16_t>(c[0] | c[1] << 8);
+      }
     }
   }
   return true;

@@ -13,10 +13,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   WriteFuzzFile("vids/f.MPG", data, size);
   VideoRecord video{};
   video.slot = -1;
-  RunRejecting([&] {
+  const bool returned = RunRejecting([&] {
     if (!OpenVideo("f.MPG", "", &video, 0, 0)) return;
     for (int32_t i = 0; i < 300 && !UpdateVideo(&video); ++i) OsSleep(42);
   });
+  // A refused file ended the program: its exit path closed every stream.
+  if (!returned) video.file = nullptr;
   CloseVideo(&video);
   ResetVideoState();
   EndFuzzRun();
