@@ -24,7 +24,9 @@
 #include "fog_art_writer.h"
 #include "sample_front_end.h"
 #include "formation_icon_writer.h"
+#include "phase_plan_art_writer.h"
 #include "sample_campaign.h"
+#include "sample_doctrine_mission.h"
 #include "video_writers.h"
 
 namespace fs = std::filesystem;
@@ -71,9 +73,11 @@ const SampleWriter kWriters[] = {
     WriteGaugeArt,
     WriteHudArt,
     WriteFormationIcons,
+    WritePhasePlanArt,
     // Appends to the first mission file, so it runs after the writer of the
     // mission definitions.
     WriteSampleMissionLodgments,
+    WriteSampleDoctrineMission,
     // Copies of the finished first mission for the campaign menu.
     WriteSampleCampaign,
 };
