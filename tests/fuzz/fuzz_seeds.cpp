@@ -21,6 +21,7 @@
 #include "source_model_writers.h"
 #include "sound_writers.h"
 #include "sprite_writers.h"
+#include "video_writers.h"
 #include "shell/settings.h"
 #include "world/queued_commands.h"
 #include "world/queued_commands_chunk.h"
@@ -123,6 +124,28 @@ void SortSampleData(const fs::path& root) {
 
 // Small inputs of every storage kind the writers know.
 void MakeWriterSeeds() {
+  {
+    // Small videos of each codec (the sample's own are too big to be seeds).
+    VideoFrames frames;
+    for (int f = 0; f < 4; ++f) {
+      std::vector<uint16_t> px(16 * 12);
+      for (size_t i = 0; i < px.size(); ++i) px[i] = static_cast<uint16_t>(((i % 16) / 4 + f) * 0x0421 + (i / 48) * 0x1000);
+      frames.push_back(px);
+    }
+    DodOptions options;
+    Seed("fuzz_dod", "writer-palette", MakeDodVideo(16, 12, frames, options));
+    options.codec = DodCodec::PaletteCO2;
+    options.everyFrame = false;
+    Seed("fuzz_dod", "writer-co2", MakeDodVideo(16, 12, frames, options));
+    options.codec = DodCodec::Block;
+    options.blockSize = 4;
+    Seed("fuzz_dod", "writer-block", MakeDodVideo(16, 12, frames, options));
+    const fs::path mpeg = gOut / "seed.tmp.mpg";
+    std::string error;
+    if (WriteMpegVideo(mpeg.string(), 32, 16, VideoFrames(4, std::vector<uint16_t>(32 * 16, 0x1234)), 24, &error))
+      Seed("fuzz_mpeg", "writer", Read(mpeg));
+    fs::remove(mpeg);
+  }
   std::vector<uint16_t> pixels;
   for (int i = 0; i < 6 * 4; ++i) pixels.push_back(static_cast<uint16_t>(i < 12 ? 0x7C00 : 0x001F + i));
   std::vector<Argb> argb;
