@@ -25,7 +25,9 @@
 #include "sample_front_end.h"
 #include "formation_icon_writer.h"
 #include "phase_plan_art_writer.h"
+#include "sample_campaign.h"
 #include "sample_doctrine_mission.h"
+#include "video_writers.h"
 
 namespace fs = std::filesystem;
 
@@ -57,6 +59,7 @@ const SampleWriter kWriters[] = {
     WriteSampleMissions,
     WriteSampleMaps,
     WriteSampleSounds,
+    WriteSampleVideos,
     WriteImageSamples,
     WriteFogArt,
     WriteFontSamples,
@@ -75,6 +78,8 @@ const SampleWriter kWriters[] = {
     // mission definitions.
     WriteSampleMissionLodgments,
     WriteSampleDoctrineMission,
+    // Copies of the finished first mission for the campaign menu.
+    WriteSampleCampaign,
 };
 
 }  // namespace

@@ -67,6 +67,13 @@ std::vector<uint16_t> MapPreview() {
   return px;
 }
 
+// The sounds every menu page shares: the menu music and the hover and click sounds.
+void MenuSounds(PageScriptSpec* p) {
+  AddPageRow(p, "MENUMUSIC", {"data\\idc\\sounds\\menu.vag"});
+  AddPageRow(p, "HIGHLIGHTBELL", {"1", "data\\idc\\sounds\\hover.vag"});
+  AddPageRow(p, "SELECTION_SOUND", {"1", "data\\idc\\sounds\\click.vag"});
+}
+
 void Button(PageScriptSpec* p, const std::string& name, int32_t x, int32_t y, const std::string& target) {
   AddPageName(p, name);
   AddPageRow(p, "TRANSPARENT_IMAGE", {"-art\\button.tga", Num(x), Num(y), "0", "0", target});
@@ -151,9 +158,14 @@ std::vector<uint16_t> MakeMenuButton(bool lit) {
   return px;
 }
 
-PageScriptSpec SampleMainMenuPage() {
+PageScriptSpec SampleMainMenuPage(bool intro) {
   PageScriptSpec p;
   AddPageComment(&p, "Main menu: campaign, skirmish, network, options, exit");
+  if (intro) {
+    // The title intro plays once, when the program starts; Space skips it.
+    AddPageRow(&p, "FULLSCREEN_VID", {"intro.mpg", "intro.vag", "0", "0", "9999"});
+  }
+  MenuSounds(&p);
   PageFrame(&p, "STRATEGIC COMMAND", 220, 176, 360, 316);
   const char* labels[] = {"CAMPAIGN", "SKIRMISH", "NETWORK GAME", "OPTIONS", "EXIT"};
   const char* names[] = {"campaign", "skirmish", "network", "options", "quit"};
@@ -179,20 +191,21 @@ PageScriptSpec SampleMainMenuPage() {
 
 PageScriptSpec SampleCampaignPage() {
   PageScriptSpec p;
-  AddPageComment(&p, "Campaign: the missions, each a text link");
-  PageFrame(&p, "CAMPAIGN", 90, 170, 620, 330);
+  AddPageComment(&p, "Campaign: the missions, each a text link, and the campaign menu");
+  MenuSounds(&p);
+  PageFrame(&p, "CAMPAIGN", 80, 170, 680, 330);
+  // The two columns of the campaign menu draw over the panel.
+  AddPageRow(&p, "CAMPAIGN_MENU", {"panel", "0"});
   AddPageText(&p, "missions", CAMPAIGN_LINK_X, CAMPAIGN_LINK_Y,
               {PageFontEscape(4, 170, 200, 230) + "Operations",
                PageLineBreak() + PageLineBreak() + PageTextLink("none", "1. First Contact", "m1"),
                PageLineBreak() + PageLineBreak() + PageTextLink("none", "2. Phase Line", "m2")});
   AddPageRow(&p, "LINKTOMISSION", {"m1", "0"});
   AddPageRow(&p, "LINKTOMISSION", {"m2", "1"});
-  AddPageText(&p, "about", 460, 372,
-              {PageFontEscape(4, 200, 210, 220) + "Two enemy tanks", PageLineBreak() + "hold the river",
-               PageLineBreak() + "crossing."});
-  AddPageName(&p, "preview");
-  AddPageRow(&p, "STANDARD_IMAGE", {"-art\\preview.tga", "460", "210", "0", "0", "none", "0"});
-  AddPageRow(&p, "PHOTO", {"preview", "0"});
+  // The ground of the campaign seen from the air, with the pilot's radio.
+  AddPageName(&p, "flyover");
+  AddPageRow(&p, "IMMEDIATE_VIDEO", {"flyover.dod", "flyover.vag", "110", "306", "160", "120", "0"});
+  AddPageRow(&p, "QUE_SOUND", {"data\\idc\\sounds\\radio.vag", "1500", "3"});
   Button(&p, "back", MENU_BUTTON_X, 440, "gamesel\\page1.swt");
   AddPageText(&p, "backlabel", 400 - 4 * 7, 469, {PageFontEscape(4, 235, 240, 250) + "BACK"});
   return p;
@@ -226,7 +239,10 @@ PageScriptSpec SampleDoctrineBriefingPage() {
 PageScriptSpec SampleBriefingPage() {
   PageScriptSpec p;
   AddPageComment(&p, "Briefing of the first sample mission");
+  MenuSounds(&p);
   PageFrame(&p, "BRIEFING", 80, 170, 640, 360);
+  AddPageName(&p, "briefvideo");
+  AddPageRow(&p, "IMMEDIATE_VIDEO", {"brief01.dod", "brief01.vag", "480", "220", "0", "0", "0"});
   AddPageText(&p, "orders", 120, 220,
               {PageFontEscape(4, 255, 205, 90) + "Mission 1: First Contact",
                PageLineBreak() + PageLineBreak() + PageFontEscape(4, 230, 235, 240) + "Destroy both enemy tanks.",
@@ -265,9 +281,23 @@ bool WriteSampleFrontEnd(const std::string& root, std::string* error) {
       !WriteFileBytes(art + "preview.tga", MakeTarga16(160, 120, MapPreview(), true), error) ||
       !WriteFileBytes(art + "radar.spt", MakeSpriteAnimation(radar, SpriteStorage::RunLength), error))
     return false;
+  // The mission list's arrows (12 x 12, the lit ones for the pointer).
+  fs::create_directories(fs::path(root) / "data/tgas", ec);
+  for (int lit = 0; lit < 2; ++lit)
+    for (int down = 0; down < 2; ++down) {
+      std::vector<uint16_t> px(12 * 12, KEY);
+      for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 12; ++x) {
+          int row = down ? 11 - y : y;
+          if (row >= 2 && row <= 9 && std::abs(x * 2 - 11) <= (row - 2) * 3 / 2 + 1)
+            px[static_cast<size_t>(y) * 12 + x] = lit ? Rgb(255, 214, 96) : Rgb(150, 170, 190);
+        }
+      std::string name = std::string(down ? "arrowdn" : "arrowup") + (lit ? "s" : "") + ".tga";
+      if (!WriteFileBytes(root + "/data/tgas/" + name, MakeTarga16(12, 12, px, true), error)) return false;
+    }
   const std::string pages = root + "/data/idc/gamesel/";
   for (const char* name : {"page1.swt", "page1a.swt", "page1b.swt"})
-    if (!WritePageScript(pages + name, SampleMainMenuPage(), error)) return false;
+    if (!WritePageScript(pages + name, SampleMainMenuPage(std::string(name) == "page1.swt"), error)) return false;
   return WritePageScript(pages + "campaign.swt", SampleCampaignPage(), error) &&
          WritePageScript(pages + "brief01.swt", SampleBriefingPage(), error) &&
          WritePageScript(pages + "brief02.swt", SampleDoctrineBriefingPage(), error);

@@ -24,7 +24,8 @@ constexpr int32_t BRIEFING_START_Y = 470;
 std::vector<uint16_t> MakeMenuBackground();  // 800 x 600
 std::vector<uint16_t> MakeMenuButton(bool lit);  // MENU_BUTTON_WIDTH x MENU_BUTTON_HEIGHT, magenta corners
 
-PageScriptSpec SampleMainMenuPage();
+// The first main page (page1.swt) opens with the title intro.
+PageScriptSpec SampleMainMenuPage(bool intro = false);
 PageScriptSpec SampleCampaignPage();
 PageScriptSpec SampleBriefingPage();
 PageScriptSpec SampleDoctrineBriefingPage();

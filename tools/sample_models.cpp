@@ -1,5 +1,6 @@
 #include "sample_models.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +10,7 @@
 
 #include "image_writers.h"
 #include "model_builder.h"
+#include "source_model_writers.h"
 
 namespace {
 
@@ -312,6 +314,48 @@ bool Write16(const std::string& path, uint16_t w, uint16_t h, const std::vector<
 
 }  // namespace
 
+std::vector<SourceModelSample> SourceModelSamples() {
+  return {{"jeeplwo", "jeep", ".LWO"}, {"chopperase", "chopper", ".ASE"}, {"truckkmd", "truck", ".KMD"}};
+}
+
+BseModel SourceSampleTwin(const SourceModelSample& sample) {
+  BseModel m = SampleModelNamed(sample.twin).model;
+  if (std::strcmp(sample.extension, ".ASE") == 0) {
+    // Four keyframes: the chopper lifting off, a little higher each frame.
+    m.frameCount = 4;
+    m.keyframes.clear();
+    for (uint32_t f = 0; f < m.frameCount; ++f)
+      for (uint32_t i = 0; i < m.VertexCount(); ++i)
+        m.keyframes.insert(m.keyframes.end(), {m.vertices[i * 3], m.vertices[i * 3 + 1],
+                                               m.vertices[i * 3 + 2] - static_cast<float>(f) * 1.5f * m.scale});
+  }
+  // KMD stores whole texels, each 1/127 of a 128-texel texture.
+  if (std::strcmp(sample.extension, ".KMD") == 0)
+    for (float& uv : m.uvs) uv = static_cast<float>(std::lround(uv * 127.0f)) / 127.0f;
+  return m;
+}
+
+namespace {
+
+bool WriteSourceSample(const std::string& dir, const SourceModelSample& sample, std::string* error) {
+  const SampleModel twin = SampleModelNamed(sample.twin);
+  const BseModel model = SourceSampleTwin(sample);
+  const std::string base = dir + sample.name;
+  if (!Write16(base + ".TGA", kTex, kTex, twin.texture, error)) return false;
+  if (std::strcmp(sample.extension, ".LWO") == 0) {
+    const std::string uv = MakeUvFile(UvFromBse(model));
+    return WriteFileBytes(base + ".LWO", MakeLwobFile(LwobFromBse(model)), error) &&
+           WriteFileBytes(base + ".uv", std::vector<uint8_t>(uv.begin(), uv.end()), error);
+  }
+  if (std::strcmp(sample.extension, ".ASE") == 0) {
+    const std::string text = MakeAseFile(AseFromBse(model, sample.twin, std::string(sample.name) + ".tga"));
+    return WriteFileBytes(base + ".ASE", std::vector<uint8_t>(text.begin(), text.end()), error);
+  }
+  return WriteFileBytes(base + ".KMD", MakeKmdFile(KmdFromBse(model)), error);
+}
+
+}  // namespace
+
 bool WriteSampleModels(const std::string& root, std::string* error) {
   const std::string dir = root + "/data/models/";
   std::error_code ec;
@@ -322,6 +366,12 @@ bool WriteSampleModels(const std::string& root, std::string* error) {
     if (!Write16(base + ".TGA", kTex, kTex, m.texture, error)) return false;
     if (!m.mask.empty() && !Write16(base + "a.TGA", kTex, kTex, m.mask, error)) return false;
   }
+  for (const SourceModelSample& sample : SourceModelSamples())
+    if (!WriteSourceSample(dir, sample, error)) return false;
+  // The editor's menu picture, which the editor-menu stub (-E1) must find.
+  std::filesystem::create_directories(root + "/data/editor", ec);
+  if (!Write16(root + "/data/editor/menu.tga", 32, 16, std::vector<uint16_t>(32 * 16, Colour(40, 40, 48)), error))
+    return false;
   for (int32_t n = 0; n < 4; ++n) {
     if (!Write16(dir + "cammo" + std::to_string(n) + ".tga", 32, 33, CammoPattern(n), error)) return false;
   }

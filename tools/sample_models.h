@@ -20,6 +20,20 @@ std::vector<SampleModel> SampleModels();
 // The sample model of that name; aborts the tool when there is none.
 SampleModel SampleModelNamed(const char* name);
 
-// data/models/*.BSE, *.TGA, *a.TGA, the patterns cammo0..3.tga with their
-// companions, and shadow0..31.tga.
+// A sample model stored in a source format, the twin of a BSE sample of
+// the same shape: jeeplwo.LWO with jeeplwo.uv (the jeep), chopperase.ASE
+// with four keyframes of the chopper climbing, and truckkmd.KMD (the truck),
+// each with its own copy of the twin's texture.
+struct SourceModelSample {
+  const char* name;      // file base name under data/models
+  const char* twin;      // the BSE sample it is made from
+  const char* extension; // ".LWO", ".ASE" or ".KMD"
+};
+std::vector<SourceModelSample> SourceModelSamples();
+// The BSE model a source sample loads into (for the ASE sample, with its
+// keyframes; for KMD, with its UVs on whole texels).
+BseModel SourceSampleTwin(const SourceModelSample& sample);
+
+// data/models/*.BSE, *.TGA, *a.TGA, the source-format samples, the patterns
+// cammo0..3.tga with their companions, and shadow0..31.tga.
 bool WriteSampleModels(const std::string& root, std::string* error);

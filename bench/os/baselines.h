@@ -34,6 +34,12 @@ bool BaselineSsiOpen(int32_t channels, int32_t rate);
 int64_t BaselineSsiDecode(const uint8_t* data, size_t bytes, int16_t* out, size_t capacity);
 void BaselineSsiClose();
 
+// FFmpeg's own decoding of an MPEG-1 file, picture by picture, with no
+// conversion (the pictures stay planar YUV); it starts over at the end.
+bool BaselineMpegOpen(const char* path);
+bool BaselineMpegNextFrame();
+void BaselineMpegClose();
+
 // Mesa's llvmpipe on one thread (LP_NUM_THREADS=0) through EGL without a
 // surface: a w x h frame of 5-6-5 colour and 16-bit depth, and the texture
 // (1-5-5-5 texels, 0 transparent) drawn point-sampled, keyed and depth-tested.

@@ -191,6 +191,7 @@ void ReleaseAllModels() {
   for (ModelSlot& m : gModelSlots) {
     if (m.inUse != 0) FreeSlotContents(m);
   }
+  ReleaseKeyframeBlocks();
   LoadAllCursors();
 }
 

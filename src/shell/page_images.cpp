@@ -409,6 +409,8 @@ void StepPageAnimation(int32_t i) {
   }
 }
 
+void SetPageElementTarget(PageElement* e, const char* target) { TakeTarget(e, target); }
+
 void StepElementMove(int32_t i) {
   PageElement& e = gPageElements[i];
   if (e.framesLeft == 0) return;

@@ -19,6 +19,7 @@
 #include "platform/sound.h"
 #include "platform/sound_streams.h"
 #include "platform/trace.h"
+#include "shell/page_effects.h"
 #include "shell/page_media.h"
 #include "shell/page_script.h"
 #include "shell/screens.h"
@@ -102,7 +103,7 @@ bool RunElementSteps(int32_t i, PageFrame* f, uint32_t* frameStart, int32_t* ret
   PageElement& e = gPageElements[i];
   if (e.kind == PAGE_FULLSCREEN_VIDEO && !e.hidden) {
     StopMenuMusic();
-    StepPageMedia(i, true);
+    StepPageMedia(i, f);
     e.hidden = 1;
     PumpMessages();
     *ret = 0;
@@ -117,7 +118,7 @@ bool RunElementSteps(int32_t i, PageFrame* f, uint32_t* frameStart, int32_t* ret
   SetClipRect(0, 0, gScreenWidth, gScreenHeight);
   if (e.underDraw) e.underDraw(i);
   if (e.kind == PAGE_TICKER && f->drawn && !e.hidden) DrawPageTicker(i);
-  if (StepPageMedia(i, f->drawn)) f->videoPlayed = true;
+  if (StepPageMedia(i, f)) f->videoPlayed = true;
   if (f->drawn && e.kind == PAGE_TEXT && e.switchCount > 0) RunTextSwitch(i);
   if (f->drawn && !e.hidden) {
     if (e.kind == PAGE_TEXT) {
@@ -129,6 +130,7 @@ bool RunElementSteps(int32_t i, PageFrame* f, uint32_t* frameStart, int32_t* ret
     }
     PumpMessagesNoInput();
   }
+  DrawPageEffectsAfter(i, f->drawn);
   if (e.overDraw) e.overDraw(i);
   if (e.flags & PAGE_FLAG_MOVING) StepElementMove(i);
   HandleElementLink(i, f);
@@ -161,6 +163,7 @@ void SetPageCursor(PageFrame* f, int32_t shape) {
 }
 
 void FreePageElement(PageElement* e) {
+  FreeElementVideo(e);
   if (e->kind >= PAGE_ANIM && e->kind <= PAGE_HALF_ANIM) {
     // Plain frames point into the file block; decoded ones are the element's.
     if (e->ownsFrame) FreeMemory(e->image.pixels);
@@ -326,6 +329,7 @@ void RunPageFlowRow(int32_t k, const char* line, PageScratch* s, int32_t* passRe
 int32_t RunPageFrameLoop() {
   int32_t skip = 0;
   PageFrame f{};
+  gPageLoopStart = OsGetTickCount();
   for (;;) {
     f = PageFrame{f.returnZero, false, false, false, false, 0, false, f.videoPlayed};
     SetTimerValue(13, static_cast<uint32_t>(gMouseX));

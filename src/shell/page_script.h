@@ -82,6 +82,7 @@ enum PageLinkAction : int32_t {
 };
 
 using PageHook = void (*)(int32_t element);
+struct VideoRecord;
 
 // One element of a page. Every pointer field says who owns it: the element
 // owns image, image2, highlight, selection, overlay pixels, data and target
@@ -122,6 +123,12 @@ struct PageElement {
   ImageRecord overlayImage, overlayMask;
   int32_t overlayElement;  // element k (1..255) merged as the overlay; 0 none
   int32_t textDrawn;       // the text link hovered in this frame, for the highlight swap (-1 none)
+  VideoRecord* video;      // a video element's record (AllocateMemory), nullptr for others
+  int32_t laserStep;       // LASER_DRAW: -20 up to the end; 0 none
+  int32_t laserReveal;     // pixels revealed from the top
+  uint32_t laserTick;      // tick count of the last laser step
+  int32_t fadeFrame;       // COLORFADE_ANIM: the frame faded from (-1 black)
+  int32_t fadeStep;        // 0..31
 };
 
 // One text link, made by the link escape of a text element. The item holds
@@ -341,6 +348,8 @@ void BuildTickerImage(const char* text, int32_t element, int32_t x, int32_t y);
 // Images (page_images.cpp).
 void StepPageAnimation(int32_t i);
 void StepElementMove(int32_t i);
+// The element leads to target when that page exists (as image rows do).
+void SetPageElementTarget(PageElement* e, const char* target);
 void DrawPageImage(int32_t i);
 void DrawPageBox(int32_t i);
 int32_t MergeElementOverlay(int32_t i);

@@ -17,6 +17,7 @@ int32_t RunSaveLoadScreen();
 // How the mission ended: 0 lost, 1 won, 2 stood down.
 void RunDebriefing(int32_t result);
 int32_t StartNetworkGame(int32_t host);  // 1 on success
+// The model viewer and the editor-menu stub: shell/model_viewer.cpp.
 void RunModelViewer();
 void RunVagUtility();
 void RunEditorMenuStub();

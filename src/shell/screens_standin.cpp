@@ -37,8 +37,8 @@
 
 const char* const kScreenStandIns[] = {
     "RunOptionsScreen",  "RunSaveLoadScreen",    "RunDebriefing",
-    "StartNetworkGame",  "RunModelViewer",
-    "RunVagUtility",     "RunEditorMenuStub",    "RunResourceCheckTool",
+    "StartNetworkGame",
+    "RunVagUtility",     "RunResourceCheckTool",
     "LoadMissionTriggersAndHeader", "LoadMission", "LoadMissionHeaderAndClearMap",
 };
 const int32_t kScreenStandInCount = sizeof kScreenStandIns / sizeof kScreenStandIns[0];
@@ -77,9 +77,7 @@ int32_t StartNetworkGame(int32_t host) {
   return 0;
 }
 
-void RunModelViewer() { CallHook("RunModelViewer", ""); }
 void RunVagUtility() { CallHook("RunVagUtility", ""); }
-void RunEditorMenuStub() { CallHook("RunEditorMenuStub", ""); }
 void RunResourceCheckTool() { CallHook("RunResourceCheckTool", ""); }
 
 // Copies a name, cut to the destination.

@@ -1,4 +1,4 @@
 #include "view/hud.h"
 
 void LoadHudButtonImages() {}
-void PlaySelectionSound() {}
+

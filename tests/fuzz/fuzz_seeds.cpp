@@ -18,8 +18,10 @@
 #include "message_table_writer.h"
 #include "pack_writer.h"
 #include "sample_data.h"
+#include "source_model_writers.h"
 #include "sound_writers.h"
 #include "sprite_writers.h"
+#include "video_writers.h"
 #include "shell/settings.h"
 #include "world/queued_commands.h"
 #include "world/queued_commands_chunk.h"
@@ -80,6 +82,7 @@ void SortSampleData(const fs::path& root) {
       {".oct", "fuzz_sector_file"},   {".ovl", "fuzz_overlay_file"}, {".lod", "fuzz_lodgment_file"},
       {".trg", "fuzz_trigger_file"},  {".tun", "fuzz_tuning_file"},  {".kws", "fuzz_vada"},
       {".mis", "fuzz_mission_file"},  {".bse", "fuzz_bse"},         {".swt", "fuzz_page"},
+      {".ase", "fuzz_ase"},           {".kmd", "fuzz_kmd"},
   };
   std::map<std::string, int> perTarget;
   for (const auto& e : fs::recursive_directory_iterator(root)) {
@@ -92,6 +95,13 @@ void SortSampleData(const fs::path& root) {
     Bytes bytes = Read(e.path());
     if (it->second == "fuzz_sprite") bytes.insert(bytes.begin(), 0);  // mode 0, no camouflage
     Seed(it->second, "sample-" + e.path().filename().string(), bytes);
+  }
+  // LightWave objects travel with their .uv file.
+  for (const auto& e : fs::directory_iterator(root / "data/models")) {
+    if (Lower(e.path().extension().string()) != ".lwo") continue;
+    fs::path uv = e.path();
+    uv.replace_extension(".uv");
+    Seed("fuzz_lwob", "sample-" + e.path().filename().string(), Join({Read(e.path()), Read(uv)}));
   }
   const fs::path maps = root / "data/maps";
   for (const auto& e : fs::directory_iterator(maps)) {
@@ -114,6 +124,28 @@ void SortSampleData(const fs::path& root) {
 
 // Small inputs of every storage kind the writers know.
 void MakeWriterSeeds() {
+  {
+    // Small videos of each codec (the sample's own are too big to be seeds).
+    VideoFrames frames;
+    for (int f = 0; f < 4; ++f) {
+      std::vector<uint16_t> px(16 * 12);
+      for (size_t i = 0; i < px.size(); ++i) px[i] = static_cast<uint16_t>(((i % 16) / 4 + f) * 0x0421 + (i / 48) * 0x1000);
+      frames.push_back(px);
+    }
+    DodOptions options;
+    Seed("fuzz_dod", "writer-palette", MakeDodVideo(16, 12, frames, options));
+    options.codec = DodCodec::PaletteCO2;
+    options.everyFrame = false;
+    Seed("fuzz_dod", "writer-co2", MakeDodVideo(16, 12, frames, options));
+    options.codec = DodCodec::Block;
+    options.blockSize = 4;
+    Seed("fuzz_dod", "writer-block", MakeDodVideo(16, 12, frames, options));
+    const fs::path mpeg = gOut / "seed.tmp.mpg";
+    std::string error;
+    if (WriteMpegVideo(mpeg.string(), 32, 16, VideoFrames(4, std::vector<uint16_t>(32 * 16, 0x1234)), 24, &error))
+      Seed("fuzz_mpeg", "writer", Read(mpeg));
+    fs::remove(mpeg);
+  }
   std::vector<uint16_t> pixels;
   for (int i = 0; i < 6 * 4; ++i) pixels.push_back(static_cast<uint16_t>(i < 12 ? 0x7C00 : 0x001F + i));
   std::vector<Argb> argb;
@@ -143,6 +175,24 @@ void MakeWriterSeeds() {
   BseWriteOptions lying;
   lying.polygonCount = 5;
   Seed("fuzz_bse", "writer-lying-count", MakeBseFile(animated, lying));
+
+  // The source formats: the animated model's twins, and files whose counts lie.
+  const std::string uv = MakeUvFile(UvFromBse(animated));
+  Seed("fuzz_lwob", "writer", Join({MakeLwobFile(LwobFromBse(animated)), Text(uv)}));
+  LwobModel lwob = LwobFromBse(animated);
+  lwob.polygons[1] = {0, 1};
+  lwob.polygons[2] = {0, 1, 2, 3, 2};
+  lwob.polygons[3] = {0, 1, 9};
+  Seed("fuzz_lwob", "writer-odd-polygons", Join({MakeLwobFile(lwob), Text(uv + "VERT_CUV 0 inf 1e30\nPOLY 99\n")}));
+  Seed("fuzz_ase", "writer", Text(MakeAseFile(AseFromBse(animated, "Box01", "fuzz.tga"))));
+  AseScene twoObjects = AseFromBse(animated, "Box01", "fuzz.tga");
+  twoObjects.objects.push_back(twoObjects.objects[0]);
+  twoObjects.objects[1].name = "Box02";
+  twoObjects.objects.push_back(twoObjects.objects[0]);
+  twoObjects.objects[2].name = "Bip01";
+  Seed("fuzz_ase", "writer-three-objects", Text(MakeAseFile(twoObjects)));
+  Seed("fuzz_kmd", "writer", MakeKmdFile(KmdFromBse(animated)));
+  Seed("fuzz_kmd", "writer-lying-count", MakeKmdFile(KmdFromBse(animated), 9));
 
   Bytes rle = EncodeRle16(pixels.data(), static_cast<uint32_t>(pixels.size()));
   rle.insert(rle.begin(), {0, static_cast<uint8_t>(pixels.size())});

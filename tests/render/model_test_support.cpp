@@ -14,6 +14,7 @@
 #include "render/depth_layers.h"
 #include "render/model_draw.h"
 #include "render/model_records.h"
+#include "render/model_lines.h"
 #include "render/model_slots.h"
 #include "render/soft_target.h"
 #include "render/texture_keys.h"
@@ -51,6 +52,7 @@ void ResetModelStoreForTest() {
   for (int32_t s = 0; s < MODEL_SLOTS; ++s) ReleaseModelSlot(s);
   ReleaseShadowTextures();
   ReleaseAllTextureKeys();
+  ReleaseKeyframeBlocks();
   std::memset(gModelSlots, 0, sizeof gModelSlots);
   gDepthBucketsDirty = 1;
 }

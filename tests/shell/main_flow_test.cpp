@@ -201,8 +201,8 @@ TEST_F(MainFlowTest, CampaignPlaceholders) {
 TEST(ScreenStandIns, TheScreensNotBuiltYet) {
   const std::vector<std::string> expected = {
       "RunOptionsScreen",  "RunSaveLoadScreen",    "RunDebriefing",
-      "StartNetworkGame",  "RunModelViewer",
-      "RunVagUtility",     "RunEditorMenuStub", "RunResourceCheckTool",
+      "StartNetworkGame",
+      "RunVagUtility",     "RunResourceCheckTool",
       "LoadMissionTriggersAndHeader", "LoadMission", "LoadMissionHeaderAndClearMap"};
   std::vector<std::string> listed(kScreenStandIns, kScreenStandIns + kScreenStandInCount);
   EXPECT_EQ(listed, expected);

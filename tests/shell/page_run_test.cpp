@@ -7,7 +7,6 @@
 #include "page_fixture.h"
 #include "phase_plan_art_writer.h"
 #include "shell/front_end_screens_standin.h"
-#include "shell/page_media_standin.h"
 #include "shell/screens_standin.h"
 
 namespace {
@@ -209,7 +208,6 @@ TEST_F(PageRunTest, LinksOffStopsClicksButStillHighlights) {
   EXPECT_EQ(result, 0);  // the wait ended, no link was followed
   EXPECT_STREQ(gCurrentPagePath, "data\\idc\\test.swt");
   EXPECT_EQ(gHoveredItem, 0);
-  EXPECT_GE(gPageMediaStandIn.hoverSounds, 1);
 }
 
 TEST_F(PageRunTest, TestLinkOfAMissionNotPassedAnswersTheRightButtonOnly) {
@@ -253,14 +251,10 @@ TEST_F(PageRunTest, PositionsFarOffTheScreenStayInRange) {
   EXPECT_EQ(gPageElements[0].y, 1000000);
 }
 
-TEST(PageStandIns, TheScreensAndMediaNotBuiltYet) {
+TEST(PageStandIns, TheFrontEndScreensNotBuiltYet) {
   const std::vector<std::string> screens = {"RunSkirmishSetup", "SetupRandomSkirmish"};
   EXPECT_EQ(std::vector<std::string>(kFrontEndScreenStandIns, kFrontEndScreenStandIns + kFrontEndScreenStandInCount),
             screens);
-  const std::vector<std::string> media = {"RunPageMediaRow", "RunPageEffectRow", "RunCampaignMenuRow",
-                                          "PlayPageSoundNow", "StartMenuMusic",   "PlayHoverSound",
-                                          "StepPageMedia",    "FreePageMedia"};
-  EXPECT_EQ(std::vector<std::string>(kPageMediaStandIns, kPageMediaStandIns + kPageMediaStandInCount), media);
 }
 
 }  // namespace

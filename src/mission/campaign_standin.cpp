@@ -1,3 +1,0 @@
-#include "mission/campaign.h"
-
-void BuildCampaignMissionNames() {}

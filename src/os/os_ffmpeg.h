@@ -1,0 +1,9 @@
+// FFmpeg's C headers for the decoder adapter and the writers of tools/.
+#pragma once
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/imgutils.h>
+#include <libswscale/swscale.h>
+}

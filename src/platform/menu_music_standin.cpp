@@ -1,4 +1,0 @@
-// Stand-in until the front end plays menu music: nothing to stop.
-#include "platform/music.h"
-
-void StopMenuMusic() {}

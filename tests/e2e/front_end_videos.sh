@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# The front end's videos and its campaign menu, headless on the virtual clock:
+#  1. the first main page opens with the title intro: the display goes to
+#     640 x 480 for it, the captured frames show a picture that changes as it
+#     plays (the title falls in), and the menu at 800 x 600 follows;
+#  2. Space held at the start skips the intro: at most a few frames of it;
+#  3. the campaign page lists the sample campaign: the first mission of each
+#     column open, the second locked; with the first mission won (a settings
+#     file whose won count for mission 10 is 1) the second opens.
+# A frame of each is kept in build/e2e-artifacts/.
+set -euo pipefail
+. "$(dirname "$0")/expect_trace.bash"
+build=$(cd "$1" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+"$build/dovrak-mkdata" "$work/sample"
+cd "$work/sample"
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy DOVRAK_CLOCK=virtual DOVRAK_SEED=5
+# A processor score above 600 plays the full-size intro.
+export DOVRAK_CPU_SCORE=700 DOVRAK_CONFIG_DIR="$work/config"
+run() {  # name, frames, input lines...
+  local name=$1 frames=$2
+  shift 2
+  mkdir -p "$work/$name"
+  printf '%s\n' "$@" >"$work/$name.in"
+  set +e
+  DOVRAK_MAX_FRAMES=$frames DOVRAK_TRACE="$work/$name.trace" DOVRAK_INPUT="$work/$name.in" \
+    DOVRAK_CAPTURE="$work/$name" DOVRAK_CAPTURE_EVERY=5 "$build/dovrak"
+  local rc=$?
+  set -e
+  [ $rc -eq 0 ] || { echo "$name: exit code $rc"; cat "$work/$name.trace"; exit 1; }
+}
+run intro 260 "1 move 790 590"
+run skipped 60 "1 move 790 590" "10 key-down 32" "24 key-up 32"
+# CAMPAIGN, then the pointer off the menu's rows.
+campaign_input=("10 key-down 32" "24 key-up 32" "40 move 400 218" "42 button-down left" "44 button-up left"
+                "50 move 790 590")
+run locked 90 "${campaign_input[@]}"
+# The settings file: a short one replaces the start of the record only, so
+# this is the 128 scores and the won counts of missions 0 to 10.
+python3 - "$work/sample/data/gamesave/config.gam" <<'PY'
+import struct, sys
+won = [0] * 11
+won[10] = 1
+open(sys.argv[1], 'wb').write(struct.pack('<128i', *([0] * 128)) + struct.pack('<11i', *won))
+PY
+run unlocked 90 "${campaign_input[@]}"
+
+mkdir -p "$build/e2e-artifacts"
+python3 - "$work" "$build/e2e-artifacts" <<'PY'
+import glob, os, shutil, struct, sys
+work, artifacts = sys.argv[1], sys.argv[2]
+def targa(path):
+    d = open(path, 'rb').read()
+    w, h = struct.unpack_from('<HH', d, 12)
+    px = [p & 0x7FFF for p in struct.unpack_from('<%dH' % (w * h), d, 18 + d[0])]
+    if not d[17] & 0x20:
+        px = [p for y in range(h - 1, -1, -1) for p in px[y * w:(y + 1) * w]]
+    return w, h, px
+def frames(name):
+    return sorted(glob.glob(os.path.join(work, name, 'frame-*.tga')))
+# 1. The intro: 640 x 480 frames that are not black and change as it plays.
+intro = [(f, targa(f)) for f in frames('intro')]
+video = [(f, px) for f, (w, h, px) in intro if (w, h) == (640, 480) and sum(1 for p in px if p) > 640 * 480 // 2]
+assert len(video) >= 12, 'only %d intro frames were captured' % len(video)
+first, last = video[0][1], video[-1][1]
+changed = sum(1 for a, b in zip(first, last) if a != b)
+assert changed > 640 * 480 // 10, 'the intro hardly changed: %d pixels' % changed
+# The title's gold on its last frame, in the band where it lands.
+gold = sum(1 for y in range(110, 230) for p in last[y * 640:(y + 1) * 640]
+           if (p >> 10) & 31 >= 26 and 16 <= (p >> 5) & 31 <= 28 and p & 31 <= 14)
+assert gold > 3000, 'the title is not there: %d gold pixels' % gold
+assert intro[-1][1][:2] == (800, 600), 'the menu did not follow the intro'
+shutil.copy(video[len(video) // 2][0], os.path.join(artifacts, 'front_end_intro.tga'))
+# 2. Skipped: hardly any frame of it.
+skipped = [f for f in frames('skipped') if targa(f)[:2] == (640, 480)]
+assert len(skipped) <= 2, '%d intro frames after Space was held' % len(skipped)
+# 3. The campaign menu's rows: the second U.S. mission at y 208..220 from x 362.
+def bright(px, top):
+    return sum(1 for y in range(top - 8, top + 4) for p in px[y * 800 + 362:y * 800 + 480]
+               if (p >> 10) & 31 >= 25 and (p >> 5) & 31 >= 25 and p & 31 >= 25)
+def won_blue(px, top):
+    return sum(1 for y in range(top - 8, top + 4) for p in px[y * 800 + 362:y * 800 + 480]
+               if (p >> 10) & 31 <= 6 and 9 <= (p >> 5) & 31 <= 14 and 15 <= p & 31 <= 21)
+locked = targa(frames('locked')[-1])
+unlocked = targa(frames('unlocked')[-1])
+assert locked[:2] == (800, 600) and unlocked[:2] == (800, 600)
+assert bright(locked[2], 200) > 40, 'the first mission is not open: %d' % bright(locked[2], 200)
+assert bright(locked[2], 216) == 0, 'the second mission is open before the first is won'
+assert bright(unlocked[2], 216) > 40, 'the second mission did not open after the win: %d' % bright(unlocked[2], 216)
+assert won_blue(unlocked[2], 200) > 40, 'the won mission is not shown as won'
+shutil.copy(frames('unlocked')[-1], os.path.join(artifacts, 'front_end_campaign_menu.tga'))
+PY
+expect_trace "$work" "$work/intro.trace" "$work/skipped.trace" "$work/locked.trace" "$work/unlocked.trace"
+echo ok

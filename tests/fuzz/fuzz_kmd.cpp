@@ -1,0 +1,49 @@
+// Legacy KMD models: the polygon list loaded through the model store (a
+// texture present, so the textured path is reached), a detail level loaded
+// into the same slot, and one draw of what was accepted.
+#include <cstring>
+
+#include "fuzz_support.h"
+#include "image_writers.h"
+#include "platform/angles.h"
+#include "render/model_draw.h"
+#include "render/model_records.h"
+#include "render/model_slots.h"
+#include "render/soft_target.h"
+#include "render/texture_keys.h"
+#include "render/view_transform.h"
+
+namespace {
+
+uint16_t gTarget[64 * 48];
+
+void EmptyStore() {
+  for (int32_t s = 0; s < MODEL_SLOTS; ++s) ReleaseModelSlot(s);
+  ReleaseAllTextureKeys();
+  std::memset(gModelSlots, 0, sizeof gModelSlots);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  InitFuzzProcess();
+  InitAngleMath();
+  SetSoftwareRenderTarget(gTarget, 64, 48);
+  const std::vector<uint8_t> texture = MakeTarga16(128, 8, std::vector<uint16_t>(128 * 8, 0x2345), true);
+  WriteFuzzFile("data/models/fuzz.TGA", texture.data(), texture.size());
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  WriteFuzzFile("data/models/fuzz.KMD", data, size);
+  RunRejecting([] {
+    const int32_t slot = LoadModel("data\\models\\fuzz.kmd", 1.0f, 0, 0);
+    if (slot < 0) return;
+    LoadModel("data\\models\\fuzz.kmd", 0.5f, 1, slot);
+    gModelSlots[slot].lightType = LIGHT_FACE;
+    DrawModel(slot, 32, 24, 100, 700, 50, 1.0f, 0, 0);
+  });
+  EmptyStore();
+  EndFuzzRun();
+  return 0;
+}

@@ -1,0 +1,26 @@
+// MPEG video through the decoder adapter: only the MPEG demuxer and the
+// MPEG-1 decoder see the bytes; a damaged stream must end the video cleanly.
+#include "fuzz_support.h"
+#include "os/os_clock.h"
+#include "platform/video.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  InitFuzzProcess();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  WriteFuzzFile("vids/f.MPG", data, size);
+  VideoRecord video{};
+  video.slot = -1;
+  const bool returned = RunRejecting([&] {
+    if (!OpenVideo("f.MPG", "", &video, 0, 0)) return;
+    for (int32_t i = 0; i < 300 && !UpdateVideo(&video); ++i) OsSleep(42);
+  });
+  // A refused file ended the program: its exit path closed every stream.
+  if (!returned) video.file = nullptr;
+  CloseVideo(&video);
+  ResetVideoState();
+  EndFuzzRun();
+  return 0;
+}
