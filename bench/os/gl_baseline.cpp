@@ -67,6 +67,8 @@ bool OpenDisplay() {
 }  // namespace
 
 bool BaselineGlOpen(int32_t w, int32_t h, const uint16_t* texels, int32_t texW, int32_t texH) {
+  // A second benchmark opening its own frame takes over from the first.
+  BaselineGlClose();
   // One thread, and the software driver whatever the machine has.
   setenv("LP_NUM_THREADS", "0", 1);
   setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
@@ -136,6 +138,8 @@ bool BaselineGlOpen(int32_t w, int32_t h, const uint16_t* texels, int32_t texW, 
 const char* BaselineGlRenderer() { return gRenderer.c_str(); }
 
 void BaselineGlDraw(const float* vertices, int32_t triangleCount) {
+  // Another context (the game's own device) may have been current since.
+  eglMakeCurrent(gDisplay, EGL_NO_SURFACE, EGL_NO_SURFACE, gContext);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glVertexPointer(3, GL_FLOAT, 5 * sizeof(float), vertices);
   glTexCoordPointer(2, GL_FLOAT, 5 * sizeof(float), vertices + 3);
@@ -154,6 +158,7 @@ int64_t BaselineGlCoveredPixels() {
 
 void BaselineGlClose() {
   if (gDisplay != EGL_NO_DISPLAY && gContext != EGL_NO_CONTEXT) {
+    eglMakeCurrent(gDisplay, EGL_NO_SURFACE, EGL_NO_SURFACE, gContext);
     if (gTexture) glDeleteTextures(1, &gTexture);
     if (gFramebuffer && pDeleteFramebuffers) pDeleteFramebuffers(1, &gFramebuffer);
     if (gColour && pDeleteRenderbuffers) pDeleteRenderbuffers(1, &gColour);

@@ -7,12 +7,15 @@ namespace {
 
 const OsDisplayDevice* gDevice = nullptr;
 bool gForceNull = false;
+bool gWantHardware3D = false;
 
 }  // namespace
 
 bool OsDisplayCreateDevice() {
   if (gDevice) return true;
-  const OsDisplayDevice* d = (gForceNull || OsIsHeadless()) ? OsNullDisplayDevice() : OsSdlDisplayDevice();
+  const OsDisplayDevice* d = (gForceNull || OsIsHeadless()) ? OsNullDisplayDevice()
+                             : gWantHardware3D                ? OsGlDisplayDevice()
+                                                              : OsSdlDisplayDevice();
   if (!d->init()) return false;
   gDevice = d;
   return true;
@@ -26,6 +29,13 @@ void OsDisplayReleaseDevice() {
 }
 
 bool OsDisplayHasDevice() { return gDevice != nullptr; }
+
+void OsDisplayUseHardware3D(bool on) {
+  if (on == gWantHardware3D) return;
+  gWantHardware3D = on;
+  // A device of the other kind goes; the next change makes the right one.
+  if (gDevice && gDevice != OsNullDisplayDevice()) OsDisplayReleaseDevice();
+}
 
 bool OsDisplaySetFullscreen(int32_t w, int32_t h, int32_t bpp) {
   return gDevice && w > 0 && h > 0 && gDevice->setFullscreen(w, h, bpp);

@@ -24,6 +24,10 @@ bool OsDisplayCreateDevice();
 // Drops the device itself (after its surfaces).
 void OsDisplayReleaseDevice();
 bool OsDisplayHasDevice();
+// Whether the next device is the hardware 3D one (OpenGL, full screen only)
+// or the plain one; a device of the other kind is released at once, so call
+// it only while no surfaces are held.
+void OsDisplayUseHardware3D(bool on);
 
 // Full screen at w x h x bpp: false when the mode or its surface cannot be made.
 bool OsDisplaySetFullscreen(int32_t w, int32_t h, int32_t bpp);

@@ -24,3 +24,4 @@ struct OsDisplayDevice {
 
 const OsDisplayDevice* OsSdlDisplayDevice();
 const OsDisplayDevice* OsNullDisplayDevice();
+const OsDisplayDevice* OsGlDisplayDevice();

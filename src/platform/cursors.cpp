@@ -61,7 +61,7 @@ void DrawFrame(ImageRecord& frame, int32_t alphaMade, int32_t x, int32_t y) {
   const int32_t w = static_cast<int32_t>(frame.width), h = static_cast<int32_t>(frame.height);
   if (gHardware3D && frame.texture != 0) {
     QueueScreenQuad(frame.texture, static_cast<float>(x - w / 2), static_cast<float>(y - h / 2), static_cast<float>(w),
-                    static_cast<float>(h), 0.0f, 0.0f, 1.0f, 1.0f);
+                    static_cast<float>(h), 0.0f, 0.0f, static_cast<float>(w), static_cast<float>(h));
   } else if (frame.pixels != nullptr && alphaMade) {
     BlitImageAlpha(&frame, x - w / 2, y - h / 2);
   } else if (frame.pixels != nullptr) {

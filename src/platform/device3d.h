@@ -2,10 +2,9 @@
 // stop, texture save and restore, the z-mask, the triangle queue's flush and
 // its screen quads, and the depth layers of 2D draws. Declared here by its
 // users in the platform; render implements it: the depth layers in
-// render/depth_layers.cpp, the z-mask in render/z_mask.cpp, the rest in
-// render/device3d_standin.cpp until the hardware path exists (hardware 3D is
-// then reported unusable, and with gHardware3D at 0 none of the device calls
-// is reached from play).
+// render/depth_layers.cpp, the z-mask in render/z_mask.cpp, the device in
+// render/device3d.cpp, the pages in render/texture_pages.cpp, the queue in
+// render/triangle_queue.cpp and the atlases in render/sprite_sheets.cpp.
 //
 // State: for the program; the flags are the display's (platform/display.cpp),
 // the depths the depth layers'.
@@ -43,7 +42,7 @@ void SetZBufferEnabled(int32_t on);
 struct ImageRecord;
 void BlitImageKeyedWithZMask(ImageRecord* image, int32_t x, int32_t y);
 
-// Texture creation and queued quads: 0 until the hardware path exists.
+// Texture creation and queued quads (0: no page made, nothing queued).
 // The page size allocated for a texture handle; 0 x 0 for none.
 void GetTexturePageSize(int32_t handle, int32_t* width, int32_t* height);
 int32_t CreateAlphaTexturePage(const uint16_t* colour, const uint16_t* alpha, int32_t w, int32_t h,
@@ -64,8 +63,12 @@ void ResetFrameDepth();
 extern int32_t gArtChanged;
 
 // Sprite-sheet frame sizes and the one-shot translucency request of the next
-// queued rectangle (set by the sprite drawing): 0 until the hardware path exists.
+// queued rectangle (set by the sprite drawing; any nonzero value asks).
 extern int32_t gTranslucentQuadRequest;
 int32_t GetSpriteFrameCount(int32_t handle);
 int32_t GetSpriteFrameWidth(int32_t handle);
 int32_t GetSpriteFrameHeight(int32_t handle);
+
+// Told when the texture-memory check switches hardware 3D off for good, so
+// the stored settings forget it too. Implemented by the shell's settings.
+void NoteHardware3DSwitchedOff();

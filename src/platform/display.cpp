@@ -99,6 +99,21 @@ void BuildRgb555To565() {
   }
 }
 
+namespace {
+
+// A device that cannot be made leaves the game on the software rasterizer
+// rather than without a display: its pages go, and the mode is built again.
+int32_t FallBackToSoftware(int32_t width, int32_t height, int32_t bpp) {
+  gDisplayChangeFlag = 0;
+  ReleaseDisplay();
+  ReleaseAllTextures();
+  gHardware3D = 0;
+  ClearStoredMode();
+  return SetScreenMode(width, height, bpp);
+}
+
+}  // namespace
+
 int32_t SetScreenMode(int32_t width, int32_t height, int32_t bpp) {
   PermanentTagScope tag;
   ForgetCursorBackground();
@@ -113,12 +128,15 @@ int32_t SetScreenMode(int32_t width, int32_t height, int32_t bpp) {
   gDisplayChangeFlag = 0;
 
   StoreMode(width, height, bpp);
-  if (!OsDisplayHasDevice() && !OsDisplayCreateDevice()) return FailModeChange();
+  // The memory query needs no device, so the check comes before the device
+  // is chosen: hardware 3D switched off here gets the plain display.
   CheckTextureMemory();
+  OsDisplayUseHardware3D(gHardware3D != 0);
+  if (!OsDisplayHasDevice() && !OsDisplayCreateDevice()) return FailModeChange();
   if (gHardware3D && !g3DUnavailable && !QueryDirect3D()) return FailModeChange();
   if (!OsDisplaySetFullscreen(width, height, bpp)) return FailModeChange();
   gHasBackSurface = gHardware3D != 0;
-  if (gHasBackSurface && !CreateDirect3DDevice()) return FailModeChange();
+  if (gHasBackSurface && !CreateDirect3DDevice()) return FallBackToSoftware(width, height, bpp);
 
   gBackBuffer = static_cast<uint16_t*>(AllocateMemory(gBackBufferBytes));
   if (bpp == 16) BuildRgb555To565();
@@ -138,8 +156,13 @@ int32_t SetWindowedMode(int32_t width, int32_t height, int32_t bpp) {
   PermanentTagScope tag;
   ForgetCursorBackground();
   gDisplayChangeFlag = 0;
+  // The window's picture is painted by the processor: hardware 3D, which
+  // draws only into the full-screen display here, is switched off, so no
+  // picture is queued for a flush that never comes.
+  gHardware3D = 0;
   ReleaseDisplay();  // a full release: the full-screen device goes too
   StoreMode(width, height, bpp);
+  OsDisplayUseHardware3D(false);
   // The window's picture needs the device only to reach the window.
   if (OsDisplayCreateDevice()) OsDisplaySetWindowed(width, height);
   CreateDibSection555();

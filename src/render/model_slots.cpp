@@ -57,6 +57,8 @@ void FreeSlotContents(ModelSlot& m) {
     FreeMemory(m.detailLists[level].polygons);
     m.detailLists[level].count = 0;
     FreeMemory(m.textures[level].pixels);
+    if (m.textures[level].texture > 0) ReleaseTexture(m.textures[level].texture);
+    m.textures[level].texture = 0;
     ReleaseTextureKey(m.textureKeys[level]);
     m.textureKeys[level] = 0;
   }

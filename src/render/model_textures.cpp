@@ -14,6 +14,7 @@
 #include "platform/cammo.h"
 #include "render/model_slots.h"
 #include "render/texture_keys.h"
+#include "render/texture_pages.h"
 
 ImageRecord gShadowImages[SHADOW_IMAGES];
 uint32_t gShadowImageKeys[SHADOW_IMAGES];
@@ -129,7 +130,12 @@ uint16_t* LoadModelTexture(const char* name, ImageRecord* image) {
   char upper[kImageNameSize];
   std::snprintf(upper, sizeof upper, "%s", name);
   UpperCase(upper);
-  return NamesTarga(upper) ? LoadTargaTexture(upper, image) : LoadBitmapTexture(upper, image);
+  uint16_t* pixels = NamesTarga(upper) ? LoadTargaTexture(upper, image) : LoadBitmapTexture(upper, image);
+  // With hardware 3D the texture is drawn from a page of its own.
+  if (pixels != nullptr && gHardware3D)
+    image->texture = CreateTexturePage(upper, image->pixels, static_cast<int32_t>(image->width),
+                                       static_cast<int32_t>(image->height), 0);
+  return pixels;
 }
 
 void ConvertPaletteTo555(uint8_t* palette) {

@@ -1,11 +1,12 @@
-// The triangle queue as the model drawing fills it with hardware 3D: model
-// faces written straight in as screen-space vertices, their vertex colours,
-// and the shadow polygons. Declared here by the model drawing; the hardware
-// path implements it (render/triangle_queue_standin.cpp records the calls
-// until it exists). Nothing is drawn while a frame is built: PresentFrame
-// flushes the queue.
+// The triangle queue of hardware 3D: every textured triangle of a frame
+// (model faces and shadows, screen rectangles, rotated fog tiles, glows, the
+// cursor) is appended here while the frame is built, and PresentFrame draws
+// them all at once in two passes (everything but glows and rotated tiles,
+// then those), each run of triangles sharing flags, texture and clip
+// rectangle as one draw.
 //
-// State: the queue is for one frame; PresentFrame empties it.
+// State: the queue is for one frame: gFrameTriangleCount (platform/device3d.h)
+// counts it and PresentFrame empties it; the arrays live for the program.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -32,12 +33,26 @@ constexpr uint32_t QUEUE_MODE_MASK = 0x0F;
 constexpr uint32_t QUEUE_MODE_OPAQUE = 0;
 constexpr uint32_t QUEUE_MODE_SHADOW_SHARED = 1;
 constexpr uint32_t QUEUE_MODE_TRANSLUCENT = 2;
+constexpr uint32_t QUEUE_MODE_WRAPPED = 4;
 constexpr uint32_t QUEUE_MODE_GLOW = 5;
 constexpr uint32_t QUEUE_POINT_SAMPLED = 0x10;
 
+// The queue: three corners, a texture index (handle - 1, -1 untextured),
+// flags and the clip rectangle (left, top, right, bottom) per triangle.
+extern QueueVertex gQueueVertices[QUEUE_TRIANGLES * 3];
+extern int32_t gQueueTextures[QUEUE_TRIANGLES];
+extern uint32_t gQueueFlags[QUEUE_TRIANGLES];
+extern int32_t gQueueClips[QUEUE_TRIANGLES][4];
+
+extern int32_t gGlowCount;            // glows this frame; each lies a little nearer
+extern int32_t gScreenFlashStrength;  // nonzero while the screen flash is queued
+extern int32_t gNightTint;            // darkens queued colours (night missions)
+extern int32_t gNightGlows;           // glows of a night mission: doubled and brighter
+
 // Appends one triangle: corners, texture index (texture handle - 1, -1
-// untextured) and flags, with gClipRect as it stands. 0 when the queue is
-// full (the triangle is dropped), else 1.
+// untextured) and flags, with gClipRect as it stands. The corners' colours
+// are those SetQueueVertexColours wrote for it. 0 when the queue is full
+// (the triangle is dropped), else 1.
 int32_t QueueTriangle(const QueueVertex corners[3], int32_t textureIndex, uint32_t flags);
 // Writes the diffuse and specular colours of the three corners of the
 // triangle the next QueueTriangle appends, from 0..280-scale values, with the
@@ -49,3 +64,21 @@ void SetQueueVertexColours(uint32_t brightnessCode, float alpha, const int32_t r
 int32_t QueuePolygon(const PolygonRecord* polygon, int32_t shade, const ImageRecord* image);
 // Triangles queued this frame.
 int32_t QueuedTriangleCount();
+// Empties the queue.
+void ResetTriangleQueue();
+
+// The colour rule: a 0..280 value (280 full) as diffuse and specular bytes.
+void QueueColourChannel(float c, int32_t* diffuse, int32_t* specular);
+// Channel 0 red, 1 green, 2 blue as a diffuse and specular pair for value v
+// with gNightTint applied.
+void QueueColourOfValue(int32_t channel, float v, int32_t* diffuse, int32_t* specular);
+// A screen rectangle as two triangles (counter-clockwise on the screen) at
+// the depth base: texture index, page coordinates, diffuse alpha and flags,
+// white or night-tinted. 0 when two triangles do not fit.
+int32_t QueueRectTriangles(int32_t textureIndex, float x, float y, float w, float h, float u0, float v0, float u1,
+                           float v1, float alpha, uint32_t flags);
+// Reads and clears the one-shot translucency request of the next rectangle.
+bool TakeTranslucentQuadRequest();
+// A glow of four triangles about the rectangle (QueueTranslucentGlowQuad in
+// platform/device3d.h is its screen-flash form).
+int32_t QueueGlowQuad(int32_t texture, float x, float y, float w, float h, int32_t r, int32_t g, int32_t b);

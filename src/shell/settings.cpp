@@ -234,3 +234,7 @@ int32_t IsActionKeyDown(int32_t action) {
   return 1;
 }
 
+
+// Too little texture memory switches hardware 3D off for good: the stored
+// option goes too, so the next start does not ask for it again.
+void NoteHardware3DSwitchedOff() { gSettings.options.hardware3D = 0; }

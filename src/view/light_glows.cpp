@@ -9,6 +9,7 @@
 #include "platform/random.h"
 #include "platform/render_target.h"
 #include "render/lights.h"
+#include "render/triangle_queue.h"
 #include "render/view_transform.h"
 #include "view/view_art.h"
 #include "world/map_store.h"
@@ -191,6 +192,7 @@ void DrawLightGlow(int32_t slot, float scale) {
   int32_t w = static_cast<int32_t>(static_cast<float>(wide) * scale);
   if (x >= -100 && y >= -100 && x < target.pitch + 100 && y < target.height + 100) {
     if (gHardware3D) {
+      gNightGlows = gNightMission;
       if (gNightGlowImage.texture > 0)
         QueueTranslucentGlowQuad(gNightGlowImage.texture, static_cast<float>(x - w / 2), static_cast<float>(y - h / 2),
                                  static_cast<float>(w), static_cast<float>(h), light.currentRed, light.currentGreen,

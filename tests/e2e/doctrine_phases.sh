@@ -7,7 +7,7 @@
 # its phase-plan button opens the phase plan screen (captured: its background,
 # the rows, the exit button), the exit button closes it, and No goes on with
 # the mission, neither won nor lost. The hold of phase 2 ends and phase 3
-# begins.
+# begins. Meanwhile the enemy's scripts run: the sentry walks its beat.
 set -euo pipefail
 . "$(dirname "$0")/expect_trace.bash"
 build=$1
@@ -67,6 +67,9 @@ awk '$3 == 111 && $6 >= 440 && $6 <= 600 && $7 >= 500 && $7 <= 640 { ok = 1 } EN
   { echo "the scout never reached the ford"; exit 1; }
 awk '$3 == 121 && $6 >= 640 && $7 >= 560 { ok = 1 } END { exit !ok }' "$work/dump.txt" ||
   { echo "the tank never reached the enemy base"; exit 1; }
+# The enemy's scripts run: the sentry (711) leaves its post on its beat.
+awk '$3 == 711 && (($6 - 760) ^ 2 + ($7 - 620) ^ 2) > 60 ^ 2 { ok = 1 } END { exit !ok }' "$work/dump.txt" ||
+  { echo "the sentry never left its post"; awk '$3 == 711' "$work/dump.txt" | tail -3; exit 1; }
 # Some captured frame is the phase plan screen: the background picture where
 # no text is drawn, and the exit button over it.
 word() { od -An -tx1 -j "$2" -N2 "$1" | tr -d ' \n'; }

@@ -10,7 +10,7 @@
 #include "platform/device3d.h"
 #include "platform/memory.h"
 #include "platform/random.h"
-#include "render/device3d_standin.h"
+#include "render/triangle_queue.h"
 
 namespace {
 
@@ -276,10 +276,11 @@ TEST_F(AlphaImages, WithHardware3DATexturedPictureIsQueuedNotDrawn) {
   ImageRecord img{block.data(), 2, 1, 0, 0, 0, 3};
   const int32_t saved = gHardware3D;
   gHardware3D = 1;
-  ResetRenderRecorder();
+  ResetTriangleQueue();
   BlitImageAlpha(&img, 0, 0);
   BlitImageAlphaScaled(&img, 0, 0, 2, 1);
-  EXPECT_EQ(gRenderRecorder.screenQuads, 2);
+  EXPECT_EQ(QueuedTriangleCount(), 4) << "two screen rectangles";
+  ResetTriangleQueue();
   EXPECT_EQ(Row(0), (std::vector<uint16_t>{5, 5}));
   img.texture = 0;  // no texture: drawn in software
   BlitImageAlpha(&img, 0, 0);

@@ -8,7 +8,7 @@
 #include "platform/device3d.h"
 #include "platform/memory.h"
 #include "render/model_draw.h"
-#include "render/triangle_queue_standin.h"
+#include "render/triangle_queue.h"
 #include "render/model_records.h"
 #include "render/model_slots.h"
 #include "render/model_test_support.h"
@@ -69,7 +69,7 @@ class ModelDraw : public ::testing::Test {
     gTranslucencyLevel = 0;
     gCurrentLightType = LIGHT_NONE;
     gCalls.clear();
-    ResetQueueRecorder();
+    ResetTriangleQueue();
   }
   void TearDown() override {
     ResetModelStoreForTest();
@@ -244,16 +244,16 @@ TEST_F(ModelDraw, VertexLightingAndTranslucentColoursOnEachPath) {
   gTranslucencyLevel = 0;
   gHardware3D = 1;
   Draw();
-  ASSERT_EQ(gQueueRecorder.count, 2);
-  const QueueCall& colours = gQueueRecorder.calls[0];
-  const QueueCall& triangle = gQueueRecorder.calls[1];
-  ASSERT_EQ(colours.kind, QUEUE_CALL_COLOURS);
-  ASSERT_EQ(triangle.kind, QUEUE_CALL_TRIANGLE);
-  EXPECT_NEAR(colours.red[0], 127, 1) << "the hardware path starts a translucent face at 255";
-  EXPECT_FLOAT_EQ(colours.alpha, 0.6f);
-  EXPECT_EQ(triangle.flags, QUEUE_POINT_SAMPLED);
-  EXPECT_EQ(triangle.textureIndex, -1);
-  EXPECT_FLOAT_EQ(triangle.corners[0].rhw, 1.0f);
+  ASSERT_EQ(QueuedTriangleCount(), 1);
+  const QueueVertex& corner = gQueueVertices[0];
+  // Colour 127 of 280 is diffuse 115 (the queue's scale): the hardware path
+  // starts a translucent face at 255.
+  EXPECT_NEAR(static_cast<int32_t>((corner.diffuse >> 16) & 0xFF), 115, 1);
+  EXPECT_EQ(corner.diffuse >> 24, 153u) << "alpha 0.6";
+  EXPECT_EQ(gQueueFlags[0], QUEUE_POINT_SAMPLED);
+  EXPECT_EQ(gQueueTextures[0], -1);
+  EXPECT_FLOAT_EQ(corner.rhw, 1.0f);
+  ResetTriangleQueue();
 }
 
 class ModelShadow : public ModelDraw {

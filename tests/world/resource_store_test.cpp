@@ -8,7 +8,7 @@
 
 #include "image_writers.h"
 #include "platform/device3d.h"
-#include "render/device3d_standin.h"
+#include "render/texture_pages.h"
 #include "render/model_test_support.h"
 #include "sprite_writers.h"
 #include "platform/image_test_support.h"
@@ -141,13 +141,14 @@ TEST_F(ResourceStore, ATransImageWithoutAMaskIsItsOwnAlpha) {
   EXPECT_EQ(gResources[r].image.pixels[0] & 0x8000, 0);
 
   gHardware3D = 1;
-  ResetRenderRecorder();
+  ReleaseAllTexturesNow();
   char maskFile[RESOURCE_FILE_NAME_LIMIT + 1] = "data/tgas/missing.tga";
   GraphicLoadContext withMask;
   withMask.maskFile = maskFile;
   CreateResource("data/tgas/glow.tga", GRAPHIC_KIND_TRANS_FILE, 0, "Glow3D", 1, 1.0f, withMask);
-  EXPECT_EQ(gRenderRecorder.alphaPages, 1);
+  EXPECT_EQ(CountLiveTexturePages(), 1);
   EXPECT_EQ(maskFile[0], '\0') << "the mask name is used once";
+  ReleaseAllTexturesNow();
 }
 
 TEST_F(ResourceStore, LinksModelsAndDirectionSets) {
@@ -180,16 +181,17 @@ TEST_F(ResourceStore, PlainAnimationsOfTheContextMakeNoSpriteSheets) {
   ScratchFolder folder;
   TouchAnimation(folder.Path("data/anims/trail.spt"));
   gHardware3D = 1;
-  ResetRenderRecorder();
+  ReleaseAllTexturesNow();
   GraphicLoadContext plain;
   plain.plainAnimations = true;
   int32_t r = CreateResource("data/anims/trail.spt", GRAPHIC_KIND_TRANS_ANIM, 0, "Trail", 1, 1.0f, plain);
   ASSERT_EQ(r, 0);
   uint32_t link = RESOURCE_LINK_FLAG | static_cast<uint32_t>(r);
   EXPECT_EQ(CreateResource("data/anims/trail.spt", GRAPHIC_KIND_TRANS_ANIM, link, "", 0, 1.0f, plain), r);
-  EXPECT_EQ(gRenderRecorder.spriteSheets, 0);
+  EXPECT_EQ(CountLiveTexturePages(), 0);
   CreateResource("data/anims/trail.spt", GRAPHIC_KIND_TRANS_ANIM, link, "", 0, 1.0f, GraphicLoadContext{});
-  EXPECT_EQ(gRenderRecorder.spriteSheets, 1);
+  EXPECT_GE(CountLiveTexturePages(), 1) << "a sprite sheet";
+  ReleaseAllTexturesNow();
 }
 
 TEST_F(ResourceStore, AFifthLinkIsFatal) {

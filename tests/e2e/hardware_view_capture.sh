@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# -H1 draws the mission through OpenGL (Mesa's llvmpipe on SDL's offscreen
+# driver): the same sample-mission frame is captured on the hardware path and
+# on the software path and the two must agree. Once at 800 x 600, once at
+# 640 x 480 (a processor score of 300 picks it), where the mission's display
+# change comes after the front end's 800 x 600 and every page made before it
+# (the cursor's) must come through. Both frames of each pair are kept under
+# build/e2e-artifacts/ for a person to compare.
+#
+# Tolerance: a pixel agrees when each 5-bit channel is within 4 of the
+# software frame's; at most 0.6 % of the pixels may disagree (edges of the
+# models' triangles, where the GPU's coverage and filtering differ from the
+# rasterizer's). Skipped, and said so, where no OpenGL 3.3 context can be made.
+set -euo pipefail
+build=$(cd "$1" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+"$build/dovrak-mkdata" "$work/sample"
+cat > "$work/input.txt" <<'IN'
+100 key-down 13
+102 key-up 13
+IN
+mkdir -p "$build/e2e-artifacts"
+cd "$work/sample"
+run() {  # name, score, options...
+  local name=$1 score=$2
+  shift 2
+  mkdir -p "$work/$name"
+  set +e
+  SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy DOVRAK_CLOCK=virtual DOVRAK_MAX_FRAMES=161 \
+    DOVRAK_CAPTURE="$work/$name" DOVRAK_CAPTURE_EVERY=160 DOVRAK_CONFIG_DIR="$work/config-$name" \
+    DOVRAK_TRACE="$work/$name.trace" DOVRAK_CPU_SCORE=$score DOVRAK_SEED=13 DOVRAK_INPUT="$work/input.txt" \
+    "$build/dovrak" "$@" -M1 2>"$work/$name.err"
+  local rc=$?
+  set -e
+  if grep -q "video system could not be started" "$work/$name.err"; then echo "skipped: no offscreen driver"; exit 0; fi
+  if grep -q "Could not find a D3D driver" "$work/$name.err"; then
+    echo "skipped: no OpenGL 3.3 context here: $(tr '\n' ' ' <"$work/$name.err")"
+    exit 0
+  fi
+  [ $rc -eq 0 ] || { echo "$name: exit code $rc"; cat "$work/$name.err"; exit 1; }
+  [ -f "$work/$name/frame-000160.tga" ] || { echo "$name: no frame 160"; exit 1; }
+}
+for score in 500 300; do
+  run "gl-$score" $score -H1
+  run "software-$score" $score
+  cp "$work/gl-$score/frame-000160.tga" "$build/e2e-artifacts/hardware_view_gl_$score.tga"
+  cp "$work/software-$score/frame-000160.tga" "$build/e2e-artifacts/hardware_view_software_$score.tga"
+  # Both paths play the same game.
+  diff "$work/software-$score.trace" "$work/gl-$score.trace" || { echo "score $score: the traces differ"; exit 1; }
+  python3 - "$work/gl-$score/frame-000160.tga" "$work/software-$score/frame-000160.tga" $score <<'PY'
+import struct, sys
+def load(name):
+    data = open(name, 'rb').read()
+    w, h = struct.unpack_from('<HH', data, 12)
+    return w, h, struct.unpack_from('<%dH' % (w * h), data, 18)
+w, h, gl = load(sys.argv[1])
+sw_w, sw_h, sw = load(sys.argv[2])
+want = (800, 600) if sys.argv[3] == '500' else (640, 480)
+assert (w, h) == (sw_w, sw_h) == want, ((w, h), (sw_w, sw_h), want)
+def channels(p):
+    return ((p >> 10) & 31, (p >> 5) & 31, p & 31)
+far = exact = 0
+for a, b in zip(gl, sw):
+    if (a & 0x7FFF) == (b & 0x7FFF):
+        exact += 1
+    elif max(abs(x - y) for x, y in zip(channels(a), channels(b))) > 4:
+        far += 1
+share = 100.0 * far / (w * h)
+print('%dx%d: %d pixels equal, %d within 4, %d apart (%.3f %%)' % (w, h, exact, w * h - exact - far, far, share))
+assert share <= 0.6, 'the OpenGL frame differs from the software frame in %.3f %% of its pixels' % share
+# The frame is a picture, not one colour: the models and the map show.
+assert len(set(p & 0x7FFF for p in gl)) > 50, 'the OpenGL frame has too few colours'
+PY
+done
+echo ok
