@@ -1,8 +1,4 @@
-// Stand-ins until the owner of units/task_forces.h lands: nothing moves.
+// Stand-in until its owner lands: the unit's home stays where it is.
 #include "units/task_forces.h"
-
-void SendTaskForceHome(int32_t) {}
-
-void MoveTaskForceBehindLeader(int32_t) {}
 
 void SetHomeAtTransport(int32_t) {}

@@ -1,8 +1,7 @@
-// Unit groups as the world tick calls them: formations and attack groups
-// (units/formations.cpp, units/attack_groups.cpp), task forces and packages.
-// The task-force and package calls are stand-ins until their owner lands
-// (world/unit_groups_standin.cpp); the counters they keep for tests are in
-// world/world_links_standin.h.
+// Unit groups as the world tick, object removal and the lodgment pass call
+// them: formations and attack groups (units/formations.cpp,
+// units/attack_groups.cpp), task forces (units/task_forces.cpp) and packages
+// (units/packages.cpp).
 #pragma once
 #include <cstdint>
 
@@ -15,11 +14,13 @@ bool FollowFormation(int32_t obj);
 // Rebuilds the attack groups' per-tick tables; once per tick before the passes.
 void SumAttackGroupDistances();
 
-// Task forces and packages. Placeholders count their calls
-// (gLodgmentPassNeighbourCalls).
+// Task forces and packages.
+// A package member leaves its task force: its task-force fields become 0.
 void DisbandTaskForce(int32_t obj);
 // The task-force number counter starts again at 1.
 void ResetTaskForceNumbers();
+// Every package member's resource type, and which packages can be spawned
+// (units/packages.h); the spawn counts start again at 0.
 void ResolvePackageMemberTypes();
 // A placed package placeholder becomes its members; 1.
 int32_t ExpandPackageObject(int32_t obj);

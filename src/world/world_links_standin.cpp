@@ -4,7 +4,6 @@
 #include "world/world_trace.h"
 
 WorldLinks gWorldLinks;
-LodgmentPassNeighbourCalls gLodgmentPassNeighbourCalls;
 
 void ResetWorldLinks() {
   gWorldLinks = WorldLinks{};

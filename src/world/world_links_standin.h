@@ -13,10 +13,3 @@ struct WorldLinks {
 };
 extern WorldLinks gWorldLinks;
 void ResetWorldLinks();
-
-// What the lodgment pass's unit stand-ins (unit groups) count.
-struct LodgmentPassNeighbourCalls {
-  int32_t memberResolves, taskForceResets, expansions;
-  int32_t lastExpanded;
-};
-extern LodgmentPassNeighbourCalls gLodgmentPassNeighbourCalls;

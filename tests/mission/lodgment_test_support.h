@@ -17,7 +17,6 @@ class LodgmentWorld : public ObjectWorld {
     FreePackageTables();
     gNightMission = 0;
     gStartPositionCount = 0;
-    gLodgmentPassNeighbourCalls = LodgmentPassNeighbourCalls{};
     PlaceLodgmentCount(2);
     gReuseFreeSlots = 0;
     tank = AddResource("Tank", "LAND");

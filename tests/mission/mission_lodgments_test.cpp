@@ -4,6 +4,7 @@
 
 #include "lodgment_test_support.h"
 #include "mission/mission_sides.h"
+#include "units/packages.h"
 #include "world/behaviour_table.h"
 #include "world/world_links_standin.h"
 
@@ -204,17 +205,29 @@ TEST_F(LodgmentLines, EndObjectsAreRemovedAndTheTableCompacts) {
   EXPECT_EQ(gCreateMode, CREATE_ORDINARY);
 }
 
+// A placeholder of package 4, whose leader is a Tank, is itself the leader:
+// the pass resolved the members' types first and started the task-force
+// numbers again.
 TEST_F(LodgmentLines, HitPointsAndPackagePlaceholders) {
   gResources[tank].damageStageCount = 2;
   gPackageCount = 5;
+  PackageRecord& pk = gPackages[4];
+  pk.memberCount = 1;
+  pk.members[0] = PackageMember{-1, 1, PACKAGE_ROLE_PRIMARY, 0, 3};
+  std::strcpy(pk.memberNames[0], "Tank");
+  gNextTaskForceNumber = 9;
   Run({"LODGE Tank 0 10 10 0 0 0 0 0", "COGS 0 0 20 0 0 4 0 0", "LODGE Tank 0 20 10 0 0 0 0 0"});
   int32_t a = FirstDynamicSlot();
   EXPECT_EQ(gObjects[a].totalHitPoints, 3 * 30);
   EXPECT_EQ(gObjects[a + 1].totalHitPoints, 3 * gObjects[a + 1].pointsPerStage);
-  EXPECT_EQ(gLodgmentPassNeighbourCalls.expansions, 1);
-  EXPECT_EQ(gLodgmentPassNeighbourCalls.lastExpanded, a);
-  EXPECT_EQ(gLodgmentPassNeighbourCalls.memberResolves, 1);
-  EXPECT_EQ(gLodgmentPassNeighbourCalls.taskForceResets, 1);
+  EXPECT_EQ(pk.members[0].type, tank);
+  EXPECT_NE(gObjects[a].taskForceId, 0);
+  EXPECT_EQ(gObjects[a].packageRole, PACKAGE_ROLE_PRIMARY);
+  EXPECT_EQ(gObjects[a].taskForceLeader, a);
+  EXPECT_EQ(gObjects[a].primaryCommand, 3);
+  EXPECT_EQ(gObjects[a + 1].taskForceId, 0);
+  EXPECT_EQ(gNextTaskForceNumber, 1);
+  FreePackageTables();
 }
 
 TEST(ShoresideQuadrants, EdgesAndRallyPoints) {
