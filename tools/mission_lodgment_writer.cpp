@@ -214,7 +214,7 @@ std::vector<MissionLodgment> SampleMissionLodgments() {
   patrol.name = "Patrol";
   patrol.triggerKind = 3;
   patrol.script = SAMPLE_PATROL_SCRIPT;
-  // Until its script gives it the route, it patrols about its post.
+  // It starts by running its script, which orders it onto the route.
   patrol.behaviour = SAMPLE_PATROL_BEHAVIOUR;
   v.push_back(patrol);
   MissionLodgment guard = Placed("ILA_Tank", 700, 560, 2, SAMPLE_GUARD_ID);

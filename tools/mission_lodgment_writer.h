@@ -43,13 +43,13 @@ std::string FormatSimpleResourceBlock(const std::string& name, const std::string
 // building, supply unit) with ids SAMPLE_CLASS_FIRST_ID.. in that order.
 // Every object a script or trigger names has an EXTRA id.
 constexpr uint32_t SAMPLE_CLASS_FIRST_ID = 501;
-// After them, south of the river: an enemy tank on patrol (script 4 puts it
-// on its route) and one guarding the ford, standing behaviour Wait And Defend.
+// After them, south of the river: an enemy tank on patrol (it runs script 4,
+// which puts it on its route) and one guarding the ford, standing behaviour Wait And Defend.
 constexpr uint32_t SAMPLE_PATROL_ID = 601;
 constexpr uint32_t SAMPLE_GUARD_ID = 602;
 constexpr int32_t SAMPLE_PATROL_SCRIPT = 4;
 constexpr int32_t SAMPLE_GUARD_STANDING = 15;  // behaviour index 14 + 1
-constexpr int32_t SAMPLE_PATROL_BEHAVIOUR = 3;  // Patrol Around
+constexpr int32_t SAMPLE_PATROL_BEHAVIOUR = 17;  // Run C&C: the tank runs its script
 constexpr int32_t SAMPLE_CLASS_COUNT = 11;
 std::vector<MissionLodgment> SampleMissionLodgments();
 // Appends the sample objects (and the resource blocks they need that the

@@ -24,6 +24,8 @@
 #include "fog_art_writer.h"
 #include "sample_front_end.h"
 #include "formation_icon_writer.h"
+#include "phase_plan_art_writer.h"
+#include "sample_doctrine_mission.h"
 
 namespace fs = std::filesystem;
 
@@ -68,9 +70,11 @@ const SampleWriter kWriters[] = {
     WriteGaugeArt,
     WriteHudArt,
     WriteFormationIcons,
+    WritePhasePlanArt,
     // Appends to the first mission file, so it runs after the writer of the
     // mission definitions.
     WriteSampleMissionLodgments,
+    WriteSampleDoctrineMission,
 };
 
 }  // namespace

@@ -184,8 +184,9 @@ PageScriptSpec SampleCampaignPage() {
   AddPageText(&p, "missions", CAMPAIGN_LINK_X, CAMPAIGN_LINK_Y,
               {PageFontEscape(4, 170, 200, 230) + "Operations",
                PageLineBreak() + PageLineBreak() + PageTextLink("none", "1. First Contact", "m1"),
-               PageFontEscape(4, 120, 130, 140) + PageLineBreak() + PageLineBreak() + "2. (not yet written)"});
+               PageLineBreak() + PageLineBreak() + PageTextLink("none", "2. Phase Line", "m2")});
   AddPageRow(&p, "LINKTOMISSION", {"m1", "0"});
+  AddPageRow(&p, "LINKTOMISSION", {"m2", "1"});
   AddPageText(&p, "about", 460, 372,
               {PageFontEscape(4, 200, 210, 220) + "Two enemy tanks", PageLineBreak() + "hold the river",
                PageLineBreak() + "crossing."});
@@ -194,6 +195,31 @@ PageScriptSpec SampleCampaignPage() {
   AddPageRow(&p, "PHOTO", {"preview", "0"});
   Button(&p, "back", MENU_BUTTON_X, 440, "gamesel\\page1.swt");
   AddPageText(&p, "backlabel", 400 - 4 * 7, 469, {PageFontEscape(4, 235, 240, 250) + "BACK"});
+  return p;
+}
+
+PageScriptSpec SampleDoctrineBriefingPage() {
+  PageScriptSpec p;
+  AddPageComment(&p, "Briefing of the second sample mission: a doctrine mission");
+  PageFrame(&p, "BRIEFING", 80, 170, 640, 360);
+  AddPageText(&p, "orders", 120, 220,
+              {PageFontEscape(4, 255, 205, 90) + "Mission 2: Phase Line",
+               PageLineBreak() + PageLineBreak() + PageFontEscape(4, 230, 235, 240) + "1. Scout the ford.",
+               PageLineBreak() + "2. Hold the road against their armour.",
+               PageLineBreak() + "3. Strike the enemy factory.",
+               PageLineBreak() + PageLineBreak() + PageFontEscape(2, 170, 200, 230) + "Keep to the phase plan."});
+  AddPageName(&p, "start");
+  AddPageRow(&p, "TRANSPARENT_IMAGE", {"-art\\button.tga", Num(BRIEFING_START_X), Num(BRIEFING_START_Y), "0", "0", "none"});
+  AddPageRow(&p, "HIGHLIGHT_IMAGE", {"start", "-art\\buttonlit.tga"});
+  AddPageRow(&p, "BASE_LINK", {"start"});
+  AddPageName(&p, "plan");
+  AddPageRow(&p, "TRANSPARENT_IMAGE", {"-art\\button.tga", "96", Num(BRIEFING_START_Y), "0", "0", "none"});
+  AddPageRow(&p, "HIGHLIGHT_IMAGE", {"plan", "-art\\buttonlit.tga"});
+  AddPageRow(&p, "LINKTOPHASE", {"plan"});
+  AddPageText(&p, "startlabel", BRIEFING_START_X + 150 - 13 * 7, BRIEFING_START_Y + 29,
+              {PageFontEscape(4, 235, 240, 250) + "START MISSION"});
+  AddPageText(&p, "planlabel", 96 + 150 - 10 * 7, BRIEFING_START_Y + 29,
+              {PageFontEscape(4, 235, 240, 250) + "PHASE PLAN"});
   return p;
 }
 
@@ -243,5 +269,6 @@ bool WriteSampleFrontEnd(const std::string& root, std::string* error) {
   for (const char* name : {"page1.swt", "page1a.swt", "page1b.swt"})
     if (!WritePageScript(pages + name, SampleMainMenuPage(), error)) return false;
   return WritePageScript(pages + "campaign.swt", SampleCampaignPage(), error) &&
-         WritePageScript(pages + "brief01.swt", SampleBriefingPage(), error);
+         WritePageScript(pages + "brief01.swt", SampleBriefingPage(), error) &&
+         WritePageScript(pages + "brief02.swt", SampleDoctrineBriefingPage(), error);
 }

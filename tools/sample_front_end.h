@@ -27,5 +27,6 @@ std::vector<uint16_t> MakeMenuButton(bool lit);  // MENU_BUTTON_WIDTH x MENU_BUT
 PageScriptSpec SampleMainMenuPage();
 PageScriptSpec SampleCampaignPage();
 PageScriptSpec SampleBriefingPage();
+PageScriptSpec SampleDoctrineBriefingPage();
 
 bool WriteSampleFrontEnd(const std::string& root, std::string* error);

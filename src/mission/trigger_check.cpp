@@ -63,6 +63,17 @@ int32_t PolledSide(int32_t code, PassTable table, int32_t index, int32_t k) {
   }
 }
 
+// The answer to the phase-plan warning. Yes ("reconsider", or the phase-plan
+// button) ends the mission as lost, from an event report as from the
+// per-frame check; No lets the player go on with the plan broken. The
+// warning's own answer for No is 1, which the per-frame caller would take as
+// a won mission, so it never leaves here.
+int32_t AnswerPhasePlanWarning() {
+  if (WarnPhasePlanViolation() != 2) return 0;
+  gMissionOutcome = MISSION_LOST;
+  return MISSION_LOST;
+}
+
 // The phase plan's handling of objective i after its evaluation; a result
 // above 0 ends the check with it.
 int32_t HandlePhaseObjective(int32_t i) {
@@ -70,7 +81,7 @@ int32_t HandlePhaseObjective(int32_t i) {
   if (CheckPhaseObjective(i) == 1) {
     if (gPhaseViolationPending) {
       gPhaseViolationPending = 0;
-      result = WarnPhasePlanViolation();
+      result = AnswerPhasePlanWarning();
     } else {
       result = ShowPhaseObjectivePopup(i);
     }

@@ -5,6 +5,7 @@
 
 #include "mission/mission_header.h"
 #include "mission/mission_outcome.h"
+#include "mission/phase_plan.h"
 #include "mission/trigger_links.h"
 
 TriggerRecord gWinTriggers[TRIGGER_TABLE_SIZE];
@@ -70,6 +71,7 @@ void ClearMissionTriggerTables() {
   gTransportLocationCount = 0;
   gNextMission = -1;
   gCurrentPhase = gLastPhase = 1;
+  ClearPhasePlanFilter();
   gLodgePhase = gSkirmishAiMode = 0;
   // Without this a mission with no trigger file would inherit the previous
   // mission's script ending, disabled checking, clock and end rule.

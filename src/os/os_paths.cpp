@@ -50,13 +50,24 @@ void NoteOpened(const std::string& host) {
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
+// Blanks and dots at the end of a name are not part of it ("EXbUtt.tga " and
+// "readme." name "EXbUtt.tga" and "readme"), as on the file system the data
+// was made for. A name of dots alone ("." and "..") keeps them.
+void TrimComponentEnd(std::string* part) {
+  if (part->find_first_not_of(". \t") == std::string::npos) {
+    while (!part->empty() && (part->back() == ' ' || part->back() == '\t')) part->pop_back();
+    return;
+  }
+  while (!part->empty() && (part->back() == ' ' || part->back() == '\t' || part->back() == '.')) part->pop_back();
+}
+
 SplitPath Split(const char* path) {
   SplitPath p;
   p.absolute = IsSeparator(path[0]);
   std::string part;
   for (const char* s = path;; ++s) {
     if (*s == 0 || IsSeparator(*s)) {
-      while (!part.empty() && (part.back() == ' ' || part.back() == '\t')) part.pop_back();
+      TrimComponentEnd(&part);
       if (!part.empty() && part != ".") p.parts.push_back(part);
       part.clear();
       if (*s == 0) break;

@@ -2,7 +2,7 @@
 // writing, is opened here.
 //
 // A program path is written the Windows way ("data\MAPS\X.MAP"). It becomes a
-// host path by turning "\" into "/", trimming trailing blanks from each
+// host path by turning "\" into "/", trimming trailing blanks and dots from each
 // component and matching each component case-insensitively against what
 // exists (for writes too: an existing file that differs only in case is
 // reused, otherwise the name is created as given).

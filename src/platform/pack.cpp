@@ -143,13 +143,38 @@ void OpenPackFile(const char* name) {
   gPack.open = result;
 }
 
+namespace {
+
+bool IsNameEnd(char c) { return c == ' ' || c == '\t' || c == '.'; }
+
+// The name as the pack stores it: either slash finds the entry, as it finds
+// the loose file (the hash already folds both), upper case, and each
+// component without the blanks and dots at its end, as the loose file is
+// found (a component of dots alone keeps them).
+void PackLookupName(const char* name, char* out, size_t size) {
+  size_t n = 0, start = 0;
+  for (const char* p = name;; ++p) {
+    const bool end = *p == 0 || *p == '/' || *p == '\\';
+    if (end) {
+      bool dotsOnly = n > start;
+      for (size_t k = start; k < n; ++k) dotsOnly = dotsOnly && (out[k] == '.' || out[k] == ' ' || out[k] == '\t');
+      while (n > start && (dotsOnly ? out[n - 1] != '.' && IsNameEnd(out[n - 1]) : IsNameEnd(out[n - 1]))) --n;
+      if (*p == 0 || n + 1 >= size) break;
+      out[n++] = '\\';
+      start = n;
+    } else if (n + 1 < size) {
+      out[n++] = UpperCase(*p);
+    }
+  }
+  out[n] = 0;
+}
+
+}  // namespace
+
 int32_t FindPackEntry(const char* name) {
   if (!gPack.open || !name) return -1;
   char copy[FILE_PATH_SIZE];
-  std::snprintf(copy, sizeof copy, "%s", name);
-  // Either slash finds the entry, as it finds the loose file; the hash
-  // already folds both.
-  for (char* p = copy; *p; ++p) *p = *p == '/' ? '\\' : UpperCase(*p);
+  PackLookupName(name, copy, sizeof copy);
   uint32_t hash = HashFileName(copy);
   for (int32_t i = 0; i < gPack.count; ++i)
     if (gPack.entries[i].hash == hash && std::strcmp(gPack.entries[i].name, copy) == 0) return i;

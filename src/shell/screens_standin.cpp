@@ -38,7 +38,7 @@
 const char* const kScreenStandIns[] = {
     "RunOptionsScreen",  "RunSaveLoadScreen",    "RunDebriefing",
     "StartNetworkGame",  "RunModelViewer",
-    "RunVagUtility",     "RunEditorMenuStub",    "RunResourceCheckTool", "RunPhasePlanScreen",
+    "RunVagUtility",     "RunEditorMenuStub",    "RunResourceCheckTool",
     "LoadMissionTriggersAndHeader", "LoadMission", "LoadMissionHeaderAndClearMap",
 };
 const int32_t kScreenStandInCount = sizeof kScreenStandIns / sizeof kScreenStandIns[0];
@@ -81,7 +81,6 @@ void RunModelViewer() { CallHook("RunModelViewer", ""); }
 void RunVagUtility() { CallHook("RunVagUtility", ""); }
 void RunEditorMenuStub() { CallHook("RunEditorMenuStub", ""); }
 void RunResourceCheckTool() { CallHook("RunResourceCheckTool", ""); }
-void RunPhasePlanScreen(int32_t mode) { CallHook("RunPhasePlanScreen", mode); }
 
 // Copies a name, cut to the destination.
 static void CopyName(char* out, size_t size, const char* name) {

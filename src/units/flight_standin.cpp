@@ -2,5 +2,3 @@
 #include "units/flight.h"
 
 int32_t ChooseDogfightManoeuvre(int32_t) { return 0; }
-
-int32_t ReturnToNearestBase(int32_t, float) { return 1; }

@@ -7,6 +7,7 @@
 #include "units/effect_objects.h"
 #include "units/engagement.h"
 #include "units/patrols.h"
+#include "units/script_runner.h"
 #include "units/travel_moves.h"
 #include "units/unit_services.h"
 #include "units/weapons.h"
@@ -52,6 +53,7 @@ constexpr UnitBehaviour kUnitBehaviours[] = {
     {APPROACH_AND_FIRE, ApproachAndFire},
     {ENGAGE_NEARBY_ENEMIES, EngageNearbyEnemies},
     {ORDER_ATTACK_ON_NEARBY_ENEMIES, OrderAttackOnNearbyEnemies},
+    {RUN_C2, RunC2},
 };
 
 }  // namespace

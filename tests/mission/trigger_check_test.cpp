@@ -3,7 +3,6 @@
 #include <functional>
 
 #include "mission/mission_outcome.h"
-#include "mission/phase_plan_standin.h"
 #include "mission/trigger_areas.h"
 #include "mission/trigger_links_standin.h"
 #include "trigger_fixture.h"
@@ -327,7 +326,6 @@ TEST_F(TriggerCheck, AMetAlternateCancelsTheRestOfItsGroup) {
   EXPECT_EQ(gPhaseObjectives[0].pointsOrPhase, 0);
   EXPECT_EQ(gPhaseObjectives[2].condition, 0);
   EXPECT_EQ(gPhaseObjectives[3].condition, TRIG_DESTROYED);
-  EXPECT_GT(gPhasePlanChecks, 0);
 }
 
 TEST_F(TriggerCheck, ScriptCommandsResetGroups) {

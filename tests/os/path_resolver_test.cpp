@@ -51,6 +51,20 @@ TEST_F(PathResolver, MatchesEachComponentWithoutRegardToCase) {
   EXPECT_EQ(OsOpenFile("data\\maps", "rb"), nullptr);  // a folder is no file
 }
 
+TEST_F(PathResolver, TrailingBlanksAndDotsAreNoPartOfAName) {
+  WriteHostFile(folder.path / "data/idc/gamesel/tgas/EXBUTT.TGA", "button");
+  const char* names[] = {"data\\idc\\gamesel\\tgas\\EXbUtt.tga ", "data\\idc\\gamesel\\tgas\\exbutt.tga.",
+                         "data\\idc.\\gamesel \\tgas\\EXbUtt.tga . "};
+  for (const char* name : names) EXPECT_EQ(Read(name), "button") << name;
+  // A name made of dots keeps them: ".." still climbs and is refused.
+  std::string host;
+  EXPECT_FALSE(OsResolvePath("data\\..\\..\\x", &host));
+  EXPECT_FALSE(OsResolvePath("data\\.. \\..\\x", &host));
+  // A write through a trimmed name reuses the file.
+  ASSERT_TRUE(Write("DATA\\IDC\\GAMESEL\\TGAS\\exbutt.tga. ", "again"));
+  EXPECT_EQ(HostNames(folder.path / "data/idc/gamesel/tgas"), std::vector<std::string>{"EXBUTT.TGA"});
+}
+
 TEST_F(PathResolver, OneFileWhateverTheCaseOfReadsAndWrites) {
   std::filesystem::create_directories(folder.path / "Data/GameSave");
   ASSERT_TRUE(Write("data\\gamesave\\config.gam", "first"));

@@ -60,12 +60,15 @@ class Pack : public ::testing::Test {
 };
 
 TEST_F(Pack, FindsNamesInAnyLetterCaseWithEitherSlash) {
-  const char* names[] = {"data\\maps\\x.map", "DATA\\MAPS\\X.MAP", "Data/Maps/X.map", "data/maps\\x.MAP"};
+  // Blanks and dots at a name's end are no part of it, as for loose files.
+  const char* names[] = {"data\\maps\\x.map", "DATA\\MAPS\\X.MAP", "Data/Maps/X.map", "data/maps\\x.MAP",
+                         "data\\maps\\x.map ", "data \\maps.\\x.map. .", "data\\maps\\x.map\t"};
   for (const char* name : names) EXPECT_EQ(FindPackEntry(name), 0) << name;
   EXPECT_EQ(FindPackEntry("data\\sounds\\a.vag"), 3);
   EXPECT_STREQ(gPack.entries[3].name, "DATA\\SOUNDS\\A.VAG");
   EXPECT_EQ(FindPackEntry("data\\maps\\y.map"), -1);
   EXPECT_EQ(FindPackEntry("maps\\x.map"), -1);
+  EXPECT_EQ(FindPackEntry("data\\..\\maps\\x.map"), -1);
   EXPECT_EQ(ReadAll("data\\MAPS\\x.map"), "MAPBYTES");
 }
 

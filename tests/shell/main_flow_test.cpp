@@ -202,7 +202,7 @@ TEST(ScreenStandIns, TheScreensNotBuiltYet) {
   const std::vector<std::string> expected = {
       "RunOptionsScreen",  "RunSaveLoadScreen",    "RunDebriefing",
       "StartNetworkGame",  "RunModelViewer",
-      "RunVagUtility",     "RunEditorMenuStub", "RunResourceCheckTool", "RunPhasePlanScreen",
+      "RunVagUtility",     "RunEditorMenuStub", "RunResourceCheckTool",
       "LoadMissionTriggersAndHeader", "LoadMission", "LoadMissionHeaderAndClearMap"};
   std::vector<std::string> listed(kScreenStandIns, kScreenStandIns + kScreenStandInCount);
   EXPECT_EQ(listed, expected);

@@ -5,6 +5,7 @@
 #include "mission/mission_loading.h"
 #include "net/net_services.h"
 #include "page_fixture.h"
+#include "phase_plan_art_writer.h"
 #include "shell/front_end_screens_standin.h"
 #include "shell/page_media_standin.h"
 #include "shell/screens_standin.h"
@@ -131,6 +132,10 @@ TEST_F(PageRunTest, LinkActions) {
       {LINK_TEST, "p.swt", false, true, "data\\idc\\p.swt"},
       {14, "p.swt", false, true, "data\\idc\\p.swt"},  // any other value opens the page
   };
+  // The phase plan screen runs over its own art until its exit button is clicked.
+  std::string error;
+  ASSERT_TRUE(WritePhasePlanArt(folder.str(), &error)) << error;
+  OsForgetFolderListings();
   StandInHook savedHook = gStandInHook;
   static std::string screens;
   screens.clear();
@@ -145,6 +150,7 @@ TEST_F(PageRunTest, LinkActions) {
     gCurrentMission = 0;
     gTickerPosition = 44;
     PageFrame f{};
+    if (c.action == LINK_PHASE_PLAN) ClickAt(2, 400, 545);
     RunLinkAction(c.action, c.target, 0, &f);
     EXPECT_EQ(f.leave, c.leave) << c.action;
     EXPECT_EQ(f.returnZero, c.returnZero) << c.action;

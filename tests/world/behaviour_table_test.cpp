@@ -161,7 +161,7 @@ TEST(BehaviourTable, PlaceholderSlotsOnlyGoDown) {
   EXPECT_FALSE(IsPlaceholderSlot(LOAD_NEXT_BEHAVIOUR_STEP));
   EXPECT_FALSE(IsPlaceholderSlot(SET_OLD_BASE));
   EXPECT_FALSE(IsPlaceholderSlot(END));
-  EXPECT_LE(count, 84);
+  EXPECT_LE(count, 83);
   for (int32_t s = BEHAVIOUR_FILLED_SLOTS; s < BEHAVIOUR_SLOTS; ++s) EXPECT_EQ(gBehaviourHandlers[s], nullptr);
 }
 
