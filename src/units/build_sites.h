@@ -27,8 +27,8 @@ constexpr int32_t FOOTPRINT_SHORE = 2;
 // `size`: the point and the corners inside the map; in mode 0 the ground under
 // every sampled opaque pixel of its footprint image (or, without an image, a
 // 32-unit grid of the square) carries a building; mode 1 needs a bridge site,
-// mode 2 a shore site; in every mode no object's bounds within `size`.
-// The builder is not used.
+// mode 2 a shore site; in every mode no object's bounds within `size` (the
+// builder's own left out).
 int32_t IsFootprintClear(int32_t builder, int32_t x, int32_t y, int32_t size, int32_t terrainMode, int32_t type);
 // 1 when ICEPACK, HARD_DIRT, SOFT_DIRT, SOFT_SAND, HARD_SNOW or SOFT_SNOW.
 bool CarriesBuilding(int32_t terrainType);

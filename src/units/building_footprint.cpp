@@ -3,6 +3,7 @@
 #include "units/build_sites.h"
 
 #include "world/map_bounds.h"
+#include "world/objects.h"
 #include "world/resource_record.h"
 #include "world/terrain_query.h"
 
@@ -70,7 +71,7 @@ bool CarriesBuilding(int32_t t) {
          t == TERRAIN_HARD_SNOW || t == TERRAIN_SOFT_SNOW;
 }
 
-int32_t IsFootprintClear(int32_t, int32_t x, int32_t y, int32_t size, int32_t mode, int32_t type) {
+int32_t IsFootprintClear(int32_t builder, int32_t x, int32_t y, int32_t size, int32_t mode, int32_t type) {
   PlacementStepReset reset;
   if (!IsPointInsideMap(x, y) || !IsPointInsideMap(x - size, y - size) || !IsPointInsideMap(x + size, y - size) ||
       !IsPointInsideMap(x - size, y + size) || !IsPointInsideMap(x + size, y + size))
@@ -87,5 +88,7 @@ int32_t IsFootprintClear(int32_t, int32_t x, int32_t y, int32_t size, int32_t mo
                                                                : SquareGroundCarries(x, y, size);
     if (!carried) return 0;
   }
-  return IsPointOverObject(x, y, size, 0) ? 0 : 1;
+  // The builder is left out of the object test, and air-park and landing
+  // markers count only for a building unit.
+  return IsPointOverObject(x, y, size, IsValidSlot(builder) ? builder : -1) ? 0 : 1;
 }
