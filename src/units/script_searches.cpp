@@ -178,13 +178,17 @@ int32_t FindNearest(const Search& s, int32_t slot, int32_t self) {
   int32_t first = s.mode == MATCH_BUILDING_NAME ? 0 : FirstDynamicSlot();
   int32_t end = ObjectLoopEnd();
   for (int32_t o = first; o < end; ++o) {
-    if (!IsLiveObject(o) || !IsCandidate(s, self, o)) continue;
+    // The side and the distance first: they turn away most objects. The
+    // truncated distance is below the best exactly when the squared distance
+    // is below the best's square, so the root is taken only for a new best.
+    if (gPlacements[o].side != s.side || !IsLiveObject(o)) continue;
     double dx = static_cast<double>(gPlacements[o].x) - s.x;
     double dy = static_cast<double>(gPlacements[o].y) - s.y;
-    int32_t d = static_cast<int32_t>(std::sqrt(dx * dx + dy * dy));
-    if (d >= bestDistance || !PassesLateTests(s, slot, o)) continue;
+    double squared = dx * dx + dy * dy;
+    if (squared >= static_cast<double>(bestDistance) * bestDistance) continue;
+    if (!IsCandidate(s, self, o) || !PassesLateTests(s, slot, o)) continue;
     best = o;
-    bestDistance = d;
+    bestDistance = static_cast<int32_t>(std::sqrt(squared));
   }
   return best;
 }

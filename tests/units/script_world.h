@@ -27,6 +27,7 @@
 #include "world/order_lists.h"
 #include "world/queued_commands.h"
 #include "world/terrain_test_support.h"
+#include "world/unit_services.h"
 #include "world/world_links_standin.h"
 
 class ScriptWorld : public TerrainTest {
@@ -99,6 +100,7 @@ class ScriptWorld : public TerrainTest {
     spec.side = side;
     spec.altitude = altitude;
     int32_t o = AddObject(spec);
+    ComputeObjectBounds(o);
     RebuildObjectGrid();
     return o;
   }
