@@ -73,13 +73,18 @@ std::vector<MissionLodgment> Lodgments() {
   return v;
 }
 
-// The enemy commander at the factory: a bunker beside it (the site found
-// first, then the build order there), then in rounds two tanks and a strike
+// The enemy commander at the factory: first the nearest garrison tank is
+// sent to search and destroy towards the player's base; then a bunker beside
+// the factory (the site found first, then the build order there), then in
+// rounds two tanks and a strike
 // package; the first free tank searches and destroys towards the player's
 // base with the next as its escort, and the package attacks the command post.
 const std::vector<std::string> kCommander = {
     "; Second mission: the enemy commander builds and attacks",
     "WAITFORTIME 40",
+    "! SENDOUT",
+    "FINDARESOURCEID ILA_Tank 2 -2 0 900 0 0",
+    "IF FOUND_RESOURCE THEN SAD_UNIT -1 220 260",
     "SEARCHTOBUILD -2 320 ILA_Bunker -1 0",
     "BUILD -1 -2 -2 ILA_Bunker",
     "! PRODUCE",

@@ -7,7 +7,8 @@
 # its phase-plan button opens the phase plan screen (captured: its background,
 # the rows, the exit button), the exit button closes it, and No goes on with
 # the mission, neither won nor lost. The hold of phase 2 ends and phase 3
-# begins. Meanwhile the enemy's scripts run: the sentry walks its beat.
+# begins. Meanwhile the enemy's scripts run: the sentry walks its beat and
+# the commander sends a garrison tank out against the player's base.
 set -euo pipefail
 . "$(dirname "$0")/expect_trace.bash"
 build=$1
@@ -70,6 +71,10 @@ awk '$3 == 121 && $6 >= 640 && $7 >= 560 { ok = 1 } END { exit !ok }' "$work/dum
 # The enemy's scripts run: the sentry (711) leaves its post on its beat.
 awk '$3 == 711 && (($6 - 760) ^ 2 + ($7 - 620) ^ 2) > 60 ^ 2 { ok = 1 } END { exit !ok }' "$work/dump.txt" ||
   { echo "the sentry never left its post"; awk '$3 == 711' "$work/dump.txt" | tail -3; exit 1; }
+# The commander sends the nearest garrison tank (721) out of its base to
+# search and destroy towards the player's.
+awk '$3 == 721 && $6 < 480 && $7 < 480 { ok = 1 } END { exit !ok }' "$work/dump.txt" ||
+  { echo "the garrison never left the enemy base"; awk '$3 == 721' "$work/dump.txt" | tail -3; exit 1; }
 # Some captured frame is the phase plan screen: the background picture where
 # no text is drawn, and the exit button over it.
 word() { od -An -tx1 -j "$2" -N2 "$1" | tr -d ' \n'; }
