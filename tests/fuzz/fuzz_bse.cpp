@@ -3,6 +3,7 @@
 // every value a file can carry into the drawing is reached.
 #include <cstring>
 
+#include "fuzz_models.h"
 #include "fuzz_support.h"
 #include "platform/angles.h"
 #include "render/bse_model.h"
@@ -13,23 +14,8 @@
 #include "render/texture_keys.h"
 #include "render/view_transform.h"
 
-namespace {
-
-uint16_t gTarget[64 * 48];
-
-void EmptyStore() {
-  for (int32_t s = 0; s < MODEL_SLOTS; ++s) ReleaseModelSlot(s);
-  ReleaseShadowTextures();
-  ReleaseAllTextureKeys();
-  std::memset(gModelSlots, 0, sizeof gModelSlots);
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  InitFuzzProcess();
-  InitAngleMath();
-  SetSoftwareRenderTarget(gTarget, 64, 48);
+  InitModelFuzzing();
   return 0;
 }
 
@@ -53,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     DrawModel(slot, 32, 24, 100, 701, 50, 1.0f, -50, 0);
     gShadowCaster = 0;
   });
-  EmptyStore();
+  EmptyModelStore();
   EndFuzzRun();
   return 0;
 }

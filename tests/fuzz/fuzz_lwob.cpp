@@ -3,6 +3,7 @@
 // .uv file's textured path is reached, then drawn once.
 #include <cstring>
 
+#include "fuzz_models.h"
 #include "fuzz_support.h"
 #include "image_writers.h"
 #include "platform/angles.h"
@@ -13,22 +14,8 @@
 #include "render/texture_keys.h"
 #include "render/view_transform.h"
 
-namespace {
-
-uint16_t gTarget[64 * 48];
-
-void EmptyStore() {
-  for (int32_t s = 0; s < MODEL_SLOTS; ++s) ReleaseModelSlot(s);
-  ReleaseAllTextureKeys();
-  std::memset(gModelSlots, 0, sizeof gModelSlots);
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  InitFuzzProcess();
-  InitAngleMath();
-  SetSoftwareRenderTarget(gTarget, 64, 48);
+  InitModelFuzzing();
   const std::vector<uint8_t> texture = MakeTarga16(128, 4, std::vector<uint16_t>(128 * 4, 0x1234), true);
   WriteFuzzFile("data/models/fuzz.TGA", texture.data(), texture.size());
   return 0;
@@ -45,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     gModelSlots[slot].lightType = LIGHT_VERTEX;
     DrawModel(slot, 32, 24, 100, 700, 50, 1.0f, 0, 0);
   });
-  EmptyStore();
+  EmptyModelStore();
   EndFuzzRun();
   return 0;
 }
