@@ -126,7 +126,7 @@ TEST_F(LandingRequest, ApproachGeometryPerBaseKind) {
 // and nothing of its approach changes; a field that takes planes in needs no
 // marker. A base with 7 passengers refuses a plane that does not belong to it.
 TEST_F(LandingRequest, AirfieldWithoutMarkerOrFullBaseKeepsCircling) {
-  Base("BUILDING", 18, FRAG_PAD);  // the airfield the plane turns to
+  int32_t field = Base("BUILDING", 18, FRAG_PAD);
   int32_t a = Aircraft(1);
   const BehaviourHandlerId before = gObjects[a].behaviourHandler;
   for (int32_t t = 0; t < 15; ++t, ++gTickCount) EXPECT_EQ(ReturnToNearestBase(a, 500.0f), 1);
