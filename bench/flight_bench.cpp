@@ -10,11 +10,14 @@
 #include "bench_pair.h"
 #include "net/net_services.h"
 #include "platform/angles.h"
+#include "units/aircraft.h"
+#include "units/runway_slots.h"
 #include "units/unit_behaviours.h"
 #include "world/behaviour_table.h"
 #include "world/objects.h"
 #include "world/resource_record.h"
 #include "world/unit_motion.h"
+#include "world/world_tick.h"
 
 namespace {
 
@@ -89,5 +92,48 @@ void BM_FlightTick100Aircraft(benchmark::State& state) {
   benchmark::DoNotOptimize(sink);
 }
 BENCHMARK(BM_FlightTick100Aircraft)->Unit(benchmark::kMicrosecond);
+
+// The runway work of one tick with the same 100 aircraft in the air, coming
+// in to land: each flies its approach leg ("Land at base") and asks for a
+// runway of one of ten bases, whose reservations fill the table's first
+// entries. Beside it, one plain pass over the 512-entry table per aircraft.
+void BM_LandingTick100Aircraft(benchmark::State& state) {
+  MakeWorld();
+  ClearRunwaySlots();
+  gTickCount = 1000;
+  for (int32_t k = 0; k < kAircraft; ++k) {
+    int32_t s = gAircraftSlots[k];
+    ObjectRecord& o = gObjects[s];
+    o.speed = o.maxSpeed = 9.0f;
+    o.behaviourHandler = HandlerIdOf(LAND_AT_BASE);
+    o.phaseCounter2 = -2;
+    o.destinationX = static_cast<int32_t>(gPlacements[s].x) + 6000;
+    o.destinationY = static_cast<int32_t>(gPlacements[s].y);
+  }
+  int64_t sink = 0;
+  RunBesideBaseline(
+      state,
+      [&] {
+        for (int32_t k = 0; k < kAircraft; ++k) {
+          const int32_t s = gAircraftSlots[k];
+          sink += LandAtBase(s);
+          sink += ReserveRunwaySlot(s, 1 + k % 10);
+        }
+      },
+      [&] {
+        for (int32_t k = 0; k < kAircraft; ++k) {
+          const int32_t s = gAircraftSlots[k];
+          for (int32_t i = 0; i < RUNWAY_SLOT_COUNT; ++i) sink += gRunwaySlots.aircraft[i] == s;
+        }
+      },
+      [&] {
+        for (int32_t s : gAircraftSlots) {
+          gPlacements[s].heading = 0;
+          gPlacements[s].desiredHeading = 0;
+        }
+      });
+  benchmark::DoNotOptimize(sink);
+}
+BENCHMARK(BM_LandingTick100Aircraft)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -83,7 +83,7 @@ void BM_TickWith256Scripts(benchmark::State& state) {
       [] {
         RunSimulationTick();
         ++gTickCount;
-        ++gMissionTickCounter;
+        ++gMissionTicks;
       },
       [&copy] {
         for (int32_t s = 0; s < kScripts; ++s)

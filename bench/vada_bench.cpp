@@ -51,7 +51,7 @@ void TickScripts(int32_t scripts) {
     gVadaSelf = 1 + s;
     RunVadaScript(1 + s);
   }
-  ++gMissionTickCounter;
+  ++gMissionTicks;
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ inline void ResetScriptState() {
 // lodgments are in place.
 inline void ResetScriptWorldValues() {
   gSideSupply[0] = gSideSupply[1] = 0;
-  gMissionTickCounter = 0;
+  gMissionTicks = 0;
   gStartClock = 0;
   gMissionOutcome = 0;
   gPopupMessagePending = 0;

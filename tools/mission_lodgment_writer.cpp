@@ -6,9 +6,13 @@
 #include <sstream>
 #include <system_error>
 
+#include "sample_mission_parts.h"
+
 namespace fs = std::filesystem;
 
 namespace {
+
+using sample_parts::Placed;
 
 void AppendNumbers(std::string& line, const int32_t* values, int32_t count) {
   for (int32_t k = 0; k < count; ++k) line += " " + std::to_string(values[k]);
@@ -42,17 +46,6 @@ std::string ReadText(const std::string& path) {
   std::stringstream s;
   s << in.rdbuf();
   return s.str();
-}
-
-MissionLodgment Placed(const std::string& resource, int32_t x, int32_t y, int32_t side, uint32_t id) {
-  MissionLodgment o;
-  o.resource = resource;
-  o.x = x;
-  o.y = y;
-  o.extra = true;
-  o.side = side;
-  o.uniqueId = id;
-  return o;
 }
 
 struct SampleResource {

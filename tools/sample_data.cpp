@@ -24,10 +24,21 @@
 #include "fog_art_writer.h"
 #include "sample_front_end.h"
 #include "formation_icon_writer.h"
+#include "panel_art_writer.h"
+#include "sample_panel_mission.h"
+#include "sample_reinforcement_mission.h"
+#include "map_ui_art_writer.h"
 #include "phase_plan_art_writer.h"
+#include "lobby_art_writer.h"
 #include "sample_campaign.h"
+#include "sample_air_sea_mission.h"
+#include "sample_building_mission.h"
 #include "sample_doctrine_mission.h"
+#include "sample_skirmish.h"
 #include "video_writers.h"
+#include "global_resource_writer.h"
+#include "sample_sound_list.h"
+#include "particle_script_writer.h"
 
 namespace fs = std::filesystem;
 
@@ -73,13 +84,25 @@ const SampleWriter kWriters[] = {
     WriteGaugeArt,
     WriteHudArt,
     WriteFormationIcons,
+    WritePanelArt,
     WritePhasePlanArt,
+    WriteSampleParticleScripts,
+    WriteMapInterfaceArt,
+    WriteLobbyArt,
     // Appends to the first mission file, so it runs after the writer of the
     // mission definitions.
     WriteSampleMissionLodgments,
     WriteSampleDoctrineMission,
+    WriteSampleAirSeaMission,
+    WriteSampleBuildingMission,
+    WriteSamplePanelMission,
+    WriteSampleReinforcementMission,
+    WriteSampleSkirmish,
     // Copies of the finished first mission for the campaign menu.
     WriteSampleCampaign,
+    // Names the first mission's pictures and the sample models.
+    WriteSampleGlobalResources,
+    WriteSampleSoundList,
 };
 
 }  // namespace

@@ -3,41 +3,17 @@
 #include <cstdio>
 
 #include "mission_lodgment_writer.h"
+#include "sample_mission_parts.h"
 #include "trigger_writer.h"
 #include "vada_script_writer.h"
 
 namespace {
 
-std::string Art(const char* name, const char* extension) {
-  return std::string("data\\missions\\art\\") + name + extension;
-}
-
-std::string Num(int32_t v) { return std::to_string(v); }
-
-MissionBlock Trail(const char* name) { return {"TRAIL_RESOURCE", name, "", {"2DANIM " + Art(name, ".spt")}}; }
-
-// A unit type drawn with a sample model painted with its side's pattern.
-MissionBlock Unit(const char* name, const char* type, const char* model, int32_t cammo,
-                  std::vector<std::string> extra) {
-  MissionBlock b{"UNIQUE_RESOURCE", name, "ANY_SIDE", {}};
-  b.lines.push_back("MODELCAMMOTEXTURE " + Num(cammo));
-  b.lines.push_back(std::string("3DFILE data\\models\\") + model + ".BSE 2.0 0 1 1.0 1.0 1.0 512 400 640 0");
-  if (std::string(model) == "tank") b.lines.push_back("3DCHILD data\\models\\tankturret.BSE 2.0");
-  b.lines.push_back(std::string("TYPE ") + type);
-  b.lines.insert(b.lines.end(), extra.begin(), extra.end());
-  return b;
-}
-
-MissionLodgment Placed(const char* resource, int32_t x, int32_t y, int32_t side, uint32_t id) {
-  MissionLodgment o;
-  o.resource = resource;
-  o.x = x;
-  o.y = y;
-  o.extra = true;
-  o.side = side;
-  o.uniqueId = id;
-  return o;
-}
+using sample_parts::Art;
+using sample_parts::ModelType;
+using sample_parts::Num;
+using sample_parts::Placed;
+using sample_parts::Trail;
 
 // Behaviour 17 runs the object's command script, one step a tick.
 constexpr int32_t RUN_SCRIPT_BEHAVIOUR = 17;
@@ -159,16 +135,13 @@ MissionFile DoctrineMissionFile() {
       "PROJECT data\\maps\\sample.prj",
       "NIGHTMISSION 0",
       "TILESET 1",
-      "CAMMOTEXTURE data\\models\\cammo0.tga data\\models\\nocompanion.tga 0",
-      "CAMMOTEXTURE data\\models\\cammo1.tga data\\models\\nocompanion.tga 1",
-      "CAMMOTEXTURE data\\models\\cammo2.tga data\\models\\nocompanion.tga 2",
-      "CAMMOTEXTURE data\\models\\cammo3.tga data\\models\\nocompanion.tga 3",
   };
+  sample_parts::AddCammoTextures(&m.header);
   // The first resource is a throwaway (index 0 also means none); the effects
   // and the build list come before the types that name them, the package
   // after its members.
-  m.blocks.push_back({"UNIQUE_RESOURCE", "Placeholder", "", {"2DFILE " + Art("Placeholder", ".tga"), "TYPE GENERIC"}});
-  for (const char* t : {"GrndBomb", "Bomb", "Frag2", "SmokePuf", "Fire", "Crater", "TankWreck"}) m.blocks.push_back(Trail(t));
+  m.blocks.push_back(sample_parts::PlaceholderType());
+  sample_parts::AddEffectTrails(&m);
   m.blocks.push_back({"BUILD_LIST", "ILA_Builds", "",
                       {"BUILDRESOURCE ILA_Bunker BUILD 150", "BUILDRESOURCE ILA_Tank SPAWNED 200",
                        "BUILDRESOURCE ILA_Strike SPAWNED 300"}});
@@ -180,16 +153,16 @@ MissionFile DoctrineMissionFile() {
   const std::vector<std::string> tank = {"SPEED 1.5", "VISUAL_RANGE 480", "ARMOR 0", "ORDINANCE Tank_Shell 1 30 10 360 2 0",
                                          "ORDINANCE MG_Bullet 1 8 9 240 0 4", "FRAGFLAGS 3",
                                          "FIREDAMAGE 0 Fire 10 -8 -10 8 NONE", "DAMAGELINK TankWreck"};
-  m.blocks.push_back(Unit("US_Tank", "LAND", "tank", 0, tank));
-  m.blocks.push_back(Unit("ILA_Tank", "LAND", "tank", 1, tank));
-  m.blocks.push_back(Unit("US_Scout", "LAND", "jeep", 0,
+  m.blocks.push_back(ModelType("US_Tank", "LAND", "tank", 0, tank));
+  m.blocks.push_back(ModelType("ILA_Tank", "LAND", "tank", 1, tank));
+  m.blocks.push_back(ModelType("US_Scout", "LAND", "jeep", 0,
                           {"SPEED 3.0", "VISUAL_RANGE 520", "ARMOR 2", "ORDINANCE MG_Bullet 3 6 9 260 1 0"}));
-  m.blocks.push_back(Unit("ILA_Jeep", "LAND", "jeep", 1, {"SPEED 3.0", "ARMOR 2", "ORDINANCE MG_Bullet 3 6 9 260 1 0"}));
-  m.blocks.push_back(Unit("US_Command_Post", "BUILDING", "headquarters", 0, {"ARMOR 0", "SHIELD 40 2"}));
-  m.blocks.push_back(Unit("ILA_Command_Post", "BUILDING", "headquarters", 1, {"ARMOR 0", "SHIELD 40 2"}));
-  m.blocks.push_back(Unit("ILA_Factory", "BUILDING", "depot", 1,
+  m.blocks.push_back(ModelType("ILA_Jeep", "LAND", "jeep", 1, {"SPEED 3.0", "ARMOR 2", "ORDINANCE MG_Bullet 3 6 9 260 1 0"}));
+  m.blocks.push_back(ModelType("US_Command_Post", "BUILDING", "headquarters", 0, {"ARMOR 0", "SHIELD 40 2"}));
+  m.blocks.push_back(ModelType("ILA_Command_Post", "BUILDING", "headquarters", 1, {"ARMOR 0", "SHIELD 40 2"}));
+  m.blocks.push_back(ModelType("ILA_Factory", "BUILDING", "depot", 1,
                           {"ARMOR 0", "SHIELD 40 2", "BUILDING_LIST ILA_Builds", "ICON " + Art("Depot", ".tga")}));
-  m.blocks.push_back(Unit("ILA_Bunker", "BUILDING", "wall", 1, {"ARMOR 0", "SHIELD 20 1"}));
+  m.blocks.push_back(ModelType("ILA_Bunker", "BUILDING", "wall", 1, {"ARMOR 0", "SHIELD 20 1"}));
   m.blocks.push_back({"PACKAGE_RESOURCE", "ILA_Strike", "LAND",
                       {"TERRAIN LAND", "DESC \"A tank and\\ntwo jeeps\"", "SHORTNAME \"Strike\"",
                        "ENTRY ILA_Tank 1 PRIMARY GROUND ATTACK", "ENTRY ILA_Jeep 2 SUBORDINATE GROUND ATTACK"}});

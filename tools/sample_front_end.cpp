@@ -208,6 +208,9 @@ PageScriptSpec SampleCampaignPage() {
   AddPageRow(&p, "QUE_SOUND", {"data\\idc\\sounds\\radio.vag", "1500", "3"});
   Button(&p, "back", MENU_BUTTON_X, 440, "gamesel\\page1.swt");
   AddPageText(&p, "backlabel", 400 - 4 * 7, 469, {PageFontEscape(4, 235, 240, 250) + "BACK"});
+  // Beside BACK: the save and load screen, offering only the saved games.
+  AddPageText(&p, "loadgame", CAMPAIGN_LOAD_LINK_X, 469, {PageTextLink("none", "Load a saved game", "load")});
+  AddPageRow(&p, "LOADSAVE", {"load"});
   return p;
 }
 

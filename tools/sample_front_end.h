@@ -17,6 +17,7 @@ constexpr int32_t MENU_BUTTON_WIDTH = 300;
 constexpr int32_t MENU_BUTTON_HEIGHT = 44;
 constexpr int32_t CAMPAIGN_LINK_X = 120;  // the first mission's text link
 constexpr int32_t CAMPAIGN_LINK_Y = 220;
+constexpr int32_t CAMPAIGN_LOAD_LINK_X = 580;  // the campaign page's "Load a saved game", beside BACK
 constexpr int32_t BRIEFING_START_X = 404;  // the briefing's start button
 constexpr int32_t BRIEFING_START_Y = 470;
 

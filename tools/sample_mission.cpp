@@ -135,6 +135,9 @@ MissionFile SampleMissionFile() {
   // stage (fires beside it) and leaves its wreck at the second; the shell
   // leaves craters.
   units[1].lines.push_back("FRAGFLAGS 1");
+  // A destroyed jeep bursts into a fountain of fire (data\maps\Particle.sct):
+  // burning embers trailing smoke, a column of smoke, splashes on water.
+  units[1].lines.push_back("DAMAGELINK FireFountain");
   units[6].lines.push_back("FRAGFLAGS 4");
   units.back().lines.push_back("FRAGFLAGS 3");
   units.back().lines.push_back("FIREDAMAGE 0 Fire 10 -8 -10 8 NONE");

@@ -52,3 +52,22 @@ void BaselineGlDraw(const float* vertices, int32_t triangleCount);
 // Pixels of the last frame that are not the clear colour.
 int64_t BaselineGlCoveredPixels();
 void BaselineGlClose();
+
+// zlib at level 1 in its own stream format (2-byte header, Adler-32 at the
+// end). The streams are made once and reset for each block, as a game that
+// packed every bundle with zlib would keep them.
+bool BaselineZlibOpen();
+// Answers the bytes written, -1 when out (cap bytes) was too small.
+int32_t BaselineZlibCompress(const uint8_t* in, int32_t n, uint8_t* out, int32_t cap);
+int32_t BaselineZlibDecompress(const uint8_t* in, int32_t n, uint8_t* out, int32_t cap);
+// The most n bytes can pack to.
+int32_t BaselineZlibBound(int32_t n);
+void BaselineZlibClose();
+
+// Two UDP sockets on the loopback interface, one sending to the other: what
+// the kernel costs to carry the same datagrams, with no game code.
+bool BaselineUdpOpen();
+bool BaselineUdpSend(const uint8_t* bytes, int32_t n);
+// The next datagram's size; -1 when none waits.
+int32_t BaselineUdpReceive(uint8_t* buf, int32_t cap);
+void BaselineUdpClose();

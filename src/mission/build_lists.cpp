@@ -51,6 +51,10 @@ bool ReadBuildEntry(const char* line, BuildEntryRecord* e) {
 }  // namespace
 
 void ClearBuildLists() {
+  // The records go too: a list filled after a clear must not start from an
+  // earlier mission's first entry and count.
+  std::memset(gBuildLists, 0, sizeof gBuildLists);
+  std::memset(gBuildEntries, 0, sizeof gBuildEntries);
   gBuildListCount = 0;
   gBuildEntryCount = 0;
 }

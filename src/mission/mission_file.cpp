@@ -44,9 +44,10 @@ void ReadDefinitions(KeywordFile* kf) {
     if (definitions) ReadDefinitionsLine(kf, line, word);
     else ReadPlayerLine(kf, line, word);
   }
-  if (!definitions) return;
+  // A player pass defines its side's units too: their weapon names need
+  // resolving as much as the shared ones do, or those units go unarmed.
   ResolveResourceLinks();
-  if (IsSinglePlayerGame()) ResolveBuildLists(0);
+  if (definitions && IsSinglePlayerGame()) ResolveBuildLists(0);
 }
 
 }  // namespace

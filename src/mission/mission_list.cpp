@@ -181,3 +181,25 @@ void SelectMissionNumber(int32_t mission) {
   for (int32_t i = 0; i < gMissionListCount; ++i)
     if (gMissionList[i].mission == mission) gMissionListSelection = i;
 }
+
+bool IsMissionListed(int32_t mission) {
+  for (int32_t i = 0; i < gMissionListCount; ++i)
+    if (gMissionList[i].mission == mission) return true;
+  return false;
+}
+
+void AddMissionToList(int32_t mission) {
+  if (IsMissionListed(mission) || gMissionListCount >= MISSION_LIST_LIMIT || mission < 0 || mission > 99) return;
+  char path[64];
+  std::snprintf(path, sizeof path, "data\\missions\\miss%02d.mis", mission);
+  if (GetDataFileSize(path) == 0) return;
+  for (int32_t i = gMissionListCount; i > 0; --i) gMissionList[i] = gMissionList[i - 1];
+  MissionListEntry& e = gMissionList[0];
+  e = MissionListEntry{};
+  e.mission = mission;
+  e.name = static_cast<char*>(AllocateMemory(MISSION_LIST_NAME_SIZE));
+  std::snprintf(e.name, MISSION_LIST_NAME_SIZE, "Mission %d", mission + 1);
+  ReadEntry(path, &e);
+  ++gMissionListCount;
+  if (gMissionListSelection >= 0 && gMissionListSelection < gMissionListCount - 1) ++gMissionListSelection;
+}

@@ -37,6 +37,11 @@ void SelectMissionNumber(int32_t mission);
 // engine owns it (shell/page_media.cpp).
 void PlaySelectionSound();
 
+bool IsMissionListed(int32_t mission);
+// Puts a mission outside 50-99 at the top of the list (a network game started
+// with -M plays a campaign mission); nothing when listed or missing.
+void AddMissionToList(int32_t mission);
+
 // The scroll after the clamps of a frame: a joining machine scrolls to its
 // selection first; then no further than the last row, and never below 0.
 int32_t ClampMissionListScroll(int32_t scroll, int32_t count, int32_t height, bool joining, int32_t selection);

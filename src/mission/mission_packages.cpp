@@ -54,6 +54,21 @@ const WordValue kTerrains[] = {
     {"BASE", PACKAGE_TERRAIN_BASE},
     {"LANDORSEA", PACKAGE_TERRAIN_LANDORSEA},
 };
+// A global resource file's words: no lodgment roles, orders or building kind.
+const WordValue kGlobalRoles[] = {
+    {"PRIMARY", PACKAGE_ROLE_PRIMARY},     {"SUBORDINATE", PACKAGE_ROLE_SUBORDINATE},
+    {"PROTECTOR", PACKAGE_ROLE_PROTECTOR}, {"SUPPLY", PACKAGE_ROLE_SUPPLY},
+    {"FOLLOWER", PACKAGE_ROLE_FOLLOWER},   {"COMLINK", PACKAGE_ROLE_COMLINK},
+    {"PCKCHILD", PACKAGE_ROLE_PCKCHILD},   {"CHILD", PACKAGE_ROLE_CHILD},
+    {"TRANSPORT", PACKAGE_ROLE_TRANSPORT},
+};
+const WordValue kGlobalOrders[] = {
+    {"ATTACK", 1}, {"RECON", 4},      {"MOVE", 3},    {"DROP", 12}, {"PICKUP", 13}, {"PROTECT", 6},
+    {"BUILD", 11}, {"AIRSUPPLY", 3}, {"SUPPLY", 18}, {"FIRE", 30},
+};
+const WordValue kGlobalKinds[] = {
+    {"LAND", 1}, {"AIR", 3}, {"SEA", 2}, {"SPECOPS", 4}, {"SUPPLY", 13},
+};
 template <typename T, int32_t N>
 constexpr int32_t CountOf(const T (&)[N]) {
   return N;
@@ -83,8 +98,9 @@ void SetQuotedText(char** field, const char* line) {
   std::memcpy(*field, text, n);
 }
 
-void ReadEntryLine(PackageRecord& p, const char* line) {
-  if (p.memberCount < 0 || p.memberCount >= PACKAGE_MEMBERS) return;
+// Returns false when the package already holds all its members.
+bool ReadEntryLine(PackageRecord& p, const char* line, bool global) {
+  if (p.memberCount < 0 || p.memberCount >= PACKAGE_MEMBERS) return false;
   char name[KEYWORD_LINE_SIZE] = "";
   char role[KEYWORD_LINE_SIZE] = "";
   char carrier[KEYWORD_LINE_SIZE] = "";
@@ -98,12 +114,14 @@ void ReadEntryLine(PackageRecord& p, const char* line) {
   ReadValueWord(&v, order, sizeof order);
   PackageMember& m = p.members[p.memberCount];
   m.type = -1;
-  m.role = PackageRoleFromWord(role);
+  m.role = global ? FirstContained(role, kGlobalRoles, CountOf(kGlobalRoles), PACKAGE_ROLE_NONE)
+                  : PackageRoleFromWord(role);
   m.count = m.role == PACKAGE_ROLE_PRIMARY ? 1 : count;
   m.carrier = PackageCarrierFromWord(carrier);
-  m.order = PackageOrderFromWord(order);
+  m.order = global ? FirstContained(order, kGlobalOrders, CountOf(kGlobalOrders), 1) : PackageOrderFromWord(order);
   CopyBounded(p.memberNames[p.memberCount], name, PACKAGE_MEMBER_NAME_SIZE);
   ++p.memberCount;
+  return true;
 }
 
 void ReadTerrainLine(PackageRecord& p, const char* line) {
@@ -121,19 +139,21 @@ void ReadIconLine(PackageRecord& p, const char* line) {
   LoadTarga(file, &p.icon);
 }
 
-// Reads the block's lines into p; false at the end of the file.
-void ReadPackageLines(KeywordFile* kf, PackageRecord* p) {
+// Reads the block's lines into p; the number of ENTRY lines p had no room for.
+int32_t ReadPackageLines(KeywordFile* kf, PackageRecord* p, bool global) {
   char line[KEYWORD_LINE_SIZE];
   char word[KEYWORD_LINE_SIZE];
+  int32_t dropped = 0;
   while (ReadKeywordStatement(kf, line, sizeof line, word, sizeof word)) {
-    if (std::strstr(word, "END_RESOURCE") != nullptr) return;
+    if (std::strstr(word, "END_RESOURCE") != nullptr) break;
     if (p == nullptr) continue;
     if (std::strstr(word, "TERRAIN") != nullptr) ReadTerrainLine(*p, line);
     else if (std::strstr(word, "DESC") != nullptr) SetQuotedText(&p->description, line);
     else if (std::strstr(word, "SHORTNAME") != nullptr) SetQuotedText(&p->shortName, line);
-    else if (std::strstr(word, "ICON") != nullptr) ReadIconLine(*p, line);
-    else if (std::strstr(word, "ENTRY") != nullptr) ReadEntryLine(*p, line);
+    else if (!global && std::strstr(word, "ICON") != nullptr) ReadIconLine(*p, line);
+    else if (std::strstr(word, "ENTRY") != nullptr && !ReadEntryLine(*p, line, global)) ++dropped;
   }
+  return dropped;
 }
 
 }  // namespace
@@ -172,7 +192,10 @@ int32_t FindPackageByName(const char* name) {
   return 0;
 }
 
-void ReadPackageBlock(KeywordFile* kf, const char* headerLine) {
+namespace {
+
+PackageBlockResult ReadPackageBlockAs(KeywordFile* kf, const char* headerLine, bool global) {
+  PackageBlockResult result;
   char name[KEYWORD_LINE_SIZE] = "";
   char kind[KEYWORD_LINE_SIZE] = "";
   KeywordValues v = ValuesAfterKeyword(headerLine);
@@ -180,18 +203,28 @@ void ReadPackageBlock(KeywordFile* kf, const char* headerLine) {
   ReadValueWord(&v, kind, sizeof kind);
   // A 101st package's block is read past and stores nothing.
   if (gPackageCount < PACKAGE_RESERVED || gPackageCount >= PACKAGE_SLOTS) {
-    ReadPackageLines(kf, nullptr);
-    return;
+    ReadPackageLines(kf, nullptr, global);
+    result.tableFull = true;
+    return result;
   }
-  if (IsSinglePlayerGame()) SetGameOption(name, name, 1);
+  if (!global && IsSinglePlayerGame()) SetGameOption(name, name, 1);
   PackageRecord& p = gPackages[gPackageCount];
   // The record may hold a memberless package read before: what it allocated
   // is freed here rather than lost.
   ClearPackage(p);
-  ReplaceUnderscores(name);
+  if (!global) ReplaceUnderscores(name);
   CopyBounded(p.name, name, PACKAGE_NAME_SIZE);
-  p.kind = PackageKindFromWord(kind);
+  p.kind = global ? FirstContained(kind, kGlobalKinds, CountOf(kGlobalKinds), -1) : PackageKindFromWord(kind);
   p.terrain = PACKAGE_TERRAIN_LAND;
-  ReadPackageLines(kf, &p);
+  result.droppedMembers = ReadPackageLines(kf, &p, global);
   if (p.memberCount > 0) ++gPackageCount;
+  return result;
+}
+
+}  // namespace
+
+void ReadPackageBlock(KeywordFile* kf, const char* headerLine) { ReadPackageBlockAs(kf, headerLine, false); }
+
+PackageBlockResult ReadGlobalPackageBlock(KeywordFile* kf, const char* headerLine) {
+  return ReadPackageBlockAs(kf, headerLine, true);
 }

@@ -81,3 +81,15 @@ struct KeywordFile;
 // A PACKAGE_RESOURCE block from its header line to the line holding
 // END_RESOURCE (or the end of the file).
 void ReadPackageBlock(KeywordFile* kf, const char* headerLine);
+
+// What a block could not keep: the table was full (the block stored
+// nothing), or ENTRY lines past the twentieth member were dropped.
+struct PackageBlockResult {
+  bool tableFull = false;
+  int32_t droppedMembers = 0;
+};
+// The same block in a global resource file: the name is kept as written
+// (underscores stay), no game option row is added, no ICON line, and the
+// kind, role and order words are the file's own (no lodgment words, no
+// BUILDING kind).
+PackageBlockResult ReadGlobalPackageBlock(KeywordFile* kf, const char* headerLine);

@@ -1,6 +1,6 @@
-// The objective lines of the briefing (gObjectiveLines, mission/trigger_records.h)
-// as the teardown frees them. Stand-in until its owner lands
-// (mission/objective_lines_standin.cpp): a no-op.
+// The objective lines of the pause screen (gObjectiveLines,
+// mission/trigger_records.h), emptied before a trigger file stores new ones
+// and by the main flow and the mission teardown.
 #pragma once
 #include <cstdint>
 

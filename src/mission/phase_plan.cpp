@@ -47,9 +47,9 @@ int32_t ShowModal(const PhasePopup& popup) {
 // second is taken as answered No.
 bool PassesRepetitionFilter(int32_t i) {
   const int32_t condition = gPhaseObjectives[i].condition;
-  if (gMissionTickCounter - gObjectiveFilterStart >= OBJECTIVE_FILTER_TICKS ||
-      gMissionTickCounter < gObjectiveFilterStart) {
-    gObjectiveFilterStart = gMissionTickCounter;
+  if (gMissionTicks - gObjectiveFilterStart >= OBJECTIVE_FILTER_TICKS ||
+      gMissionTicks < gObjectiveFilterStart) {
+    gObjectiveFilterStart = gMissionTicks;
     gRecentObjectiveConditions[0] = condition;
     gRecentObjectiveConditionCount = 1;
     return true;

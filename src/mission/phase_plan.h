@@ -17,7 +17,7 @@ extern int32_t gPhaseCompletePending;
 
 // The repetition filter: the conditions of objectives that came to a popup in
 // the current window of OBJECTIVE_FILTER_TICKS mission ticks. The window is
-// measured from gObjectiveFilterStart, a value of gMissionTickCounter; the
+// measured from gObjectiveFilterStart, a value of gMissionTicks; the
 // filter never resets that clock, which the scripts' waits and clock
 // conditions read.
 constexpr int32_t OBJECTIVE_FILTER_LIMIT = 10;

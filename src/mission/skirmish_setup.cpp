@@ -22,6 +22,7 @@ constexpr uint32_t kCarrierScriptFlags = 9;
 uint32_t gSkirmishGame = 0;
 int32_t gSkirmishScriptSet = 0;
 int32_t gSkirmishDifficulty = 0;
+int32_t gOwnNation = 0;
 
 bool IsSkirmishGame() { return gSkirmishGame != 0; }
 

@@ -18,3 +18,6 @@ int32_t CreateSkirmishScriptCarriers();
 extern uint32_t gSkirmishGame;
 extern int32_t gSkirmishScriptSet;
 extern int32_t gSkirmishDifficulty;
+// The player's nation (0 U.S., 1 I.L.A.) for the sound and damage rules; set
+// by the skirmish set-up, 0 at start.
+extern int32_t gOwnNation;

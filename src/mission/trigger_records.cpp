@@ -31,6 +31,7 @@ int32_t gTransportLocations[4][TRANSPORT_LOCATION_LIMIT];
 int32_t gTransportLocationCount = 0;
 
 int32_t gNextMission = -1;
+char gCampaignEndPage[CAMPAIGN_END_PAGE_SIZE] = "";
 int32_t gCurrentPhase = 1;
 int32_t gLastPhase = 1;
 int32_t gLodgePhase = 0;

@@ -138,7 +138,10 @@ extern int32_t gTransportLocations[4][TRANSPORT_LOCATION_LIMIT];
 extern int32_t gTransportLocationCount;
 
 // Mission settings from the trigger file.
-extern int32_t gNextMission;         // -1 none
+extern int32_t gNextMission;         // -1 none, -2 the last mission of a campaign
+// The page script shown when the last mission of a campaign is won; "" none.
+constexpr int32_t CAMPAIGN_END_PAGE_SIZE = 64;
+extern char gCampaignEndPage[CAMPAIGN_END_PAGE_SIZE];
 extern int32_t gCurrentPhase;        // at least 1 after a read
 extern int32_t gLastPhase;
 extern int32_t gLodgePhase;

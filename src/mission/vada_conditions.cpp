@@ -283,8 +283,8 @@ bool EvaluateVadaCondition(int32_t slot, const int32_t* gate, bool current) {
     case VADA_COND_PATHOK: return PathOk(slot, op);
     case VADA_COND_PATROLREADY: return PatrolReady(slot);
     case VADA_COND_NOT_PATROLREADY: return NotPatrolReady(slot);
-    case VADA_COND_CLOCK_GREATER: return gMissionTickCounter > op[0];
-    case VADA_COND_CLOCK_LESS: return gMissionTickCounter < op[0];
+    case VADA_COND_CLOCK_GREATER: return gMissionTicks > op[0];
+    case VADA_COND_CLOCK_LESS: return gMissionTicks < op[0];
     case VADA_COND_NOT_ENEMYISBUILDING: return gBuildSearchRunning == 0;
     case VADA_COND_ENEMYISBUILDING: return gBuildSearchRunning != 0;
     // Both consume a ring entry that they find.

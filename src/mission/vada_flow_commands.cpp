@@ -39,14 +39,14 @@ int32_t WaitForTime(VadaStep* s) {
   ClearStreamFlag(s->slot);
   s->code[s->pc] = VADA_WAITING;
   // A wait past the end of the tick clock's range waits for ever.
-  s->code[s->pc + 1] = SaturateInt32(int64_t{gMissionTickCounter} + Operand(s, 1));
+  s->code[s->pc + 1] = SaturateInt32(int64_t{gMissionTicks} + Operand(s, 1));
   return s->pc;
 }
 
 // With a false gate the waiting form advances and keeps its deadline.
 int32_t Waiting(VadaStep* s) {
   if (!s->gate) return Advance(s);
-  if (gMissionTickCounter < Operand(s, 1)) return s->pc;
+  if (gMissionTicks < Operand(s, 1)) return s->pc;
   s->code[s->pc] = VADA_WAITFORTIME;
   s->code[s->pc + 1] = Operand(s, 2);
   return Advance(s);

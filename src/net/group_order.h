@@ -4,17 +4,16 @@
 // then call SendGroupOrderMessage.
 //
 // State: for a mission; the interface clears the unit count before each
-// group order. The sender is a stand-in until the network messages land
-// (net/group_order_standin.cpp; what it counts: net/group_order_standin.h).
+// group order. A received group order is read into locals and leaves these
+// fields alone.
 #pragma once
 #include <cstdint>
 
-// No selection holds more units than this; the message (48 bytes of header
-// and 4 per word: 6 fixed words, 5 per unit, a 32-word route) stays within
-// the network message record.
+// No selection holds more units than this. A message carries 6 fixed words
+// and up to 6 per unit (or 3 per unit and a 32-word route); 256 units with
+// their own targets and points would not fit the message record, so the
+// sender splits a group into parts that do.
 constexpr int32_t GROUP_ORDER_MAX_UNITS = 256;
-constexpr int32_t NET_MESSAGE_BYTES = 6192;
-static_assert(48 + 4 * (6 + 5 * GROUP_ORDER_MAX_UNITS + 32) <= NET_MESSAGE_BYTES);
 
 extern int32_t gGroupOrderMode;    // the order code
 extern int32_t gGroupOrderX;       // the common point; both 0: each unit has its own
@@ -30,5 +29,21 @@ extern int32_t gGroupOrderYs[GROUP_ORDER_MAX_UNITS];
 // Appends a unit (its id, and its own target id and point); 0 when the
 // table is full.
 int32_t AppendGroupOrderUnit(uint32_t id, uint32_t targetId, int32_t x, int32_t y);
-// Sends the fields (nothing in single player).
+// Where the parts of a MSG_GROUP_ORDER lie (byte offsets from the start of
+// the message, 0 for a part it does not carry), and its total size: six
+// words, the unit ids, the units' positions (x, y pairs), the per-unit
+// targets when there is no common target (0), the per-unit points (all x,
+// then all y) when the common point is (0, 0), and the 32-word route of a
+// patrol whose x names one.
+struct GroupOrderLayout {
+  int32_t units;
+  int32_t positions;
+  int32_t targets;
+  int32_t points;
+  int32_t route;
+  int32_t size;
+};
+GroupOrderLayout GroupOrderLayoutOf(int32_t mode, int32_t x, int32_t y, int32_t target, int32_t n);
+// Sends the fields (nothing in single player, nor with no unit collected),
+// in as many messages as the units need.
 void SendGroupOrderMessage();

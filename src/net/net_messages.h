@@ -1,9 +1,9 @@
-// Game messages kept for later sending and the resend list, and the
-// announcement to the other players. Stand-in until its owner lands
-// (net/net_messages_standin.cpp): no-ops.
+// The deferred events, the resend list and the announcement to the other
+// players (the announcement goes out as a chat line, net/chat.cpp).
 #pragma once
 #include <cstdint>
 
 void ClearDeferredGameMessages();
+// Frees the resend list and the outgoing queue.
 void ClearResendList();
 void SendAnnouncement(const char* text);

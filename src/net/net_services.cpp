@@ -22,4 +22,3 @@ void StartNetworkServices(int32_t netHost) {
   RegisterQuitStep(ReleaseNetwork);
 }
 
-void ReleaseNetwork() {}

@@ -3,8 +3,10 @@
 // calls do nothing.
 //
 // State: for the program; the player tables are zero until a session starts.
-// The services are stand-ins until the network code lands
-// (net/net_services_standin.cpp; what they count: net_services_standin.h).
+// The message core is net/net_send.cpp, net_receive.cpp, net_events.cpp and
+// net_ticks.cpp, the unit-state batch net/unit_state_batch.cpp and the
+// supply counter net/supply_counter.cpp, the mission's opponent and the
+// camouflage net/player_camouflage.cpp.
 #pragma once
 #include <cstdint>
 
@@ -18,7 +20,14 @@ constexpr int32_t MAX_NET_PLAYERS = 4;
 struct NetPlayer {
   int32_t tick;     // the last tick this player reported
   int32_t faction;  // 0 U.S., 1 I.L.A.
+  int32_t phase;    // the last phase this player reached (2 lobby done, 3 mission loaded)
+  int32_t state;    // 1 or more while the slot is a player in the game
+  uint32_t cpu;     // processor figure in the low 24 bits, the version index above
+  int32_t mission;        // the lobby's mission in the server's record
+  int32_t camouflage;     // 0..5
+  int32_t startPosition;  // 1..4, 0 none
 };
+constexpr int32_t NET_PLAYER_NAME_SIZE = 128;
 
 extern int32_t gNetMode;  // 0 single player, 1 server, 2 client
 extern int32_t gNetHost;  // -1 join, -2 host automatically at the next front-end pass
@@ -35,6 +44,12 @@ extern int32_t gApplyingStateBatch;
 extern int32_t gChatLineOpen;
 // Slot + 1 of the player whose victory message arrived; 0 none.
 extern int32_t gNetWinner;
+// The players' names by slot, zero-terminated (bytes 128 and above are
+// stripped when they are shown).
+extern char gPlayerNames[MAX_NET_PLAYERS][NET_PLAYER_NAME_SIZE];
+// While set, received messages are dropped unread (a game started with -S
+// keeps its session between games).
+extern int32_t gNetKeepSession;
 
 // At program start: the host option of the command line (-1 join, -2 host,
 // 0 neither), the application id, and ReleaseNetwork as a quit step.
@@ -48,14 +63,35 @@ void ResendUnackedMessages();
 void CheckPlayerTimeouts();
 void FlushOutgoingQueue();
 
+// Sends this machine's tick when a second passed since the last call that
+// sent: the modal loops' sign of life, so that a player reading a popup is
+// not taken for gone.
+void SendKeepAliveTick();
 void SetOwnTick(int32_t tick);
 void SendTickMessage(int32_t tick);
+void SendPhaseMessage(int32_t phase);
+void SendLeavingMessage();
+void SendPlayerNameMessage(int32_t slot);
 int32_t GetLowestPlayerTick();
 int32_t GetHighestPlayerTick();
-// Player slot 0..3 of the id, 4 when the id belongs to no player.
+// Player slot 0..3 of the id, 4 when the id belongs to no player (0 is never one).
 int32_t FindPlayerSlot(int32_t playerId);
+// The slot's player has left or fallen silent: its slot is given up.
+void HandlePlayerLeft(int32_t slot);
+void CheckPlayerTimeoutsInLobby();
+// The debriefing's exchange: sends this machine's counts to the other
+// players, and waits, within its time limit, until every player's arrived.
+void WaitForPlayerStatistics();
+void SendStatisticsMessage();
 int32_t GetOwnStartPosition();
 int32_t GetOwnSide();
+// 1 while the mission's own opponent (objects of no player) counts in a
+// network game's side elimination: when all present players chose one side
+// in the lobby (net/player_camouflage.cpp).
+int32_t MissionOpponentPlays();
+// At a network mission's loading, after the definitions pass: each present
+// player's camouflage goes into cammo slot k and the mission file's blocks of
+// its side are read as player k + 1's resources.
 void ApplyPlayerCamouflage();
 
 // Game events.
@@ -82,13 +118,14 @@ void SendIdReplacedMessage(int32_t oldId, int32_t newId);
 // The supply counter of a repair under way (net/supply_counter.cpp): value 0
 // starts the repair or takes one step of it; a peer's nonzero step count ends it.
 void StepSupplyCounter(int32_t obj, int32_t value);
-// Tells the peers that the unit's repair ended; the second word names the
-// object of that slot (receivers only check that it exists).
+// Tells the peers that the unit's repair ended, with its step count; index
+// (the supply spent) is not sent.
 void SendSupplyCounterMessage(int32_t obj, int32_t index);
 // Messages sent so far (the tick driver sends a tick message only when
 // nothing else went out).
 int32_t GetSentMessageCount();
-// Starts the unit-state batch of the next tick from its first unit.
+// Empties the unit-state batch being gathered (the world tick's network call
+// does this first); the scan position stays (net/unit_state_batch.h).
 void ResetUnitStateCursor();
 // The name of the player with the lowest tick.
 const char* GetSlowestPlayerName();
@@ -98,9 +135,15 @@ const char* GetSlowestPlayerName();
 // machine waits between ticks, 0 none), the fastest machine becomes the
 // server and the silence timers start again.
 extern uint32_t gNetTickInterval;
+extern int32_t gSlowestTickSlot;
 void WaitForPhase(int32_t phase);
-void FindSlowestPlayer();
+// The slot with the lowest processor figure.
+int32_t FindSlowestPlayer();
 void ElectFastestServer();
 void ResetPlayerSilenceTimers();
 // Tells the other players that this player has won.
 void SendVictoryMessage();
+
+// The end-of-mission statistics: 1 for each player slot whose counts arrived
+// (they are then in pair slot + 1 of the asset counters).
+extern int32_t gPlayerStatsReceived[MAX_NET_PLAYERS];

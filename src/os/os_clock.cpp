@@ -59,6 +59,17 @@ void OsSleep(uint32_t ms) {
   SDL_Delay(ms);
 }
 
+void OsSleepReal(uint32_t ms) {
+  DecideMode();
+  if (gClockMode == 1) {
+    gVirtualNow += ms;
+    CheckStall();
+  }
+  SDL_Delay(ms);
+}
+
+uint32_t OsGetRealTickCount() { return static_cast<uint32_t>(SDL_GetTicks64()); }
+
 void OsNotePresent() {
   DecideMode();
   if (gClockMode == 1) gVirtualNow += kVirtualFrameMs;

@@ -11,6 +11,13 @@ uint32_t OsGetTickCount();
 // Waits ms milliseconds (advances the virtual clock by ms).
 void OsSleep(uint32_t ms);
 bool OsClockIsVirtual();
+// Waits ms milliseconds of real time whatever the clock (and advances the
+// virtual clock by as much): the network's waiting loops, so that other
+// programs on the machine, its peers among them, get to run.
+void OsSleepReal(uint32_t ms);
+// Milliseconds of real time whatever the clock: the network's silence,
+// resend and barrier times, which peers running at other speeds share.
+uint32_t OsGetRealTickCount();
 
 // Called by the display on every presented frame: feeds the stall watchdog and
 // advances the virtual clock by one frame's time.

@@ -16,6 +16,7 @@ namespace {
 
 std::deque<OsEvent> gPosted;
 std::deque<OsEvent> gOrders;  // the input file's orders, taken by OsTakeOrderEvent
+std::deque<OsEvent> gSaveGameEvents;  // the input file's saves and loads, taken by OsTakeSaveGameEvent
 OsEventSource gSource = nullptr;
 uint8_t gKeyState[256];
 int32_t gPointerX = 0, gPointerY = 0;  // back-buffer pixels, as the window last heard
@@ -98,7 +99,10 @@ bool MessageOf(const OsEvent& e, OsMessage* m) {
     case OS_EVENT_CLOSE: *m = {WM_CLOSE, 0, 0}; return true;
     case OS_EVENT_PAINT: *m = {WM_PAINT, 0, 0}; return true;
     case OS_EVENT_ORDER:
-    case OS_EVENT_ATTACK: gOrders.push_back(e); return false;  // no window message: taken by the loop
+    case OS_EVENT_ATTACK:
+    case OS_EVENT_BUILD: gOrders.push_back(e); return false;  // no window message: taken by the loop
+    case OS_EVENT_SAVE_GAME:
+    case OS_EVENT_LOAD_GAME: gSaveGameEvents.push_back(e); return false;
     default: return false;
   }
 }
@@ -237,7 +241,7 @@ bool OsGetMessage(OsMessage* out) {
 
 void OsPostEvent(const OsEvent& event) { gPosted.push_back(event); }
 
-bool OsTakeOrderEvent(int32_t* slot, int32_t* x, int32_t* y, int32_t* target) {
+bool OsTakeOrderEvent(int32_t* slot, int32_t* x, int32_t* y, int32_t* target, int32_t* buildItem) {
   if (gOrders.empty()) return false;
   const OsEvent e = gOrders.front();
   gOrders.pop_front();
@@ -246,6 +250,16 @@ bool OsTakeOrderEvent(int32_t* slot, int32_t* x, int32_t* y, int32_t* target) {
   *x = attack ? 0 : e.x;
   *y = attack ? 0 : e.y;
   *target = attack ? e.x : -1;
+  *buildItem = e.type == OS_EVENT_BUILD ? e.vk : -1;
+  return true;
+}
+
+bool OsTakeSaveGameEvent(bool* load, int32_t* slot) {
+  if (gSaveGameEvents.empty()) return false;
+  const OsEvent e = gSaveGameEvents.front();
+  gSaveGameEvents.pop_front();
+  *load = e.type == OS_EVENT_LOAD_GAME;
+  *slot = e.value;
   return true;
 }
 
@@ -303,6 +317,7 @@ void OsSetEventSourceForTest(OsEventSource source) { gSource = source; }
 void OsResetEventsForTest() {
   gPosted.clear();
   gOrders.clear();
+  gSaveGameEvents.clear();
   gSource = nullptr;
   std::memset(gKeyState, 0, sizeof gKeyState);
   gPointerX = gPointerY = 0;

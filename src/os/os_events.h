@@ -78,6 +78,9 @@ enum OsEventType : int32_t {
   OS_EVENT_PAINT,        // the window needs painting
   OS_EVENT_ORDER,        // test input: value the object slot, x, y the point of a move order
   OS_EVENT_ATTACK,       // test input: value the object slot, x the slot of the target of an attack order
+  OS_EVENT_BUILD,        // test input: value the builder's slot, x, y the site, vk the item of its build list
+  OS_EVENT_SAVE_GAME,    // test input: value the save slot (0..98, -1 tempsave) to save the mission into
+  OS_EVENT_LOAD_GAME,    // test input: value the save slot to load, as the save and load screen chooses it
 };
 
 constexpr int32_t OS_BUTTON_LEFT = 0;
@@ -101,8 +104,12 @@ void OsPostEvent(const OsEvent& event);
 // The next order of the input file (its "order" and "attack" events, taken
 // in order by the pumps of their frame), for the loop that turns clicks into
 // orders: a move to (x, y) with *target -1, or an attack on the object in
-// slot *target.
-bool OsTakeOrderEvent(int32_t* slot, int32_t* x, int32_t* y, int32_t* target);
+// slot *target, or (*buildItem 0 or more) a build order of that item of the
+// builder's build list at (x, y); *buildItem is -1 for the other orders.
+bool OsTakeOrderEvent(int32_t* slot, int32_t* x, int32_t* y, int32_t* target, int32_t* buildItem);
+// The input file's save and load events, in file order: *load false for a
+// save, true for a load, *slot the save slot.
+bool OsTakeSaveGameEvent(bool* load, int32_t* slot);
 
 // Counts full message pumps; the input file's frame numbers refer to it.
 void OsNoteFullPump();

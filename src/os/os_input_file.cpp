@@ -23,6 +23,8 @@ const EventName kEventNames[] = {
     {"button-up", OS_EVENT_BUTTON_UP, 1}, {"wheel", OS_EVENT_WHEEL, 1},
     {"char", OS_EVENT_CHAR, 1},         {"close", OS_EVENT_CLOSE, 0},
     {"order", OS_EVENT_ORDER, 3},       {"attack", OS_EVENT_ATTACK, 2},
+    {"build", OS_EVENT_BUILD, 4},       {"save", OS_EVENT_SAVE_GAME, 1},
+    {"load", OS_EVENT_LOAD_GAME, 1},
 };
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
@@ -85,6 +87,11 @@ bool ReadArguments(int32_t type, char** args, OsEvent* e, char* error, int32_t s
       if (!ReadNumber(args[0], 0, 255, &a)) return Fail(error, size, "character code \"%s\" is not 0..255", args[0]);
       e->value = static_cast<int32_t>(a);
       return true;
+    case OS_EVENT_SAVE_GAME:
+    case OS_EVENT_LOAD_GAME:
+      if (!ReadNumber(args[0], -1, 98, &a)) return Fail(error, size, "save slot \"%s\" is not -1..98", args[0]);
+      e->value = static_cast<int32_t>(a);
+      return true;
     case OS_EVENT_ORDER: {
       int64_t c = 0;
       if (!ReadNumber(args[0], 0, INT32_MAX, &a)) return Fail(error, size, "object slot \"%s\" is not 0..2147483647", args[0]);
@@ -93,6 +100,18 @@ bool ReadArguments(int32_t type, char** args, OsEvent* e, char* error, int32_t s
       e->value = static_cast<int32_t>(a);
       e->x = static_cast<int32_t>(b);
       e->y = static_cast<int32_t>(c);
+      return true;
+    }
+    case OS_EVENT_BUILD: {
+      int64_t c = 0, item = 0;
+      if (!ReadNumber(args[0], 0, INT32_MAX, &a)) return Fail(error, size, "object slot \"%s\" is not 0..2147483647", args[0]);
+      if (!ReadNumber(args[1], INT32_MIN, INT32_MAX, &b) || !ReadNumber(args[2], INT32_MIN, INT32_MAX, &c))
+        return Fail(error, size, "build site \"%s ...\" is not two 32-bit numbers", args[1]);
+      if (!ReadNumber(args[3], 0, 255, &item)) return Fail(error, size, "build item \"%s\" is not 0..255", args[3]);
+      e->value = static_cast<int32_t>(a);
+      e->x = static_cast<int32_t>(b);
+      e->y = static_cast<int32_t>(c);
+      e->vk = static_cast<int32_t>(item);
       return true;
     }
     case OS_EVENT_ATTACK:
@@ -111,8 +130,8 @@ bool ReadArguments(int32_t type, char** args, OsEvent* e, char* error, int32_t s
 int32_t ParseInputLine(const char* line, InputFileEvent* out, char* error, int32_t errorSize) {
   char copy[INPUT_FILE_LINE_SIZE];
   std::snprintf(copy, sizeof copy, "%s", line);
-  char* words[5];
-  int32_t n = SplitWords(copy, words, 5);
+  char* words[6];
+  int32_t n = SplitWords(copy, words, 6);
   if (n == 0 || words[0][0] == '#') return 0;
   *out = InputFileEvent{};
   int64_t frame = 0;

@@ -3,6 +3,10 @@
 //   <frame> button-down|button-up left|right
 //   <frame> wheel <delta>             <frame> char <code>
 //   <frame> close
+//   <frame> save <slot>               <frame> load <slot>
+// (slot 0..98 is game01.sav..game99.sav, -1 tempsave.sav; a save is written
+// at once, a load ends the mission and starts the saved one, as the save and
+// load screen does)
 // where <frame> counts full message pumps: an event of frame F is taken by the
 // first dispatch once F full pumps have begun (frame 0: the very first
 // dispatch). Blank lines and lines starting with "#" are skipped; frames may

@@ -18,6 +18,8 @@
 namespace {
 
 const DialogScript* gScript = nullptr;
+// Where the next picker starts: the folder of the last name chosen.
+std::string gLastFolder = "data\\maps\\";
 
 constexpr int32_t kListTop = 96;
 constexpr int32_t kRowHeight = 12;
@@ -58,7 +60,7 @@ void WaitForRelease(int32_t vk) {
 }
 
 bool RunPicker(bool save, const FileFilter* filters, int32_t count, const char* title, char* out, int32_t size) {
-  std::string typed = "data\\maps\\";
+  std::string typed = gLastFolder;
   FlushKeyPresses();
   for (;;) {
     const uint32_t t0 = OsGetTickCount();
@@ -79,6 +81,7 @@ bool RunPicker(bool save, const FileFilter* filters, int32_t count, const char* 
           if (AskToolYesNo(question) == 0) continue;
         }
         std::snprintf(out, static_cast<size_t>(size), "%s", typed.c_str());
+        gLastFolder = FolderOf(typed);
         TraceEvent("file-dialog %s %s", save ? "save" : "open", out);
         return true;
       }
@@ -116,7 +119,14 @@ bool AskFileName(bool save, const FileFilter* filters, int32_t count, const char
     if (chosen) TraceEvent("file-dialog %s %s", save ? "save" : "open", out);
     return chosen && out[0] != 0;
   }
-  return RunPicker(save, filters, count, title, out, size);
+  // The picker draws in the first font in light grey, whatever the tool drew
+  // with; the tool's font comes back afterwards.
+  int32_t font, r, g, b, lineHeight;
+  GetFontState(&font, &r, &g, &b, &lineHeight);
+  SetFont(0, 220, 220, 220);
+  const bool chosen = RunPicker(save, filters, count, title, out, size);
+  SetFont(font, r, g, b);
+  return chosen;
 }
 
 }  // namespace

@@ -6,7 +6,8 @@
 // filter's ";"-separated patterns ("*.ASE;*.KMD;"), case-insensitively; a
 // click on a name takes it, the keys type a path (any name, so LightWave
 // models load though no filter lists them), Enter accepts and Escape cancels.
-// The save picker asks before it replaces a file that exists. Paths are
+// A picker starts in the folder of the name chosen last (data\maps\ at
+// first). The save picker asks before it replaces a file that exists. Paths are
 // returned as typed: data-relative ("data\models\tank.ASE") or host paths.
 #pragma once
 #include <cstdint>

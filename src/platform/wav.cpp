@@ -101,22 +101,29 @@ uint8_t* ConvertWavBytesToZeru(const uint8_t* bytes, uint32_t size, const char**
   return block;
 }
 
-uint8_t* LoadWavAsZeru(const char* wavPath) {
+uint8_t* LoadWavAsZeru(const char* wavPath, const char** why) {
+  const char* unused = "";
+  if (why == nullptr) why = &unused;
+  *why = "";
   uint32_t size = GetDataFileSize(wavPath);
-  if (size == 0 || size > 0x7FFFFFF0u) return nullptr;
+  if (size == 0) return (*why = "the file is missing or empty"), nullptr;
+  if (size > 0x7FFFFFF0u) return (*why = "the file is too large"), nullptr;
   uint8_t* bytes = static_cast<uint8_t*>(HeapAllocate(static_cast<int32_t>(size)));
   uint8_t* block = nullptr;
-  const char* why = "";
-  if (ReadWholeFile(wavPath, bytes) == size) block = ConvertWavBytesToZeru(bytes, size, &why);
+  if (ReadWholeFile(wavPath, bytes) == size) block = ConvertWavBytesToZeru(bytes, size, why);
+  else *why = "the file could not be read";
   HeapFree(bytes);
   return block;
 }
 
-bool ConvertWavToVag(const char* wavPath, const char* zeruPath) {
-  uint8_t* block = LoadWavAsZeru(wavPath);
+bool ConvertWavToVag(const char* wavPath, const char* zeruPath, const char** why) {
+  const char* unused = "";
+  if (why == nullptr) why = &unused;
+  uint8_t* block = LoadWavAsZeru(wavPath, why);
   if (!block) return false;
   uint32_t bytes = ZERU_HEADER_SIZE + ReadVagHeader(block).dataBytes;
   bool ok = WriteWholeFile(zeruPath, block, bytes) == bytes;
+  if (!ok) *why = "the sound file could not be written";
   FreeMemory(block);
   return ok;
 }

@@ -19,7 +19,7 @@ bool ParseWavFile(const uint8_t* bytes, uint32_t size, WavInfo* out, const char*
 // memory; 0, with *why set, for any other WAV.
 uint8_t* ConvertWavBytesToZeru(const uint8_t* bytes, uint32_t size, const char** why);
 // Writes a ZERU file from a 16-bit WAV file; false (and nothing written) when
-// the WAV is missing, not 16-bit, or damaged.
-bool ConvertWavToVag(const char* wavPath, const char* zeruPath);
-// The ZERU block of a 16-bit WAV file, 0 when it cannot be converted.
-uint8_t* LoadWavAsZeru(const char* wavPath);
+// the WAV is missing, not 16-bit, or damaged, with the reason in *why when given.
+bool ConvertWavToVag(const char* wavPath, const char* zeruPath, const char** why = nullptr);
+// The ZERU block of a 16-bit WAV file, 0 (reason in *why) when it cannot be converted.
+uint8_t* LoadWavAsZeru(const char* wavPath, const char** why = nullptr);

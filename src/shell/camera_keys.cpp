@@ -37,6 +37,12 @@ constexpr int32_t TAB_HEIGHT = 12;
 const char kTaskForceNames[TASK_FORCES + 1][16] = {"Non Assigned.", "Alpha.",   "Bravo.", "Charlie.", "Delta.",
                                                    "Echo.",         "Foxtrot.", "Golf",   "Hotel"};
 
+}  // namespace
+
+const char* TaskForceName(int32_t n) { return n >= 0 && n <= TASK_FORCES ? kTaskForceNames[n] : kTaskForceNames[0]; }
+
+namespace {
+
 struct ClassTab {
   int32_t type;
   int32_t x1, x2;  // from gPanelOffsetX

@@ -43,5 +43,8 @@ void ClampCameraToMap(int32_t* x, int32_t* y, float zoom);
 // The class keys L, I, S, E, B and the five tabs; drawn 0: the frame is not
 // drawn (the tabs are handled but not drawn).
 void HandleResourceListTabs(int32_t drawn);
+// The message key of task force n (0 "Non Assigned.", 1..8), for the
+// alerts and the task-force panel.
+const char* TaskForceName(int32_t n);
 // Digits 1..8: recall the task force; with Ctrl: build it from the selection.
 void HandleTaskForceKeys();

@@ -1,7 +1,5 @@
 // The skirmish screens a page link opens: the set-up and the random
-// skirmish on a link's map. Stand-ins until their owner lands
-// (shell/front_end_screens_standin.cpp): each traces that it was opened and
-// returns 0 (nothing set up). Test counters: shell/front_end_screens_standin.h.
+// skirmish on a link's map (shell/skirmish_screen.cpp).
 #pragma once
 #include <cstdint>
 

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "mission/shell_services.h"  // SetGameOption, ResetGameOptions
+#include "net/net_wire.h"  // MSG_GAME_OPTIONS
 #include "units/production_services.h"  // IsUnitClassEnabled
 
 constexpr int32_t GAME_OPTION_ROWS = 310;
@@ -30,7 +31,43 @@ extern int32_t gSupplyAmountOption;
 // "Supply Unit Armor" 0..100 per cent taken off the damage to SUPPLY units.
 extern int32_t gSupplyDamageOption;
 
+constexpr int32_t SUPPLY_AMOUNT_MAX = 4;
+constexpr int32_t SUPPLY_DAMAGE_MAX = 100;
+// The game options message: MSG_GAME_OPTIONS (net/net_wire.h); a 48-byte
+// header, then the row count, the two supply settings and the value of each
+// row; 80 + 4 n bytes in all (the last 20 carry nothing).
+constexpr int32_t GAME_OPTIONS_MESSAGE_HEAD = 60;
+constexpr int32_t GAME_OPTIONS_MESSAGE_BASE = 80;
+
+int32_t ClampSupplyAmount(int32_t value);
+int32_t ClampSupplyDamage(int32_t value);
+// Writes the message of the current rows into out; its size, 0 when it
+// does not fit.
+// In a network game, sends this machine's options to the others (the host
+// does when a player joins).
+void SendGameOptions();
+int32_t EncodeGameOptionsMessage(uint8_t* out, int32_t capacity, int32_t tick, uint32_t origin, uint32_t reliableId);
+// Applies a received message (size bytes as they arrived) when it comes from
+// the host and its count fits the table and the message; 1 applied, 0 ignored.
+int32_t ReceiveGameOptions(const uint8_t* message, int32_t size, uint32_t hostId);
+
+// The options panel (shell/game_options_panel.cpp): its size, the list's
+// scroll in pixels and the hovered row (-1 none).
+extern int32_t gOptionsPanelWidth, gOptionsPanelHeight;
+extern int32_t gOptionsPanelScroll, gOptionsPanelHover;
+// Remembers the size, resets the scroll and loads the arrows and the knob;
+// in the editor modes (gEditorMode, gLodgmentEditorMode) also saves the
+// whole screen, which FreeOptionsPanelImages frees with the images.
+void LoadOptionsPanelImages(int32_t width, int32_t height);
+void FreeOptionsPanelImages();
+// Draws the panel once at (x, y); 1 when the player changed something. Only
+// a single-player game or the host may change the rows and sliders. In the
+// editor modes it is a modal loop over the saved screen until Escape is
+// pressed, and returns once Escape is released.
+int32_t DrawGameOptionsPanel(int32_t x, int32_t y);
+
 // A supply setting by its name, or the value of the row of that type name.
 void SetGameOptionValue(const char* name, int32_t value);
 // IsUnitClassEnabled is declared in units/production_services.h and answered
 // here.
+

@@ -46,6 +46,8 @@ void ToggleLowerPanel() {
   gLowerPanelSlide = LOWER_PANEL_SPEED;
 }
 
+int32_t LowerPanelHeldForSelection() { return gLowerPanelOpen == 1 && BuilderSelected() ? 1 : 0; }
+
 int32_t AutoSlideLowerPanel() {
   if (gLowerPanelOpen != 1) return 0;
   if (BuilderSelected()) {

@@ -23,3 +23,5 @@ void ToggleLowerPanel();
 // returns 1; otherwise slides it out again (cue 54 when it was shut) and
 // returns 0. Returns 0 while the player keeps it shut.
 int32_t AutoSlideLowerPanel();
+// 1 while AutoSlideLowerPanel holds the panel for a selected builder.
+int32_t LowerPanelHeldForSelection();

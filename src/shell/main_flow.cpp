@@ -69,6 +69,7 @@
 #include "world/overlay_store.h"
 #include "world/sector_store.h"
 #include "world/tile_store.h"
+#include "platform/vag_utility.h"
 
 namespace {
 
@@ -212,7 +213,7 @@ void ResetPerMissionState() {
   ReleaseAllModels();
   gResourceCount = 0;
   gBriefingPageName[0] = 0;
-  ResetMiniMapZoom(gZoomTarget);
+  ResetMiniMapZoom(&gZoomTarget);
 }
 
 // LINKTOMAIN on a briefing page: the mission is freed and the menu shown.
@@ -357,7 +358,10 @@ int32_t RunStartUp() {
   SetDefaultSettings();
   for (const FontSheet& f : kFontSheets) LoadFont(f.slot, f.file);
   if (gOptToolMode == 1) RunToolAndQuit(RunEditorMenuStub);
-  if (gOptToolMode == 2) RunToolAndQuit(RunResourceCheckTool);
+  if (gOptToolMode == 2) {
+    gTileSet = 1;  // the desert set: the tool reads data\maps\desert.res
+    RunToolAndQuit(RunResourceCheckTool);
+  }
   gMapViewWidth = gScreenWidth;
   gMapViewHeight = gScreenHeight - 18;
   gMapViewLeft = 0;

@@ -158,8 +158,9 @@ void DragPanel() {
 
 void ShowMessagePanel(const char* text, int32_t draw) {
   if (gPopupHook) return gPopupHook("panel", text ? text : "");
-  if (!gPopupImagesLoaded) {
-    LoadPopupImages();
+  if (!gPopupImagesLoaded || gPopupImagesOnDemand) {
+    if (!gPopupImagesLoaded) LoadPopupImages();
+    gPopupImagesOnDemand = 0;
     gPanelLoadedImages = true;
   }
   if (gPanelDismissTrigger != PANEL_TRIGGER_NONE) {

@@ -12,6 +12,7 @@
 #include "render/model_slots.h"
 #include "shell/camera_keys.h"
 #include "shell/mission_interface.h"
+#include "shell/command_lines.h"
 #include "shell/pause_screen.h"
 #include "shell/popups.h"
 #include "shell/top_menu.h"
@@ -20,6 +21,7 @@
 #include "units/runway_slots.h"
 #include "view/clock_gauges.h"
 #include "view/light_glows.h"
+#include "view/hud.h"
 #include "view/mini_map.h"
 #include "view/status_bars.h"
 #include "view/tile_map.h"
@@ -124,6 +126,7 @@ void FreeMissionArt() {
   FreeMissionViewArt();
   FreeInterfaceImages();
   FreeRecordButtons();
+  FreeCommandIcons();
   FreeMissionBuiltInImage();
 }
 
@@ -144,6 +147,8 @@ void FreeAllGameData() {
   FreeAllVadaScripts();
   FreeAllResources();
   FreeMiniMap();
+  FreeMiniMapWindowArt();
+  FreeHudButtonImages();
   ClearResendList();
   ClearDeferredGameMessages();
   ClearQueuedCommands();

@@ -176,7 +176,7 @@ void SpeakForSelection() {
 }
 
 void FlagMunitionsOnNinthTick() {
-  if (gMissionTickCounter != 9) return;
+  if (gMissionTicks != 9) return;
   for (int32_t i = 0; i < ObjectLoopEnd(); ++i) {
     const int32_t r = gObjects[i].resourceIndex;
     if (r >= 0 && r < RESOURCE_SLOTS && gResources[r].armor == 3) FlagFallingMunitionsNear(0, i);
@@ -189,7 +189,7 @@ void StepCameraZoom(const MissionLoopState& s) {
   LimitZoomOut(&gCameraZoom, &gZoomTarget, gMapViewWidth, gMapViewHeight, gMapWidth, gMapHeight);
   if (IsKeyDown(VK_MENU) && IsKeyDown('1')) {
     gZoomTarget = 1.0f;
-    ResetMiniMapZoom(gZoomTarget);
+    ResetMiniMapZoom(&gZoomTarget);
   }
   SafeZoom();
 }
@@ -462,8 +462,9 @@ void DrawWorld(const MissionLoopState& s) {
   NoteFrameStep("command-lines");
   ResetCommandLineMemo();
   for (int32_t i = FirstDynamicSlot(); i < ObjectLoopEnd(); ++i)
-    if (gObjects[i].resourceIndex >= 0 && gObjects[i].selectionMark > 0) DrawQueuedCommandLines(i);
-  DrawWaypointPath();
+    if (gObjects[i].resourceIndex >= 0 && gObjects[i].selectionMark > 0)
+      DrawQueuedCommandLines(i, view.sx, view.sy, view.w, view.h, view.x0, view.y0, view.zoom);
+  DrawWaypointPath(view.sx, view.sy, view.w, view.h, view.x0, view.y0, view.zoom);
   gTargetMarkerObject = 0;
   gHighlightObject = 0;
 }
@@ -497,7 +498,7 @@ void DrawInterface(MissionLoopState* s) {
   AutoSlideLowerPanel();
   DrawTopMenuBar(drawn);
   DrawHudToggleButtons(drawn);
-  RunMiniMapWindow(-1, gZoomTarget, gCameraX, gCameraY);
+  RunMiniMapWindow(-1, &gZoomTarget, &gCameraX, &gCameraY, &gMiniMapFrameStep);
   Pump();
   if (!Paused() && gMessagePanelState == PANEL_NONE) {
     switch (HandleTopMenu(drawn)) {
@@ -517,7 +518,6 @@ void DrawInterface(MissionLoopState* s) {
       (!IsKeyDown(VK_SHIFT) || (gSelectedObject < 0 && gMultiSelection <= 0)))
     HandleDragSelection(drawn);
   UpdateDeployPanel(drawn);
-  RunPullDownMenu(drawn);
   if (gHoverTextShown && drawn) {
     SetFont(0, 255, 0, 0);
     for (char* c = gHoverText; *c; ++c)
@@ -528,8 +528,12 @@ void DrawInterface(MissionLoopState* s) {
     SetClipRect(0, 0, gRenderTarget.pitch, gRenderTarget.height);
   }
   PickObjectUnderMouse();
-  RunMiniMapWindow(drawn, gZoomTarget, gCameraX, gCameraY);
+  RunMiniMapWindow(drawn, &gZoomTarget, &gCameraX, &gCameraY, &gMiniMapFrameStep);
   ResetMapClickFlag(drawn);
+  // The chat box sits above the lower panel, and rises with it.
+  gChatViewWidth = gViewWidth;
+  gChatViewHeight = gViewHeight;
+  gChatPanelSlide = gLowerPanelSlide;
   UpdateChatPanel(drawn, 2);
   CapSelectionSize();
   DrawScreenFlash();

@@ -39,6 +39,7 @@
 #include "shell/camera_keys.h"
 #include "shell/mission_art.h"
 #include "shell/mission_interface.h"
+#include "shell/panel_art.h"
 #include "shell/status_gauges.h"
 #include "shell/mission_setup.h"
 #include "shell/popups.h"
@@ -107,7 +108,7 @@ void ResetSelectionWords() {
 void ResetLoopWords() {
   gGamePaused = gPauseShown = 0;
   gPaused = 0;
-  gMissionTickCounter = 0;
+  gMissionTicks = 0;
   gMissionOutcome = MISSION_RUNNING;
   gEliminationFrames = 0;
   gExitRequest = gStandDownRequest = gHelpRequest = gSaveLoadRequest = gOptionsRequest = 0;
@@ -156,7 +157,7 @@ const MissionReset kMissionResets[] = {
     {"camera", ResetCameraWords},       {"music", ResetMusicWords},     {"chat", ResetChat},
     {"queued commands", ClearQueuedCommands}, {"alerts", ClearAlertTicker},
     {"terrain changes", ResetTerrainChanges}, {"script panel flags", ResetScriptPanelFlags},
-    {"mouse selection", ResetMouseSelection}, {"mouse orders", ResetMouseOrders},
+    {"mouse selection", ResetMouseSelection}, {"mouse orders", ResetMouseOrders}, {"panels", ResetPanels},
 };
 const int32_t kMissionResetCount = sizeof kMissionResets / sizeof kMissionResets[0];
 
@@ -261,7 +262,7 @@ bool RunMissionTiming(MissionLoopState* s, uint32_t now) {
     s->lastTick = now;
     gLastNetTick = now;
     if (gStartClock != 0 && !gPaused) --gStartClock;
-    if (!gPaused) ++gMissionTickCounter;
+    if (!gPaused) ++gMissionTicks;
     RunGameFrameTicks();
     DumpStateAfterTicks();
     if (gTickCount % TRACE_TICK_EVERY == 0) TraceEvent("world-ticks %d", gTickCount);
@@ -509,6 +510,7 @@ int32_t RunMission() {
   for (;;) {
     RunFrameStart(s);
     IssueInputFileOrders();
+    HandleInputFileSaveGames();
     RunMissionTiming(s, OsGetTickCount());
     RunFrameBody(s);
     PlayAmbientSounds();

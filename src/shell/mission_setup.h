@@ -8,8 +8,8 @@
 // LoadSkirmishSides are declared where the mission loaders ask for them.
 #include "mission/shell_services.h"
 
-// The save game of the mission loop's set-up: slot n of game%02d.sav, or a
-// negative slot for tempsave.sav. The mission number of the chosen save file's
-// header, for the load that restarts the main flow.
-void ReadSaveGame(int32_t slot);
+// ReadSaveGame (slot n of game%02d.sav, or a negative slot for tempsave.sav):
+// shell/save_games.h. The mission number of the chosen save file's header,
+// for the load that restarts the main flow (set by the save and load screen).
+#include "shell/save_games.h"
 extern int32_t gChosenSaveMission;

@@ -15,6 +15,7 @@
 #include "world/order_interface.h"
 #include "world/selection.h"
 #include "world/unit_queries.h"
+#include "units/statistics.h"
 
 int32_t gStickyTargetFrames = 0;
 uint32_t gStickyTargetId = 0;
@@ -45,6 +46,7 @@ void CallSelectionPanel() {
 }
 
 void NoteMapClick() {
+  gMapClickFlag = 1;
   if (!IsKeyDown(VK_SHIFT)) gLastPanelCommand = -1;
 }
 

@@ -29,6 +29,7 @@
 
 ImageRecord gPopupImages[POPUP_IMAGE_COUNT];
 int32_t gPopupImagesLoaded;
+int32_t gPopupImagesOnDemand;
 int32_t gPopupMode;
 int32_t gPopupBoxX, gPopupBoxY = 160;
 char gPopupPageName[256];
@@ -76,6 +77,7 @@ void FreePopupImages() {
     image = ImageRecord{};
   }
   gPopupImagesLoaded = 0;
+  gPopupImagesOnDemand = 0;
 }
 
 void ResetPopupBoxPosition() {
@@ -134,6 +136,7 @@ void PresentPopupFrame(uint32_t* lastPresent, uint32_t ms) {
     PollNetworkMessages();
     ResendUnackedMessages();
     CheckPlayerTimeouts();
+    SendKeepAliveTick();
   }
 }
 

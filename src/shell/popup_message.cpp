@@ -255,8 +255,10 @@ void OpenPopup(Popup* p) {
 void ShowPopupMessage(const char* text) {
   ++gPopupsShown;
   if (gPopupHook) return gPopupHook("popup", text ? text : "");
-  bool loadedHere = !gPopupImagesLoaded;
-  if (loadedHere) LoadPopupImages();
+  // Images another screen loaded on demand are freed by this popup.
+  bool loadedHere = !gPopupImagesLoaded || gPopupImagesOnDemand;
+  if (!gPopupImagesLoaded) LoadPopupImages();
+  gPopupImagesOnDemand = 0;
   RestoreCursorBackground();
   // The images are freed on every way out, the early one included.
   if (!text || std::strlen(text) < 3) {

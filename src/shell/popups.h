@@ -61,6 +61,9 @@ enum PopupImage : int32_t {
 };
 extern ImageRecord gPopupImages[POPUP_IMAGE_COUNT];
 extern int32_t gPopupImagesLoaded;
+// Set by a screen that loaded the images only for itself (the pause screen):
+// the next popup or message panel frees them when it closes.
+extern int32_t gPopupImagesOnDemand;
 
 extern int32_t gPopupMode;
 extern int32_t gPopupBoxX, gPopupBoxY;  // shared by the popup and the panel

@@ -1,6 +1,7 @@
 #include "shell/production_rules.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include "mission/mission_packages.h"
@@ -9,6 +10,8 @@
 #include "shell/shell_globals.h"
 #include "shell/unit_counts.h"
 #include "world/behaviour_table.h"
+#include "units/build_sites.h"
+#include "world/fog.h"
 #include "units/unit_classes.h"
 #include "units/unit_services.h"
 #include "world/deliveries.h"
@@ -332,4 +335,62 @@ int32_t IsProductionItemAvailable(int32_t entry) {
   for (int32_t k = 0; k < BUILD_REQUIREMENTS; ++k)
     if (e.resolved[k].index != 0 && e.resolved[k].state == 0) return 0;
   return 1;
+}
+
+int32_t gObjectsPlusDeliveries;
+int32_t gUnitsPlusDeliveries;
+
+int32_t SelectedBuildEntry(int32_t unit) {
+  if (!IsValidSlot(unit) || gObjects[unit].resourceIndex < 0) return -1;
+  const ResourceRecord* r = ResourceOf(gObjects[unit].resourceIndex);
+  if (r == nullptr) return -1;
+  int32_t list = r->buildingList;
+  if (list < 0 || list >= gBuildListCount || list >= BUILD_LIST_SLOTS) return -1;
+  const BuildListRecord& l = gBuildLists[list];
+  if (l.entryCount == 0) return -1;
+  // The selection comes from saves and peers: it is clamped into the list.
+  int32_t item = gObjects[unit].buildMenuItem;
+  if (item < 0) item = 0;
+  if (item >= l.entryCount) item = l.entryCount - 1;
+  int32_t n = l.firstEntry + item;
+  return ValidEntry(n) ? n : -1;
+}
+
+int32_t CanAffordBuildItem(int32_t builder) {
+  UpdateProductionAvailability(builder);
+  gObjectsPlusDeliveries = 0;
+  gUnitsPlusDeliveries = 0;
+  int32_t n = SelectedBuildEntry(builder);
+  if (n < 0) return 0;
+  return IsProductionItemAvailable(n) != 0 && GetSideSupply(builder) >= gBuildEntries[n].number ? 1 : 0;
+}
+
+int32_t IsGroundFlatForBuilding(int32_t x, int32_t y, int32_t size) {
+  const int32_t h0 = GetMapHeightAt(x, y);
+  int32_t left = x, right = x;
+  for (int32_t r = y - size + size / 3; r <= y + size - 1; ++r) {
+    // A diamond: the rows widen up to the point's row and narrow below it.
+    if (r < y) {
+      --left;
+      ++right;
+    } else {
+      ++left;
+      --right;
+    }
+    for (int32_t c = left; c < right; ++c)
+      if (std::abs(GetMapHeightAt(c, r) - h0) > FLAT_GROUND_TOLERANCE) return 0;
+  }
+  return 1;
+}
+
+int32_t CanPlaceSelectedBuilding(int32_t builder, int32_t x, int32_t y, int32_t size, int32_t terrain) {
+  int32_t n = SelectedBuildEntry(builder);
+  int32_t type = n >= 0 ? gBuildEntries[n].resolvedType : 0;
+  const ResourceRecord* r = IsPackageRef(type) ? nullptr : ResourceOf(type);
+  if (r == nullptr) type = 0;
+  if (r != nullptr && r->buildTerrain != 0) terrain = r->buildTerrain;
+  int32_t fog = gPlacements[builder].side == SIDE_OTHER ? GetFogValueSide2(x, y) : GetShownFogValue(x, y);
+  if (fog < 1) return 0;
+  if ((r == nullptr || r->type != RESOURCE_BRIDGE) && !IsGroundFlatForBuilding(x, y, size)) return 0;
+  return IsFootprintClear(builder, x, y, size, terrain, type);
 }

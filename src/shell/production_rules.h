@@ -28,7 +28,26 @@ extern int32_t gRemainingBuildCount;
 // Objects that meet a near requirement (0 < value <= 10) at the last test go
 // to gSuggestedSites (view/view_requests.h), which the placement preview shows.
 
+// The most a cell of a building's ground may differ from the height at its centre.
+constexpr int32_t FLAT_GROUND_TOLERANCE = 32;
+
+// This player's objects and mobile units, each plus the deliveries of the
+// selected producer's side (the deploy panel's network limits); cleared by
+// CanAffordBuildItem.
+extern int32_t gObjectsPlusDeliveries;
+extern int32_t gUnitsPlusDeliveries;
+
+// The build entry the unit's build-list selection names, the selection
+// clamped into its list; -1 when the unit has no list.
+int32_t SelectedBuildEntry(int32_t unit);
+// UpdateProductionAvailability, then 1 when the selected item is available
+// and the side can pay for it.
+int32_t CanAffordBuildItem(int32_t builder);
+// 1 when no cell of the diamond about (x, y) of half-size `size` differs by
+// more than FLAT_GROUND_TOLERANCE from the height at the point.
+int32_t IsGroundFlatForBuilding(int32_t x, int32_t y, int32_t size);
+
 // UpdateProductionAvailability, IsProductionItemAvailable,
 // CheckBuildRequirements, CountUnitsOfType, CountPackagesOfType and
-// CountFactoryQueue are declared in units/production_services.h and answered
+// CountFactoryQueue and CanPlaceSelectedBuilding are declared in units/production_services.h and answered
 // here.

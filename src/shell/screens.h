@@ -1,8 +1,8 @@
 // The screens the main flow runs (page scripts, the mission loop, skirmish
 // and network starts, the tools) and the mission loading road. The page
-// engine is shell/page_*.cpp; the others are stand-ins until their owners
-// land (shell/screens_standin.cpp): the screens over a mission (options, save
-// and load, the debriefing) return at once. The test hook is in
+// engine is shell/page_*.cpp, the save and load screen
+// shell/save_load_screen.cpp; the network start and the loading road go
+// through shell/screens_standin.cpp, whose test hook is in
 // shell/screens_standin.h. The mission loop itself is shell/mission_loop.h.
 #pragma once
 #include <cstdint>
@@ -12,14 +12,18 @@
 // RunPageScript: shell/page_script.h.
 // The screens over a mission, at the front end's display.
 void RunOptionsScreen();
-// The save and load screen: the save game chosen to load + 2, else 0 or 1.
+// The save and load screen (shell/save_load_screen.cpp): the save game chosen
+// to load + 2, else 0. gLoadRequest -1 on entry: load only.
 int32_t RunSaveLoadScreen();
 // How the mission ended: 0 lost, 1 won, 2 stood down.
 void RunDebriefing(int32_t result);
-int32_t StartNetworkGame(int32_t host);  // 1 on success
-// The model viewer and the editor-menu stub: shell/model_viewer.cpp.
+// Hosts (1) or joins a network game and runs its lobby (shell/lobby.cpp): 1
+// when the game starts, 0 when the player left or the connection failed.
+int32_t StartNetworkGame(int32_t host);
+// The model viewer and the editor-menu stub: shell/model_viewer.cpp. The
+// sound converter is platform/vag_utility.h, the resource check tool
+// shell/resource_check_tool.cpp.
 void RunModelViewer();
-void RunVagUtility();
 void RunEditorMenuStub();
 void RunResourceCheckTool();
 void RunPhasePlanScreen(int32_t mode);

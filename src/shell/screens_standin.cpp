@@ -36,9 +36,6 @@
 #include "world/world_tick.h"
 
 const char* const kScreenStandIns[] = {
-    "RunOptionsScreen",  "RunSaveLoadScreen",    "RunDebriefing",
-    "StartNetworkGame",
-    "RunVagUtility",     "RunResourceCheckTool",
     "LoadMissionTriggersAndHeader", "LoadMission", "LoadMissionHeaderAndClearMap",
 };
 const int32_t kScreenStandInCount = sizeof kScreenStandIns / sizeof kScreenStandIns[0];
@@ -62,23 +59,6 @@ bool CallHook(const char* screen, int32_t value) {
 
 }  // namespace
 
-// The screens over a mission return at once.
-void RunOptionsScreen() { CallHook("RunOptionsScreen", ""); }
-int32_t RunSaveLoadScreen() {
-  if (CallHook("RunSaveLoadScreen", "")) return gStandInMissionOutcome;
-  return 0;
-}
-
-void RunDebriefing(int32_t result) { CallHook("RunDebriefing", result); }
-
-int32_t StartNetworkGame(int32_t host) {
-  if (CallHook("StartNetworkGame", host)) return gStandInMissionOutcome == 1;
-  TraceEvent("network-start %d refused", host);
-  return 0;
-}
-
-void RunVagUtility() { CallHook("RunVagUtility", ""); }
-void RunResourceCheckTool() { CallHook("RunResourceCheckTool", ""); }
 
 // Copies a name, cut to the destination.
 static void CopyName(char* out, size_t size, const char* name) {

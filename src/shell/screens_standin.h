@@ -7,7 +7,7 @@ extern const char* const kScreenStandIns[];
 extern const int32_t kScreenStandInCount;
 
 // screen is a name of kScreenStandIns; argument the page name or the mission
-// number as text. RunSaveLoadScreen and StartNetworkGame answer from what the
+// number as text. The hooks answer from what the
 // hook left in gStandInMissionOutcome.
 using StandInHook = void (*)(const char* screen, const char* argument);
 extern StandInHook gStandInHook;

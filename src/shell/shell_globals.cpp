@@ -11,7 +11,6 @@
 int32_t gPageResult;
 int32_t gShowMenus;
 int32_t gLoadRequest;
-int32_t gNetKeepSession;
 int32_t gInMission;
 int32_t gNetworkMission;
 int32_t gLodgmentMenusFlag;

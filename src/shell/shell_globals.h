@@ -18,7 +18,6 @@ constexpr int32_t PAGE_RESULT_LINK_TO_MAIN = 256;
 extern int32_t gPageResult;
 extern int32_t gShowMenus;       // show the front-end menus before the next mission
 extern int32_t gLoadRequest;     // save game to load + 2, 0 none
-extern int32_t gNetKeepSession;  // a game started with -S keeps its session open
 extern int32_t gInMission;       // set while a mission runs (options screen, pages)
 extern int32_t gNetworkMission;  // the running mission is a network game
 // Copied from gShowMenus at mission start for the lodgment loader.

@@ -250,7 +250,7 @@ void RunDeathSteps(int32_t victim, int32_t attacker, uint8_t sideBefore) {
   }
   PurgeQueuedCommands(victim);
   if (v.counted != 0 && v.counted != COUNTED_DESTROYED && p.state != STATE_PROJECTILE) {
-    CountUnitDestroyed(victim);
+    CountUnitDestroyed(v.resourceIndex, sideBefore);
     v.counted = COUNTED_DESTROYED;
   }
   if (p.altitude <= 0) ReplaceDamagedTilesAt(static_cast<int32_t>(p.x), static_cast<int32_t>(p.y));

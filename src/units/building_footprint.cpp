@@ -78,7 +78,7 @@ int32_t IsFootprintClear(int32_t builder, int32_t x, int32_t y, int32_t size, in
     return 0;
   const ResourceRecord* r = FootprintResource(type);
   if (mode == FOOTPRINT_SHORE) {
-    if (!IsShoreSiteOpen(x, y, size)) return 0;
+    if (!FindShoreOrientation(x, y)) return 0;
   } else if (mode == FOOTPRINT_BRIDGE) {
     if (!IsBridgeSiteOpen(x, y)) return 0;
   } else if (mode == FOOTPRINT_ORDINARY) {

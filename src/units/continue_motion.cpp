@@ -3,6 +3,9 @@
 // over to its behaviour program, which starts the attack again.
 #include <cstdlib>
 
+#include "platform/input.h"
+#include "units/unit_classes.h"
+
 #include "units/flight.h"
 #include "units/heading_control.h"
 #include "units/steering.h"
@@ -19,6 +22,16 @@ namespace {
 
 constexpr int32_t PASS_ALTITUDE = 11;
 constexpr int32_t SPEECH_ATTACKING = 4;
+constexpr int32_t ARMOR_JUMP_JET = 10;
+
+// A selected plane (or jump jet) in the air starts a manoeuvre while F2, F3
+// or F4 is held.
+void DogfightKeys(int32_t unit) {
+  if (gPlacements[unit].altitude == 0 || gObjects[unit].selectionMark != 1) return;
+  const ResourceRecord* r = ClassRecordOfObject(unit);
+  if (gObjects[unit].homeBehaviour != 1 && (r == nullptr || r->armor != ARMOR_JUMP_JET)) return;
+  if (IsKeyDown(VK_F2) || IsKeyDown(VK_F3) || IsKeyDown(VK_F4)) ChooseDogfightManoeuvre(unit);
+}
 
 void Stop(ObjectRecord& o) { o.velocityX = o.velocityY = 0.0f; }
 
@@ -36,6 +49,7 @@ int32_t ContinueMotion(int32_t unit) {
   if (!IsLiveObject(unit)) return 1;
   ObjectRecord& o = gObjects[unit];
   const PlacementRecord& p = gPlacements[unit];
+  if (p.altitude != o.cruiseAltitude) AdjustFlightAltitude(unit);
   TurnTowardDesiredHeading(unit);
   LevelOutBank(unit);
   // A unit that cannot move ends the step at once.
@@ -44,6 +58,7 @@ int32_t ContinueMotion(int32_t unit) {
   int32_t target = o.target >= 1 ? LiveOrNone(o.target) : -1;
   if (target < 0 || (o.velocityX == 0.0f && o.velocityY == 0.0f)) {
     if (o.phaseCounter >= T || (o.phaseCounter > 39 && p.altitude < 2)) return EndStep(unit);
+    DogfightKeys(unit);
     return 1;
   }
   int32_t d = WholeUnitDistance(unit, gPlacements[target].x, gPlacements[target].y);
@@ -60,12 +75,11 @@ int32_t ContinueMotion(int32_t unit) {
     o.phaseCounter = o.homeBehaviour == 2 ? -1 : 0;
     o.phaseCounter2 = 1365;
     ChooseBreakAwayTurn(unit);
-    return 1;
+  } else if (p.altitude < PASS_ALTITUDE) {
+    if (!(d < r && o.phaseCounter < 80)) EndStep(unit);
+  } else if (o.homeBehaviour == 2 ? d >= r / 3 : d >= r) {
+    EndStep(unit);
   }
-  if (p.altitude < PASS_ALTITUDE) {
-    if (d < r && o.phaseCounter < 80) return 1;
-    return EndStep(unit);
-  }
-  if (o.homeBehaviour == 2 ? d >= r / 3 : d >= r) return EndStep(unit);
+  DogfightKeys(unit);
   return 1;
 }

@@ -1,6 +1,6 @@
-// Objects that depend on an owner (their creationTag holds its UniqueId) and
-// take part of the damage done to it. Stand-in until its owner lands
-// (units/dependents_standin.cpp): the damage reaches no dependent.
+// Objects that depend on an owner (their creationTag holds its UniqueId, or
+// the plane parked on an air-park marker) take the damage done to it. The
+// body is units/statistics.cpp's.
 #pragma once
 #include <cstdint>
 

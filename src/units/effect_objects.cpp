@@ -1,14 +1,17 @@
 // The animation family of effect handlers and the creation of effects.
 #include "units/effect_objects.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
+#include "net/net_services.h"
 #include "platform/angles.h"
 #include "platform/random.h"
 #include "platform/sound_cues.h"
 #include "platform/sprite_animation.h"
 #include "units/animation_rows.h"
+#include "units/build_sites.h"
 #include "units/unit_classes.h"
 #include "world/behaviour_table.h"
 #include "world/effects.h"
@@ -174,20 +177,44 @@ int32_t SpawnFollowUpObject(int32_t obj) {
   if (!IsLive(obj)) return 1;
   const ResourceRecord* r = ClassRecordOfObject(obj);
   if (r == nullptr || r->animSpawn <= 0 || r->animSpawn >= gResourceCount) return 1;
+  ObjectRecord& o = gObjects[obj];
   const PlacementRecord& p = gPlacements[obj];
+  if (gNetMode != 0 && p.side != SIDE_LOCAL) {
+    // The machine that owns the object makes the follow-up and reports it.
+    o.constructionLink = 0;
+    KillObject(obj);
+    return 1;
+  }
   int32_t f = CreateObject(r->animSpawn, static_cast<int32_t>(p.x), static_cast<int32_t>(p.y), p.desiredHeading,
                            HandlerIdOf(DO_NO_PROC), p.altitude, p.side);
-  gObjects[obj].constructionLink = 0;
+  o.constructionLink = 0;
   if (f > 0) {
-    if (gResources[r->animSpawn].type == RESOURCE_GENERIC) {
+    const ResourceRecord& next = gResources[r->animSpawn];
+    if (next.type == RESOURCE_GENERIC) {
       KillObject(f);
     } else {
-      gObjects[f].holderSide = gObjects[obj].holderSide;
+      ObjectRecord& n = gObjects[f];
+      n.landingHeading = o.landingHeading;
+      if (next.buildTerrain == BUILD_TERRAIN_SHORE) SetShoreRally(f, o.landingHeading);
+      n.holderSide = o.holderSide;
+      gPlacements[f].side = p.side;
       gPlacements[f].state = STATE_ORDINARY;
+      n.packageIndex = std::max(2, o.packageIndex);
     }
   }
   KillObject(obj);
   return 1;
+}
+
+void SetShoreRally(int32_t obj, int32_t landingHeading) {
+  static constexpr int32_t kOffsets[4][2] = {{-256, 256}, {256, 256}, {256, -256}, {-256, -256}};
+  constexpr int32_t FURTHER = 128;
+  ObjectRecord& o = gObjects[obj];
+  int32_t h = landingHeading >= 0 && landingHeading <= 3 ? landingHeading : 0;
+  o.rallyOffsetX = kOffsets[h][0];
+  o.rallyOffsetY = kOffsets[h][1];
+  o.rallyX = static_cast<int32_t>(gPlacements[obj].x) + o.rallyOffsetX + (o.rallyOffsetX < 0 ? -FURTHER : FURTHER);
+  o.rallyY = static_cast<int32_t>(gPlacements[obj].y) + o.rallyOffsetY + (o.rallyOffsetY < 0 ? -FURTHER : FURTHER);
 }
 
 void SpawnDamageSmoke(int32_t obj) {

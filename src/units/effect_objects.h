@@ -25,8 +25,14 @@ int32_t EffectFrameCount(int32_t obj);
 int32_t CreateEffect(int32_t resource, int32_t x, int32_t y, int32_t heading, int32_t handlerSlot, int32_t altitude,
                      uint8_t state);
 // The "SmokePuf" of a damaged object (world/effects.h).
-// Replaces a finished object by its ANIMSPAWN object; answers 1.
+// Replaces a finished object by its ANIMSPAWN object (a GENERIC one is
+// discarded); the follow-up takes the object's water side, holder, side and
+// package index (at least 2). In a network game another machine's object is
+// only removed: its owner makes the follow-up. Answers 1.
 int32_t SpawnFollowUpObject(int32_t obj);
+// A shoreside building's rally offsets by its water side (0..3; others as 0)
+// and its rally point 128 further out along both axes.
+void SetShoreRally(int32_t obj, int32_t landingHeading);
 
 // Behaviour handlers of the animation family (their table slots in comments).
 int32_t PlayEffectOnce(int32_t obj);           // 64

@@ -196,7 +196,7 @@ void CrashIntoGround(int32_t u) {
   } else {
     CreateEffect(FindResourceByName("Debris"), x, y, p.heading, FADE_OUT, -1, STATE_EFFECT);
   }
-  CountUnitDestroyed(u);
+  CountUnitDestroyed(o.resourceIndex, p.side);
   p.side = SIDE_NEUTRAL;
   ApplyAreaDamage(u, 64, 20);
   ReplaceDamagedTilesAt(x, y);

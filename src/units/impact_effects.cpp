@@ -127,7 +127,53 @@ int32_t SpawnImpactEffect(int32_t p) {
   return 1;
 }
 
-void SpawnGroundHitEffect(int32_t obj) { SpawnImpactEffect(obj); }
+// A falling object reaching the ground: its crater or splash, its sound, and
+// a "MultiPuff" where it struck.
+void SpawnGroundHitEffect(int32_t obj) {
+  if (!IsValidSlot(obj) || IsFreeSlot(obj)) return;
+  const ObjectRecord& o = gObjects[obj];
+  const PlacementRecord& p = gPlacements[obj];
+  const bool inView = IsObjectInView(obj) != 0;
+  if (inView) ++gBattleActivity;
+  const ResourceRecord* r = ClassRecordOfObject(obj);
+  const uint32_t frag = r != nullptr ? static_cast<uint32_t>(r->fragFlags) : 0;
+  int32_t mark = 0;
+  const bool carried = o.carrier != 0 && o.onDeck == 0;
+  if (p.altitude < 2 && (frag & (FRAG_CRATERS | FRAG_CRATERS_WITHOUT_ARC)) != 0 && !carried) {
+    const int32_t terrain = GetTerrainTypeAt(X(obj), Y(obj));
+    if (terrain != TERRAIN_NOPASS) {
+      const bool splash = OnWater(terrain);
+      const int32_t kind = FindResourceByName(splash ? "Splash" : "Crater");
+      if (splash) PlaySoundCueAt(CUE_SPLASH, X(obj), Y(obj));
+      const bool marks = (o.flags & OBJ_FLAG_BALLISTIC_ARC) != 0 || (frag & FRAG_CRATERS_WITHOUT_ARC) != 0;
+      if (kind > 0 && inView && marks && !IsPointBlocked(X(obj), Y(obj), 8, obj) &&
+          CreateEffect(kind, X(obj), Y(obj), 0, splash ? PLAY_ANIMATION_EACH_TICK : FADE_AFTER_DELAY,
+                       splash ? -2 : -1, STATE_CRATER) > 0)
+        mark = kind;
+    }
+  }
+  if (mark > 0 && gResources[mark].moveSound != 0)
+    PlaySoundCueAt(gResources[mark].moveSound, X(obj), Y(obj));
+  else if (o.weaponSound != 0)
+    PlaySoundCueAt(o.weaponSound, X(obj), Y(obj));
+  const int32_t puff = FindResourceByName("MultiPuff");
+  if (puff <= 0) return;
+  const bool shown = inView || ArmorOfType(puff) == ARMOR_NUCLEAR_WARHEAD ||
+                     (r != nullptr && r->armor == ARMOR_PARTICLE_CLOUD_SHELL);
+  if (!shown) return;
+  const int32_t altitude = p.altitude < 1 ? 1 : p.altitude;
+  const int32_t e = CreateEffect(puff, X(obj), Y(obj), p.heading, PLAY_EFFECT_ONCE, altitude, STATE_PROJECTILE);
+  if (e <= 0) return;
+  ObjectRecord& eo = gObjects[e];
+  eo.phaseCounter = 1;
+  eo.flags |= OBJ_FLAG_IMPACT_MARK;
+  eo.velocityX = o.velocityX * 0.125f;
+  eo.velocityY = o.velocityY * 0.125f;
+  const ResourceRecord& pr = gResources[puff];
+  if (pr.lightSize > 0)
+    AddLight(X(obj), Y(obj), pr.lightKind + LIGHT_FREE_STANDING, pr.lightRed, pr.lightGreen, pr.lightBlue,
+             pr.lightSize, altitude);
+}
 
 int32_t DetonateNuke(int32_t b) {
   ObjectRecord& o = gObjects[b];

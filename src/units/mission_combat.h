@@ -1,5 +1,5 @@
-// The combat state a mission keeps between ticks. Stand-in until its owner
-// lands (units/mission_combat_standin.cpp): clearing does nothing.
+// The combat state a mission keeps between frames: the side-elimination
+// call counter, the screen flash and the map-click flag (units/statistics.cpp).
 #pragma once
 #include <cstdint>
 

@@ -1,5 +1,5 @@
-// The counters of the player's own units and buildings. Stand-in until
-// its owner lands (units/own_assets_standin.cpp): clearing does nothing.
+// The counters of the units and kills of both sides (units/statistics.h),
+// cleared at mission start.
 #pragma once
 #include <cstdint>
 

@@ -3,8 +3,7 @@
 // requirement and cap checks, the unit and package counts, the class switches
 // of the game options and the building panel's placement test. The shell
 // answers (shell/production_rules.cpp, shell/game_options.cpp); its headers
-// include this one, so each is declared once. CanPlaceSelectedBuilding is a
-// stand-in until the building panel lands (units/production_services_standin.cpp).
+// include this one, so each is declared once.
 #pragma once
 #include <cstdint>
 

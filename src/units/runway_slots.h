@@ -1,7 +1,8 @@
 // The runway and pad reservation table: which aircraft may use which base's
 // runway (a land base's strip, a carrier's catapult, a landing pad) from which
 // world tick. The take-off and landing steps reserve and release entries, a
-// peer's reservation message is stored in the first free one, and object
+// peer's reservation message is stored in the first free one (at most one
+// entry per aircraft), and object
 // removal clears the entries that name a removed object (ReleaseRunwaySlots,
 // declared with the air parks in world/air_parks.h and answered here).
 //
@@ -21,3 +22,17 @@ struct RunwaySlotTable {
 extern RunwaySlotTable gRunwaySlots;
 
 void ClearRunwaySlots();
+
+// Empties every entry of the aircraft (its take-off is clear of the runway,
+// or it was given a new order).
+void ReleaseRunwaySlots(int32_t aircraft);
+
+// A peer's reservation message, by UniqueIds: stored with the message's tick
+// + 10 in the aircraft's own entry or the first free one, unless the pair is
+// there already. False (nothing written) when either id names no live object
+// here or no entry is free.
+bool ApplyRunwayReservation(uint32_t aircraftId, uint32_t baseId, int32_t messageTick);
+
+// Entries read from a saved game whose indices are negative or not below
+// objectCount are emptied.
+void DropInvalidRunwaySlots(int32_t objectCount);

@@ -30,7 +30,6 @@ constexpr int32_t TERRAIN_RADIUS_GROWTH = 8;  // items with a build terrain grow
 constexpr int32_t SEARCH_START_RADIUS = 64;
 constexpr int32_t CENTRE_BUILDER = -1;
 constexpr int32_t CENTRE_PATROL_POINT = -2;
-constexpr int32_t BUILD_TERRAIN_SHORE = 2;
 constexpr int32_t POINT_FOUND_SITE = -2;
 constexpr int32_t ENEMY_SUPPLY_BONUS = 100;
 
@@ -99,12 +98,17 @@ int32_t SearchToBuild(ScriptCommand* c) {
     x = path[0];
     y = path[1];
   }
-  if (r && r->buildTerrain == BUILD_TERRAIN_SHORE) FindNearestOpenWater(x, y, &x, &y);
+  if (r && r->buildTerrain == BUILD_TERRAIN_SHORE) {
+    // The site search may look for water beyond NOPASS ground.
+    gOpenWaterPassThrough = 1;
+    FindNearestOpenWater(x, y, &x, &y);
+    gOpenWaterPassThrough = 0;
+  }
   if (FindBuildSite(builder, b.phaseCounter2, item, &x, &y, b.pathAllowance)) {
     flags |= VADA_SLOT_SITE_FOUND;
     gVadaSlots.foundX[slot] = x;
     gVadaSlots.foundY[slot] = y;
-    gShoreLandingHeading = gShoreDirection;
+    gShoreLandingHeading = gShoreOrientation;
     int32_t replaced = gBuildSearchReplaced;
     if (replaced > 0 && IsValidSlot(replaced)) {
       gVadaSlots.registerB[slot] = static_cast<int32_t>(gObjects[replaced].uniqueId);
@@ -232,8 +236,7 @@ int32_t Build(ScriptCommand* c) {
   b.weaponCost = cost;
   int32_t mode = DeliveryModeOf(e.mode);
   if (mode >= 0) {
-    OrderUnitDelivery(builder, item, cost, mode);
-    SpendSupply(builder, cost);
+    OrderUnitDelivery(builder, item, cost, mode);  // pays the cost when it takes the order
     b.weaponType = savedType;
     b.weaponCost = savedCost;
     return next;

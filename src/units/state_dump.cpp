@@ -16,6 +16,7 @@ namespace {
 const char* gPath = nullptr;
 int64_t gEvery = 0;
 int32_t gLastDumpedTick = 0;
+int32_t gStopTick = 0;
 
 // A name as one field: blanks (and other controls) become "_", an empty one "-".
 void PutName(FILE* out, const char* name, size_t size) {
@@ -63,6 +64,7 @@ void WriteStateLines(FILE* out) {
 void StartStateDump() {
   gPath = OsGetEnv("DOVRAK_DUMP");
   gEvery = OsGetEnvInt("DOVRAK_DUMP_EVERY", 0);
+  gStopTick = OsGetEnvInt("DOVRAK_MAX_TICKS", 0);
   gLastDumpedTick = 0;
   if (gPath == nullptr) return;
   if (FILE* out = std::fopen(gPath, "w")) std::fclose(out);
@@ -70,8 +72,20 @@ void StartStateDump() {
 }
 
 void DumpStateAfterTicks() {
-  if (gPath == nullptr || gEvery <= 0) return;
-  if (gTickCount / gEvery == gLastDumpedTick / gEvery) return;
-  gLastDumpedTick = gTickCount;
-  AppendDump();
+  if (gPath != nullptr && gEvery > 0 && gTickCount / gEvery != gLastDumpedTick / gEvery) {
+    gLastDumpedTick = gTickCount;
+    AppendDump();
+  }
+  // The quit path writes the last dump and tells the peers of a network game.
+  if (gStopTick > 0 && gTickCount >= gStopTick) QuitProgram();
+}
+
+void WriteStateDumpCopy(const char* suffix) {
+  if (gPath == nullptr) return;
+  char path[1024];
+  std::snprintf(path, sizeof path, "%s.%s", gPath, suffix);
+  if (FILE* out = std::fopen(path, "w")) {
+    WriteStateLines(out);
+    std::fclose(out);
+  }
 }

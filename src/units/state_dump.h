@@ -6,6 +6,8 @@
 // x y z the position and altitude as integers, health the hit points left,
 // behaviour the name of the current behaviour handler, order the current
 // order code). End-to-end tests compare dumps of runs that must agree.
+// DOVRAK_MAX_TICKS=N ends the run through the normal quit path once world
+// tick N is reached: runs that wait on peers take frames unevenly, ticks not.
 //
 // State: the switches are read once, at StartStateDump; the file is emptied then.
 #pragma once
@@ -14,7 +16,12 @@
 // Reads the switches, empties the file and registers the quit step that
 // writes the last dump (before the step that frees the game's data).
 void StartStateDump();
-// The mission loop calls this after its ticks: dumps when an N-th tick passed.
+// The mission loop calls this after its ticks: dumps when an N-th tick
+// passed, and quits at the last tick of DOVRAK_MAX_TICKS.
 void DumpStateAfterTicks();
 // One line per live object, for the current tick.
 void WriteStateLines(FILE* out);
+// The dump of this moment into FILE.suffix (emptied first) when DOVRAK_DUMP
+// is set: save games write FILE.saved as they save and FILE.loaded once a
+// save has been read, so a test can compare the two.
+void WriteStateDumpCopy(const char* suffix);

@@ -2,8 +2,7 @@
 // taskForceNext; 0 ends a chain) and move together. Every chain walk stops
 // after gObjectCount steps, since a save game may hold a cycle. Task forces
 // are made by the package spawns (units/packages.h) and by StartTaskForce.
-// SetHomeAtTransport is a stand-in until its owner lands
-// (units/task_forces_standin.cpp).
+// SetHomeAtTransport is answered with the unloading (units/unloading.cpp).
 #pragma once
 #include <cstdint>
 

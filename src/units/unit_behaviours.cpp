@@ -2,13 +2,20 @@
 
 #include <cstdint>
 
+#include "units/aircraft.h"
 #include "units/attack_groups.h"
 #include "units/behaviour_program.h"
+#include "units/construction.h"
 #include "units/effect_objects.h"
+#include "units/ending_handlers.h"
 #include "units/engagement.h"
 #include "units/flight.h"
+#include "units/particle_run.h"
 #include "units/patrols.h"
 #include "units/script_runner.h"
+#include "units/transports.h"
+#include "units/supply.h"
+#include "units/statistics.h"
 #include "units/travel_moves.h"
 #include "units/unit_services.h"
 #include "units/weapons.h"
@@ -66,6 +73,38 @@ constexpr UnitBehaviour kUnitBehaviours[] = {
     {COAST_ALONG_HEADING, CoastAlongHeading},
     {ORDER_ATTACK_ON_NEARBY_ENEMIES, OrderAttackOnNearbyEnemies},
     {RUN_C2, RunC2},
+    {PLANE_WAITING, PlaneWaiting},
+    {HELI_WAITING, HeliWaiting},
+    {PLANE_TAKE_OFF, PlaneTakeOff},
+    {HELI_TAKE_OFF, HeliTakeOff},
+    {LAND_AT_BASE, LandAtBase},
+    {TRAVEL_TO_PICKUP, TravelToPickup},
+    {WAIT_TO_PICKUP, WaitToPickup},
+    {PICKUP_TARGET, PickupTarget},
+    {TRAVEL_TRANS, TravelTrans},
+    {MOVE_WITH_PARENT, MoveWithParent},
+    {MOVE_FROM_PARENT, MoveFromParent},
+    {AIR_DROP_PASSENGERS, AirDropPassengers},
+    {RESET_TO_PARENT, ResetToParent},
+    {BOARD_HOME_BASE, BoardHomeBase},
+    {BUILD_BUILDING, BuildBuilding},
+    {TRAVEL_TO_BUILD_SITE, TravelToBuildSite},
+    {LAY_BARRIERS, LayBarriers},
+    {BACKUP_FIRST, BackupFirst},
+    {TRAVEL_TO_SUPPLY, TravelToSupply},
+    {LAUNCH_SUPPLY_RUN, LaunchSupplyRun},
+    {LAND_SUPPLY, LandSupply},
+    {AIR_SUPPLY, AirSupply},
+    {LARGE_AIR_SUPPLY, LargeAirSupply},
+    {SEA_SUPPLY, SeaSupply},
+    {CAPTURE_SUPPLY_STATION, CaptureSupplyStation},
+    {DRONE_SPAWNER, DroneSpawner},
+    {FIND_OBJECT_NEAR, FindObjectNearHandler},
+    {RETURN_ZERO, ReturnZero},
+    {RUN_PARTICLE_SCRIPT, RunParticleScript},
+    {TRAVEL_AT_TARGET, TravelAtTarget},
+    {ANIMATE_DESTROYED_WRECK, AnimateDestroyedWreck},
+    {DESCEND_BY_PARACHUTE, DescendByParachute},
 };
 
 }  // namespace
@@ -73,6 +112,7 @@ constexpr UnitBehaviour kUnitBehaviours[] = {
 void RegisterUnitBehaviours() {
   for (const UnitBehaviour& b : kUnitBehaviours) RegisterBehaviourHandler(b.slot, b.body);
   RegisterExtraBehaviourHandler(HANDLER_ADVANCE_PROGRAM, AdvanceBehaviourProgram);
+  RegisterExtraBehaviourHandler(HANDLER_WAIT_FOR_BUILDERS, WaitForBuildersAboard);
   RegisterEffectBehaviours();
   RegisterPatrolBehaviours();
   RegisterAttackGroupBehaviours();

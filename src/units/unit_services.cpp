@@ -13,13 +13,16 @@
 #include "platform/music.h"
 #include "platform/sound_cues.h"
 #include "units/attack_music.h"
+#include "units/unit_classes.h"
 #include "world/behaviour_table.h"
 #include "world/combat.h"
+#include "world/line_tests.h"
 #include "world/objects.h"
 #include "world/order_lists.h"
 #include "world/queued_commands.h"
 #include "world/resource_record.h"
 #include "world/unit_groups.h"
+#include "world/unit_motion.h"
 #include "world/unit_services.h"
 #include "world/unit_queries.h"
 #include "world/world_tick.h"
@@ -35,6 +38,7 @@ namespace {
 
 constexpr int32_t FACTORY_PAIRS = 4;
 constexpr int32_t ATTACK_MUSIC_HOLD_TICKS = 500;
+constexpr int32_t CALM_MUSIC_HOLD_TICKS = 250;
 constexpr int32_t BROKEN_MORALE_RESET = 4;
 
 struct FactoryPair {
@@ -199,4 +203,30 @@ const char* GetObjectInfoRecord(int32_t obj) {
   if (o.resourceIndex >= gResourceCount) return gObjectInfoText = "";
   gObjectInfoResource = o.resourceIndex;
   return gObjectInfoText = gResources[o.resourceIndex].description;
+}
+
+// The order paths' questions about a unit, answered by the unit rules.
+bool HasSpotterPartner(int32_t obj) { return IsPairedWithArmorClass47(obj) != 0; }
+
+bool CanAttackTarget(int32_t obj, int32_t target) {
+  return IsLiveObject(obj) && IsLiveObject(target) && GetAttackRange(obj, target) != 0;
+}
+
+bool IsStraightLineClear(int32_t obj, int32_t x, int32_t y) {
+  if (!IsValidSlot(obj)) return false;
+  return IsDirectLineBlocked(gPlacements[obj].x, gPlacements[obj].y, static_cast<float>(x), static_cast<float>(y)) == 0;
+}
+
+// Once the attack music's hold has run out and nothing else is changing the
+// music (no fade running, the mission's opening fade-in over), the calm music
+// is asked for again; the hold then keeps it for a while.
+void UpdateCalmMusicHold() {
+  if (gAttackMusicHold > 0) {
+    --gAttackMusicHold;
+    return;
+  }
+  if (gMusicState != 2 || gMusicFadeOut != 0 || gMusicFadeIn != 0) return;
+  gRequestedMusic = 1;
+  gMusicFadeOut = 1;
+  gAttackMusicHold = CALM_MUSIC_HOLD_TICKS;
 }

@@ -71,10 +71,9 @@ void BuildingImages(int32_t resource, int32_t x, int32_t y, bool preview, ImageR
     dir = FindBridgeSpanForPreview(x, y) < 1024 ? 0 : 1;
   } else if (r.buildTerrain == BUILD_ON_SHORE) {
     IsFootprintClear(0, x, y, FOOTPRINT_PROBE, BUILD_ON_SHORE, resource);
-    dir = gShoreDirection;
+    dir = gShoreOrientation < 0 ? 0 : gShoreOrientation;
   } else if (r.buildTerrain == BUILD_ON_BRIDGE) {
-    FindBridgeSpan(x, y);
-    dir = gBridgeDirection;
+    dir = FindBridgeSpan(x, y) ? gBridgeSpan.variant : 0;
   } else {
     return;
   }

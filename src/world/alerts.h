@@ -2,10 +2,11 @@
 // screen that announces a unit under fire, a launch and the like; a click on
 // it moves the camera to the event. The world keeps its state and posts to
 // it (world/alerts.cpp); the mission view draws it (view/alert_ticker.cpp).
-// The interface's command-line dash is a stand-in until its owner lands
-// (world/alerts_standin.cpp).
+// The dash phase of the command lines on the map moves on with each world
+// tick (world/command_line_dash.cpp); the interface draws with it.
 //
-// State: for the mission; ClearAlertTicker at mission start.
+// State: the ticker for the mission (ClearAlertTicker at mission start); the
+// dash phase runs for the program.
 #pragma once
 #include <cstdint>
 
@@ -18,6 +19,8 @@ extern int32_t gAlertJumpX;    // camera target of a click; (0, 0) = none
 extern int32_t gAlertJumpY;
 extern int32_t gAlertBoxWidth;  // width of the box drawn in the last frame; 0 = none
 
+extern int32_t gCommandLineDash;
+// Adds 8 to the dash phase; once per world tick.
 void AdvanceCommandLineDash();
 void ClearAlertTicker();
 // Copies the text (cut to the buffer), starts the 64 flash ticks and

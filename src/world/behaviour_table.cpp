@@ -68,9 +68,9 @@ constexpr std::array<int32_t, BEHAVIOUR_SLOTS> BuildOneShot() {
 
 }  // namespace
 
-// A slot still holding BehaviourPlaceholder is a handler whose body is not
-// built yet or is registered at start-up by its owner (units/unit_behaviours.cpp);
-// the world's own bodies sit here (tests list the slots that remain).
+// A slot holding BehaviourPlaceholder gets its body at start-up from its
+// owner (units/unit_behaviours.cpp); the world's own bodies sit here. Once
+// registration ran, no slot keeps the placeholder (a test checks it).
 BehaviourHandler gBehaviourHandlers[BEHAVIOUR_SLOTS] = {
     /*   0 WaitForOrders */ BehaviourPlaceholder,
     /*   1 PlaneWaiting */ BehaviourPlaceholder,

@@ -61,6 +61,7 @@ enum BehaviourIndex : int32_t {
   LOOPING = 31,
   TO_BASE = 32,
   TO_BASE_2 = 33,
+  RESET_TO_PARENT = 34,
   WAIT_FOR_ORDERS_AND_SCAN = 35,
   MOVE_WITH_PARENT = 36,
   LAY_BARRIERS = 37,
@@ -70,6 +71,7 @@ enum BehaviourIndex : int32_t {
   PICKUP_TARGET = 41,
   TRAVEL_TO_PICKUP = 42,
   LAND_SUPPLY = 43,
+  AIR_SUPPLY = 44,
   FOLLOW_TO_LOCATION = 45,
   DO_NO_PROC = 45,
   MOVE_FROM_PARENT = 46,
@@ -83,6 +85,7 @@ enum BehaviourIndex : int32_t {
   MOVE_AWAY = 56,
   LAND_AT_BASE = 57,
   SEA_SUPPLY = 58,
+  LARGE_AIR_SUPPLY = 59,
   TRAVEL_AT_TARGET = 60,
   BOARD_HOME_BASE = 61,
   AIR_DROP_PASSENGERS = 62,
@@ -90,6 +93,7 @@ enum BehaviourIndex : int32_t {
   PLAY_EFFECT_ONCE = 64,
   SPAWN_PARTICLES = 55,
   ANIMATE_ALWAYS = 25,
+  DRONE_SPAWNER = 24,
   SPAWN_GROUND_BOMBS = 69,
   PLAY_ANIMATION_EACH_TICK = 70,
   PLAY_ANIMATION_EVERY_2_TICKS = 71,
@@ -132,6 +136,9 @@ enum BehaviourIndex : int32_t {
   LAUNCH_SUPPLY_RUN = 128,
   ANIMATE_DESTROYED_WRECK = 127,
   RUN_PARTICLE_SCRIPT = 131,
+  FIND_OBJECT_NEAR = 123,
+  RETURN_ZERO = 124,
+  DESCEND_BY_PARACHUTE = 134,
   WAIT_FOR_GROUP_THEN_ATTACK = 135,
   CONVERGE_ON_TARGET = 136,
   COAST_ALONG_HEADING = 137,
@@ -147,7 +154,9 @@ constexpr BehaviourHandlerId HandlerIdOf(int32_t canonicalSlot) {
 }
 // Handlers installed like table handlers but not in the table.
 constexpr BehaviourHandlerId HANDLER_ADVANCE_PROGRAM = FIRST_EXTRA_HANDLER_ID;
-constexpr int32_t EXTRA_HANDLERS = 1;
+// A builder waiting for its workers to come back aboard (units/building_construction.cpp).
+constexpr BehaviourHandlerId HANDLER_WAIT_FOR_BUILDERS = FIRST_EXTRA_HANDLER_ID + 1;
+constexpr int32_t EXTRA_HANDLERS = 2;
 
 // The handler ids that object creation, removal and the orders install or test.
 constexpr BehaviourHandlerId HANDLER_WAIT_FOR_ORDERS = HandlerIdOf(WAIT_FOR_ORDERS);

@@ -1,7 +1,7 @@
 // Combat as the order paths and the tick call it: weapons and targets,
 // long-range launches, spotters and the attack music.
-// Stand-ins until the owner lands (world/combat_standin.cpp); the counters
-// they keep for tests are in world/world_links_standin.h.
+// The unit rules answer them (units/auto_engagement.cpp, unit_states.cpp,
+// weapon_choice.cpp, unit_services.cpp, effect_spawners.cpp).
 #pragma once
 #include <cstdint>
 
@@ -14,11 +14,14 @@ bool IsLongRangeLaunchArming(int32_t obj);
 // chooses and fires at once (units/weapon_choice.cpp, units/fire_weapon.cpp).
 void ChooseWeaponForGivenTarget(int32_t obj, int32_t target);
 void FireWeaponAtTarget(int32_t obj, int32_t target);
-// True when the unit is paired with an ARMOR-47 spotter. Placeholder: false.
+// True when the unit is paired with an ARMOR-47 spotter (units/unit_services.cpp).
 bool HasSpotterPartner(int32_t obj);
+// True when the unit's weapons can reach that target at all (units/unit_services.cpp).
 bool CanAttackTarget(int32_t obj, int32_t target);
 // Asks for the attack music and holds it (units/unit_services.cpp).
 void RequestAttackMusic();
+// Counts the attack music's hold down and asks for the calm music again once
+// it has run out (units/unit_services.cpp).
 void UpdateCalmMusicHold();
 
 // Arms an ARMOR-68 launcher again (units/effect_spawners.cpp).

@@ -1,6 +1,6 @@
-// Deliveries of produced units and supply to their markers.
-// Stand-ins until the owner lands (world/deliveries_standin.cpp); the counters
-// they keep for tests are in world/world_links_standin.h.
+// Deliveries of produced units and packages: ordered at a producer, counted
+// down by the tick, made at their arrival point. The table is the world's
+// (world/delivery_table.cpp); the services are the units' (units/deliveries.cpp).
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -39,14 +39,27 @@ void ClearDeliveries();
 
 // Orders the item (a resource, or a package | 0x8000) from the producer for
 // cost, arriving by mode (0 from the map edge, 1 at the rally offset, 2 and 3
-// inside the producer, 4 at the rally offset on water); 1 when ordered.
-// Placeholder: records the call in gWorldLinks and answers 1.
+// inside the producer, 4 at the rally offset on water); the side pays the
+// cost. 1 when ordered; 0 for a full table or a full carrier (modes 2 and 3
+// refuse when its carrier deliveries plus passengers reach 7 or 8).
 int32_t OrderUnitDelivery(int32_t producer, int32_t item, int32_t cost, int32_t mode);
+// The ticks a delivery of that cost takes on its own: cost / 6 within 40..360.
+int32_t DeliveryDelay(int32_t cost);
+// The largest remaining time among the producer's pending deliveries, 0 none.
+int32_t GetLastDeliveryTime(uint32_t producerId);
+// Takes amount from the remaining time of the producer's pending deliveries
+// whose remaining time is at least from.
+void ShiftDeliveryTimes(uint32_t producerId, int32_t from, int32_t amount);
 
-// Pending deliveries of side 1. Placeholder: gWorldLinks.pendingDeliveries.
+// Pending deliveries of side 1 (each one a unit of power consumption).
 int32_t CountPendingSide1Deliveries();
+// Per tick; counts down only while gFrameTickCalls is even. A delivery whose
+// producer is gone, or whose item names nothing, is lost and its record
+// freed; one that finds the object table full waits for the next count.
 void ServiceDeliveries();
 
-// Every pending delivery of the producer loses its item and its marker's
-// pending bit (object removal). Placeholder: nothing.
+// Every pending delivery of the producer is freed and its marker loses the
+// pending bit (object removal); nothing is refunded.
 void CancelProducerDeliveries(uint32_t producerId);
+// The records' producer and carrier ids equal to oldId take newId (both nonzero).
+void ReplaceDeliveryIds(uint32_t oldId, uint32_t newId);

@@ -3,7 +3,7 @@
 // The firing animation, damage smoke and area damage are the units'
 // (units/animation_rows.cpp, units/effect_objects.cpp, units/area_damage.cpp);
 // the jam device is the jamming's (units/jamming.cpp); the particle scripts
-// are stand-ins until their owner lands (world/effects_standin.cpp).
+// and the two switches are units/particle_scripts.cpp's and units/particle_run.cpp's.
 #pragma once
 #include <cstdint>
 
@@ -30,8 +30,8 @@ extern int32_t gWreckEffectsEnabled;
 // within the radius of the point.
 void ApplyAreaDamageAtPoint(int32_t x, int32_t y, int32_t radius, int32_t damage);
 
-// Particle scripts. Placeholders: no scripts.
-// Reloads data\maps\Particle.sct.
+// Particle scripts.
+// Reloads data\maps\Particle.sct (a missing file leaves no scripts).
 void LoadParticleScripts();
 // The slot of the script of exactly that name; 0 none.
 int32_t FindParticleScript(const char* name);

@@ -30,9 +30,11 @@ int32_t RadarScan(int32_t obj);
 // grid cells met by the square 80 units around centre, other than source and
 // centre, is flagged to go off with the explosion (OBJ_FLAG_FALLING_MUNITION).
 void FlagFallingMunitionsNear(int32_t source, int32_t centre);
-// A unit run over or destroyed is counted for its side's statistics.
-void CountUnitDestroyed(int32_t obj);
-// The impact effect of an object that blows up on the ground.
+// A unit of the resource destroyed while on the side: a kill for the other
+// side in the unit statistics (sides other than 1 and 2 are not counted).
+void CountUnitDestroyed(int32_t resource, int32_t side);
+// A falling object reaching the ground: its crater or splash, its sound and
+// the "MultiPuff" where it struck.
 void SpawnGroundHitEffect(int32_t obj);
 // The animation rows of a unit standing still and of a moving one.
 void StepIdleAnimationRows(int32_t obj);

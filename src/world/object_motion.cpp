@@ -148,9 +148,9 @@ void StartMoving(Motion& m) {
     int32_t c = SlotFromIndexPlusOne(o.contactObject);
     if (o.contactObject > 0 && IsInfantryVictim(m.obj, c) && !IsInfantry(m.obj) && !IsSea(o)) {
       // Run over.
+      CountUnitDestroyed(gObjects[c].resourceIndex, gPlacements[c].side);
       gPlacements[c].side = SIDE_NEUTRAL;
       gObjects[c].lastHitStrength = 50;
-      CountUnitDestroyed(c);
       InstallBehaviourHandler(c, HANDLER_EXPLODE_ON_DEATH);
       RunBehaviourHandler(HANDLER_EXPLODE_ON_DEATH, c);
       o.contactObject = 0;

@@ -18,6 +18,7 @@ int32_t gCreateSlotHint = 0;
 int32_t gCreateOwner = 0;
 uint32_t gCreateRemoteId = 0;
 int32_t gCreateTag = 0;
+uint32_t gCreatingBuilderId = 0;
 uint32_t gRemoteIdParam = 0;
 int32_t gCreateSpareWord = 0;
 PackageIdList gPackageIdList;

@@ -41,6 +41,9 @@ extern uint32_t gCreateRemoteId;
 extern int32_t gCreateTag;
 extern uint32_t gRemoteIdParam;
 extern int32_t gCreateSpareWord;  // the third one-shot word, cleared with the tag
+// The UniqueId of the builder whose building is being created (reported with
+// the creation to the peers); set and cleared by the builder around the call.
+extern uint32_t gCreatingBuilderId;
 
 // Mode -2 appends (id, slot) pairs for the package message; mode -3 takes ids
 // and slot hints from the received pairs in order. Cleared by the caller

@@ -37,6 +37,11 @@ int32_t GetHeadingError(int32_t obj);
 // desired heading (placeOnly 0) or its target point, 64 a call (128 against a
 // target above altitude 10); 1 while turning.
 int32_t RotateTurretToTarget(int32_t obj, int32_t placeOnly);
-// The nearest open water from (x, y) into out: 1, or 0 (out unchanged).
-// Stand-in until its owner lands (world/open_water_standin.cpp): none found.
+// The nearest open water from (x, y) into out: 1, or 0 (out unchanged). 32
+// rays every 128 angle units, 24-unit steps out to 4096, each ray only nearer
+// than the best hit so far; a hit is an ocean tile in both halves, a free pass
+// cell and no object within 64. A ray ends at NOPASS ground unless
+// gOpenWaterPassThrough is set (units/shore_searches.cpp).
 int32_t FindNearestOpenWater(int32_t x, int32_t y, int32_t* outX, int32_t* outY);
+// Set only by the script build-site search around its own open-water search.
+extern int32_t gOpenWaterPassThrough;

@@ -37,6 +37,8 @@ void FreeLinks(ResourceRecord& r) {
   for (ImageRecord& image : r.linkAnimations) FreeMemory(image.pixels);
 }
 
+}  // namespace
+
 void FreeResourceGraphics(ResourceRecord& r) {
   const uint16_t* directionSetPixels = r.directionImages[0].pixels;
   FreeDirectionImages(r);
@@ -45,8 +47,6 @@ void FreeResourceGraphics(ResourceRecord& r) {
   FreeMainGraphic(r, directionSetPixels);
   FreeLinks(r);
 }
-
-}  // namespace
 
 void FreeAllResources() {
   int32_t count = gResourceCount < 0 ? 0 : (gResourceCount > RESOURCE_SLOTS ? RESOURCE_SLOTS : gResourceCount);

@@ -9,6 +9,8 @@
 #include "platform/image.h"
 #include "world/object_record.h"
 
+struct ResourceRecord;
+
 // linkTo of a call that adds a graphic link: the resource with this bit set.
 constexpr uint32_t RESOURCE_LINK_FLAG = 0x80000000u;
 // The key colour of companion layers, and the companion pixel that draws nothing.
@@ -43,6 +45,9 @@ void ApplySideColourImage(const char* file, ImageRecord* image);
 // Frees every picture and model of the records (copies share their root's)
 // and empties the table.
 void FreeAllResources();
+// Frees the pictures and models one record holds (its fields keep the stale
+// pointers; the caller empties the record).
+void FreeResourceGraphics(ResourceRecord& record);
 
 // Companion names: the file name up to the first "." of its last path
 // component (at most 255 characters), then the letter and ".TGA".

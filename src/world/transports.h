@@ -1,6 +1,5 @@
 // Passengers and transports: leaving a carrier or an assigned transport.
-// Stand-ins until the owner lands (world/transports_standin.cpp); the counters
-// they keep for tests are in world/world_links_standin.h.
+// The units answer (units/transports.cpp, units/unloading.cpp).
 #pragma once
 #include <cstdint>
 

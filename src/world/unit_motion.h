@@ -2,8 +2,7 @@
 // (world/object_motion.cpp), avoidance and the push apart (units/unit_contact.h),
 // steering toward a heading, flight altitude and the terrain ahead.
 // Mid-air avoidance and the flight altitude are the flight manoeuvres'
-// (units/flight_manoeuvres.cpp); the straight-line test is a stand-in until
-// its owner lands (world/unit_motion_standin.cpp).
+// (units/flight_manoeuvres.cpp).
 #pragma once
 #include <cstdint>
 
@@ -23,6 +22,8 @@ void SetGroundUnitTerrainMode(int32_t on);
 // The terrain class the unit's hull would meet from (x, y) along heading,
 // reaching 1.2 times as far as the hull (units/terrain_slope.cpp).
 int32_t ProbeTerrainAhead(int32_t obj, int32_t heading, int32_t x, int32_t y);
+// True when the straight line from the object to (x, y) meets no water, cliff
+// or blocked ground (units/unit_services.cpp).
 bool IsStraightLineClear(int32_t obj, int32_t x, int32_t y);
 // The desired heading toward the point (units/heading_control.cpp).
 void SetDesiredHeadingToward(int32_t obj, int32_t x, int32_t y);

@@ -1,9 +1,8 @@
 // Questions about units and objects that the tick and the order paths ask:
 // lookups by id and position, unit counts, carriers and unit classes.
 // The unit-class tests and the id lookup are the units' (units/unit_classes.cpp,
-// units/heading_control.cpp); the rest are stand-ins until their owners land
-// (world/unit_queries_standin.cpp; the counters they keep for tests are in
-// world/world_links_standin.h).
+// units/heading_control.cpp); the unit counts and FindObjectNear are the
+// statistics' (units/statistics.cpp).
 #pragma once
 #include <cstdint>
 
@@ -11,6 +10,7 @@
 // no match and when there are no objects. Slot 0 is never an answer, so
 // callers treat a result below 1 as not found.
 int32_t FindObjectByUniqueId(uint32_t id);
+// The unit statistics: a new object of the resource on the side is alive.
 void IncrementUnitCount(int32_t resource, int32_t side);
 void CountOrderIssued(int32_t obj);
 // The unit services answer these two (units/).
@@ -23,7 +23,8 @@ int32_t WholeUnitDistance(int32_t obj, float x, float y);
 int32_t IsInfantry(int32_t obj);
 // Sets off the charges linked to the unit two ticks later (units/munitions.cpp).
 void MarkLinkedObjects(int32_t obj);
-// The object within range of the point, or 0. Placeholder: 0.
+// The first object from slot 1 whose position is less than range (65 when
+// range is 0 or less) from the point, or 0.
 int32_t FindObjectNear(int32_t x, int32_t y, int32_t range);
 // Proximity queries of the units (units/proximity.cpp).
 // 1 when a ground object (or a barrier) other than except lies within radius.
@@ -42,7 +43,8 @@ int32_t IsUnitOrBuildingType(int32_t resource);
 int32_t IsCombatUnit(int32_t obj);
 // An aircraft taxiing, taking off, landing or in a manoeuvre (units/unit_states.cpp).
 int32_t IsAircraftBusy(int32_t obj);
-// The counted object leaves the unit statistics. Placeholder: nothing.
+// The counted object leaves the unit statistics when removed on side 1 or 2
+// (a destroyed one left them when it was destroyed).
 void DecrementUnitCount(int32_t obj);
 
 // The scripts' lookup: the slot of the live object with that unique id, or 0.

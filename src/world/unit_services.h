@@ -1,6 +1,6 @@
 // Unit services the world calls: the footprint bounds (units/proximity.cpp),
 // owners and their dependents (object creation and removal; the dependents'
-// removal is a stand-in until its owner lands, world/unit_services_standin.cpp),
+// removal is units/statistics.cpp's),
 // and the voice line of an order.
 #pragma once
 #include <cstdint>
@@ -9,6 +9,8 @@
 void ComputeObjectBounds(int32_t obj);
 // Frees the unit from the owner it depends on (units/unit_services.cpp).
 void ReleaseFromOwner(int32_t obj);
+// Kills the objects whose creationTag holds the owner's id, and the plane
+// parked on an air-park marker unless it flies free.
 void RemoveDependentObjects(int32_t obj);
 
 // A voice line of the unit's speech class for the event (0..8), at its place

@@ -3,10 +3,7 @@
 #include "world/fog.h"
 #include "world/world_trace.h"
 
-WorldLinks gWorldLinks;
-
 void ResetWorldLinks() {
-  gWorldLinks = WorldLinks{};
   gFogMode = 0;
   gWorldTraceOn = 0;
   gWorldTraceCount = 0;

@@ -21,7 +21,7 @@ uint32_t gSlowFrameCounter = 0;
 int32_t gFrameDrawn = 1;
 int32_t gImpactFade = 0;
 int32_t gTickCount;
-int32_t gMissionTickCounter;
+int32_t gMissionTicks;
 uint32_t gWorldRunning;
 uint32_t gPaused;
 uint32_t gFrameTickCalls;

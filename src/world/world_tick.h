@@ -12,7 +12,7 @@ constexpr int32_t MAX_CATCH_UP_TICKS = 6;
 
 extern int32_t gTickCount;
 // +1 per unpaused world tick of the mission loop; for the program.
-extern int32_t gMissionTickCounter;
+extern int32_t gMissionTicks;
 extern uint32_t gWorldRunning;
 extern uint32_t gPaused;
 extern uint32_t gFrameTickCalls;

@@ -2,8 +2,8 @@
 # The real front end headless, with no options: the main menu's CAMPAIGN
 # button opens the campaign page, its first mission's text link starts the
 # sample mission's briefing, whose START MISSION button starts the mission;
-# the start popup is closed with Enter, Escape and Y leave the mission, and
-# on the front end Escape and Y quit. The trace names each page and the
+# the start popup is closed with Enter, Escape and Y leave the mission, Enter
+# leaves the debriefing, and on the menus EXIT and Y quit. The trace names each page and the
 # mission. A capture of the main page is compared with the page's own art
 # (the picture, a plain button, the lit button under the pointer, the title
 # and the radar) and kept as build/e2e-artifacts/front_end_main_page.tga.
@@ -31,10 +31,13 @@ cat > "$work/input.txt" <<'IN'
 202 key-up 27
 210 key-down 89
 212 key-up 89
-300 key-down 27
-302 key-up 27
-310 key-down 89
-312 key-up 89
+300 key-down 13
+302 key-up 13
+400 move 400 458
+402 button-down left
+404 button-up left
+430 key-down 89
+432 key-up 89
 IN
 cd "$work/sample"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy DOVRAK_CLOCK=virtual DOVRAK_MAX_FRAMES=3000
@@ -47,7 +50,7 @@ set -e
 [ $rc -eq 0 ] || { echo "exit code $rc, expected 0"; cat "$work/trace.txt"; exit 1; }
 t="$work/trace.txt"
 for line in 'page data\idc\gamesel\page1.swt' 'page data\idc\gamesel\campaign.swt' \
-            'page data\idc\gamesel\brief01.swt' 'mission-start 0' 'quit 0'; do
+            'page data\idc\gamesel\brief01.swt' 'mission-start 0' 'screen debriefing 2' 'quit 0'; do
   grep -qxF "$line" "$t" || { echo "no trace line: $line"; cat "$t"; exit 1; }
 done
 if grep -q '^page-refused' "$t"; then echo "a sample page line was refused"; cat "$t"; exit 1; fi

@@ -66,12 +66,20 @@ def near_object(c, r):
 # stands, the two (one above the other) that the pointer, in the middle of
 # the screen, lies over, the two under the mission clock's text at the
 # bottom (x 734 from the panel origin, -156: x 578, y 590), and those under the screen's frame: the menu
-# title at the top left (72 x 28) and the lower-left panel with the strip
-# above it (rows from 600 - 124 - 24 + 1, columns 0..143).
+# title at the top left (72 x 28), the lower-left panel with the strip
+# above it (rows from 600 - 124 - 24 + 1, columns 0..143) and the lower
+# panels: the unit information page (from x 10, y 489) and the resource
+# list with its class tab (x 348..615 from y 463).
 clock = {(18, 17), (19, 17)}
+# The HUD on the lower frame (panel origin -156, 0): the zoom knob at
+# x 346 + 58 - 3, y 461 and the mini-map and selection-list buttons (16 x 16)
+# at x 435 and 766, y 462.
+hud = [(245, 461, 252, 474), (279, 462, 295, 478), (610, 462, 626, 478)]
 def under_frame(c, r):
     x0, y0 = c * 32, 18 + r * 32
-    return (x0 < 72 and y0 < 28) or (x0 < 144 and y0 + 31 >= 453)
+    if any(x0 < hx1 and x0 + 32 > hx0 and y0 < hy1 and y0 + 32 > hy0 for hx0, hy0, hx1, hy1 in hud):
+        return True
+    return (x0 < 72 and y0 < 28) or (x0 < 144 and y0 + 31 >= 453) or (x0 < 616 and y0 + 31 >= 463)
 wrong = [(c, r) for r in range(18) for c in range(25)
          if not near_object(c, r) and (c, r) not in clock and not under_frame(c, r)
          and block(c * 32, 18 + r * 32) not in known]

@@ -21,8 +21,8 @@ press() {  # one key: down on this frame, up on the next
   events+=("$frame key-down $1" "$((frame + 1)) key-up $1")
   frame=$((frame + 2))
 }
-type_path() {  # the picker starts at data\maps\: back to data\, then the rest
-  for _ in 1 2 3 4 5; do press 8; done
+type_path() {  # back to data\ from the picker's folder (data\maps\, then the last one), then the rest
+  for ((i = 0; i < $2; i++)); do press 8; done
   local text=$1 c
   for ((i = 0; i < ${#text}; i++)); do
     c=${text:i:1}
@@ -35,7 +35,7 @@ type_path() {  # the picker starts at data\maps\: back to data\, then the rest
   press 13
 }
 press 76                       # L
-type_path 'models\chopperase.ase'
+type_path 'models\chopperase.ase' 5
 frame=$((frame + 4))
 # Ctrl with the right button dragged 256 pixels left: zoom 1 + 4.
 events+=("$frame key-down 17" "$frame move 400 300" "$((frame + 1)) button-down right" "$((frame + 2)) move 300 300"
@@ -48,7 +48,7 @@ frame=$((frame + 8))
 events+=("$frame key-up 65")
 frame=$((frame + 2))
 press 83                       # S
-type_path 'models\climb.bse'
+type_path 'models\climb.bse' 7
 frame=$((frame + 4))
 events+=("$frame key-down 27")
 printf '%s\n' "${events[@]}" >"$work/input.txt"

@@ -10,7 +10,7 @@ trap 'rm -rf "$work"' EXIT
 for cue in ttype explode riveramb jungamb3 mull1 attk2; do
   head -c 4 "$work/sample/data/sounds/$cue.vag" | grep -q ZERU || { echo "$cue.vag is not a ZERU file"; exit 1; }
 done
-[ "$(ls "$work/sample/data/sounds" | wc -l)" -eq 70 ] || { echo "expected 66 cue files and 4 music tracks"; exit 1; }
+[ "$(ls "$work/sample/data/sounds" | wc -l)" -eq 71 ] || { echo "expected 66 cue files, 4 music tracks and the credits music"; exit 1; }
 cd "$work/sample"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy DOVRAK_CLOCK=virtual DOVRAK_MAX_FRAMES=20
 export DOVRAK_CONFIG_DIR="$work/config"

@@ -22,6 +22,13 @@
 #include "sound_writers.h"
 #include "sprite_writers.h"
 #include "video_writers.h"
+#include "mission/mission_loading.h"
+#include "net/lz.h"
+#include "net/net_wire.h"
+#include "render/view_transform.h"
+#include "shell/game_options.h"
+#include "shell/save_games.h"
+#include "shell/shell_globals.h"
 #include "shell/settings.h"
 #include "world/queued_commands.h"
 #include "world/queued_commands_chunk.h"
@@ -82,7 +89,8 @@ void SortSampleData(const fs::path& root) {
       {".oct", "fuzz_sector_file"},   {".ovl", "fuzz_overlay_file"}, {".lod", "fuzz_lodgment_file"},
       {".trg", "fuzz_trigger_file"},  {".tun", "fuzz_tuning_file"},  {".kws", "fuzz_vada"},
       {".mis", "fuzz_mission_file"},  {".bse", "fuzz_bse"},         {".swt", "fuzz_page"},
-      {".ase", "fuzz_ase"},           {".kmd", "fuzz_kmd"},
+      {".ase", "fuzz_ase"},           {".kmd", "fuzz_kmd"},          {".res", "fuzz_global_resource_file"},
+      {".lst", "fuzz_sound_list"},    {".sct", "fuzz_particle_scripts"},
   };
   std::map<std::string, int> perTarget;
   for (const auto& e : fs::recursive_directory_iterator(root)) {
@@ -96,6 +104,7 @@ void SortSampleData(const fs::path& root) {
     if (it->second == "fuzz_sprite") bytes.insert(bytes.begin(), 0);  // mode 0, no camouflage
     Seed(it->second, "sample-" + e.path().filename().string(), bytes);
   }
+  if (fs::exists(root / "data/credits.txt")) Seed("fuzz_credits", "sample-credits.txt", Read(root / "data/credits.txt"));
   // LightWave objects travel with their .uv file.
   for (const auto& e : fs::directory_iterator(root / "data/models")) {
     if (Lower(e.path().extension().string()) != ".lwo") continue;
@@ -271,6 +280,18 @@ void MakeWriterSeeds() {
   Bytes comd;
   WriteQueuedCommandsChunk(&comd);
   Seed("fuzz_comd", "two-records", comd);
+
+  // A save game of mission 0 with no objects and the two queued commands.
+  gCurrentMission = 0;
+  gCameraZoom = gZoomTarget = 1.0f;
+  SaveFileHeader header{};
+  header.headerLength = SAVE_HEADER_SIZE;
+  header.eight = 8;
+  header.version = SAVE_VERSION;
+  std::snprintf(header.description, sizeof header.description, "Seed");
+  Bytes save;
+  EncodeSaveGame(header, &save);
+  Seed("fuzz_save_game", "empty-world", save);
   ClearQueuedCommands();
 
   // A peer's path message: count 3, the sender's slot, three cells.
@@ -278,6 +299,91 @@ void MakeWriterSeeds() {
   for (int32_t v : {3, 17, 1, 1, 2, 2, 99, 99})
     for (int k = 0; k < 4; ++k) path.push_back(static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * k)));
   Seed("fuzz_path_message", "three-cells", path);
+
+  // Peers' datagrams: game events by id (unit k of player p is
+  // (1 << (23 + p)) | (k + 1) in the target's world), alone, bundled and packed.
+  auto message = [](int32_t type, int32_t size, uint32_t origin, uint32_t destination, uint32_t reliable) {
+    Bytes m(static_cast<size_t>(size), 0);
+    NetPutI(m.data(), NH_TICK, 10);
+    NetPutI(m.data(), NH_TYPE, type);
+    NetPut(m.data(), NH_ORIGIN, origin);
+    NetPut(m.data(), NH_DESTINATION, destination);
+    if (size >= 48) {
+      NetPutI(m.data(), NH_PAYLOAD_LENGTH, size - 48);
+      NetPut(m.data(), NH_RELIABLE_ID, reliable);
+      NetPutI(m.data(), NH_TOTAL_SIZE, size);
+    }
+    return m;
+  };
+  auto datagram = [](Bytes& out, uint8_t sender, const Bytes& m) {
+    out.push_back(static_cast<uint8_t>(m.size()));
+    out.push_back(static_cast<uint8_t>(m.size() >> 8));
+    out.push_back(sender);
+    out.insert(out.end(), m.begin(), m.end());
+  };
+  uint32_t tank2 = (1u << 25) | 1, jet2 = (1u << 25) | 2, tank1 = (1u << 24) | 1;
+  Bytes morale = message(MSG_MORALE_CHANGE, 64, 2, 1, (1u << 25) | 1);
+  NetPut(morale.data(), 48, tank2);
+  NetPutI(morale.data(), 52, -2);
+  Bytes order = message(MSG_UNIT_ORDER, 128, 2, 1, (1u << 25) | 2);
+  NetPut(order.data(), 48, tank2);
+  NetPutI(order.data(), 52, 300);
+  NetPutI(order.data(), 56, 300);
+  NetPutI(order.data(), 64, 3);
+  NetPutF(order.data(), 80, 200.0f);
+  NetPutF(order.data(), 84, 200.0f);
+  Bytes fire = message(MSG_FIRE_EVENTS, 52 + 36, 2, 1, (1u << 25) | 3);
+  NetPutI(fire.data(), 48, 1);
+  NetPut(fire.data(), 52, jet2);
+  NetPut(fire.data(), 56, tank1);
+  Bytes damage = message(MSG_DAMAGE, 84, 2, 1, (1u << 25) | 4);
+  NetPut(damage.data(), 48, tank1);
+  NetPutI(damage.data(), 52, 30);
+  Bytes created = message(MSG_OBJECT_CREATED, 108, 2, 1, (1u << 25) | 5);
+  NetPutI(created.data(), 48, 1);
+  NetPutI(created.data(), 52, 250);
+  NetPutI(created.data(), 56, 250);
+  NetPut(created.data(), 68, (1u << 25) | 9);
+  NetPutI(created.data(), 100, 456);
+  Bytes removed = message(MSG_OBJECT_REMOVED, 56, 2, 1, (1u << 25) | 6);
+  NetPut(removed.data(), 48, jet2);
+  Bytes gathered;
+  for (const Bytes* m : {&morale, &order, &fire, &damage, &created})
+    gathered.insert(gathered.end(), m->begin(), m->end());
+  Bytes bundle = message(MSG_BUNDLE, 48 + static_cast<int32_t>(gathered.size()), 2, 1, 0);
+  NetPutI(bundle.data(), NH_PAYLOAD_LENGTH, static_cast<int32_t>(gathered.size()));
+  std::copy(gathered.begin(), gathered.end(), bundle.begin() + 48);
+  Bytes packedData(static_cast<size_t>(LzWorstCase(static_cast<int32_t>(gathered.size()))));
+  int32_t packedSize = LzCompress(gathered.data(), packedData.data(), static_cast<int32_t>(gathered.size()));
+  Bytes packedBundle = message(MSG_PACKED_BUNDLE, 48 + packedSize, 2, 1, 0);
+  NetPutI(packedBundle.data(), NH_PAYLOAD_LENGTH, static_cast<int32_t>(gathered.size()));
+  std::copy(packedData.begin(), packedData.begin() + packedSize, packedBundle.begin() + 48);
+  Bytes tick = message(MSG_TICK, 16, 2, 1, 0);
+  Bytes server{0x00};  // server in slot 0, hearing player 2
+  datagram(server, 2, tick);
+  datagram(server, 2, morale);
+  datagram(server, 2, morale);
+  datagram(server, 2, removed);
+  datagram(server, 2, bundle);
+  datagram(server, 2, packedBundle);
+  Seed("fuzz_net_receive", "server-events", server);
+  Bytes client{0x03};  // client in slot 1, hearing the server relay player 3
+  for (Bytes* m : {&morale, &order, &fire, &damage}) {
+    NetPut(m->data(), NH_ORIGIN, 3);
+    NetPut(m->data(), NH_DESTINATION, 2);
+    datagram(client, 1, *m);
+  }
+  Seed("fuzz_net_receive", "client-relayed", client);
+  Seed("fuzz_lz", "bundle", packedData.size() > 0 ? Bytes(packedData.begin(), packedData.begin() + packedSize) : Bytes{});
+  Seed("fuzz_lz", "gathered", gathered);
+  // The host's game options: the ten default rows, one switched off.
+  ResetGameOptions();
+  gGameOptions[9].value = 0;
+  Bytes options(GAME_OPTIONS_MESSAGE_BASE + 4 * GAME_OPTION_DEFAULT_ROWS);
+  EncodeGameOptionsMessage(options.data(), static_cast<int32_t>(options.size()), 40, 0x1001, 3);
+  Seed("fuzz_game_options", "ten-rows", options);
+  Seed("fuzz_hints", "hints",
+       Text("; comment\nHold Shift to queue orders: the dashed lines show the route.\n\n/ x\nPress F1.\n"));
 
   Seed("fuzz_key_file", "folders",
        Text("[Software\\Dovrak]\nDirTree=sz:/opt/game/%00\nDataTree=sz:/opt/game/data\\%00\n"

@@ -1,6 +1,8 @@
 // config.gam: read over the defaults and applied as at start-up and after the
-// options screen's volumes.
+// options screen's volumes; the options screen's working values read from it
+// and written back.
 #include "fuzz_support.h"
+#include "shell/options_screen.h"
 #include "shell/settings.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -15,6 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int32_t hadFile = ReadSettingsFile();
     ApplySettingsAtStartUp(hadFile);
     ApplySettingsVolumes();
+    ReadOptions();
+    for (int32_t s = 0; s < OPTIONS_SLIDERS; ++s) SliderToVolume(static_cast<int32_t>(StoredFromSlider(gOptionsWork.slider[s])));
     BoundMissionIndex(gSettings.nextUsMission);
     BoundMissionIndex(gSettings.nextIlaMission);
   });

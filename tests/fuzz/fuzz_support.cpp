@@ -7,6 +7,7 @@
 #include "os/os_paths.h"
 #include "os/os_process.h"
 #include "platform/folder_settings.h"
+#include "platform/fonts.h"
 #include "platform/memory.h"
 #include "platform/messages.h"
 #include "platform/program_exit.h"
@@ -63,6 +64,9 @@ void RemoveFuzzFile(const std::string& relative) {
 void EndFuzzRun() {
   // Every refusal shows its text, which loads the message table.
   FreeMessageTable();
+  // Fonts a run loaded live in the memory freed below; their slots must not
+  // outlive it into the next run.
+  FreeAllFonts();
   FreeAllMemory();
   OsForgetFolderListings();
   gExitCode = 0;

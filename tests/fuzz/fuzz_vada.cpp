@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int32_t tick = 0; tick < kTicks; ++tick) {
       gVadaSelf = self;
       if (gObjects[self].vadaFlags & VADA_FLAG_ACTIVE) RunVadaScript(self);
-      ++gMissionTickCounter;
+      ++gMissionTicks;
     }
   });
   gPopupHook = nullptr;

@@ -5,7 +5,7 @@
 #include "mission/skirmish_setup.h"
 #include "world/behaviour_table.h"
 #include "mission/vada_links.h"
-#include "shell/mission_setup_standin.h"
+#include "net/net_services.h"
 
 namespace {
 
@@ -16,9 +16,8 @@ class Headquarters : public LodgmentWorld {
     us = AddResource(US_HEADQUARTERS, "BUILDING");
     ila = AddResource(ILA_HEADQUARTERS, "BUILDING");
     dummy = AddResource(SKIRMISH_CARRIER_RESOURCE);
-    gMissionSetupStandInCalls = MissionSetupStandInCalls{};
-    gStandInPlayerSides[0] = 1;
-    gStandInPlayerSides[1] = 0;
+    gNetPlayers[0].faction = 1;
+    gNetPlayers[1].faction = 0;
   }
   void TearDown() override {
     gSkirmishGame = 0;
@@ -126,6 +125,7 @@ TEST_F(Headquarters, NetworkOwnHeadquartersUsesItsMarkerOnlyWhenTheMapHasIt) {
 TEST_F(Headquarters, SkirmishPlacesBothPlayersAndPicksTheScriptSet) {
   gSkirmishGame = 1;
   SeedRandom(9);
+  gSkirmishScriptSet = 7;
   RunWithMarkers(2);
   auto opponent = Of(ila);  // player slot 0 is I.L.A. here, on side 2
   auto own = Of(us);
@@ -133,8 +133,8 @@ TEST_F(Headquarters, SkirmishPlacesBothPlayersAndPicksTheScriptSet) {
   ASSERT_EQ(own.size(), 1u);
   EXPECT_EQ(gPlacements[opponent[0]].side, SIDE_OTHER);
   EXPECT_EQ(gPlacements[own[0]].side, SIDE_LOCAL);
-  EXPECT_EQ(gMissionSetupStandInCalls.scriptSetChoices, 1);
-  EXPECT_EQ(gMissionSetupStandInCalls.scriptSetX, static_cast<int32_t>(gPlacements[opponent[0]].x));
+  // No open water near the opponent's headquarters: the standard scripts.
+  EXPECT_EQ(gSkirmishScriptSet, 0);
 }
 
 TEST_F(Headquarters, SkirmishScriptCarriersOnlyWithoutOpponentScripts) {

@@ -78,6 +78,8 @@ TEST_F(MissionTest, KeywordOrderAndMatchKindDecideBetweenWords) {
       {"PARTICLE none Unit", "PARTICLE sets armour 100", Armor, 100},
       {"PRIMARY_COMMAND DEFEND", "exact word", Command, 2},
       {"PRIMARY_COMMAND DEFENDER", "other words leave it", Command, 0},
+      {"PRIMARY_COMMAND PICKUP", "the carrier's word", Command, 13},
+      {"PRIMARY_COMMAND 13", "a number is no word: left", Command, 0},
       {"ROEFLAG SPECOPS", "exact word", Roe, 4},
       {"ALTDELTA 9", "the second value is zeroed first", AltDelta, 0},
       {"ALTDELTA 9", "the first value", AltDeltaA, 9},
@@ -245,6 +247,39 @@ TEST_F(MissionTest, PlayerPassesReadOnlyDescriptionsAndFullBlocks) {
   EXPECT_STREQ(gMissionDescription, "MISSION_DESC player text");
   EXPECT_EQ(gResourceCount, 0);
   EXPECT_EQ(gPackageCount, PACKAGE_RESERVED);
+}
+
+// A side's units are defined in its player pass, after the shared pass has
+// defined the shells they fire: their weapon names still resolve, for each
+// side, in a network game and in a skirmish alike.
+TEST_F(MissionTest, PlayerPassUnitsGetTheirWeapons) {
+  for (bool skirmish : {false, true}) {
+    ResetTables();
+    if (skirmish) gSkirmishGame = 1;
+    else gNetMode = 1;
+    MissionFile m;
+    m.blocks.push_back({"UNIQUE_RESOURCE", "Base", "", {"2DFILE data\\art\\a.tga"}});
+    m.blocks.push_back({"UNIQUE_RESOURCE", "Shell", "", {"2DFILE data\\art\\b.tga", "TYPE PROJECTILE"}});
+    m.blocks.push_back({"UNIQUE_RESOURCE", "US_Tank", "US_SIDE",
+                        {"2DFILE data\\art\\c.tga", "TYPE LAND", "ORDINANCE Shell 1 30 10 360 2 0"}});
+    m.blocks.push_back({"UNIQUE_RESOURCE", "ILA_Tank", "ILA_SIDE",
+                        {"2DFILE data\\art\\d.tga", "TYPE LAND", "ORDINANCE Shell 1 30 10 360 2 1"}});
+    Load(m);  // the shared pass
+    ASSERT_EQ(gResourceCount, 2);
+    for (int32_t player : {1, 2}) {
+      gParsePlayer = player;
+      gParseSide = player - 1;
+      Load(m);
+    }
+    const int32_t shell = FindResourceByName("Shell");
+    ASSERT_EQ(shell, 1);
+    const int32_t us = FindResourceByName("US_Tank"), ila = FindResourceByName("ILA_Tank");
+    ASSERT_GT(us, 1);
+    ASSERT_GT(ila, 1);
+    EXPECT_EQ(gResources[us].ordnanceResources[0], shell) << skirmish;
+    EXPECT_EQ(gResources[ila].ordnanceResources[1], shell) << skirmish;
+    EXPECT_EQ(gResources[ila].ordnanceResources[0], 0) << skirmish;
+  }
 }
 
 TEST_F(MissionTest, ModelLinesReachTheModelSlot) {

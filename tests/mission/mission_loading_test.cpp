@@ -13,7 +13,6 @@
 #include "image_writers.h"
 #include "mission_lodgment_writer.h"
 #include "repro_inputs.h"
-#include "shell/mission_setup_standin.h"
 #include "test_paths.h"
 #include "world/resource_record.h"
 #include "world/resource_store.h"
@@ -153,12 +152,9 @@ TEST_F(MissionLoading, AMissingMissionDefinesAndPlacesNothing) {
 TEST_F(MissionLoading, SkirmishReadsThePendingSaveFirstAndSetsTheOwnPlayer) {
   Write("miss07.mis", Mission07Definitions());
   gSkirmishGame = 1;
-  gMissionSetupStandInCalls = MissionSetupStandInCalls{};
   LoadMission(7);
   gSkirmishGame = 0;
   EXPECT_EQ(Steps(), "clear-tables pending-save definitions player-passes build-lists");
-  EXPECT_EQ(gMissionSetupStandInCalls.saveGameReads, 1);
-  EXPECT_EQ(gMissionSetupStandInCalls.skirmishSideLoads, 1);
   EXPECT_GE(gParsePlayer, 1);
 }
 

@@ -127,6 +127,23 @@ TEST_F(MissionTest, BuildListsResolveToResourcesAndPackages) {
   EXPECT_EQ(gBuildEntries[3].resolved[0].index, 0);
 }
 
+// A clear leaves no list behind: a list filled afterwards starts from its own
+// first entry, not the one an earlier mission gave it.
+TEST_F(MissionTest, ClearingBuildListsForgetsTheirRecords) {
+  MissionFile m;
+  m.blocks.push_back({"UNIQUE_RESOURCE", "Jeep", "", {"2DFILE data\\art\\b.tga"}});
+  m.blocks.push_back({"BUILD_LIST", "First", "", {"BUILDRESOURCE Jeep SPAWNED 100"}});
+  m.blocks.push_back({"BUILD_LIST", "Second", "", {"BUILDRESOURCE Jeep BUILD 1", "BUILDRESOURCE Jeep BUILD 2"}});
+  Load(m);
+  ASSERT_EQ(gBuildLists[1].entryCount, 2);
+  ClearBuildLists();
+  EXPECT_EQ(gBuildListCount, 0);
+  EXPECT_EQ(gBuildEntryCount, 0);
+  EXPECT_EQ(gBuildLists[1].firstEntry, 0);
+  EXPECT_EQ(gBuildLists[1].entryCount, 0);
+  EXPECT_EQ(gBuildEntries[1].number, 0);
+}
+
 TEST_F(MissionTest, BuildEntriesStopAt210AndAListCutOffIsNotCounted) {
   MissionFile m;
   MissionBlock list{"BUILD_LIST", "Many", "", {}};

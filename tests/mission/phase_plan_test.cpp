@@ -50,14 +50,14 @@ class PhasePlan : public TriggerFixture {
     gAnswers.clear();
     gMessagesWanted = 1;
     gPhasePopupService = &kFake;
-    gMissionTickCounter = 0;
+    gMissionTicks = 0;
     gMissionOutcome = MISSION_RUNNING;
     gLastPhase = 3;
     gCurrentPhase = 1;
   }
   void TearDown() override {
     gPhasePopupService = &kShellPhasePopups;
-    gMissionTickCounter = 0;
+    gMissionTicks = 0;
     gMissionOutcome = MISSION_RUNNING;
     gNetMode = 0;
     TriggerFixture::TearDown();
@@ -124,7 +124,7 @@ TEST_F(PhasePlan, CheckFollowsTheStepsForEveryKindOfObjective) {
     ClearMissionTriggerTables();
     gLastPhase = 3;
     gCurrentPhase = k.c;
-    gMissionTickCounter = 500;
+    gMissionTicks = 500;
     Objective(0, TRIG_TIMER, k.p, k.win, k.w8);
     gPhaseObjectives[0].satisfied = k.satisfied;
     gDoctrineFlags[0] = k.flags;
@@ -204,28 +204,28 @@ TEST_F(PhasePlan, TheRepetitionFilterHoldsTenTicksAndLeavesTheMissionClock) {
   Objective(1, TRIG_TIMER, 0, "Second");
   Objective(2, TRIG_LOCATION, 0, "Other");
   Objective(3, TRIG_TIMER, 0, "Third");
-  gMissionTickCounter = 100;
+  gMissionTicks = 100;
   Meet(0);
-  gMissionTickCounter = 109;
+  gMissionTicks = 109;
   Meet(1);  // same condition inside the window: no popup, answered No (done)
   Meet(2);  // another condition: shown
   ASSERT_EQ(gShown.size(), 2u);
   EXPECT_EQ(gShown[0].text, "First");
   EXPECT_EQ(gShown[1].text, "Other");
   EXPECT_EQ(gDoctrineFlags[1], 2);
-  EXPECT_EQ(gMissionTickCounter, 109);  // the scripts' clock is not touched
-  gMissionTickCounter = 110;
+  EXPECT_EQ(gMissionTicks, 109);  // the scripts' clock is not touched
+  gMissionTicks = 110;
   Meet(3);  // a new window
   ASSERT_EQ(gShown.size(), 3u);
   EXPECT_EQ(gShown[2].text, "Third");
-  EXPECT_EQ(gMissionTickCounter, 110);
+  EXPECT_EQ(gMissionTicks, 110);
   EXPECT_EQ(gRecentObjectiveConditionCount, 1);
 }
 
 TEST_F(PhasePlan, AWarningWithWordMinusOneBypassesTheFilter) {
   Objective(0, TRIG_TIMER, 2, "Too soon", -1);
   Objective(1, TRIG_TIMER, 2, "Too soon again", -1);
-  gMissionTickCounter = 50;
+  gMissionTicks = 50;
   gAnswers = {-1, -1};
   EXPECT_EQ(Meet(0), 1);
   EXPECT_EQ(Meet(1), 1);
@@ -244,7 +244,7 @@ TEST_F(PhasePlan, AYesNoQuestionShowsTheTextOfItsAnswerNext) {
     SetText(OBJ_TEXT_YES, 0, "Then go.");
     SetText(OBJ_TEXT_NO, 0, "Then wait.");
     SetText(OBJ_TEXT_SOUND, 0, "data\\sounds\\q.vag");
-    gMissionTickCounter = 1000 * (yes + 1);
+    gMissionTicks = 1000 * (yes + 1);
     gAnswers = {yes ? PHASE_POPUP_YES_NO : PHASE_POPUP_NO, 0};
     Meet(0);
     ASSERT_EQ(gShown.size(), 2u);
@@ -262,7 +262,7 @@ TEST_F(PhasePlan, EnterOnAQuestionIsNotYesAndAPageMakesModeFive) {
   SetText(OBJ_TEXT_YES, 0, "yes");
   SetText(OBJ_TEXT_NO, 0, "no");
   SetText(OBJ_TEXT_PAGE, 0, "idd\\brief.dkt");
-  gMissionTickCounter = 100;
+  gMissionTicks = 100;
   gAnswers = {1, 0};  // Enter in a question answers 1
   Meet(0);
   ASSERT_EQ(gShown.size(), 2u);
@@ -281,7 +281,7 @@ TEST_F(PhasePlan, APsyopsPopupIsComposedAndCanBeMetAgain) {
   SetText(OBJ_TEXT_LOSE, 0, "gave up;");
   SetText(OBJ_TEXT_YES, 0, "so far.");
   SetText(OBJ_TEXT_NO, 0, "never shown");
-  gMissionTickCounter = 100;
+  gMissionTicks = 100;
   Meet(0);
   ASSERT_EQ(gShown.size(), 1u);  // no second popup
   EXPECT_EQ(gShown[0].text, "Morale broken: Bunker gave up; 3 so far.");
@@ -309,7 +309,7 @@ TEST_F(PhasePlan, ThePsyopsTextStaysInsideItsBufferWhateverTheTexts) {
   std::snprintf(gObjectiveTexts[OBJ_TEXT_YES][0], OBJECTIVE_TEXT_SIZE, "c");
   FormatPsyopsText(0, out, sizeof out);
   EXPECT_STREQ(out, "a  b 0 c");
-  gMissionTickCounter = 100;
+  gMissionTicks = 100;
   gPhaseObjectives[0].args[4] = unit;
   Meet(0);  // the popup takes the bounded text
   ASSERT_EQ(gShown.size(), 1u);

@@ -95,7 +95,7 @@ TEST_F(VadaRun, WaitForTimeInAStreamEndsTheStreamAndResumesLater) {
   EXPECT_EQ(Code()[1], VADA_WAITING);
   EXPECT_EQ(Code()[2], 20);
   EXPECT_EQ(gVadaSlots.slotFlags[S] & VADA_SLOT_STREAM, 0);
-  while (gMissionTickCounter < 20) {
+  while (gMissionTicks < 20) {
     Tick(self);
     EXPECT_EQ(gScriptInterface.navigationMap, 0);
   }
@@ -325,7 +325,7 @@ TEST_F(VadaRun, OperandsAtTheLimitsStayDefined) {
     }
     return out;
   };
-  gMissionTickCounter = 100;
+  gMissionTicks = 100;
   Run(lines("vada/waitfortime-int-max.kws"));  // WAITFORTIME 1, WAITFORTIME 2147483647
   for (int i = 0; i < 5; ++i) Tick(self);
   EXPECT_EQ(Code()[3], VADA_WAITING);

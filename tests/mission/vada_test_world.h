@@ -90,7 +90,7 @@ class VadaFixture : public WorldFixture {
   static void Tick(int32_t object) {
     gVadaSelf = object;
     if (gObjects[object].vadaFlags & VADA_FLAG_ACTIVE) RunVadaScript(object);
-    ++gMissionTickCounter;
+    ++gMissionTicks;
   }
   static int32_t Pc(int32_t object) { return gObjects[object].vadaPc; }
 

@@ -33,6 +33,7 @@ TEST(InputFileLine, ReadsEveryEvent) {
       {"4294967295 close", 4294967295u, {OS_EVENT_CLOSE, 0, 0, 0, 0, 0}},
       {"7 order 12 -300 70000", 7, {OS_EVENT_ORDER, 0, -300, 70000, 0, 12}},
       {"8 attack 5 9", 8, {OS_EVENT_ATTACK, 0, 9, 0, 0, 5}},
+      {"9 build 4 640 -20 2", 9, {OS_EVENT_BUILD, 2, 640, -20, 0, 4}},
   };
   for (const Case& c : cases) {
     InputFileEvent e;
@@ -75,6 +76,9 @@ TEST(InputFileLine, SkipsBlanksAndCommentsAndNamesFaults) {
       {"3 button-down middle", -1, "button \"middle\" is not left or right"},
       {"3 wheel 99999", -1, "wheel distance"},
       {"3 char 300", -1, "character code \"300\""},
+      {"3 build 4 10 20", -1, "event \"build\" has the wrong number"},
+      {"3 build 4 10 20 256", -1, "build item \"256\" is not 0..255"},
+      {"3 build 4 10 20 1 2", -1, "wrong number"},
   };
   for (const Case& c : cases) {
     InputFileEvent e;

@@ -4,7 +4,8 @@
 #include "display_fixture.h"
 #include "image_test_support.h"
 #include "net/net_services.h"
-#include "net/net_services_standin.h"
+#include "net/net_wire.h"
+#include "../net/fake_net.h"
 #include "os/os_clock.h"
 #include "os/os_display.h"
 #include "platform/fonts.h"
@@ -148,15 +149,17 @@ TEST_F(LoadingScreenTest, TheStripScrollsASixthOfItsWidthPerCall) {
 // machine's world tick, the one their tick drivers wait on.
 TEST_F(LoadingScreenTest, InANetworkGameAFrameSendsTheWorldTick) {
   ASSERT_EQ(SetScreenMode(800, 600, 16), 1);
-  ResetNetServicesStandIn();
-  gNetMode = 1;
+  StartFakeSession(2, 0);
   gTickCount = 77;
-  gMissionTickCounter = 5;
+  gMissionTicks = 5;
   ShowLoadingScreen("Loading");
-  gNetMode = 0;
-  gTickCount = gMissionTickCounter = 0;
-  EXPECT_EQ(gNetServicesStandIn.tickMessages, 1);
-  EXPECT_EQ(gNetServicesStandIn.lastTick, 77);
+  std::vector<FakeDatagram> sent = gFakeNet.sent;
+  EndFakeSession();
+  gTickCount = gMissionTicks = 0;
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].Type(), MSG_TICK);
+  EXPECT_EQ(sent[0].Word(NH_TICK), 77);
+  EXPECT_EQ(sent[0].bytes.size(), 16u);
 }
 
 TEST_F(LoadingScreenTest, TheNetworkFormShowsSixtySevenFramesOfTwoPixels) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "mission/vada_links.h"
 #include "shell/game_options.h"
@@ -97,6 +98,73 @@ TEST_F(GameOptions, TheTableHoldsThreeHundredTenRows) {
   ResetGameOptions();
   SetGameOption(longName.c_str(), longName.c_str(), 0);
   EXPECT_EQ(std::string(gGameOptions[10].typeName).size(), 63u);
+}
+
+TEST_F(GameOptions, SupplySettingsAreClampedFromFilesToo) {
+  SetGameOption("Supply", "SUPPLY_DAMAGE", 250);  // would heal supply units
+  SetGameOption("Supply", "SUPPLY_AMOUNT", 9);
+  EXPECT_EQ(gSupplyDamageOption, 100);
+  EXPECT_EQ(gSupplyAmountOption, 4);
+  SetGameOption("Supply", "SUPPLY_DAMAGE", -5);
+  EXPECT_EQ(gSupplyDamageOption, 0);
+}
+
+TEST_F(GameOptions, TheMessageRoundTripsFromTheHostOnly) {
+  constexpr uint32_t kHost = 0x1234, kClient = 0x5678;
+  gGameOptions[3].value = 0;
+  gGameOptions[9].value = 0;
+  gSupplyAmountOption = 2;
+  gSupplyDamageOption = 60;
+  std::vector<uint8_t> msg(GAME_OPTIONS_MESSAGE_BASE + 4 * GAME_OPTION_ROWS);
+  const int32_t size = EncodeGameOptionsMessage(msg.data(), static_cast<int32_t>(msg.size()), 77, kHost, 5);
+  ASSERT_EQ(size, 80 + 4 * 10);
+  EXPECT_EQ(msg[4], MSG_GAME_OPTIONS);
+  ResetGameOptions();
+  // A client's copy changes nothing.
+  EXPECT_EQ(ReceiveGameOptions(msg.data(), size, kClient), 0);
+  EXPECT_EQ(gGameOptions[3].value, 1);
+  EXPECT_EQ(ReceiveGameOptions(msg.data(), size, kHost), 1);
+  EXPECT_EQ(gGameOptions[3].value, 0);
+  EXPECT_EQ(gGameOptions[9].value, 0);
+  EXPECT_EQ(gGameOptions[4].value, 1);
+  EXPECT_EQ(gSupplyAmountOption, 2);
+  EXPECT_EQ(gSupplyDamageOption, 60);
+  EXPECT_EQ(IsUnitClassEnabled("ILA_SCUD", 9), 0);
+}
+
+TEST_F(GameOptions, ABadCountOrAShortMessageIsRefused) {
+  constexpr uint32_t kHost = 7;
+  std::vector<uint8_t> msg(GAME_OPTIONS_MESSAGE_BASE + 4 * GAME_OPTION_ROWS);
+  const int32_t size = EncodeGameOptionsMessage(msg.data(), static_cast<int32_t>(msg.size()), 1, kHost, 0);
+  auto setWord = [&](int32_t at, int32_t v) {
+    for (int32_t b = 0; b < 4; ++b) msg[at + b] = static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * b));
+  };
+  struct Case {
+    const char* what;
+    int32_t count, declaredTotal, given;
+  };
+  const Case cases[] = {
+      {"more rows than the table", 400, size, static_cast<int32_t>(msg.size())},
+      {"a negative count", -3, size, size},
+      {"more values than the message", 10, 80, 80},
+      {"cut short", 10, size, 40},
+  };
+  for (const Case& c : cases) {
+    ResetGameOptions();
+    setWord(48, c.count);
+    setWord(40, c.declaredTotal);
+    EXPECT_EQ(ReceiveGameOptions(msg.data(), c.given, kHost), 0) << c.what;
+    EXPECT_EQ(gGameOptionCount, 10) << c.what;
+  }
+  // Values out of range arrive clamped.
+  ResetGameOptions();
+  setWord(48, 10);
+  setWord(40, size);
+  setWord(52, 99);
+  setWord(56, 1000);
+  ASSERT_EQ(ReceiveGameOptions(msg.data(), size, kHost), 1);
+  EXPECT_EQ(gSupplyAmountOption, 4);
+  EXPECT_EQ(gSupplyDamageOption, 100);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -179,11 +180,20 @@ TEST_F(MainFlowTest, EscapeThenNoLeadsToTheSecondMenu) {
                          Mission(0)));
 }
 
+void RecordPopup(const char* kind, const char*) { RecordScreen(kind, "network"); }
+
 TEST_F(MainFlowTest, AutomaticNetworkStartThatFailsShowsTheMenus) {
+  // Without a network the host's start tells so and fails: back to the menus.
+  setenv("DOVRAK_NET_NO_TCPIP", "1", 1);
+  gPopupHook = RecordPopup;
   gNetHost = -2;
-  gStandInMissionOutcome = 0;  // the start fails
-  EXPECT_EQ(Pass(), Then({"StartNetworkGame 1", "RunPageScript gamesel\\page1.swt"}, Mission(0)));
+  Calls calls = Pass();
+  gPopupHook = nullptr;
+  unsetenv("DOVRAK_NET_NO_TCPIP");
+  // The page result 2 of a failed start leads to the second menu.
+  EXPECT_EQ(calls, Then({"popup network", "RunPageScript gamesel\\page1b.swt"}, Mission(0)));
   EXPECT_EQ(gNetHost, 1);
+  EXPECT_EQ(gNetMode, 0);
 }
 
 TEST_F(MainFlowTest, CampaignPlaceholders) {
@@ -200,9 +210,6 @@ TEST_F(MainFlowTest, CampaignPlaceholders) {
 
 TEST(ScreenStandIns, TheScreensNotBuiltYet) {
   const std::vector<std::string> expected = {
-      "RunOptionsScreen",  "RunSaveLoadScreen",    "RunDebriefing",
-      "StartNetworkGame",
-      "RunVagUtility",     "RunResourceCheckTool",
       "LoadMissionTriggersAndHeader", "LoadMission", "LoadMissionHeaderAndClearMap"};
   std::vector<std::string> listed(kScreenStandIns, kScreenStandIns + kScreenStandInCount);
   EXPECT_EQ(listed, expected);

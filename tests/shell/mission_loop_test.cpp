@@ -13,13 +13,12 @@
 #include "net/net_services.h"
 #include "platform/command_line.h"
 #include "shell/mission_frame.h"
-#include "shell/mission_interface_standin.h"
+#include "shell/debriefing.h"
 #include "shell/mission_loop.h"
 #include "shell/popups.h"
 #include "shell/screens_standin.h"
 #include "shell/settings.h"
 #include "shell/shell_globals.h"
-#include "units/interface_services_standin.h"
 #include "units/runway_slots.h"
 #include "world/damaged_tiles.h"
 #include "world/world_tick.h"
@@ -42,7 +41,7 @@ TimingRun RunFrames(const std::vector<uint32_t>& frames, bool paused, bool debug
   gNetMode = 0;
   gWorldRunning = 0;
   gPaused = paused ? 1 : 0;
-  gMissionTickCounter = 0;
+  gMissionTicks = 0;
   gSlowFrameCounter = 0;
   gStartClock = 0;
   TimingRun r{};
@@ -50,7 +49,7 @@ TimingRun RunFrames(const std::vector<uint32_t>& frames, bool paused, bool debug
     now += ms;
     if (RunMissionTiming(&s, now)) ++r.ticks;
   }
-  r.missionTicks = gMissionTickCounter;
+  r.missionTicks = gMissionTicks;
   r.slow = gSlowFrameCounter;
   gOptShowTimers = 0;
   gPaused = 0;
@@ -109,6 +108,7 @@ TEST(MissionTiming, TheCountdownStandsWhilePaused) {
 std::vector<std::string> gSeen;
 void RecordPopup(const char* kind, const char* text) { gSeen.push_back(std::string(kind) + " " + text); }
 void RecordScreen(const char* screen, const char* argument) { gSeen.push_back(std::string(screen) + " " + argument); }
+void RecordDebriefing(int32_t mode) { gSeen.push_back("RunDebriefing " + std::to_string(mode)); }
 
 class MissionOutcomeTest : public shell_test::ShellTest {
  protected:
@@ -117,11 +117,13 @@ class MissionOutcomeTest : public shell_test::ShellTest {
     SetDefaultSettings();
     gPopupHook = RecordPopup;
     gStandInHook = RecordScreen;
+    gDebriefHook = RecordDebriefing;
     gSeen.clear();
   }
   void TearDown() override {
     gPopupHook = nullptr;
     gStandInHook = nullptr;
+    gDebriefHook = nullptr;
     gNetMode = gNetworkMission = gSkirmishGame = gMissionNumber = 0;
     gMissionOutcome = 0;
     ShellTest::TearDown();
@@ -130,6 +132,8 @@ class MissionOutcomeTest : public shell_test::ShellTest {
 
 TEST_F(MissionOutcomeTest, OutcomeGivesPopupDebriefingCountersAndPageResult) {
   enum Game { SINGLE, NETWORK, SKIRMISH, MISSION_OPTION };
+  // A network game is released after its debriefing, and says so.
+  const std::string kReleasing = "panel Releasing Network Connections:";
   const struct {
     int32_t t, outcome;
     Game game;
@@ -139,15 +143,15 @@ TEST_F(MissionOutcomeTest, OutcomeGivesPopupDebriefingCountersAndPageResult) {
   } cases[] = {
       {1, 0, SINGLE, 5, {"result-popup 1", "RunDebriefing 1"}, 1, 0, 0},
       {1, 0, SINGLE, 12, {"result-popup 2", "RunDebriefing 1"}, 1, 0, 0},
-      {0, 1, NETWORK, 5, {"RunDebriefing 1"}, 0, 0, 0},
+      {0, 1, NETWORK, 5, {"RunDebriefing 1", kReleasing}, 0, 0, 0},
       {0, 1, SKIRMISH, 5, {"result-popup 1", "RunDebriefing 1"}, 0, 0, 0},
       {1, 0, MISSION_OPTION, 5, {}, 0, 0, 0},
       {2, 0, SINGLE, 5, {"result-popup 0", "RunDebriefing 0"}, 0, 1, 0},
-      {0, 2, NETWORK, 5, {"RunDebriefing 0"}, 0, 0, 0},
+      {0, 2, NETWORK, 5, {"RunDebriefing 0", kReleasing}, 0, 0, 0},
       {0, 3, SINGLE, 5, {"RunDebriefing 2"}, 0, 1, 0},
       // Won by elimination counts as ended without victory, as the game does.
       {0, 4, SINGLE, 5, {"result-popup 1", "RunDebriefing 1"}, 0, 1, 0},
-      {0, 4, NETWORK, 5, {"RunDebriefing 1"}, 0, 0, 0},
+      {0, 4, NETWORK, 5, {"RunDebriefing 1", kReleasing}, 0, 0, 0},
       {0, 5, SKIRMISH, 5, {"result-popup 0", "RunDebriefing 0"}, 0, 0, 0},
       {0, 6, SINGLE, 5, {}, 0, 0, PAGE_RESULT_LOAD_GAME},
       {0, 9, SINGLE, 5, {}, 0, 0, 0},
@@ -277,33 +281,6 @@ TEST(MissionFrame, OpeningPauseByMissionNumber) {
   EXPECT_EQ(s.openingPauseMark, OPENING_PAUSE_DONE);
   ResetMissionLoopState(&s, 10);
   EXPECT_EQ(s.openingPauseMark, 0);
-}
-
-TEST(MissionStandIns, TheInterfaceStepsNotBuiltYet) {
-  const std::vector<std::string> shell = {
-      "LoadInterfaceImages",
-      "LoadCommandIcons",
-      "FreeInterfaceImages",
-      "DrawHudToggleButtons",
-      "RunMiniMapWindow",
-      "DrawResourceListPanel",
-      "UpdateTaskForcePanel",
-      "UpdateCommandPanel",
-      "DrawSelectionPanel",
-      "UpdateDeployPanel",
-      "RunPullDownMenu",
-      "DrawUnitPortrait",
-      "ResetCommandLineMemo",
-      "DrawQueuedCommandLines",
-      "DrawWaypointPath",
-  };
-  EXPECT_EQ(std::vector<std::string>(kMissionInterfaceStandIns, kMissionInterfaceStandIns + kMissionInterfaceStandInCount),
-            shell);
-  const std::vector<std::string> units = {
-      "DrawScreenFlash", "ResetMapClickFlag", "CheckSideEliminated",
-  };
-  EXPECT_EQ(std::vector<std::string>(kInterfaceServiceStandIns, kInterfaceServiceStandIns + kInterfaceServiceStandInCount),
-            units);
 }
 
 }  // namespace

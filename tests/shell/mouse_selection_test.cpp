@@ -6,9 +6,11 @@
 #include <cstring>
 #include <vector>
 
+#include "../net/fake_net.h"
 #include "net/group_order.h"
-#include "net/group_order_standin.h"
+#include "net/net_send.h"
 #include "net/net_services.h"
+#include "net/net_wire.h"
 #include "os/os_events.h"
 #include "platform/input.h"
 #include "platform/render_target.h"
@@ -59,7 +61,6 @@ class MouseTest : public WorldFixture {
     ResetShellState();
     FillOrderListSteps(100);
     ClearQueuedCommands();
-    gGroupOrderStandIn = GroupOrderStandIn{};
     tank = AddResource("Tank", "LAND");
     gResources[tank].speed = 2.0f;
     std::strcpy(gResources[tank].description, "Battle tank");
@@ -403,6 +404,13 @@ TEST_F(MouseTest, TargetsAreDealtInTurnUnlessAIsHeld) {
   }
 }
 
+// The group messages a host sent to its one client: mode, common x, y and
+// target, count, then the unit ids.
+std::vector<std::vector<uint8_t>> GroupMessagesSent() {
+  SendQueuedMessages();
+  return MessagesSentTo(2, MSG_GROUP_ORDER);
+}
+
 TEST_F(MouseTest, UnarmedUnitsMoveToTheTargetOnlyInSinglePlayer) {
   for (int32_t net = 0; net <= 1; ++net) {
     SetUp();
@@ -411,16 +419,19 @@ TEST_F(MouseTest, UnarmedUnitsMoveToTheTargetOnlyInSinglePlayer) {
     gObjects[armed].selectionMark = gObjects[unarmed].selectionMark = 1;
     const int32_t enemy = Unit(tank, 900, 900, SIDE_OTHER);
     gObjects[unarmed].target = -7;
-    gNetMode = net;
+    if (net) StartFakeSession(2, 0);
     OrderSelectionOnTarget(1, enemy);
-    gNetMode = 0;
+    std::vector<std::vector<uint8_t>> sent = GroupMessagesSent();
+    EndFakeSession();
     EXPECT_EQ(gObjects[armed].target, enemy);
     EXPECT_EQ(gObjects[unarmed].target, net ? -7 : 0) << "net " << net;
-    EXPECT_EQ(gGroupOrderStandIn.sends, net) << "net " << net;
+    ASSERT_EQ(static_cast<int32_t>(sent.size()), net) << "net " << net;
     if (net) {
-      EXPECT_EQ(gGroupOrderStandIn.lastCount, 1);  // only the armed unit is carried
-      EXPECT_EQ(gGroupOrderStandIn.lastMode, ORDER_ATTACK);
-      EXPECT_EQ(gGroupOrderStandIn.lastTarget, static_cast<int32_t>(gObjects[enemy].uniqueId));
+      const uint8_t* m = sent[0].data();
+      EXPECT_EQ(NetGet(m, 48), ORDER_ATTACK);
+      EXPECT_EQ(NetGetU32(m, 60), gObjects[enemy].uniqueId);
+      EXPECT_EQ(NetGet(m, 64), 1);  // only the armed unit is carried
+      EXPECT_EQ(NetGetU32(m, 72), gObjects[armed].uniqueId);
     }
   }
 }
@@ -428,17 +439,18 @@ TEST_F(MouseTest, UnarmedUnitsMoveToTheTargetOnlyInSinglePlayer) {
 TEST_F(MouseTest, AShiftQueuedGroupOrderSendsNoMessage) {
   const int32_t a = Unit(tank, 100, 100), b = Unit(tank, 150, 100);
   gObjects[a].selectionMark = gObjects[b].selectionMark = 1;
-  gNetMode = 1;
+  StartFakeSession(2, 0);
   Key(VK_SHIFT, true);
   MoveSelectionInFormation(1, 600, 600, FORMATION_MODE_MOVE);
   Key(VK_SHIFT, false);
-  EXPECT_EQ(gGroupOrderStandIn.sends, 0);
+  EXPECT_TRUE(GroupMessagesSent().empty());
   EXPECT_EQ(gLastOrderQueued, 1);
   MoveSelectionInFormation(1, 600, 600, FORMATION_MODE_MOVE);
-  gNetMode = 0;
-  EXPECT_EQ(gGroupOrderStandIn.sends, 1);
-  EXPECT_EQ(gGroupOrderStandIn.lastCount, 2);
-  EXPECT_EQ(gGroupOrderStandIn.lastMode, ORDER_MOVE);
+  std::vector<std::vector<uint8_t>> sent = GroupMessagesSent();
+  EndFakeSession();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(NetGet(sent[0].data(), 48), ORDER_MOVE);
+  EXPECT_EQ(NetGet(sent[0].data(), 64), 2);
 }
 
 TEST_F(MouseTest, TheFormationScale) {

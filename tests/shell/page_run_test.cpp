@@ -1,12 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
+#include <cstdlib>
+
 #include <string>
 
 #include "mission/mission_loading.h"
 #include "net/net_services.h"
 #include "page_fixture.h"
 #include "phase_plan_art_writer.h"
-#include "shell/front_end_screens_standin.h"
+#include "mission/skirmish_setup.h"
+#include "platform/command_line.h"
+#include "shell/popups.h"
 #include "shell/screens_standin.h"
 
 namespace {
@@ -169,21 +175,34 @@ TEST_F(PageRunTest, LinkActions) {
     }
   }
   // The screens built apart are opened (what they answer is theirs).
-  gFrontEndScreenCalls = FrontEndScreenCalls{};
   PageFrame f{};
-  RunLinkAction(LINK_SKIRMISH, "", 0, &f);
+  gSkirmishGame = 0;
   RunLinkAction(LINK_RANDOM_SKIRMISH, "", 6, &f);
+  EXPECT_EQ(gSkirmishGame, 1u);
+  EXPECT_EQ(gCurrentMission, 6);
+  gSkirmishGame = 0;
+  gMissionNumber = 0;
+  // The save and load screen opens in load-only mode; Escape leaves it.
+  At(1, shell_test::KeyDown(VK_ESCAPE));
+  At(3, shell_test::KeyUp(VK_ESCAPE));
   RunLinkAction(LINK_LOAD_GAME, "", 0, &f);
-  RunLinkAction(LINK_OPTIONS, "", 0, &f);
-  EXPECT_EQ(gFrontEndScreenCalls.skirmish, 1);
-  EXPECT_EQ(gFrontEndScreenCalls.randomSkirmish, 1);
-  EXPECT_EQ(gFrontEndScreenCalls.lastMap, 6);
-  EXPECT_NE(screens.find("RunSaveLoadScreen"), std::string::npos) << screens;
-  EXPECT_NE(screens.find("RunOptionsScreen"), std::string::npos) << screens;
+  EXPECT_EQ(gLoadRequest, 0);
+  // Without a network both network links fail back to the menus.
+  // Each tells the player so in a popup.
+  setenv("DOVRAK_NET_NO_TCPIP", "1", 1);
+  static int32_t noNetworkPopups;
+  noNetworkPopups = 0;
+  gPopupHook = [](const char*, const char* text) {
+    noNetworkPopups += std::strstr(text, "TCP/IP Support is Not Available.") != nullptr;
+  };
   RunLinkAction(LINK_HOST_GAME, "", 0, &f);
   EXPECT_EQ(gNetHost, 1);
   RunLinkAction(LINK_JOIN_GAME, "", 0, &f);
+  gPopupHook = nullptr;
+  EXPECT_EQ(noNetworkPopups, 2);
   EXPECT_EQ(gNetHost, 0);
+  EXPECT_EQ(gNetMode, 0);
+  unsetenv("DOVRAK_NET_NO_TCPIP");
   gStandInHook = savedHook;
 }
 
@@ -249,12 +268,6 @@ TEST_F(PageRunTest, PositionsFarOffTheScreenStayInRange) {
   ASSERT_GE(gPageElementCount, 1);
   EXPECT_EQ(gPageElements[0].x, -1000000);  // the move ended on its (held) target
   EXPECT_EQ(gPageElements[0].y, 1000000);
-}
-
-TEST(PageStandIns, TheFrontEndScreensNotBuiltYet) {
-  const std::vector<std::string> screens = {"RunSkirmishSetup", "SetupRandomSkirmish"};
-  EXPECT_EQ(std::vector<std::string>(kFrontEndScreenStandIns, kFrontEndScreenStandIns + kFrontEndScreenStandInCount),
-            screens);
 }
 
 }  // namespace

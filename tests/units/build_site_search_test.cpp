@@ -38,7 +38,6 @@ TEST_F(BuildSiteSearch, TheCounterTurnsTheStartByAQuarter) {
   EXPECT_EQ(gObjects[builder].buildMenuItem, 1);
   EXPECT_EQ(gObjects[builder].weaponType, depot);
   EXPECT_EQ(gObjects[builder].weaponCost, 500);
-  EXPECT_EQ(gPlacementStandIn.lastSize, static_cast<int32_t>(64 * 0.95f));
 }
 
 TEST_F(BuildSiteSearch, TheMarginsAreStrictAndNopassIsNoSite) {
@@ -195,13 +194,12 @@ TEST_F(BuildSiteSearch, AnAircraftNeedsAFreeMarker) {
 
 TEST_F(BuildSiteSearch, BridgeSitesAreTestedOnlyForBridges) {
   gObjects[builder].buildMenuItem = 1;
-  EXPECT_EQ(CheckBridgeBuildSite(builder, 100, 100), 1);
-  EXPECT_EQ(gPlacementStandIn.calls, 0);
+  // Off the map no footprint fits: only a bridge is refused, because only
+  // a bridge's site is tested.
+  EXPECT_EQ(CheckBridgeBuildSite(builder, -500, -500), 1);
   gResources[depot].type = RESOURCE_BRIDGE;
   gResources[depot].visualRange = 77;
-  CheckBridgeBuildSite(builder, 100, 100);
-  EXPECT_EQ(gPlacementStandIn.calls, 1);
-  EXPECT_EQ(gPlacementStandIn.lastSize, 77);
+  EXPECT_EQ(CheckBridgeBuildSite(builder, -500, -500), 0);
 }
 
 TEST_F(BuildSiteSearch, TheKillRingIsConsumedOneEntryAtATime) {

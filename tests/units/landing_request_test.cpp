@@ -129,8 +129,14 @@ TEST_F(LandingRequest, AirfieldWithoutMarkerOrFullBaseKeepsCircling) {
   int32_t field = Base("BUILDING", 18, FRAG_PAD);
   int32_t a = Aircraft(1);
   const BehaviourHandlerId before = gObjects[a].behaviourHandler;
-  for (int32_t t = 0; t < 15; ++t, ++gTickCount) EXPECT_EQ(ReturnToNearestBase(a, 500.0f), 1);
-  EXPECT_EQ(gObjects[a].headingHold, 32);
+  // The runway is granted after its wait (0 while waiting); with no marker free
+  // the plane circles all the same.
+  int32_t answer = 0;
+  for (int32_t t = 0; t < 15; ++t, ++gTickCount) {
+    answer = ReturnToNearestBase(a, 500.0f);
+    EXPECT_EQ(gObjects[a].headingHold, 32) << t;
+  }
+  EXPECT_EQ(answer, 1);
   EXPECT_EQ(gObjects[a].behaviourHandler, before);
   EXPECT_EQ(gObjects[a].destinationX, 1200);
   EXPECT_EQ(gPlacements[a].altitude, 100) << "no descent while circling";

@@ -39,6 +39,11 @@ void MotionScenario::TearDown() {
   if (savedFollowPath_) gBehaviourHandlers[FOLLOW_PATH_BEHAVIOUR] = savedFollowPath_;
   gWorldRunning = 0;
   ClearQueuedCommands();
+  // The ticks run here leave the tick counter, the tick's own state and the
+  // lodgment count the removal pass worked out behind; the next test starts
+  // from a fresh world.
+  ResetWorldTick();
+  gLodgmentCount = 0;
   TerrainTest::TearDown();
 }
 

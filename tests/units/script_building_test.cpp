@@ -9,10 +9,24 @@
 
 namespace {
 
+int32_t DeliveryOrders() {
+  int32_t n = 0;
+  for (const DeliveryRecord& d : gDeliveries) n += d.item != 0;
+  return n;
+}
+// The newest delivery record (deliveries take the first free record).
+const DeliveryRecord& LastDelivery() {
+  int32_t last = 0;
+  for (int32_t i = 0; i < DELIVERY_SLOTS; ++i)
+    if (gDeliveries[i].item != 0) last = i;
+  return gDeliveries[last];
+}
+
 class ScriptBuilding : public ScriptWorld {
  protected:
   void SetUp() override {
     ScriptWorld::SetUp();
+    ClearDeliveries();
     builder = Builder();
   }
   int32_t builder = 0;
@@ -25,7 +39,7 @@ TEST_F(ScriptBuilding, AnItemTheSideCannotPayWaitsWhileSide2IsHelped) {
     EXPECT_EQ(Pc(), 0);
     EXPECT_EQ(gSideSupply[1], t);
   }
-  EXPECT_EQ(gWorldLinks.deliveryOrders, 0);
+  EXPECT_EQ(DeliveryOrders(), 0);
   gSkirmishGame = 1;
   gSkirmishDifficulty = 2;
   Tick();
@@ -53,12 +67,12 @@ TEST_F(ScriptBuilding, ASpawnedItemIsDeliveredAndPaidFor) {
   Give(builder, {"BUILD -1 0 -2 Tank", "END"});
   Tick();
   EXPECT_EQ(Pc(), 5);
-  EXPECT_EQ(gWorldLinks.deliveryOrders, 1);
-  EXPECT_EQ(gWorldLinks.lastDeliveryProducer, builder);
-  EXPECT_EQ(gWorldLinks.lastDeliveryItem, tank);
-  EXPECT_EQ(gWorldLinks.lastDeliveryCost, 300);
-  EXPECT_EQ(gWorldLinks.lastDeliveryMode, 0);
-  EXPECT_EQ(gSideSupply[1], 700);
+  EXPECT_EQ(DeliveryOrders(), 1);
+  EXPECT_EQ(LastDelivery().producerId, gObjects[builder].uniqueId);
+  EXPECT_EQ(LastDelivery().item, tank);
+  EXPECT_EQ(LastDelivery().cost, 300);
+  EXPECT_EQ(LastDelivery().mode, 0);
+  EXPECT_EQ(gSideSupply[1], 700) << "paid once, by the delivery";
   EXPECT_EQ(gObjects[builder].weaponType, 77) << "the builder's fields get their values back";
   EXPECT_EQ(gObjects[builder].weaponCost, 5);
   EXPECT_EQ(OrderOf(builder), nullptr);
@@ -72,7 +86,9 @@ TEST_F(ScriptBuilding, EachSpawnModeHasItsDeliveryMode) {
     gBuildEntries[0].mode = mode;
     gSideSupply[1] = 1000;
     RunOnce(builder, {"BUILD -1 0 -2 Tank"});
-    EXPECT_EQ(gWorldLinks.lastDeliveryMode, delivery) << mode;
+    ASSERT_GT(DeliveryOrders(), 0) << mode;
+    EXPECT_EQ(LastDelivery().mode, delivery) << mode;
+    ClearDeliveries();
   }
 }
 
@@ -91,7 +107,7 @@ TEST_F(ScriptBuilding, ABuildingSendsTheBuilderAndResetsSide2Supply) {
   EXPECT_EQ(o->y, 1500);
   EXPECT_EQ(gObjects[builder].buildMenuItem, 1);
   EXPECT_EQ(gObjects[builder].weaponType, depot);
-  EXPECT_EQ(gWorldLinks.deliveryOrders, 0);
+  EXPECT_EQ(DeliveryOrders(), 0);
 }
 
 TEST_F(ScriptBuilding, ItemNamesReadUnderscoresAsBlanks) {
@@ -145,12 +161,13 @@ TEST_F(ScriptBuilding, RefusedBuildsAdvanceWithoutAnOrder) {
     gObjects[builder].passengerCount = 0;
     gSideSupply[1] = 1000;
     if (c.arrange) c.arrange(builder);
+    const int32_t before = DeliveryOrders();
     Give(builder, {c.line, "END"});
     gVadaSlots.slotFlags[S] |= VADA_SLOT_SITE_FOUND;
     Tick();
     EXPECT_EQ(Pc(), 5);
     EXPECT_EQ(OrderOf(builder), nullptr);
-    EXPECT_EQ(gWorldLinks.deliveryOrders, 0);
+    EXPECT_EQ(DeliveryOrders(), before);
     if (std::string(c.name) != "no such entry" && std::string(c.name) != "no such builder")
       EXPECT_EQ(gVadaSlots.slotFlags[S] & VADA_SLOT_SITE_FOUND, 0);
   }
@@ -176,8 +193,6 @@ TEST_F(ScriptBuilding, SearchThenBuildAtTheFoundSite) {
   EXPECT_EQ(o->orderCode, ORDER_BUILD);
   EXPECT_EQ(o->x, x);
   EXPECT_EQ(o->y, y);
-  EXPECT_EQ(gPlacementStandIn.lastStep, 32);
-  EXPECT_EQ(gPlacementStandIn.lastStructures, 1);
   EXPECT_EQ(gPlacementStep, PLACEMENT_STEP_DEFAULT);
 }
 

@@ -50,7 +50,7 @@ class ScriptRunner : public VadaFixture {
     for (int32_t i = 0; i < n; ++i) {
       RunSimulationTick();
       ++gTickCount;
-      ++gMissionTickCounter;
+      ++gMissionTicks;
     }
   }
   file_test::TempFolder folder;

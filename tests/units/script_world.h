@@ -18,7 +18,6 @@
 #include "script_state.h"
 #include "units/build_site_search.h"
 #include "units/build_sites.h"
-#include "units/production_services_standin.h"
 #include "world/deliveries.h"
 #include "world/issue_order.h"
 #include "world/object_grid.h"
@@ -46,7 +45,6 @@ class ScriptWorld : public TerrainTest {
     ClearQueuedCommands();
     ClearDeliveries();
     ResetWorldLinks();
-    gPlacementStandIn = {};
     FillOrderListSteps(0x64);
     StepOrderLists();
     gQueueNextOrder = gIssueNoQueue = gIssueLocal = gIssuingQueued = gKeepQueuedCommands = 0;

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "net/net_services.h"
+#include "platform/music.h"
+#include "units/attack_music.h"
+#include "world/combat.h"
 #include "world/behaviour_table.h"
 #include "units/unit_services.h"
 #include "world/order_codes.h"
@@ -30,6 +33,32 @@ class UnitServices : public WorldFixture {
   }
   int32_t unit_ = 0;
 };
+
+// The attack music holds for its ticks, then the calm music is asked for once,
+// but never while a fade is still running.
+TEST_F(UnitServices, TheAttackMusicGivesWayToTheCalmAfterItsHold) {
+  gMusicState = 1;
+  gMusicFadeOut = gMusicFadeIn = 0;
+  gRequestedMusic = 0;
+  RequestAttackMusic();
+  EXPECT_EQ(gRequestedMusic, 2);
+  gMusicState = 2;
+  gMusicFadeOut = 0;
+  for (int32_t t = 0; t < 500; ++t) UpdateCalmMusicHold();
+  EXPECT_EQ(gAttackMusicHold, 0);
+  EXPECT_EQ(gRequestedMusic, 2);
+  gMusicFadeIn = 300;  // still fading in: no change yet
+  UpdateCalmMusicHold();
+  EXPECT_EQ(gRequestedMusic, 2);
+  gMusicFadeIn = 0;
+  UpdateCalmMusicHold();
+  EXPECT_EQ(gRequestedMusic, 1);
+  EXPECT_EQ(gMusicFadeOut, 1);
+  EXPECT_EQ(gAttackMusicHold, 250);
+  gMusicState = 1;
+  gMusicFadeOut = 0;
+  gRequestedMusic = 0;
+}
 
 TEST_F(UnitServices, SupplySpendingByGameMode) {
   struct Case {

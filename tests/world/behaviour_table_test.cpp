@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "units/behaviour_program.h"
 #include "units/unit_behaviours.h"
@@ -152,16 +153,17 @@ TEST_F(BehaviourRegistration, RegistrationFillsDuplicatesAndRefusesBadSlots) {
   EXPECT_EQ(gExtraBehaviourHandlers[0], savedExtra_[0]);
 }
 
-// The slots whose handlers are still placeholders once start-up registered
-// every body. The list may only shrink: a slot that gets its handler is taken off it.
-TEST(BehaviourTable, PlaceholderSlotsOnlyGoDown) {
+// Once start-up registered every body, no slot of the table is left with a
+// placeholder: every handler id a save, a script or the data can name runs a body.
+TEST(BehaviourTable, NoPlaceholderSlotRemains) {
   RegisterUnitBehaviours();
-  int32_t count = 0;
-  for (int32_t s = 0; s < BEHAVIOUR_FILLED_SLOTS; ++s) count += IsPlaceholderSlot(s);
-  EXPECT_FALSE(IsPlaceholderSlot(LOAD_NEXT_BEHAVIOUR_STEP));
-  EXPECT_FALSE(IsPlaceholderSlot(SET_OLD_BASE));
-  EXPECT_FALSE(IsPlaceholderSlot(END));
-  EXPECT_LE(count, 83);
+  std::vector<int32_t> left;
+  for (int32_t s = 0; s < BEHAVIOUR_FILLED_SLOTS; ++s)
+    if (IsPlaceholderSlot(s)) left.push_back(s);
+  EXPECT_TRUE(left.empty()) << "first placeholder slot: " << left.front();
+  for (int32_t s : {int32_t{TRAVEL_AT_TARGET}, 129, int32_t{ANIMATE_DESTROYED_WRECK}, int32_t{DESCEND_BY_PARACHUTE}})
+    EXPECT_NE(gBehaviourHandlers[s], nullptr) << s;
+  EXPECT_EQ(gBehaviourHandlers[129], gBehaviourHandlers[TRAVEL_AT_TARGET]);
   for (int32_t s = BEHAVIOUR_FILLED_SLOTS; s < BEHAVIOUR_SLOTS; ++s) EXPECT_EQ(gBehaviourHandlers[s], nullptr);
 }
 

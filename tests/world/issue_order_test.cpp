@@ -71,7 +71,8 @@ TEST_F(IssueOrderTest, QueueOrRun) {
     int32_t r = IssueOrder(u, 900, 900, t, c.order);
     int32_t listed = ActiveLists();
     EXPECT_EQ(r, c.outcome == LISTED ? 1 : 0);
-    EXPECT_EQ(listed, c.outcome == LISTED ? 1 : 0);
+    // A sent order is applied here at once as well (the sender does it).
+    EXPECT_EQ(listed, c.outcome == LISTED || c.outcome == SENT ? 1 : 0);
     EXPECT_EQ(gQueuedCommandCount, c.outcome == QUEUED ? 1 : 0);
     if (c.outcome == SENT) {
       EXPECT_EQ(gLastOrderQueued, 0);
@@ -199,8 +200,10 @@ TEST_F(IssueOrderTest, AQueuedCommandWaitsForAnIdleUnit) {
 TEST_F(IssueOrderTest, TheNetworkSendsFirstAndAppliesThroughIssueOrderNow) {
   gNetMode = 1;
   int32_t u = Unit(tank);
+  // The order message's sender applies the order here at once, through
+  // IssueOrderNow with sending suppressed.
   EXPECT_EQ(IssueOrder(u, 900, 900, 0, ORDER_MOVE), 0);
-  EXPECT_EQ(ActiveLists(), 0);
+  EXPECT_EQ(ActiveLists(), 1);
   gNetSuppressSend = 1;  // as the receiver does around IssueOrderNow
   EXPECT_EQ(IssueOrderNow(u, 900, 900, 0, ORDER_MOVE), 1);
   gNetSuppressSend = 0;

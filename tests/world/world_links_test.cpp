@@ -28,16 +28,9 @@ class WorldLinksTest : public WorldFixture {
 TEST_F(WorldLinksTest, PlaceholderAnswers) {
   int32_t r = AddResource("Soldier", "LAND", 1);
   int32_t u = AddObject({r, 10.0f, 10.0f});
-  EXPECT_EQ(CountPendingSide1Deliveries(), 0);
-  gWorldLinks.pendingDeliveries = 3;
-  EXPECT_EQ(CountPendingSide1Deliveries(), 3);
   EXPECT_FALSE(FollowFormation(u));
   EXPECT_EQ(StepFiringAnimation(u), 1);
   EXPECT_EQ(StepAnimationToIdle(u), 1);
-  EXPECT_FALSE(HasSpotterPartner(u));
-  EXPECT_TRUE(CanAttackTarget(u, u));
-  EXPECT_TRUE(IsStraightLineClear(u, 0, 0));
-  EXPECT_EQ(FindObjectNear(0, 0, 65), 0);
   gObjects[u].carrier = 5;
   gObjects[u].assignedTransport = 6;
   UnloadPassenger(u);

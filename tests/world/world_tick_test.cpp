@@ -7,8 +7,10 @@
 #include <string>
 
 #include "net/net_services.h"
-#include "net/net_services_standin.h"
+#include "net/net_wire.h"
+#include "../net/fake_net.h"
 #include "world/map_store.h"
+#include "world/deliveries.h"
 #include "world/world_links_standin.h"
 #include "world/world_trace.h"
 
@@ -21,8 +23,7 @@ class WorldTickTest : public OrderWorld {
       if (saved_[s] != nullptr) gBehaviourHandlers[s] = saved_[s];
     }
     for (int32_t i = 0; i < MAX_NET_PLAYERS; ++i) gPlayerIds[i] = 0, gNetPlayers[i].tick = 0;
-    gNetMode = 0;
-    ResetNetServicesStandIn();
+    EndFakeSession();
     OrderWorld::TearDown();
   }
   void Swap(int32_t slot, BehaviourHandler h) {
@@ -199,7 +200,12 @@ TEST_F(WorldTickTest, PowerAndCapTotalsAreRebuiltEachTick) {
   gResources[tank].fuelBurn = -3;
   Unit(plant);
   Unit(tank);
-  gWorldLinks.pendingDeliveries = 2;
+  ClearDeliveries();
+  for (int32_t i = 0; i < 3; ++i) {
+    gDeliveries[i].item = tank;
+    gDeliveries[i].side = i < 2 ? SIDE_LOCAL : SIDE_OTHER;  // side 2's do not count
+    gDeliveries[i].remaining = 1000;
+  }
   RunSimulationTick();
   EXPECT_EQ(gPowerProduced[0], 21);
   EXPECT_EQ(gPowerConsumed[0], 5);
@@ -209,6 +215,7 @@ TEST_F(WorldTickTest, PowerAndCapTotalsAreRebuiltEachTick) {
   RunSimulationTick();
   gWeather[0] = 0;
   EXPECT_EQ(gPowerProduced[0], 11);
+  ClearDeliveries();
 }
 
 TEST_F(WorldTickTest, TheStealthCycleCountsWhileHealthIsLow) {
@@ -310,22 +317,21 @@ TEST_F(WorldTickTest, NetworkCatchUpRunsAtMostSixTicksACall) {
 // The send counter is taken when the call begins: what the polls sent counts
 // as heard, and only a call that sent nothing else adds a tick message.
 TEST_F(WorldTickTest, ATickMessageGoesOutOnlyWhenTheCallSentNothingElse) {
-  gNetMode = 1;
-  gPlayerIds[0] = 1;
-  gPlayerIds[1] = 2;
+  StartFakeSession(2, 0);
   gTickCount = 600;
   gNetPlayers[0].tick = gNetPlayers[1].tick = 600;
-  ResetNetServicesStandIn();
-  gNetServicesStandIn.sendsPerPoll = 1;  // an acknowledgement, say
+  // A reliable event from the other player: the poll acknowledges it.
+  Deliver(2, MakeMessage(MSG_OBJECT_REMOVED, 56, 2, 600, (1u << 25) | 7));
   RunGameFrameTicks();
   EXPECT_EQ(gTickCount, 601);
-  EXPECT_EQ(gNetServicesStandIn.tickMessages, 0);
-  gNetServicesStandIn.sendsPerPoll = 0;
+  EXPECT_EQ(CountSent(MSG_ACK), 1);
+  EXPECT_EQ(CountSent(MSG_TICK), 0);
+  gFakeNet.sent.clear();
   gTickCount = 606;
   gNetPlayers[0].tick = gNetPlayers[1].tick = 606;
   RunGameFrameTicks();
-  EXPECT_EQ(gNetServicesStandIn.tickMessages, 1);
-  EXPECT_EQ(gNetServicesStandIn.lastTick, 606);
+  ASSERT_EQ(CountSent(MSG_TICK), 1);
+  EXPECT_EQ(gFakeNet.sent[0].Word(NH_TICK), 606);
 }
 
 TEST_F(WorldTickTest, AtTheBarrierAMachineAheadWaitsForTheSlowest) {

@@ -1,3 +1,0 @@
-#include "mission/objective_lines.h"
-
-void FreeObjectiveLines() {}

@@ -1,0 +1,289 @@
+#include "net/net_send.h"
+
+#include <cstring>
+
+#include "net/lz.h"
+#include "net/net_lists.h"
+#include "net/net_messages.h"
+#include "net/net_services.h"
+#include "net/net_transport.h"
+#include "net/net_wire.h"
+#include "platform/input.h"
+#include "world/world_tick.h"
+
+int32_t gBundleBudget = NET_DEFAULT_BUNDLE_BUDGET;
+int32_t gUnitStateRate = 10;
+uint32_t gReliableCounter;
+int32_t gResending;
+uint32_t gLastResendTime;
+uint32_t gFlushTime;
+int32_t gNetSendCount;
+uint32_t gRecentReliableIds[NET_RECENT_IDS];
+int32_t gRecentReliableIndex;
+
+namespace {
+
+uint8_t sBundle[NET_HEADER_SIZE + NET_BUNDLE_CAP];
+uint8_t sPacked[LzWorstCase(NET_BUNDLE_CAP)];
+
+constexpr int32_t kBudgets[] = {500, 1024, 1698, 2048, 5120};
+
+uint32_t Local() { return static_cast<uint32_t>(gLocalPlayerId); }
+
+bool IsPlayer(uint32_t id) {
+  if (id == 0) return false;
+  for (int32_t s = 0; s < MAX_NET_PLAYERS; ++s)
+    if (static_cast<uint32_t>(gPlayerIds[s]) == id) return true;
+  return false;
+}
+
+// The copy for destination d on the server: never to a free slot, to this
+// machine or back to the author, and only to the recipient when one is named.
+bool ServerSendsTo(uint32_t d, int32_t type, uint32_t origin, const uint8_t* m) {
+  if (d == 0 || d == Local() || d == origin) return false;
+  if (type == MSG_TICK || type == MSG_LEAVING || type == MSG_PHASE) return true;
+  uint32_t recipient = NetGetU32(m, NH_RECIPIENT);
+  return recipient == 0 || recipient == d;
+}
+
+void Deliver(uint8_t* m, int32_t size, uint32_t d, int32_t type) {
+  NetPut(m, NH_DESTINATION, d);
+  if (IsSentAtOnce(type)) {
+    SendRawMessage(Local(), d, m, size);
+  } else {
+    NetPutI(m, NH_TOTAL_SIZE, size);
+    QueueOutgoingMessage(m);
+  }
+}
+
+void SendSingly(int32_t node) {
+  uint8_t* m = gNetNodes[node].bytes;
+  int32_t size = gNetNodes[node].size >= NET_HEADER_SIZE ? NetGet(m, NH_TOTAL_SIZE) : 0;
+  if (size <= 0 || size > gNetNodes[node].size) return;
+  int32_t type = NetGet(m, NH_TYPE);
+  if (NetGetU32(m, NH_RELIABLE_ID) != 0 && !IsShortFormType(type)) AddToResendList(m);
+  SendRawMessage(Local(), NetGetU32(m, NH_DESTINATION), m, size);
+}
+
+int32_t BuildBundleFor(uint32_t d, int32_t budget) {
+  int32_t g = 0;
+  for (int32_t n = gOutgoingQueue.head; n != NET_NO_NODE; n = gNetNodes[n].next) {
+    uint8_t* m = gNetNodes[n].bytes;
+    int32_t size = NetGet(m, NH_TOTAL_SIZE);
+    // The first copy that does not fit ends the gathering for this player.
+    if (size + g >= budget) break;
+    int32_t type = NetGet(m, NH_TYPE);
+    if (IsShortFormType(type) || size <= 0 || size > gNetNodes[n].size || NetGetU32(m, NH_DESTINATION) != d) continue;
+    std::memcpy(sBundle + NET_HEADER_SIZE + g, m, static_cast<size_t>(size));
+    NetPut(sBundle + NET_HEADER_SIZE + g, NH_LINK, 0);
+    if (NetGetU32(m, NH_RELIABLE_ID) != 0) AddToResendList(m);
+    g += size;
+    NetPutI(m, NH_TOTAL_SIZE, 0);
+  }
+  return g;
+}
+
+}  // namespace
+
+int32_t ClampBundleBudget(int32_t value) {
+  int32_t chosen = kBudgets[0];
+  for (int32_t b : kBudgets)
+    if (value >= b) chosen = b;
+  return chosen;
+}
+
+int32_t ClampUnitStateRate(int32_t value) { return value < 10 ? 10 : value > 50 ? 50 : value; }
+
+void ResetNetSendState() {
+  gBundleBudget = NET_DEFAULT_BUNDLE_BUDGET;
+  gUnitStateRate = 10;
+  gReliableCounter = 0;
+  gResending = 0;
+  gLastResendTime = 0;
+  gFlushTime = 0;
+  std::memset(gRecentReliableIds, 0, sizeof gRecentReliableIds);
+  gRecentReliableIndex = 0;
+}
+
+bool IsNetServer() { return gNetMode != 0 && gLocalPlayerId != 0 && gLocalPlayerId == gServerPlayerId; }
+
+void SendNetMessage(uint8_t* m, int32_t size) {
+  if (gNetMode == 0 || m == nullptr || size < NET_SHORT_SIZE || size > NET_MESSAGE_CAP) return;
+  int32_t type = NetGet(m, NH_TYPE);
+  bool atOnce = IsSentAtOnce(type);
+  // Queued messages and bundles are whole messages with a size word.
+  if (!atOnce && size < NET_HEADER_SIZE) return;
+  if (atOnce && !IsShortFormType(type) && size < NET_HEADER_SIZE) return;
+  if (!gResending && !IsShortFormType(type)) {
+    NetPutI(m, NH_SEND_COUNT, 0);
+    NetPut(m, NH_SEND_TIME, gFlushTime);
+  }
+  uint32_t server = static_cast<uint32_t>(gServerPlayerId);
+  if (!IsNetServer()) {
+    ++gNetSendCount;
+    if (server != 0) Deliver(m, size, server, type);
+    return;
+  }
+  uint32_t origin = NetGetU32(m, NH_ORIGIN);
+  if (gResending) {
+    uint32_t d = NetGetU32(m, NH_DESTINATION);
+    if (IsPlayer(d) && ServerSendsTo(d, type, origin, m)) {
+      NetPutI(m, NH_TOTAL_SIZE, size);
+      QueueOutgoingMessage(m);
+    }
+    return;
+  }
+  for (int32_t s = 0; s < MAX_NET_PLAYERS; ++s) {
+    uint32_t d = static_cast<uint32_t>(gPlayerIds[s]);
+    if (!ServerSendsTo(d, type, origin, m)) continue;
+    ++gNetSendCount;
+    Deliver(m, size, d, type);
+  }
+}
+
+void RelayIfServer(uint8_t* m, int32_t size) {
+  if (gNetMode == 1 && IsNetServer()) SendNetMessage(m, size);
+}
+
+void QueueOutgoingMessage(const uint8_t* m) {
+  if (gNetMode == 0 || m == nullptr) return;
+  int32_t size = NetGet(m, NH_TOTAL_SIZE);
+  if (size < NET_HEADER_SIZE || size > NET_MESSAGE_CAP) return;
+  AppendNetCopy(gOutgoingQueue, m, size);
+}
+
+int32_t SendRawMessage(uint32_t from, uint32_t to, uint8_t* m, int32_t size) {
+  if (m == nullptr || size < 1) return 2;
+  if (size >= NET_SHORT_SIZE) NetPut(m, NH_DESTINATION, to);
+  if (size >= NET_HEADER_SIZE) NetPut(m, NH_LINK, 0);
+  const NetTransport& t = GetNetTransport();
+  int32_t result = 1;
+  // A transport that stays busy does not hang the game: the datagram is lost
+  // like any other, and a reliable one is resent.
+  for (int32_t tries = 0; tries < NET_BUSY_RETRIES && result == 1; ++tries) result = t.sendTo(from, to, m, size);
+  return result == 1 ? 0 : result;
+}
+
+void FreeOutgoingQueue() { FreeNetList(gOutgoingQueue); }
+
+void SendQueuedMessages() {
+  for (int32_t n = DetachNetList(gOutgoingQueue); n != NET_NO_NODE;) {
+    SendSingly(n);
+    n = FreeNetNode(n);
+  }
+}
+
+void FlushOutgoingQueue() {
+  if (gNetMode == 0) return;
+  gFlushTime = NetNow();
+  if (gOutgoingQueue.head == NET_NO_NODE) return;
+  BundleQueuedMessages();
+  SendQueuedMessages();
+}
+
+int32_t BundleQueuedMessages() {
+  int32_t sent = 0;
+  // A budget from a peer never reaches past the bundle buffers.
+  int32_t budget = gBundleBudget < 1 ? 1 : gBundleBudget > NET_BUNDLE_CAP ? NET_BUNDLE_CAP : gBundleBudget;
+  for (int32_t s = 0; s < MAX_NET_PLAYERS; ++s) {
+    uint32_t d = static_cast<uint32_t>(gPlayerIds[s]);
+    if (d == 0 || d == Local()) continue;
+    int32_t g = BuildBundleFor(d, budget);
+    if (g <= 0) continue;
+    std::memset(sBundle, 0, NET_HEADER_SIZE);
+    NetPutI(sBundle, NH_TYPE, MSG_BUNDLE);
+    NetPut(sBundle, NH_ORIGIN, Local());
+    NetPut(sBundle, NH_DESTINATION, d);
+    NetPutI(sBundle, NH_PAYLOAD_LENGTH, g);
+    NetPut(sBundle, NH_SEND_TIME, NetNow());
+    int32_t total = NET_HEADER_SIZE + g;
+    if (!IsKeyDown(VK_BACK)) {
+      int32_t p = LzCompress(sBundle + NET_HEADER_SIZE, sPacked, g);
+      if (p < g) {
+        NetPutI(sBundle, NH_TYPE, MSG_PACKED_BUNDLE);
+        std::memcpy(sBundle + NET_HEADER_SIZE, sPacked, static_cast<size_t>(p));
+        total = NET_HEADER_SIZE + p;
+      }
+    }
+    NetPutI(sBundle, NH_TOTAL_SIZE, total);
+    SendRawMessage(Local(), d, sBundle, total);
+    sent += total;
+  }
+  return sent;
+}
+
+void AssignReliableId(uint8_t* m) {
+  if (m == nullptr) return;
+  int32_t slot = FindPlayerSlot(gLocalPlayerId);
+  if (gTickCount < 4 || slot >= MAX_NET_PLAYERS) {
+    NetPut(m, NH_RELIABLE_ID, 0);
+    return;
+  }
+  gReliableCounter = (gReliableCounter + 1) & 0xFFFFFFu;
+  if (gReliableCounter == 0) gReliableCounter = 1;
+  NetPut(m, NH_RELIABLE_ID, (1u << (24 + slot)) | gReliableCounter);
+}
+
+void AddToResendList(const uint8_t* m) {
+  if (gNetMode == 0 || m == nullptr) return;
+  int32_t size = NetGet(m, NH_TOTAL_SIZE);
+  if (size < NET_HEADER_SIZE || size > NET_MESSAGE_CAP) return;
+  AppendNetCopy(gResendList, m, size);
+}
+
+void MarkMessageAcked(uint32_t id, uint32_t acknowledgedBy) {
+  if (gNetMode == 0 || id == 0) return;
+  for (int32_t n = gResendList.head; n != NET_NO_NODE; n = gNetNodes[n].next) {
+    uint8_t* m = gNetNodes[n].bytes;
+    if (NetGetU32(m, NH_RELIABLE_ID) == id && NetGetU32(m, NH_DESTINATION) == acknowledgedBy) {
+      NetPut(m, NH_RELIABLE_ID, 0xFFFFFFFFu);
+      return;
+    }
+  }
+}
+
+void ResendUnackedMessages() {
+  if (gNetMode == 0 || gResendList.head == NET_NO_NODE) return;
+  uint32_t now = NetNow();
+  if (static_cast<int32_t>(now - gLastResendTime) < NET_RESEND_INTERVAL_MS) return;
+  gLastResendTime = now;
+  int32_t resent = 0;
+  for (int32_t n = DetachNetList(gResendList); n != NET_NO_NODE;) {
+    uint8_t* m = gNetNodes[n].bytes;
+    int32_t count = NetGet(m, NH_SEND_COUNT);
+    uint32_t id = NetGetU32(m, NH_RELIABLE_ID);
+    if (count >= NET_MAX_RESENDS || id == 0xFFFFFFFFu) {
+      n = FreeNetNode(n);
+      continue;
+    }
+    uint32_t sent = NetGetU32(m, NH_SEND_TIME);
+    if (static_cast<int32_t>(now - sent) < NET_RESEND_INTERVAL_MS || resent >= NET_RESEND_BYTES_PER_PASS) {
+      n = MoveNetNode(n, gResendList);
+      continue;
+    }
+    NetPutI(m, NH_SEND_COUNT, count + 1);
+    NetPut(m, NH_SEND_TIME, now);
+    // The server addresses the resend to the copy's destination; a client's
+    // resend keeps its recipient, so the server relays it like the first copy.
+    if (IsNetServer()) NetPut(m, NH_RECIPIENT, NetGetU32(m, NH_DESTINATION));
+    int32_t size = NetGet(m, NH_TOTAL_SIZE);
+    gResending = 1;
+    SendNetMessage(m, size);
+    gResending = 0;
+    resent += size;
+    n = FreeNetNode(n);
+  }
+}
+
+void ClearResendList() {
+  FreeNetList(gResendList);
+  FreeOutgoingQueue();
+}
+
+int32_t IsDuplicateMessageId(uint32_t id) {
+  for (uint32_t seen : gRecentReliableIds)
+    if (seen == id) return 1;
+  gRecentReliableIndex = (gRecentReliableIndex + 1) % NET_RECENT_IDS;
+  gRecentReliableIds[gRecentReliableIndex] = id;
+  return 0;
+}

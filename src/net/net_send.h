@@ -1,0 +1,48 @@
+// The sending half of network play. The game runs as a star: a client sends
+// only to the server, the server one copy to each other player, relaying
+// what clients send. Queued messages leave at the next flush, gathered per
+// destination into one bundle (packed when that is smaller) below the
+// bundle budget; reliable ones stay on the resend list until acknowledged.
+//
+// State: for a session; join and host reset the counters, the budget and the
+// duplicate ring (ResetNetSendState), release frees the lists.
+#pragma once
+#include <cstdint>
+
+constexpr int32_t NET_DEFAULT_BUNDLE_BUDGET = 1600;
+constexpr int32_t NET_RESEND_INTERVAL_MS = 1000;
+constexpr int32_t NET_RESEND_BYTES_PER_PASS = 256;
+constexpr int32_t NET_MAX_RESENDS = 5;
+constexpr int32_t NET_RECENT_IDS = 1024;
+constexpr int32_t NET_BUSY_RETRIES = 16;
+
+extern int32_t gBundleBudget;
+extern int32_t gUnitStateRate;
+extern uint32_t gReliableCounter;
+extern int32_t gResending;
+extern uint32_t gLastResendTime;
+extern uint32_t gFlushTime;
+extern int32_t gNetSendCount;
+extern uint32_t gRecentReliableIds[NET_RECENT_IDS];
+extern int32_t gRecentReliableIndex;
+
+void ResetNetSendState();
+bool IsNetServer();
+
+void SendNetMessage(uint8_t* message, int32_t size);
+void RelayIfServer(uint8_t* message, int32_t size);
+void QueueOutgoingMessage(const uint8_t* message);
+int32_t SendRawMessage(uint32_t from, uint32_t to, uint8_t* message, int32_t size);
+void SendQueuedMessages();
+void FreeOutgoingQueue();
+int32_t BundleQueuedMessages();
+void AssignReliableId(uint8_t* message);
+void AddToResendList(const uint8_t* message);
+// Marks the entry for that id sent to the acknowledging player (on the
+// server one id stands once per destination).
+void MarkMessageAcked(uint32_t id, uint32_t acknowledgedBy);
+int32_t IsDuplicateMessageId(uint32_t id);
+// The budget values a bandwidth message may set; anything else is taken to
+// the nearest one below (500 at the least).
+int32_t ClampBundleBudget(int32_t value);
+int32_t ClampUnitStateRate(int32_t value);

@@ -1,3 +1,0 @@
-#include "units/mission_combat.h"
-
-void ClearMissionCombatState() {}

@@ -1,3 +1,0 @@
-#include "units/own_assets.h"
-
-void ClearOwnAssetCounters() {}

@@ -1,4 +1,0 @@
-#include "view/hud.h"
-
-void LoadHudButtonImages() {}
-

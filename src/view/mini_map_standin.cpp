@@ -1,4 +1,0 @@
-#include "view/mini_map.h"
-
-void FreeMiniMap() {}
-void ResetMiniMapZoom(float) {}

@@ -1,0 +1,112 @@
+#!/usr/bin/env bash
+# The first campaign mission started from the front end and won by a fight:
+# the player's two tanks are moved a few units, the enemy's are sent to
+# attack and are destroyed with their reinforcements. Enter closes the result
+# popup and the debriefing shows the win with its Continue and Replay
+# buttons. Its statistics sheet counts the land units each side lost as the
+# state dumps show them gone. One run clicks Replay: the mission's briefing
+# comes back and its START MISSION starts the same mission again; another
+# clicks Continue and the next mission's briefing starts that mission. A
+# capture of the debriefing with both buttons is kept as
+# build/e2e-artifacts/debriefing_buttons.tga.
+set -euo pipefail
+. "$(dirname "$0")/expect_trace.bash"
+build=$(cd "$1" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+"$build/dovrak-mkdata" "$work/sample"
+# The campaign page's first mission, START MISSION, Enter on the briefing
+# popup; the orders as in fight_to_the_end.sh; Enter on the result popup.
+cat > "$work/fight.txt" <<'IN'
+10 move 400 218
+12 button-down left
+14 button-up left
+40 move 160 246
+42 button-down left
+44 button-up left
+80 move 560 490
+82 button-down left
+84 button-up left
+150 key-down 13
+152 key-up 13
+250 order 5 320 500
+250 order 7 360 520
+370 attack 11 5
+370 attack 13 7
+1000 key-down 13
+1002 key-up 13
+IN
+# The debriefing's buttons: Continue at (416, 554), Replay at (416, 578).
+# Then START MISSION on the briefing that follows.
+start='1600 move 560 490\n1602 button-down left\n1604 button-up left\n'
+{ cat "$work/fight.txt"; printf "1300 move 470 588\n1302 button-down left\n1304 button-up left\n$start"; } > "$work/replay.txt"
+{ cat "$work/fight.txt"; printf "1300 move 470 564\n1302 button-down left\n1304 button-up left\n$start"; } > "$work/continue.txt"
+# Each run in a data set of its own (the debriefing writes its settings there).
+cp -r "$work/sample" "$work/sample-replay"
+mv "$work/sample" "$work/sample-continue"
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy DOVRAK_CLOCK=virtual DOVRAK_MAX_FRAMES=1700
+export DOVRAK_CPU_SCORE=500 DOVRAK_SEED=13
+mkdir "$work/frames"
+# The two runs side by side; only the Replay run keeps frames and dumps.
+run() {  # replay|continue
+  (cd "$work/sample-$1" &&
+    DOVRAK_CONFIG_DIR="$work/config-$1" DOVRAK_INPUT="$work/$1.txt" DOVRAK_TRACE="$work/$1-trace.txt" "$build/dovrak")
+}
+(export DOVRAK_CAPTURE="$work/frames" DOVRAK_CAPTURE_EVERY=50 DOVRAK_DUMP_EVERY=25 DOVRAK_DUMP="$work/dump.txt"
+  run replay) &
+replay=$!
+run continue || { echo "the continue run failed"; cat "$work/continue-trace.txt"; exit 1; }
+wait $replay || { echo "the replay run failed"; cat "$work/replay-trace.txt"; exit 1; }
+for run in replay continue; do
+  t="$work/$run-trace.txt"
+  for line in 'mission-start 0' 'mission-outcome 0 1' 'result-popup 1' 'screen debriefing 1'; do
+    grep -qxF "$line" "$t" || { echo "$run: no trace line: $line"; cat "$t"; exit 1; }
+  done
+done
+# Replay starts the mission won again from its briefing; Continue starts the next one.
+grep -qx 'screen debriefing closed 1' "$work/replay-trace.txt" || { echo "Replay did not close the screen"; exit 1; }
+[ "$(grep -cx 'mission-start 0' "$work/replay-trace.txt")" = 2 ] ||
+  { echo "Replay did not start mission 0 again:"; cat "$work/replay-trace.txt"; exit 1; }
+next=$(awk '/^screen debriefing closed/ { after = 1 } after && /^mission-start / { print $2; exit }' "$work/continue-trace.txt")
+[ -n "$next" ] && [ "$next" != 0 ] || { echo "Continue started no next mission:"; cat "$work/continue-trace.txt"; exit 1; }
+# The sheet's land rows against the dumps of the fight: a side's land units
+# lost are its tanks seen in the fight and gone at its end.
+awk 'NR > 1 && $1 < prev { exit } { print; prev = $1 }' "$work/dump.txt" > "$work/fight-dump.txt"
+last=$(tail -n 1 "$work/fight-dump.txt" | cut -d' ' -f1)
+lost() {  # resource
+  awk -v r="$1" -v t="$last" '$4 == r { seen[$3] = 1; if ($1 == t) alive[$3] = 1 }
+    END { n = 0; for (id in seen) if (!(id in alive)) ++n; print n }' "$work/fight-dump.txt"
+}
+ila=$(lost ILA_Tank)
+us=$(lost US_Tank)
+[ "$ila" -ge 2 ] || { echo "only $ila enemy tanks lost"; exit 1; }
+friendly=$(grep '^debriefing block 20 ' "$work/replay-trace.txt" | head -n 1)
+enemy=$(grep '^debriefing block 200 ' "$work/replay-trace.txt" | head -n 1)
+# The blocks give built/lost for Air, Land, Sea, Spec., Built.
+[ "$(echo "$friendly" | awk '{ split($5, a, "/"); print a[2] }')" = "$us" ] ||
+  { echo "the sheet's friendly land losses: $friendly, the dumps: $us"; exit 1; }
+[ "$(echo "$enemy" | awk '{ split($5, a, "/"); print a[2] }')" = "$ila" ] ||
+  { echo "the sheet's enemy land losses: $enemy, the dumps: $ila"; exit 1; }
+# A frame of the debriefing with the sheet and both buttons (the green
+# Continue and the yellow Replay bars).
+frame="$work/frames/frame-001250.tga"
+[ -f "$frame" ] || { echo "no frame 1250"; exit 1; }
+python3 - "$frame" <<'PY'
+import struct, sys
+d = open(sys.argv[1], 'rb').read()
+w, h = struct.unpack_from('<HH', d, 12)
+px = struct.unpack_from('<%dH' % (w * h), d, 18 + d[0])
+rows = [px[y * w:(y + 1) * w] for y in range(h)]
+if not d[17] & 0x20:
+    rows = rows[::-1]
+def share(y0, y1, test):
+    return sum(1 for y in range(y0, y1) for p in rows[y][420:530] if test(p)) / ((y1 - y0) * 110)
+green = share(557, 573, lambda p: (p >> 5) & 31 > 2 * ((p >> 10) & 31) and (p >> 5) & 31 > 10)
+yellow = share(581, 597, lambda p: (p >> 10) & 31 > 12 and (p >> 5) & 31 > 8 and p & 31 < 8)
+assert green > 0.5, 'no Continue button: %.2f' % green
+assert yellow > 0.5, 'no Replay button: %.2f' % yellow
+PY
+mkdir -p "$build/e2e-artifacts"
+cp "$frame" "$build/e2e-artifacts/debriefing_buttons.tga"
+expect_trace "$work" "$work/replay-trace.txt" "$work/continue-trace.txt"
+echo ok

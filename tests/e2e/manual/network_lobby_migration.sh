@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Run by hand (bash tests/e2e/manual/network_lobby_migration.sh BUILD): under
+# heavy machine load the host may not reach tick 1000 in its frames, so it is
+# not one of the automatic runs yet.
+# One headless host and three joiners meet in the lobby: the third player
+# takes another camouflage, everyone says a line in the chat (and each sees the
+# others' lines), all press Ready and the sample mission starts. At tick
+# 1000 the four agree; then the host is killed, the player in slot 1 takes
+# over as server, and the three left play on.
+set -euo pipefail
+build=$1
+work=$(mktemp -d)
+trap 'kill "${PIDS[@]}" 2>/dev/null || true; [ -n "${KEEP:-}" ] || rm -rf "$work"' EXIT
+. "$(dirname "$0")/../network_support.bash"
+# A chat line typed in the lobby: "hi" and the player's number, then Enter.
+chat() {
+  local at=$1 digit=$2 k f=$1
+  for k in 72 73 $((48 + digit)) 13; do
+    printf '%d key-down %d\n%d key-up %d\n' "$f" "$k" $((f + 1)) "$k"
+    f=$((f + 2))
+  done
+}
+for i in 0 1 2 3; do chat $((560 + 10 * i)) $((i + 1)) >"$work/lobby$i.txt"; done
+# The third player wears the jungle pattern (the last camouflage icon).
+printf '600 move 755 428\n601 button-down left\n602 button-up left\n' >>"$work/lobby2.txt"
+printf '100 key-down 13\n102 key-up 13\n400 order 5 500 450\n' >"$work/in0.txt"
+printf '100 key-down 13\n102 key-up 13\n900 order 7 300 700\n' >"$work/in1.txt"
+printf '100 key-down 13\n102 key-up 13\n' >"$work/in2.txt"
+printf '100 key-down 13\n102 key-up 13\n' >"$work/in3.txt"
+NET_PORT=47961 start_instances "$build" "$work" 4 5000
+for _ in $(seq 1 600); do
+  grep -q 'world-ticks 1000' "$work/t0.txt" 2>/dev/null && break
+  sleep 0.5
+done
+kill -9 "${PIDS[0]}"
+wait "${PIDS[0]}" 2>/dev/null || true
+PIDS=("${PIDS[1]}" "${PIDS[2]}" "${PIDS[3]}")
+wait_instances || { tail -n 5 "$work"/o*.txt; exit 1; }
+for i in 0 1 2 3; do
+  grep -q 'lobby start mission' "$work/t$i.txt" || { echo "machine $i never started"; exit 1; }
+  for j in 1 2 3 4; do
+    grep -q "chat <[A-Za-z0-9]*> hi$j" "$work/t$i.txt" || { echo "machine $i never saw the line of player $j"; exit 1; }
+  done
+done
+grep -q 'lobby camouflage 5' "$work/t2.txt" || { echo "the third player never took the jungle camouflage"; exit 1; }
+tick=$(common_tick "$work" 4 1000)
+[ -n "$tick" ] && [ "$tick" -lt 1100 ] || { echo "the four never agreed on a tick near 1000"; exit 1; }
+for i in 1 2 3; do compare_dumps "$work" 0 "$i" "$tick" 40; done
+for i in 1 2 3; do
+  grep -q 'network new server 2 slot 1' "$work/t$i.txt" || { echo "machine $i never moved to the new server"; exit 1; }
+done
+grep -q 'chat <Player2> You are the new server.' "$work/t1.txt"
+grep -q 'is the new server.' "$work/t2.txt"
+# The three left play on under the new server. (Their dumps are not compared:
+# after a takeover they still drift apart.)
+for i in 1 2 3; do
+  last=$(awk '{ print $1 }' "$work/d$i.txt" | sort -n | tail -n 1)
+  [ "$last" -ge 1500 ] || { echo "machine $i stopped at tick $last after the takeover"; exit 1; }
+done
+echo ok

@@ -1,0 +1,85 @@
+# Helpers of the network end-to-end runs (the support file of the network_*.sh runs): several headless instances of the
+# game on loopback ports, one hosting, the others joining, each with its own
+# input file, trace and state dump (dumped every tick).
+#
+# Every instance meets the others in the lobby first: the joiners press
+# Ready at frame JOIN_READY (default 900), the host at HOST_READY (default
+# 1000, when all have joined); the frames of WORK/in<i>.txt count from
+# LOBBY_FRAMES (default 2000) on, when the mission runs (an Enter before it
+# would be taken by the lobby, and the briefing would wait for ever). WORK/lobby<i>.txt,
+# when present, holds further lobby lines (frames as they stand).
+#
+#   start_instances BUILD WORK N TICKS      (after writing WORK/in<i>.txt)
+#                                           each plays until world tick TICKS
+#   common_tick WORK N FROM                 the first tick >= FROM in every dump
+#   compare_dumps WORK A B TICK TOLERANCE [HEALTH]
+#                                           same mission objects alive, same
+#                                           sides, health within HEALTH points
+#                                           (default 0), positions within
+#                                           TOLERANCE world units; prints the drift
+# Variables: NET_DROP, NET_DELAY (test switches of the session layer, on every
+# instance), NET_PORT; NET_LAN=1 gives the joiners no -N, so that they find
+# the host by the local network search (on loopback's broadcast address).
+start_instances() {
+  local build=$1 work=$2 n=$3 ticks=$4 i opt
+  "$build/dovrak-mkdata" "$work/sample" >/dev/null
+  cd "$work/sample"
+  export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy DOVRAK_CLOCK=virtual DOVRAK_CPU_SCORE=500 DOVRAK_SEED=13
+  export DOVRAK_NET_PORT=${NET_PORT:-47911} DOVRAK_DUMP_EVERY=1 DOVRAK_MAX_TICKS=$ticks
+  export DOVRAK_NET_DROP=${NET_DROP:-0} DOVRAK_NET_DELAY=${NET_DELAY:-0}
+  PIDS=()
+  local offset=${LOBBY_FRAMES:-2000} ready
+  # Frames only as a safety net: a machine waiting on its peers takes frames
+  # without ticks, as many as the load of the machine makes.
+  export DOVRAK_MAX_FRAMES=$((ticks * 6 + offset))
+  local address=(-N127.0.0.1)
+  if [ -n "${NET_LAN:-}" ]; then address=(); export DOVRAK_NET_SEARCH_ADDRESS=127.255.255.255; fi
+  for ((i = 0; i < n; i++)); do
+    if [ "$i" = 0 ]; then opt=(-S1 -PHost); ready=${HOST_READY:-1000}; else opt=(-S0 "${address[@]}" -PPlayer$((i + 1))); ready=${JOIN_READY:-900}; fi
+    [ -f "$work/in$i.txt" ] || printf '100 key-down 13\n102 key-up 13\n' >"$work/in$i.txt"
+    # The frames of the wait for the other players depend on how loaded the
+    # machine is: Return again now and then, in case the mission's opening
+    # popup came after the first (a Return in the mission does nothing).
+    {
+      [ -f "$work/lobby$i.txt" ] && cat "$work/lobby$i.txt"
+      printf '%d move 450 588\n%d button-down left\n%d button-up left\n' "$ready" $((ready + 1)) $((ready + 2))
+      {
+        cat "$work/in$i.txt"
+        for f in 300 600 1000 1500 2200 3000; do printf '%d key-down 13\n%d key-up 13\n' "$f" $((f + 2)); done
+      } | awk -v o="$offset" '/^[0-9]/ { $1 += o } { print }'
+    } | sort -n -s -k1,1 >"$work/input$i.txt"
+    DOVRAK_INPUT="$work/input$i.txt" DOVRAK_CONFIG_DIR="$work/c$i" DOVRAK_TRACE="$work/t$i.txt" \
+      DOVRAK_DUMP="$work/d$i.txt" DOVRAK_NET_SEED=$i "$build/dovrak" -G1 -M1 "${opt[@]}" >"$work/o$i.txt" 2>&1 &
+    PIDS+=($!)
+    sleep 0.3
+  done
+  cd - >/dev/null
+}
+
+wait_instances() {
+  local p status=0
+  for p in "${PIDS[@]}"; do wait "$p" || status=1; done
+  return $status
+}
+
+common_tick() {
+  local work=$1 n=$2 from=$3 i
+  for ((i = 0; i < n; i++)); do awk -v f="$from" '$1 >= f { print $1 }' "$work/d$i.txt" | sort -un; done |
+    sort -n | uniq -c | awk -v n="$n" '$1 == n { print $2; exit }'
+}
+
+# Mission objects are those the mission file placed (ids 1 to 0x7FFFFF); the
+# objects made during play (shots, wrecks, effects) get ids of the machine
+# that made them and are not compared.
+compare_dumps() {
+  local work=$1 a=$2 b=$3 tick=$4 tol=$5 health=${6:-0}
+  awk -v t="$tick" '$1 == t && $3 > 0 && $3 < 8388608 { print $3, $5, $10, $6, $7 }' "$work/d$a.txt" | sort >"$work/cmp$a"
+  awk -v t="$tick" '$1 == t && $3 > 0 && $3 < 8388608 { print $3, $5, $10, $6, $7 }' "$work/d$b.txt" | sort >"$work/cmp$b"
+  join -a1 -a2 -e MISSING -o 0,1.2,2.2,1.3,2.3,1.4,2.4,1.5,2.5 "$work/cmp$a" "$work/cmp$b" |
+    awk -v tol="$tol" -v hp="$health" -v a="$a" -v b="$b" '
+      $2 == "MISSING" || $3 == "MISSING" { print "object " $1 " alive on one machine only"; bad = 1; next }
+      $2 != $3 { print "object " $1 " side " $2 " vs " $3; bad = 1 }
+      { h = $4 - $5; if (h < 0) h = -h; if (h > hm) hm = h; if (h > hp) { print "object " $1 " health " $4 " vs " $5; bad = 1 } }
+      { dx = $6 - $7; dy = $8 - $9; d = sqrt(dx * dx + dy * dy); if (d > m) { m = d; who = $1 } if (d > tol) { print "object " $1 " drifted " d; bad = 1 } }
+      END { printf "machines %s and %s: %d objects, largest drift %.1f (object %s), largest health gap %d\n", a, b, NR, m, who, hm; exit bad }'
+}

@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# A skirmish set up from the front end with the mouse: the main menu's
+# SKIRMISH button opens the skirmish screen, where the second map, the I.L.A.
+# nation, two team colours (left click for the player, right click for the
+# computer) and the Hard difficulty are chosen and Start is clicked. Escape
+# ends the opening pause; the map's reinforcement clock runs out and the
+# skirmish is lost; Enter closes the result popup; the debriefing shows the
+# verdict and the statistics sheet, and Enter leaves it for the menus, where
+# EXIT and Y quit. The trace names each screen; a capture of the debriefing
+# sheet is kept as build/e2e-artifacts/skirmish_debriefing.tga and checked.
+set -euo pipefail
+. "$(dirname "$0")/expect_trace.bash"
+build=$(cd "$1" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+"$build/dovrak-mkdata" "$work/sample"
+mkdir "$work/frames"
+# Where tools/sample_front_end.cpp and the skirmish screen put things.
+cat > "$work/input.txt" <<'IN'
+10 move 400 278
+12 button-down left
+14 button-up left
+40 move 300 105
+42 button-down left
+44 button-up left
+50 move 420 390
+52 button-down left
+54 button-up left
+60 move 677 429
+62 button-down left
+64 button-up left
+70 move 755 429
+72 button-down right
+74 button-up right
+80 move 750 328
+82 button-down left
+84 button-up left
+90 move 460 589
+92 button-down left
+94 button-up left
+200 key-down 27
+202 key-up 27
+1800 key-down 13
+1802 key-up 13
+2100 key-down 13
+2102 key-up 13
+2200 move 400 458
+2202 button-down left
+2204 button-up left
+2230 key-down 89
+2232 key-up 89
+IN
+cd "$work/sample"
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy DOVRAK_CLOCK=virtual DOVRAK_MAX_FRAMES=5000
+export DOVRAK_TRACE="$work/trace.txt" DOVRAK_CONFIG_DIR="$work/config" DOVRAK_CPU_SCORE=500 DOVRAK_SEED=13
+export DOVRAK_INPUT="$work/input.txt" DOVRAK_CAPTURE="$work/frames" DOVRAK_CAPTURE_EVERY=2
+set +e
+"$build/dovrak"
+rc=$?
+set -e
+[ $rc -eq 0 ] || { echo "exit code $rc, expected 0"; cat "$work/trace.txt"; exit 1; }
+t="$work/trace.txt"
+for line in 'screen skirmish-setup' 'skirmish-start 51 nation 1 cammo 3 5 difficulty 2' 'mission-start 51' \
+            'mission-outcome 51 2' 'result-popup 0' 'screen debriefing 0' 'screen debriefing closed 2' 'quit 0'; do
+  grep -qxF "$line" "$t" || { echo "no trace line: $line"; cat "$t"; exit 1; }
+done
+# The debriefing's last frame before Enter: the sheet is on screen.
+last=$(python3 - "$work/frames" <<'PY'
+import glob, struct, sys
+# The sheet box is darkened over the background's panel; the verdict's golden
+# letters stand at y 110..130 from x 250 on.
+best = None
+for f in sorted(glob.glob(sys.argv[1] + '/frame-*.tga')):
+    d = open(f, 'rb').read()
+    w, h = struct.unpack_from('<HH', d, 12)
+    px = struct.unpack_from('<%dH' % (w * h), d, 18 + d[0])
+    rows = [px[y * w:(y + 1) * w] for y in range(h)]
+    if not d[17] & 0x20:
+        rows = rows[::-1]
+    gold = sum(1 for y in range(110, 132) for p in rows[y][250:560]
+               if (p >> 10) & 31 >= 26 and (p >> 5) & 31 >= 20 and p & 31 < 12)
+    sheet = sum(1 for y in range(150, 450) for p in rows[y][400:750] if (p & 0x7FFF) > 0x4210)
+    if gold > 100 and sheet > 1500:
+        best = f
+print(best or '')
+PY
+)
+[ -n "$last" ] || { echo "no frame shows the verdict and the sheet"; exit 1; }
+mkdir -p "$build/e2e-artifacts"
+cp "$last" "$build/e2e-artifacts/skirmish_debriefing.tga"
+expect_trace "$work" "$t"
+echo ok

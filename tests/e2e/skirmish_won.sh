@@ -1,0 +1,128 @@
+#!/usr/bin/env bash
+# A skirmish set up from the front end with the mouse and won by a fight (its
+# sibling skirmish_debriefing.sh loses one by the clock). The main menu's
+# SKIRMISH button opens the skirmish screen, where the first map (Border
+# Clash), the I.L.A. nation and two team colours are chosen and Start is
+# clicked; Escape ends the opening pause. The input file's orders move the
+# player's two tanks apart out of the sight of the computer's tank and then
+# send both against it; it dies, and the player's tanks, guarding on their
+# own, shoot the computer's headquarters down: the computer's side is out and
+# the skirmish is won. Enter closes the result popup; the debriefing shows the
+# score and the statistics sheet, whose land and built rows count what the
+# state dumps show lost; Enter leaves it for the menus, where EXIT and Y
+# quit. The trace names each screen; a capture of the debriefing is kept as
+# build/e2e-artifacts/skirmish_won.tga and checked.
+set -euo pipefail
+. "$(dirname "$0")/expect_trace.bash"
+build=$(cd "$1" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+"$build/dovrak-mkdata" "$work/sample"
+mkdir "$work/frames"
+# Where tools/sample_front_end.cpp and the skirmish screen put things; the
+# first map of the list is chosen when the screen opens. Slots 8 and 10 are
+# the player's tanks, 6 the computer's (from tools/sample_skirmish.cpp).
+cat > "$work/input.txt" <<'IN'
+10 move 400 278
+12 button-down left
+14 button-up left
+50 move 420 390
+52 button-down left
+54 button-up left
+60 move 677 429
+62 button-down left
+64 button-up left
+70 move 755 429
+72 button-down right
+74 button-up right
+90 move 460 589
+92 button-down left
+94 button-up left
+200 key-down 27
+202 key-up 27
+300 order 8 600 780
+300 order 10 740 640
+700 attack 8 6
+700 attack 10 6
+2000 key-down 13
+2002 key-up 13
+2300 key-down 13
+2302 key-up 13
+2400 move 400 458
+2402 button-down left
+2404 button-up left
+2430 key-down 89
+2432 key-up 89
+IN
+cd "$work/sample"
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy DOVRAK_CLOCK=virtual DOVRAK_MAX_FRAMES=5000
+export DOVRAK_TRACE="$work/trace.txt" DOVRAK_CONFIG_DIR="$work/config" DOVRAK_CPU_SCORE=500 DOVRAK_SEED=13
+export DOVRAK_INPUT="$work/input.txt" DOVRAK_CAPTURE="$work/frames" DOVRAK_CAPTURE_EVERY=25
+export DOVRAK_DUMP="$work/dump.txt" DOVRAK_DUMP_EVERY=25
+set +e
+"$build/dovrak"
+rc=$?
+set -e
+[ $rc -eq 0 ] || { echo "exit code $rc, expected 0"; cat "$work/trace.txt"; exit 1; }
+t="$work/trace.txt"
+for line in 'screen skirmish-setup' 'skirmish-start 50 nation 1 cammo 3 5 difficulty 0' 'mission-start 50' \
+            'order 8 600 780 -> 1' 'order 10 740 640 -> 1' 'attack 8 6 -> 1' 'attack 10 6 -> 1' \
+            'mission-outcome 50 4' 'result-popup 1' 'screen debriefing 1' 'screen debriefing closed 2' 'quit 0'; do
+  grep -qxF "$line" "$t" || { echo "no trace line: $line"; cat "$t"; exit 1; }
+done
+# Won well before the map's reinforcement clock (15000 ticks) could end it.
+awk '/^world-ticks / { last = $2 } $0 == "mission-outcome 50 4" { print last; exit }' "$t" > "$work/when.txt"
+[ "$(cat "$work/when.txt")" -le 1000 ] || { echo "won only after tick $(cat "$work/when.txt")"; exit 1; }
+# The fight in the dumps: what each side had at the start and lost by the end.
+first=$(head -n 1 "$work/dump.txt" | cut -d' ' -f1)
+last=$(tail -n 1 "$work/dump.txt" | cut -d' ' -f1)
+lost() {  # resource
+  awk -v r="$1" -v t="$last" '$4 == r { seen[$3] = 1; if ($1 == t) alive[$3] = 1 }
+    END { n = 0; for (id in seen) if (!(id in alive)) ++n; print n }' "$work/dump.txt"
+}
+[ "$(awk -v t="$first" '$1 == t && $4 == "ILA_Tank"' "$work/dump.txt" | wc -l)" = 2 ] ||
+  { echo "the player did not start with two tanks"; exit 1; }
+[ "$(lost US_Tank)" = 1 ] || { echo "the computer's tank survived"; exit 1; }
+[ "$(lost US_Headquarters)" = 1 ] || { echo "the computer's headquarters survived"; exit 1; }
+[ "$(lost ILA_Headquarters)" = 0 ] || { echo "the player's headquarters was lost"; exit 1; }
+ours=$(lost ILA_Tank)
+[ "$ours" -lt 2 ] || { echo "the player lost both tanks"; exit 1; }
+# The sheet's blocks: alive/lost for Air, Land, Sea, Spec., Built; the
+# friendly block first, then the enemy's.
+friendly=$(grep '^debriefing block 20 ' "$t" | head -n 1)
+enemy=$(grep '^debriefing block 200 ' "$t" | head -n 1)
+[ "$friendly" = "debriefing block 20 0/0 $((2 - ours))/$ours 0/0 0/0 1/0" ] ||
+  { echo "the friendly block: $friendly, the dumps: $ours of 2 tanks lost"; exit 1; }
+[ "$enemy" = "debriefing block 200 0/0 0/1 0/0 0/0 0/1" ] ||
+  { echo "the enemy block: $enemy, the dumps: its tank and headquarters lost"; exit 1; }
+# The score: 100 less the per cent of the lost against the first counts
+# (the player's units still standing).
+grep -qxF "debriefing score $((100 - 100 * ours / (3 - ours)))" "$t" || { echo "score:"; grep 'debriefing score' "$t"; exit 1; }
+# The debriefing's last frame before Enter: the score line in golden letters
+# at (250, 104), the letters standing above that line (it moves there from
+# (250, 80) in frame 100 when the score is above 0), and the sheet on screen.
+last_frame=$(python3 - "$work/frames" <<'PY'
+import glob, struct, sys
+best = None
+for f in sorted(glob.glob(sys.argv[1] + '/frame-*.tga')):
+    d = open(f, 'rb').read()
+    w, h = struct.unpack_from('<HH', d, 12)
+    px = struct.unpack_from('<%dH' % (w * h), d, 18 + d[0])
+    rows = [px[y * w:(y + 1) * w] for y in range(h)]
+    if not d[17] & 0x20:
+        rows = rows[::-1]
+    gold = sum(1 for y in range(88, 106) for p in rows[y][250:470]
+               if (p >> 10) & 31 >= 26 and (p >> 5) & 31 >= 20 and p & 31 < 12)
+    high = sum(1 for y in range(62, 84) for p in rows[y][250:470]
+               if (p >> 10) & 31 >= 26 and (p >> 5) & 31 >= 20 and p & 31 < 12)
+    sheet = sum(1 for y in range(150, 450) for p in rows[y][400:750] if (p & 0x7FFF) > 0x4210)
+    if gold > 100 and high == 0 and sheet > 1500:
+        best = f
+print(best or '')
+PY
+)
+[ -n "$last_frame" ] || { echo "no frame shows the score and the sheet"; exit 1; }
+mkdir -p "$build/e2e-artifacts"
+cp "$last_frame" "$build/e2e-artifacts/skirmish_won.tga"
+expect_trace "$work" "$t"
+echo ok

@@ -1,0 +1,623 @@
+// Building and supply in small worlds: the construction rate, a building
+// raised part by part by two workers, refused sites, a bridge over a river
+// that a unit then crosses, the shore and open-water searches, a ship
+// backing off the shore, and the supply vehicles, stations and drones.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "mission/skirmish_setup.h"
+#include "net/net_services.h"
+#include "shell/game_options.h"
+#include "units/unit_services.h"
+#include "world/map_bounds.h"
+#include "motion_scenario_support.h"
+#include "units/build_sites.h"
+#include "units/construction.h"
+#include "units/supply.h"
+#include "world/map_store.h"
+#include "world/object_remove.h"
+#include "world/pass_grid.h"
+#include "world/path_following.h"
+#include "world/terrain_query.h"
+#include "world/unit_queries.h"
+#include "world/unit_services.h"
+
+namespace {
+
+bool Ending(int32_t o) { return RunsBehaviour(o, END); }
+
+// Slots are reused once an object is freed: an object is followed by its id.
+bool Gone(uint32_t id) {
+  int32_t o = FindObjectByUniqueId(id);
+  return o < 0 || !IsLiveObject(o) || Ending(o);
+}
+
+void Name(int32_t type, int32_t slot, const char* name) {
+  std::strncpy(gResources[type].ordnanceNames[slot], name, ORDNANCE_NAME_SIZE - 1);
+}
+
+int32_t CountOf(int32_t type) {
+  int32_t n = 0;
+  for (int32_t o = 0; o < gObjectCount; ++o)
+    if (IsLiveObject(o) && !Ending(o) && gObjects[o].resourceIndex == type) ++n;
+  return n;
+}
+
+int32_t FirstOf(int32_t type) {
+  for (int32_t o = 0; o < gObjectCount; ++o)
+    if (IsLiveObject(o) && !Ending(o) && gObjects[o].resourceIndex == type) return o;
+  return -1;
+}
+
+class Construction : public MotionScenario {
+ protected:
+  void SetUp() override {
+    MotionScenario::SetUp();
+    gNetMode = 0;
+    gSkirmishGame = 0;
+    gReuseFreeSlots = 1;
+  }
+  void TearDown() override {
+    gSkirmishGame = 0;
+    gReuseFreeSlots = 0;
+    MotionScenario::TearDown();
+  }
+  void OpenGround() {
+    LoadFilled(12, 12, [](int32_t, int32_t) { return '.'; });
+    CreatePassGrid();
+  }
+  // A builder truck carrying workers, given the building to raise at (x, y).
+  int32_t Builder(int32_t building, int32_t cost, float x, float y, int32_t workers) {
+    int32_t truck = LandType("HQ_Truck", 2.0f);
+    gResources[truck].primaryCommand = ROLE_BUILD;
+    int32_t b = Unit(truck, x, y);
+    gObjects[b].primaryCommand = ROLE_BUILD;
+    gObjects[b].weaponType = building;
+    gObjects[b].weaponCost = cost;
+    int32_t worker = LandType("Engineer", 1.0f);
+    for (int32_t i = 0; i < workers; ++i) {
+      int32_t w = Unit(worker, x, y);
+      AddPassenger(w, b);
+    }
+    return b;
+  }
+  void SendToSite(int32_t builder, int32_t x, int32_t y) {
+    ObjectRecord& o = gObjects[builder];
+    o.targetX = x;
+    o.targetY = y;
+    o.target = -1;
+    o.behaviourProgram[0] = TRAVEL_TO_BUILD_SITE;
+    o.behaviourProgram[1] = PROGRAM_END;
+    o.programCursor = 1;
+    o.behaviourHandler = HandlerIdOf(TRAVEL_TO_BUILD_SITE);
+  }
+  int32_t Site(int32_t type) {
+    for (int32_t o = 0; o < gObjectCount; ++o)
+      if (IsLiveObject(o) && !Ending(o) && gObjects[o].resourceIndex == type &&
+          gObjects[o].behaviourHandler == HANDLER_BUILD_BUILDING)
+        return o;
+    return -1;
+  }
+};
+
+struct RateCase {
+  const char* name;
+  int32_t produced, consumed;
+  uint8_t side;
+  bool skirmish;
+  int32_t expect;
+};
+
+TEST_F(Construction, RateFollowsThePowerBalance) {
+  OpenGround();
+  int32_t hall = AddResource("Hall", "BUILDING");
+  int32_t site = Unit(hall, 1000, 1000);
+  const RateCase cases[] = {
+      {"balanced power", 100, 100, SIDE_LOCAL, false, 2},
+      {"ten times the load", 100, 1000, SIDE_LOCAL, false, 20},
+      {"fifteen times the load: stopped", 100, 1500, SIDE_LOCAL, false, 0},
+      {"no power plant", 0, 0, SIDE_LOCAL, false, 10},
+      {"power and no load", 100, 0, SIDE_LOCAL, false, 1},
+      {"a neutral site ignores power", 0, 0, SIDE_NEUTRAL, false, 1},
+      {"a skirmish computer at 24 builds at 12", 100, 1200, SIDE_OTHER, true, 12},
+      {"a skirmish computer is capped at 20", 100, 2400, SIDE_OTHER, true, 20},
+      {"the same load stops a player's site", 100, 2400, SIDE_LOCAL, false, 0},
+  };
+  for (const RateCase& c : cases) {
+    gPowerProduced[0] = gPowerProduced[1] = c.produced;
+    gPowerConsumed[0] = gPowerConsumed[1] = c.consumed;
+    gPlacements[site].side = c.side;
+    gSkirmishGame = c.skirmish ? 1 : 0;
+    EXPECT_EQ(ConstructionRateDivisor(site), c.expect) << c.name;
+  }
+  gSkirmishGame = 0;
+  gPlacements[site].side = SIDE_LOCAL;
+  gPowerProduced[0] = 100;
+  gPowerConsumed[0] = 1500;
+  gResources[hall].armor = 32;
+  EXPECT_EQ(ConstructionRateDivisor(site), 1) << "ARMOR 32 builds at full speed";
+}
+
+TEST_F(Construction, BalancedPowerNeeds316TicksToComplete) {
+  OpenGround();
+  int32_t hall = AddResource("Hall", "BUILDING");
+  int32_t builder = Builder(hall, 0, 900, 900, 0);
+  int32_t site = Unit(hall, 1000, 1000);
+  gObjects[site].launcher = builder;
+  gObjects[site].phaseCounter = 0;
+  gPowerProduced[0] = 100;
+  gPowerConsumed[0] = 100;
+  for (int32_t t = 0; t < 315; ++t) BuildBuilding(site);
+  EXPECT_EQ(gObjects[site].phaseCounter, 157);
+  BuildBuilding(site);
+  EXPECT_EQ(gObjects[site].phaseCounter, CONSTRUCTION_COMPLETE);
+}
+
+TEST_F(Construction, ASiteWithoutBuilderIsRemoved) {
+  OpenGround();
+  int32_t hall = AddResource("Hall", "BUILDING");
+  int32_t site = Unit(hall, 1000, 1000);
+  gObjects[site].launcher = 0;
+  BuildBuilding(site);
+  EXPECT_TRUE(Ending(site) || !IsLiveObject(site));
+}
+
+// The whole sequence: the builder drives to the site and pays, the site rises,
+// two workers walk out to their build positions, the hall, its annex and a
+// jeep appear in turn, the site removes itself and the workers drive back
+// aboard.
+TEST_F(Construction, TwoWorkersRaiseABuildingPartByPart) {
+  OpenGround();
+  int32_t site = AddStructureResource("Depot_Site", RESOURCE_BUILDING, 64, 64);
+  int32_t hall = AddStructureResource("Depot_Hall", RESOURCE_BUILDING, 96, 64);
+  int32_t annex = AddStructureResource("Depot_Annex", RESOURCE_BUILDING, 32, 32);
+  int32_t jeep = LandType("Depot_Jeep", 2.0f);
+  gResources[site].frameMode = gResources[hall].frameMode = gResources[annex].frameMode = 1;
+  Name(site, 0, "Depot_Hall");
+  Name(site, 1, "Depot_Annex");
+  gResources[site].linkToX[1] = 80;
+  Name(site, 2, "Depot_Jeep");
+  gResources[site].linkToY[2] = 90;
+  gResources[site].buildPositions[0][0] = -60;
+  gResources[site].buildPositions[1][0] = 60;
+  gResources[site].buildPositions[1][2] = 2048;
+  gResources[site].objectMask = site;
+  gSideSupply[0] = 500;
+  int32_t builder = Builder(site, 200, 800, 1000, 2);
+  int32_t w0 = gObjects[builder].passengers[0], w1 = gObjects[builder].passengers[1];
+  SendToSite(builder, 1200, 1000);
+
+  int32_t s = -1;
+  for (int32_t t = 0; t < 400 && s < 0; ++t) {
+    Ticks(1);
+    s = Site(site);
+  }
+  ASSERT_GE(s, 0) << "the builder never reached its site";
+  EXPECT_EQ(gSideSupply[0], 300) << "the building's cost is paid";
+  EXPECT_EQ(gPlacements[s].state, STATE_UNDER_CONSTRUCTION);
+  EXPECT_EQ(gObjects[s].launcher, builder);
+  uint32_t siteId = gObjects[s].uniqueId;
+  Ticks(2);
+  EXPECT_EQ(gObjects[s].buildType, site) << "under construction the site counts as its footprint";
+
+  // The workers walk out once the construction is complete.
+  bool walked = false, hallBeforeAnnex = false;
+  float speed0 = 0.0f, speed1 = 0.0f;
+  for (int32_t t = 0; t < 3000 && !Gone(siteId); ++t) {
+    Ticks(1);
+    if (gObjects[w0].carrier == 0 && gObjects[w1].carrier == 0 && !walked) {
+      walked = true;
+      speed0 = gObjects[w0].maxSpeed;
+      speed1 = gObjects[w1].maxSpeed;
+    }
+    if (CountOf(hall) == 1 && CountOf(annex) == 0) hallBeforeAnnex = true;
+  }
+  EXPECT_TRUE(walked) << "the workers never left the builder";
+  EXPECT_FLOAT_EQ(speed0, 1.0f);
+  EXPECT_FLOAT_EQ(speed1, 1.5f);
+  EXPECT_TRUE(hallBeforeAnnex) << "the parts come one after the other";
+  EXPECT_TRUE(Gone(siteId)) << "the site ends after its last part";
+  ASSERT_EQ(CountOf(hall), 1);
+  ASSERT_EQ(CountOf(annex), 1);
+  ASSERT_EQ(CountOf(jeep), 1);
+  int32_t h = FirstOf(hall), a = FirstOf(annex), j = FirstOf(jeep);
+  EXPECT_EQ(gPlacements[h].state, STATE_ORDINARY) << "the hall is an active building";
+  EXPECT_EQ(gPlacements[h].side, SIDE_LOCAL);
+  EXPECT_NEAR(gPlacements[a].x, 1280.0f, 1.0f);
+  EXPECT_NEAR(gPlacements[j].y, 1090.0f, 1.0f);
+  EXPECT_EQ(static_cast<uint32_t>(gObjects[a].creationTag), gObjects[h].uniqueId) << "later parts depend on the first";
+
+  // The workers drive back aboard and the builder goes idle.
+  for (int32_t t = 0; t < 1500 && (gObjects[w0].carrier == 0 || gObjects[w1].carrier == 0); ++t) Ticks(1);
+  EXPECT_EQ(gObjects[w0].carrier, IndexPlusOne(builder));
+  EXPECT_EQ(gObjects[w1].carrier, IndexPlusOne(builder));
+  Ticks(2);
+  EXPECT_EQ(gObjects[builder].behaviourHandler, HandlerIdOf(DO_NO_PROC)) << "all aboard: the builder is idle";
+}
+
+TEST_F(Construction, APlayerBuilderShortOfSupplyDoesNotBuild) {
+  OpenGround();
+  int32_t site = AddStructureResource("Depot_Site", RESOURCE_BUILDING, 64, 64);
+  gSideSupply[0] = 100;
+  int32_t builder = Builder(site, 200, 1150, 1000, 0);
+  SendToSite(builder, 1200, 1000);
+  Ticks(200);
+  EXPECT_LT(Site(site), 0);
+  EXPECT_EQ(gSideSupply[0], 100);
+  EXPECT_NE(gObjects[builder].behaviourHandler, HandlerIdOf(TRAVEL_TO_BUILD_SITE));
+  // The computer's builder builds even when short.
+  int32_t enemy = Builder(site, 200, 1850, 1600, 0);
+  gPlacements[enemy].side = SIDE_OTHER;
+  SendToSite(enemy, 1900, 1600);
+  Ticks(200);
+  EXPECT_GE(Site(site), 0);
+}
+
+TEST_F(Construction, ShoreSideBuildingsUseTheSlotsOfTheirWaterSide) {
+  OpenGround();
+  int32_t site = AddStructureResource("Dock", RESOURCE_BUILDING, 64, 64);
+  gResources[site].buildTerrain = BUILD_TERRAIN_SHORE;
+  int32_t parts[BUILD_PART_SLOTS];
+  for (int32_t slot = 0; slot < BUILD_PART_SLOTS; ++slot) {
+    std::string name = "Dock_Part" + std::to_string(slot);
+    parts[slot] = AddStructureResource(name.c_str(), RESOURCE_BUILDING, 32, 32);
+    Name(site, slot, name.c_str());
+  }
+  int32_t builder = Builder(site, 0, 900, 900, 0);
+  int32_t s = Unit(site, 1000, 1000);
+  uint32_t id = gObjects[s].uniqueId;
+  gObjects[s].launcher = builder;
+  gObjects[s].phaseCounter = CONSTRUCTION_COMPLETE;
+  gObjects[s].landingHeading = 2;
+  gObjects[s].behaviourHandler = HANDLER_BUILD_BUILDING;
+  for (int32_t t = 0; t < 40 && !Gone(id); ++t) BuildBuilding(s);
+  EXPECT_TRUE(Gone(id));
+  std::vector<int32_t> made;
+  for (int32_t slot = 0; slot < BUILD_PART_SLOTS; ++slot)
+    if (CountOf(parts[slot]) > 0) made.push_back(slot);
+  EXPECT_EQ(made, (std::vector<int32_t>{9, 10, 11, 12}));
+  EXPECT_EQ(gPlacements[FirstOf(parts[9])].heading, 2058) << "parts face the water side";
+}
+
+TEST_F(Construction, SitesOnWaterOrOnABuildingAreRefused) {
+  LoadFilled(12, 12, [](int32_t x, int32_t) { return x >= 60 ? '~' : '.'; });
+  int32_t hall = AddStructureResource("Hall", RESOURCE_BUILDING, 96, 96);
+  EXPECT_EQ(IsFootprintClear(0, 1000, 1000, 48, FOOTPRINT_ORDINARY, hall), 1);
+  EXPECT_EQ(IsFootprintClear(0, 2200, 1000, 48, FOOTPRINT_ORDINARY, hall), 0) << "on the water";
+  EXPECT_EQ(IsFootprintClear(0, 1900, 1000, 48, FOOTPRINT_ORDINARY, hall), 0) << "half over the water";
+  int32_t standing = Place(hall, 1000, 1000);
+  ComputeObjectBounds(standing);
+  RebuildObjectGrid();
+  gBuildSiteStructures = 1;
+  EXPECT_EQ(IsFootprintClear(0, 1040, 1000, 48, FOOTPRINT_ORDINARY, hall), 0) << "on another building";
+  gBuildSiteStructures = 0;
+  EXPECT_EQ(IsFootprintClear(0, 1000, 1600, 48, FOOTPRINT_ORDINARY, hall), 1);
+}
+
+// A river 400 units wide from x 1600 to 2000 (tiles 50..62).
+char River(int32_t x, int32_t) { return x >= 50 && x < 63 ? 'r' : '.'; }
+// A lake 1100 across in both directions.
+char Lake(int32_t x, int32_t y) { return x >= 20 && x < 55 && y >= 20 && y < 55 ? '~' : '.'; }
+
+TEST_F(Construction, BridgeSpansCrossRiversButNotLakes) {
+  LoadFilled(14, 14, River);
+  ASSERT_EQ(FindBridgeSpan(1800, 2000), 1);
+  // The river's banks run north-south: along heading 300 the crossing is
+  // 416 / cos(26.4 degrees) long, give or take a walk step.
+  EXPECT_EQ(gBridgeSpan.heading, BRIDGE_HEADING_FIRST);
+  EXPECT_EQ(gBridgeSpan.variant, 0);
+  EXPECT_EQ(gBridgeSpan.pieceOffset, 0);
+  EXPECT_NEAR(gBridgeSpan.length, 464.0f, 40.0f);
+  EXPECT_LT(gBridgeSpan.startX, 1600.0f + 1.0f);
+  EXPECT_GE(gBridgeSpan.endX, 2016.0f - 1.0f);
+  EXPECT_EQ(FindBridgeSpanForPreview(1800, 2000), BRIDGE_HEADING_FIRST);
+  EXPECT_EQ(FindBridgeSpan(1000, 2000), 0) << "dry ground needs no bridge";
+
+  int32_t piece = AddStructureResource("Bridge_Mid", RESOURCE_BRIDGE, 64, 64);
+  EXPECT_EQ(IsBridgeSiteOpen(1800, 2000), 1);
+  Place(piece, 1830, 2000);
+  EXPECT_EQ(IsBridgeNear(1800, 2000), 1);
+  EXPECT_EQ(IsBridgeSiteOpen(1800, 2000), 0) << "a bridge within 64 refuses the site";
+
+  LoadFilled(14, 14, Lake);
+  EXPECT_EQ(FindBridgeSpan(1200, 1200), 0) << "1100 across is too far";
+  EXPECT_EQ(FindBridgeSpanForPreview(1200, 1200), BRIDGE_HEADING_FIRST) << "the preview keeps only lengths";
+}
+
+TEST_F(Construction, ABridgeIsLaidAcrossTheRiverAndUnitsCrossIt) {
+  LoadFilled(14, 14, River);
+  CreatePassGrid();
+  int32_t site = AddStructureResource("Bridge_Site", RESOURCE_BRIDGE, 32, 32);
+  AddStructureResource("Bridge_End", RESOURCE_BRIDGE, 96, 96);
+  AddStructureResource("Bridge_Mid", RESOURCE_BRIDGE, 96, 96);
+  int32_t end = FindResourceByName("Bridge_End"), mid = FindResourceByName("Bridge_Mid");
+  gResources[site].buildTerrain = BUILD_TERRAIN_BRIDGE;
+  Name(site, 0, "Bridge_End");
+  Name(site, 1, "Bridge_Mid");
+  Name(site, 2, "Bridge_End");
+  // One piece every 48 units along heading 300, back from the far shore.
+  gResources[site].linkToX[1] = 43;
+  gResources[site].linkToY[1] = -21;
+  int32_t builder = Builder(site, 0, 1500, 2100, 0);
+  int32_t s = Unit(site, 1800, 2000);
+  gObjects[s].launcher = builder;
+  gObjects[s].behaviourHandler = HANDLER_BUILD_BUILDING;
+  uint32_t id = gObjects[s].uniqueId;
+  for (int32_t t = 0; t < 200 && !Gone(id); ++t) BuildBuilding(s);
+  EXPECT_TRUE(Gone(id));
+  EXPECT_EQ(CountOf(end), 2);
+  EXPECT_GE(CountOf(mid), 8);
+  // Every piece depends on the one laid before it.
+  int32_t first = FirstOf(end);
+  int32_t dependents = 0;
+  for (int32_t o = 0; o < gObjectCount; ++o)
+    if (IsLiveObject(o) && gObjects[o].creationTag == static_cast<int32_t>(gObjects[first].uniqueId)) ++dependents;
+  EXPECT_EQ(dependents, 1);
+  EXPECT_EQ(GetTerrainTypeAt(1800, 2000), TERRAIN_PAVEMENT) << "the river reads as the bridge's deck";
+
+  int32_t jeep = LandType("Jeep", 2.0f);
+  int32_t u = Unit(jeep, 1560, 2200);
+  Order(u, 2060, 1750);
+  for (int32_t t = 0; t < 800 && DistanceTo(u, 2060, 1750) > 40.0f; ++t) Ticks(1);
+  EXPECT_LT(DistanceTo(u, 2060, 1750), 48.0f) << "the jeep crossed on the bridge";
+}
+
+TEST_F(Construction, ABridgeWithAZeroStepLaysNothing) {
+  LoadFilled(14, 14, River);
+  ASSERT_EQ(FindBridgeSpan(1800, 2000), 1);
+  int32_t mid = AddStructureResource("Bridge_Mid", RESOURCE_BRIDGE, 32, 32);
+  gBridgeSpan.endPiece = gBridgeSpan.middlePiece = gBridgeSpan.otherEndPiece = mid;
+  gBridgeSpan.stepX = gBridgeSpan.stepY = 0.0f;
+  int32_t builder = Unit(mid, 1000, 1000);
+  int32_t before = gObjectCount;
+  LayBridgeSections(builder);
+  EXPECT_EQ(gObjectCount, before);
+}
+
+// Dry land toward direction 512 (north-east on the map's axes: up and to the
+// right) and open ocean behind the other way.
+char Coast(int32_t x, int32_t y) { return x + (79 - y) < 70 ? '~' : '.'; }
+
+TEST_F(Construction, ShoreOrientationAndOpenWater) {
+  LoadFilled(8, 8, Coast);
+  CreatePassGrid();
+  // A point on the coast line, land north-east of it, sea south-west.
+  ASSERT_TRUE(FindShoreOrientation(1254, 1552));
+  EXPECT_EQ(gShoreOrientation, 0);
+  EXPECT_FALSE(FindShoreOrientation(400, 400)) << "far out at sea no orientation fits";
+  EXPECT_EQ(gShoreOrientation, -1);
+  int32_t x = 0, y = 0;
+  ASSERT_EQ(FindNearestOpenWater(1600, 1000, &x, &y), 1);
+  EXPECT_EQ(GetTerrainTypeAt(x, y), TERRAIN_OCEAN);
+  float d = std::hypot(static_cast<float>(x - 1600), static_cast<float>(y - 1000));
+  EXPECT_LT(d, 700.0f);
+  EXPECT_EQ(gTerrainOffMapMode, 0);
+}
+
+TEST_F(Construction, ARiverTileOnTheLandSideFailsOrientationZero) {
+  LoadFilled(8, 8, Coast);
+  ASSERT_TRUE(FindShoreOrientation(1254, 1552));
+  // A river tile 40 units along direction 512 (x + 28, y - 28).
+  LoadFilled(8, 8, [](int32_t x, int32_t y) { return x == 40 && y == 47 ? 'r' : Coast(x, y); });
+  FindShoreOrientation(1254, 1552);
+  EXPECT_NE(gShoreOrientation, 0);
+}
+
+TEST_F(Construction, NoOpenWaterLeavesTheOutputs) {
+  OpenGround();
+  int32_t x = 7, y = 9;
+  EXPECT_EQ(FindNearestOpenWater(1000, 1000, &x, &y), 0);
+  EXPECT_EQ(x, 7);
+  EXPECT_EQ(y, 9);
+}
+
+TEST_F(Construction, AShipBacksOffIntoOpenSea) {
+  LoadFilled(10, 10, [](int32_t x, int32_t) { return x < 60 ? '~' : '.'; });
+  int32_t boat = SeaType("Landing_Craft", 2.0f);
+  // Bow toward the beach (heading 0, east); open sea astern.
+  int32_t ship = Unit(boat, 1800, 1600, 0);
+  gObjects[ship].destinationX = 3000;
+  gObjects[ship].destinationY = 1600;
+  gObjects[ship].behaviourHandler = HandlerIdOf(BACKUP_FIRST);
+  int32_t ticks = 0;
+  while (ticks < 60 && RunsBehaviour(ship, BACKUP_FIRST)) {
+    BackupFirst(ship);
+    ++ticks;
+    if (RunsBehaviour(ship, BACKUP_FIRST)) {
+      EXPECT_FLOAT_EQ(gObjects[ship].velocityX, -4.0f) << "tick " << ticks;
+      gPlacements[ship].x += gObjects[ship].velocityX;
+    }
+  }
+  EXPECT_EQ(ticks, 30);
+  EXPECT_EQ(gObjects[ship].pathAllowance, 12);
+  EXPECT_EQ(gPlacements[ship].heading, 0);
+
+  LoadFilled(10, 10, [](int32_t, int32_t) { return '.'; });
+  gPlacements[ship].x = 1000;
+  gObjects[ship].phaseCounter = 0;
+  gObjects[ship].pathAllowance = 0;
+  gObjects[ship].behaviourHandler = HandlerIdOf(BACKUP_FIRST);
+  BackupFirst(ship);
+  EXPECT_FALSE(RunsBehaviour(ship, BACKUP_FIRST)) << "land all round: hands over at once";
+  EXPECT_EQ(gObjects[ship].pathAllowance, 12);
+}
+
+// ---- supply
+
+TEST_F(Construction, ReturnedSupplyStopsAtTheCap) {
+  gSupplyCap[0] = 1000;
+  gSideSupply[0] = 1000;
+  EXPECT_EQ(AddReturnedSupply(0, 100), 1000) << "at the cap nothing is gained";
+  gSideSupply[0] = 990;
+  EXPECT_EQ(AddReturnedSupply(0, 100), 1000) << "10 below the cap gains only 10";
+  gSideSupply[0] = 100;
+  EXPECT_EQ(AddReturnedSupply(0, 100), 200);
+  gSideSupply[1] = 0;
+  gSupplyCap[1] = 1000;
+  EXPECT_EQ(AddReturnedSupply(1, -500), 0) << "never below nothing";
+  EXPECT_EQ(AddReturnedSupply(5, 100), 0);
+}
+
+// The truck waits at the station, drives to the base it serves every 60
+// ticks, and its return adds its SUPPLIES to the side's store.
+TEST_F(Construction, ASupplyTruckCarriesSupplyFromTheStationToTheBase) {
+  OpenGround();
+  int32_t base = AddResource("Base", "BUILDING");
+  gResources[base].supplyLineValueA = -100;
+  int32_t truckType = LandType("Supply_Truck", 3.0f);
+  gResources[truckType].supplies = 150;
+  int32_t b = Unit(base, 2600, 1000);
+  int32_t t = Unit(truckType, 1000, 1000);
+  gObjects[t].creationTag = static_cast<int32_t>(gObjects[b].uniqueId);
+  gObjects[t].behaviourHandler = HandlerIdOf(LAND_SUPPLY);
+  gSupplyCap[0] = 6000;
+  gSideSupply[0] = 400;
+  bool left = false, home = false;
+  int32_t gained = -1;
+  for (int32_t tick = 0; tick < 2000 && !home; ++tick) {
+    Ticks(1);
+    if (DistanceTo(t, 1000, 1000) > 200.0f) left = true;
+    if (gained < 0 && gSideSupply[0] != 400) gained = gSideSupply[0] - 400;
+    if (gained > 0 && DistanceTo(t, 1000, 1000) < 48.0f) home = true;
+  }
+  EXPECT_TRUE(left);
+  EXPECT_EQ(gained, 150);
+  EXPECT_TRUE(home) << "the truck drives back to the station";
+  EXPECT_NE(gObjects[t].flags & OBJ_FLAG_NO_SUPPLY_OR_FOG, 0u);
+}
+
+TEST_F(Construction, ThePayloadOptionMultipliesASupplyRun) {
+  OpenGround();
+  int32_t truckType = LandType("Supply_Truck", 3.0f);
+  gResources[truckType].supplies = 100;
+  int32_t t = Unit(truckType, 1000, 1000);
+  gObjects[t].targetX = 1050;
+  gObjects[t].targetY = 1000;
+  gSideSupply[0] = 0;
+  gSupplyAmountOption = 1;
+  TravelToSupply(t);
+  gSupplyAmountOption = 0;
+  EXPECT_EQ(gSideSupply[0], 200);
+}
+
+TEST_F(Construction, ASupplyLineLaunchesEvery160Ticks) {
+  OpenGround();
+  int32_t depot = AddResource("Depot", "BUILDING");
+  int32_t heli = AddResource("Supply_Heli", "AIR");
+  int32_t marker = AddResource("Helipad", "GENERIC", 80);
+  gResources[depot].supplyLine = 2;
+  gResources[depot].supplyLineResource2 = heli;
+  int32_t owner = Unit(depot, 1000, 1000);
+  Unit(marker, 1400, 1000);
+  int32_t near = Unit(marker, 1200, 1000);
+  Unit(marker, 1200, 1000, 0, SIDE_OTHER);
+  std::vector<int32_t> launches;
+  for (int32_t tick = 1; tick <= 700; ++tick) {
+    int32_t before = CountOf(heli);
+    LaunchSupplyRun(owner);
+    if (CountOf(heli) > before) launches.push_back(tick);
+  }
+  EXPECT_EQ(launches, (std::vector<int32_t>{160, 320}));
+  EXPECT_EQ(gObjects[owner].liveDependents, 2);
+  int32_t v = FirstOf(heli);
+  EXPECT_EQ(gPlacements[v].x, gPlacements[near].x) << "from the nearest marker of its side";
+  EXPECT_EQ(static_cast<uint32_t>(gObjects[v].creationTag), gObjects[owner].uniqueId);
+  EXPECT_TRUE(RunsBehaviour(v, AIR_SUPPLY));
+}
+
+struct CaptureCase {
+  const char* name;
+  int32_t side1, side2;
+  bool skirmish;
+  uint8_t expectSide;
+  const char* expectType;
+};
+
+TEST_F(Construction, StationsGoToTheSideWithMostUnitsAround) {
+  OpenGround();
+  int32_t neutral = AddResource("SplyStation", "GENERIC", 21);
+  int32_t us = AddResource("US_SplyStation", "GENERIC", 21);
+  int32_t ila = AddResource("ILA_SplyStation", "GENERIC", 21);
+  (void)us;
+  (void)ila;
+  int32_t tank = LandType("Tank", 1.0f);
+  const CaptureCase cases[] = {
+      {"two against two: the first counter", 2, 2, false, SIDE_LOCAL, "US_SplyStation"},
+      {"the enemy holds it", 1, 3, false, SIDE_OTHER, "ILA_SplyStation"},
+      {"in a skirmish side 2 counts first", 2, 2, true, SIDE_OTHER, "ILA_SplyStation"},
+      {"nobody there", 0, 0, false, SIDE_NONE, "SplyStation"},
+  };
+  for (const CaptureCase& c : cases) {
+    ClearObjectTables();
+    gObjectCount = 1;
+    gSkirmishGame = c.skirmish ? 1 : 0;
+    int32_t station = Unit(neutral, 1600, 1600, 0, SIDE_NONE);
+    for (int32_t i = 0; i < c.side1; ++i) Unit(tank, 1560 + 20 * i, 1580, 0, SIDE_LOCAL);
+    for (int32_t i = 0; i < c.side2; ++i) Unit(tank, 1560 + 20 * i, 1630, 0, SIDE_OTHER);
+    RebuildObjectGrid();
+    for (int32_t t = 0; t < 4; ++t) CaptureSupplyStation(station);
+    EXPECT_EQ(gPlacements[station].side, c.expectSide) << c.name;
+    EXPECT_STREQ(gResources[gObjects[station].resourceIndex].name, c.expectType) << c.name;
+  }
+}
+
+TEST_F(Construction, AStationTypeMissingLeavesTheStationAlone) {
+  OpenGround();
+  int32_t neutral = AddResource("SplyStation", "GENERIC", 21);
+  int32_t tank = LandType("Tank", 1.0f);
+  int32_t station = Unit(neutral, 1600, 1600, 0, SIDE_NONE);
+  Unit(tank, 1580, 1580, 0, SIDE_LOCAL);
+  RebuildObjectGrid();
+  for (int32_t t = 0; t < 4; ++t) CaptureSupplyStation(station);
+  EXPECT_EQ(gPlacements[station].side, SIDE_LOCAL);
+  EXPECT_EQ(gObjects[station].resourceIndex, neutral);
+}
+
+TEST_F(Construction, ADroneSpawnerLaunchesEightDronesOnTheirRoutes) {
+  OpenGround();
+  int32_t drone = AddResource("Drone", "AIR");
+  gResources[drone].speed = 4.0f;
+  int32_t spawnerType = AddResource("Drone_Base", "BUILDING");
+  int32_t spawner = Unit(spawnerType, 1800, 1800);
+  for (int32_t t = 0; t < 640 * 10; ++t) DroneSpawner(spawner);
+  EXPECT_EQ(CountOf(drone), DRONE_LIMIT);
+  int32_t d = FirstOf(drone);
+  EXPECT_EQ(gPlacements[d].altitude, 20);
+  EXPECT_EQ(gObjects[d].homeBehaviour, 1);
+
+  // Each drone is ordered to a point at least 480 inside the map, and flies there.
+  ClearObjectTables();
+  gObjectCount = 1;
+  spawner = Unit(spawnerType, 1800, 1800);
+  for (int32_t t = 0; t < 640; ++t) DroneSpawner(spawner);
+  d = FirstOf(drone);
+  ASSERT_GE(d, 0);
+  RebuildObjectGrid();
+  Ticks(1);
+  int32_t gx = gObjects[d].targetX, gy = gObjects[d].targetY;
+  EXPECT_GE(gx, DRONE_EDGE);
+  EXPECT_LT(gx, 12 * 320 - DRONE_EDGE);
+  EXPECT_GE(gy, DRONE_EDGE);
+  // It takes off first (its roll and climb may lead away), then flies the route.
+  float start = DistanceTo(d, static_cast<float>(gx), static_cast<float>(gy));
+  float nearest = start;
+  for (int32_t t = 0; t < 600; ++t) {
+    Ticks(1);
+    nearest = std::min(nearest, DistanceTo(d, static_cast<float>(gx), static_cast<float>(gy)));
+  }
+  EXPECT_LT(nearest, start - 100.0f) << "the drone flies its route";
+}
+
+TEST_F(Construction, ATinyMapGetsNoDrones) {
+  LoadFilled(3, 3, [](int32_t, int32_t) { return '.'; });
+  AddResource("Drone", "AIR");
+  int32_t spawnerType = AddResource("Drone_Base", "BUILDING");
+  int32_t spawner = Unit(spawnerType, 480, 480);
+  for (int32_t t = 0; t < 640 * 2; ++t) DroneSpawner(spawner);
+  EXPECT_EQ(CountOf(FindResourceByName("Drone")), 0);
+}
+
+}  // namespace

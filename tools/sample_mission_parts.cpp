@@ -1,0 +1,48 @@
+#include "sample_mission_parts.h"
+
+namespace sample_parts {
+
+std::string Art(const char* name, const char* extension) {
+  return std::string("data\\missions\\art\\") + name + extension;
+}
+
+std::string Num(int32_t v) { return std::to_string(v); }
+
+MissionBlock Trail(const char* name) { return {"TRAIL_RESOURCE", name, "", {"2DANIM " + Art(name, ".spt")}}; }
+
+void AddCammoTextures(std::vector<std::string>* header) {
+  for (int32_t k = 0; k < 4; ++k)
+    header->push_back("CAMMOTEXTURE data\\models\\cammo" + Num(k) + ".tga data\\models\\nocompanion.tga " + Num(k));
+}
+
+MissionBlock PlaceholderType() {
+  return {"UNIQUE_RESOURCE", "Placeholder", "", {"2DFILE " + Art("Placeholder", ".tga"), "TYPE GENERIC"}};
+}
+
+void AddEffectTrails(MissionFile* m) {
+  for (const char* t : {"GrndBomb", "Bomb", "Frag2", "SmokePuf", "Fire", "Crater", "TankWreck"}) m->blocks.push_back(Trail(t));
+}
+
+MissionBlock ModelType(const char* name, const char* type, const char* model, int32_t cammo,
+                       std::vector<std::string> extra, const char* scale) {
+  MissionBlock b{"UNIQUE_RESOURCE", name, "ANY_SIDE", {}};
+  b.lines.push_back("MODELCAMMOTEXTURE " + Num(cammo));
+  b.lines.push_back(std::string("3DFILE data\\models\\") + model + ".BSE " + scale + " 0 1 1.0 1.0 1.0 512 400 640 0");
+  if (std::string(model) == "tank") b.lines.push_back(std::string("3DCHILD data\\models\\tankturret.BSE ") + scale);
+  b.lines.push_back(std::string("TYPE ") + type);
+  b.lines.insert(b.lines.end(), extra.begin(), extra.end());
+  return b;
+}
+
+MissionLodgment Placed(const char* resource, int32_t x, int32_t y, int32_t side, uint32_t id) {
+  MissionLodgment o;
+  o.resource = resource;
+  o.x = x;
+  o.y = y;
+  o.extra = true;
+  o.side = side;
+  o.uniqueId = id;
+  return o;
+}
+
+}  // namespace sample_parts
