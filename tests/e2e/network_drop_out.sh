@@ -9,16 +9,23 @@ trap 'kill "${PIDS[@]}" 2>/dev/null || true; [ -n "${KEEP:-}" ] || rm -rf "$work
 . "$(dirname "$0")/network_support.bash"
 NET_PORT=47951 start_instances "$build" "$work" 3 1020
 # Half-way (tick 500 or so): the third machine goes without a word.
+# A machine catching up runs several ticks a frame, so the trace may skip 500.
+past_500() { awk '$1 == "world-ticks" && $2 >= 500 { f = 1 } END { exit !f }' "$work/t2.txt" 2>/dev/null; }
 for _ in $(seq 1 600); do
-  grep -q 'world-ticks 500' "$work/t2.txt" 2>/dev/null && break
+  past_500 && break
+  kill -0 "${PIDS[2]}" 2>/dev/null || break
   sleep 0.5
 done
-kill -9 "${PIDS[2]}"
+past_500 ||
+  { echo "the third machine never reached tick 500"; tail -n 5 "$work"/t*.txt "$work"/o*.txt; exit 1; }
+kill -9 "${PIDS[2]}" 2>/dev/null || true
 wait "${PIDS[2]}" 2>/dev/null || true
+# The slots go in the order the joiners arrived, which a loaded machine may swap.
+slot=$(sed -n 's/^lobby joined slot \([0-9]*\) .*/\1/p' "$work/t2.txt" | head -n 1)
 PIDS=("${PIDS[0]}" "${PIDS[1]}")
 wait_instances || { tail -n 5 "$work"/o*.txt; exit 1; }
-grep -q 'network peer dropped 3 slot 2' "$work/t0.txt" || { echo "the host never dropped the killed player"; exit 1; }
-grep -q 'network peer dropped 3 slot 2' "$work/t1.txt" || { echo "the client never heard of the drop"; exit 1; }
+grep -qE "network peer dropped [0-9]+ slot $slot " "$work/t0.txt" || { echo "the host never dropped the killed player"; exit 1; }
+grep -qE "network peer dropped [0-9]+ slot $slot " "$work/t1.txt" || { echo "the client never heard of the drop"; exit 1; }
 tick=$(common_tick "$work" 2 1000)
 [ -n "$tick" ] || { echo "the two left never reached tick 1000"; tail -n 3 "$work"/t*.txt; exit 1; }
 compare_dumps "$work" 0 1 "$tick" 40

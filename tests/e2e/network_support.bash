@@ -51,9 +51,22 @@ start_instances() {
     DOVRAK_INPUT="$work/input$i.txt" DOVRAK_CONFIG_DIR="$work/c$i" DOVRAK_TRACE="$work/t$i.txt" \
       DOVRAK_DUMP="$work/d$i.txt" DOVRAK_NET_SEED=$i "$build/dovrak" -G1 -M1 "${opt[@]}" >"$work/o$i.txt" 2>&1 &
     PIDS+=($!)
-    sleep 0.3
+    # A joiner that searches before the host listens asks "try again?",
+    # and that question takes the click meant for its Ready button: the
+    # joiners start once the host is up.
+    if [ "$i" = 0 ]; then wait_for_host "$work/t0.txt" "${PIDS[0]}"; else sleep 0.3; fi
   done
   cd - >/dev/null
+}
+
+wait_for_host() {
+  local trace=$1 pid=$2 _
+  for _ in $(seq 1 600); do
+    grep -q '^lobby hosting' "$trace" 2>/dev/null && return 0
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.2
+  done
+  echo "the host never opened its session"; tail -n 5 "$trace" 2>/dev/null; return 1
 }
 
 wait_instances() {
