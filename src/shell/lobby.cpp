@@ -211,21 +211,10 @@ void SearchAtAddress(const char* address) {
   gSessionCount = 1;
 }
 
-// Every host on the local network that answers: games under way and other
-// versions are left out, as they cannot be joined.
 void SearchLocalNetwork() {
   OsNetSession found[SESSION_LIST_LIMIT];
   int32_t answered = OsNetSearch(SessionPort(), 300, found, SESSION_LIST_LIMIT);
-  int32_t kept = answered < SESSION_LIST_LIMIT ? answered : SESSION_LIST_LIMIT;
-  gSessionCount = 0;
-  for (int32_t k = 0; k < kept; ++k) {
-    if (found[k].started != 0 || found[k].version != OS_NET_PROTOCOL_VERSION) continue;
-    sSessions[gSessionCount] = found[k];
-    NameSession(gSessionCount, found[k].hostName);
-    ++gSessionCount;
-  }
-  // Hosts beyond the list still count, as the list shows only the first 16.
-  if (answered > SESSION_LIST_LIMIT) gSessionCount += answered - SESSION_LIST_LIMIT;
+  ListSessionAnswers(found, answered);
 }
 
 void SearchSessions(const char* address) {
@@ -265,6 +254,8 @@ bool PromptForAddress() {
   return true;
 }
 
+}  // namespace
+
 void DrawSessionList(ImageRecord* background, int32_t* chosen) {
   ClearBackBuffer();
   if (background->pixels != nullptr) BlitImage(background, 0, 0);
@@ -285,6 +276,8 @@ void DrawSessionList(ImageRecord* background, int32_t* chosen) {
   }
   PresentFrame();
 }
+
+namespace {
 
 // The login: the host's lobby state must name this machine.
 bool WaitForLogin() {
@@ -694,4 +687,20 @@ int32_t RunLobbyLoop() {
     }
     NetIdleWait(LOBBY_PASS_MS);
   }
+}
+
+void ListSessionAnswers(const OsNetSession* found, int32_t answered) {
+  int32_t kept = answered < SESSION_LIST_LIMIT ? answered : SESSION_LIST_LIMIT;
+  gSessionCount = 0;
+  for (int32_t k = 0; k < kept && found != nullptr; ++k) {
+    if (found[k].started != 0 || found[k].version != OS_NET_PROTOCOL_VERSION) continue;
+    sSessions[gSessionCount] = found[k];
+    NameSession(gSessionCount, found[k].hostName);
+    ++gSessionCount;
+  }
+  // Hosts beyond a full list still count (only the first 16 are shown). A
+  // list with gaps left by games it cannot join takes none: the count must
+  // never reach rows that hold no session.
+  if (answered > SESSION_LIST_LIMIT && gSessionCount == SESSION_LIST_LIMIT)
+    gSessionCount += answered - SESSION_LIST_LIMIT;
 }

@@ -22,6 +22,8 @@
 
 #include "platform/image.h"
 
+struct OsNetSession;
+
 constexpr int32_t LOBBY_COUNTDOWN_PASSES = 10;
 constexpr int32_t LOBBY_LOGIN_PASSES = 120;
 constexpr uint32_t LOBBY_PASS_MS = 32;
@@ -40,6 +42,14 @@ int32_t HostNetworkGame();
 int32_t JoinNetworkGame();
 // Index of the chosen session; gSessionCount or more: none.
 int32_t ChooseNetworkSession();
+// The session list from a local search's answers (answered may be more than
+// the 16 kept): games under way and other versions are left out, as they
+// cannot be joined.
+void ListSessionAnswers(const OsNetSession* found, int32_t answered);
+// One pass of the session list screen: the first 16 names and "Exit Without
+// Selection" under them; a click on a name sets chosen to its row, on the
+// exit line to SESSION_LIST_LIMIT.
+void DrawSessionList(ImageRecord* background, int32_t* chosen);
 // The lobby's passes until the game starts (1) or the player leaves (0).
 int32_t RunLobbyLoop();
 

@@ -4,6 +4,8 @@
 // release and of a lost connection.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -20,6 +22,8 @@
 #include "net/net_services.h"
 #include "net/net_session.h"
 #include "net/net_wire.h"
+#include "os/os_net.h"
+#include "platform/input.h"
 #include "platform/command_line.h"
 #include "platform/blitters.h"
 #include "platform/fonts.h"
@@ -203,6 +207,67 @@ TEST_F(LobbyScreen, TheAddressPromptTakesAnAddressSearchesOnEmptyAndEndsOnEscape
   EXPECT_STREQ(gNetAddress, "") << "an empty address is the local search";
   unsetenv("DOVRAK_NET_PORT");
   unsetenv("DOVRAK_NET_SEARCH_ADDRESS");
+}
+
+// Up to 16 sessions are listed, with "Exit Without Selection" under the
+// last; a click on a row answers that row, on the exit line none. Games that
+// cannot be joined leave no empty rows behind, so no click can reach a
+// session that is not there.
+TEST_F(LobbyScreen, TheSessionListShowsSixteenAndNoRowWithoutASession) {
+  struct Case {
+    const char* what;
+    int32_t answered;        // hosts that answered (the first 16 are kept)
+    int32_t unjoinable[3];   // kept answers that are under way or of another version (-1 none)
+    int32_t count, listed;   // gSessionCount, rows holding a name
+  };
+  const Case cases[] = {
+      {"twenty joinable hosts", 20, {-1, -1, -1}, 20, 16},
+      {"sixteen exactly", 16, {-1, -1, -1}, 16, 16},
+      {"twenty, three of the kept not joinable", 20, {2, 7, 15}, 13, 13},
+      {"five, one under way", 5, {0, -1, -1}, 4, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    OsNetSession found[SESSION_LIST_LIMIT] = {};
+    for (int32_t k = 0; k < SESSION_LIST_LIMIT; ++k) {
+      found[k].address = 0x7F000001u;
+      found[k].port = static_cast<uint16_t>(40000 + k);
+      found[k].version = OS_NET_PROTOCOL_VERSION;
+      std::snprintf(found[k].hostName, sizeof found[k].hostName, "H%d", k);
+    }
+    for (int32_t u : c.unjoinable) {
+      if (u < 0) continue;
+      if (u % 2 == 0) found[u].started = 1; else found[u].version = OS_NET_PROTOCOL_VERSION + 1;
+    }
+    // Stale names from an earlier search must never show through.
+    for (auto& name : gSessionNames) std::snprintf(name, SESSION_NAME_SIZE, "stale");
+    ListSessionAnswers(found, c.answered);
+    EXPECT_EQ(gSessionCount, c.count);
+    int32_t next = 0;
+    for (int32_t row = 0; row < c.listed; ++row, ++next) {
+      while (std::find(std::begin(c.unjoinable), std::end(c.unjoinable), next) != std::end(c.unjoinable)) ++next;
+      std::string name = gSessionNames[row];
+      EXPECT_NE(name.find("H" + std::to_string(next)), std::string::npos) << "row " << row << ": " << name;
+    }
+    // A click on every row the screen draws, and one below the exit line.
+    ImageRecord background{};
+    for (int32_t row = 0; row <= c.listed + 1; ++row) {
+      int32_t chosen = -1;
+      ClickAt(2, 500, 184 + 32 * row + 12);
+      for (int32_t pass = 0; pass < 12 && chosen < 0; ++pass) {
+        PumpMessages();
+        DrawSessionList(&background, &chosen);
+      }
+      if (row < c.listed)
+        EXPECT_EQ(chosen, row);
+      else if (row == c.listed)
+        EXPECT_EQ(chosen, SESSION_LIST_LIMIT) << "the exit line";
+      else
+        EXPECT_EQ(chosen, -1) << "below the list";
+      for (int32_t pass = 0; pass < 4; ++pass) PumpMessages();
+    }
+  }
+  gSessionCount = 0;
 }
 
 TEST_F(LobbyScreen, AReleaseSaysSoUnlessTheConnectionWasLost) {
