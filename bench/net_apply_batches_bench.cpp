@@ -16,6 +16,7 @@
 // between it and project_us is the stride of the object records.
 //
 // Counters: lookups per round, taken (state records applied, must be 50),
+// engaged (fire records applied, 20),
 // per_lookup_ns of the project (its whole time over the lookups).
 #include <benchmark/benchmark.h>
 
@@ -48,11 +49,11 @@ using Bytes = std::vector<uint8_t>;
 // Slots spread over 1..3000 by a stride prime to the range.
 int32_t SpreadSlot(int32_t k, int32_t stride, int32_t first) { return first + (k * stride + 17) % (kObjects + 1 - first); }
 
-// The nearest slot at or after s on the other side.
-int32_t EnemySlotNear(int32_t s) {
+// The nearest slot at or after s on the other side from unit's.
+int32_t EnemySlotNear(int32_t s, int32_t unit) {
   for (int32_t t = s; t < s + kObjects; ++t) {
     int32_t slot = 1 + (t - 1) % kObjects;
-    if (gPlacements[slot].side != gPlacements[s].side) return slot;
+    if (gPlacements[slot].side != gPlacements[unit].side) return slot;
   }
   return 0;
 }
@@ -73,7 +74,7 @@ void RecordServerBatches(Batches* b) {
   BecomeTrafficMachine(0);
   StartTrafficTick(0);
   for (int32_t k = 0; k < kFireRecords; ++k) {
-    int32_t shooter = SpreadSlot(k, 149, 1), target = EnemySlotNear(SpreadSlot(k, 283, 1));
+    int32_t shooter = SpreadSlot(k, 149, 1), target = EnemySlotNear(SpreadSlot(k, 283, 1), shooter);
     QueueFireEvent(shooter, target, 0);
     Touch(b, shooter);
     Touch(b, target);
@@ -84,7 +85,7 @@ void RecordServerBatches(Batches* b) {
     int32_t u = SpreadSlot(k, 59, kFirstPlayerSlot);
     // Units at work, half of them with a target.
     gObjects[u].behaviourHandler = HANDLER_WAIT_FOR_ORDERS;
-    gObjects[u].target = k % 2 == 0 ? EnemySlotNear(SpreadSlot(k, 211, 1)) : -1;
+    gObjects[u].target = k % 2 == 0 ? EnemySlotNear(SpreadSlot(k, 211, 1), u) : -1;
     PackUnitState(&gUnitStateBatch[k], u);
     Touch(b, u);
     if (gObjects[u].target > 0) Touch(b, gObjects[u].target);
@@ -149,9 +150,13 @@ void BM_ClientAppliesFireAndStateBatches3000Objects(benchmark::State& state) {
       },
       restore);
 
-  // The taken records leave their units' activity time at this tick.
+  // The taken records leave their units' activity time at this tick; an
+  // applied fire event sets its shooter engaging.
+  // (a state record may take a shooter's handler back, so that is counted first).
+  DispatchGameEvent(fire.data(), static_cast<int32_t>(fire.size()));
+  int32_t taken = 0, engaged = 0;
+  for (int32_t k = 0; k < kFireRecords; ++k) engaged += RunsBehaviour(SpreadSlot(k, 149, 1), ENGAGE_NEARBY_ENEMIES);
   DispatchGameEvent(batch.data(), static_cast<int32_t>(batch.size()));
-  int32_t taken = 0;
   for (int32_t k = 0; k < kStateRecords; ++k)
     taken += gObjects[SpreadSlot(k, 59, kFirstPlayerSlot)].stateSentTime == static_cast<int32_t>(NetNow());
   restore();
@@ -177,6 +182,7 @@ void BM_ClientAppliesFireAndStateBatches3000Objects(benchmark::State& state) {
   state.counters["objects"] = gObjectCount - 1;
   state.counters["lookups"] = lookups;
   state.counters["taken"] = taken;
+  state.counters["engaged"] = engaged;
   state.counters["linear_scan_us"] = scanUs;
   state.counters["per_lookup_ns"] = state.counters["project_us"] * 1000.0 / lookups;
 }
