@@ -67,6 +67,33 @@ uint32_t CarrierClock() { return sClock; }
 void CarrierIdle(uint32_t ms) { sClock += ms; }
 const NetTransport kCarrier = {CarrierSend, CarrierPending, CarrierReceive, CarrierClock, CarrierIdle};
 
+int32_t sTank;
+
+// The next slot becomes player's unit k, a tank at (x, y).
+void PlaceUnit(int32_t player, int32_t k, float x, float y) {
+  int32_t slot = gObjectCount++;
+  ClearObjectSlot(slot);
+  const ResourceRecord& r = gResources[sTank];
+  PlacementRecord& p = gPlacements[slot];
+  ObjectRecord& o = gObjects[slot];
+  p.graphicWord = r.graphicWord;
+  p.x = x;
+  p.y = y;
+  p.heading = static_cast<int16_t>(player % 2 == 0 ? 1024 : 3072);
+  p.side = static_cast<uint8_t>(player % 2 == 0 ? SIDE_LOCAL : SIDE_OTHER);
+  o.resourceIndex = sTank;
+  o.ownerPlayer = player + 1;
+  o.uniqueId = p.uniqueId = (1u << (24 + player)) | static_cast<uint32_t>(k + 1);
+  o.speed = o.maxSpeed = 1.5f;
+  o.length = o.width = 8.0f;
+  o.target = o.replacedBy = o.engagedTarget = -1;
+  o.gridNext = -1;
+  o.morale = 8;
+  o.pointsPerStage = 1000000;
+  o.primaryCommand = 1;
+  ComputeObjectBounds(slot);
+}
+
 int32_t UnitOf(int32_t player, int32_t k) { return 1 + player * TRAFFIC_UNITS_PER_PLAYER + k % TRAFFIC_UNITS_PER_PLAYER; }
 // The player across: 1 and 3 fight 2 and 4.
 int32_t EnemyOf(int32_t player) { return (player + 1) % TRAFFIC_PLAYERS; }
@@ -121,33 +148,23 @@ bool SetUpTrafficWorld(std::string* error) {
   gObjectCount = 1;
   gLodgmentCount = 0;
   gNetMode = 0;
+  sTank = tank;
   for (int32_t player = 0; player < TRAFFIC_PLAYERS; ++player) {
     for (int32_t k = 0; k < TRAFFIC_UNITS_PER_PLAYER; ++k) {
-      int32_t slot = gObjectCount++;
-      ClearObjectSlot(slot);
-      int32_t i = slot - 1;
-      PlacementRecord& p = gPlacements[slot];
-      ObjectRecord& o = gObjects[slot];
-      p.graphicWord = r.graphicWord;
-      p.x = static_cast<float>(300 + (i % 50) * 110);
-      p.y = static_cast<float>(300 + (i / 50) * 140);
-      p.heading = static_cast<int16_t>(player % 2 == 0 ? 1024 : 3072);
-      p.side = static_cast<uint8_t>(player % 2 == 0 ? SIDE_LOCAL : SIDE_OTHER);
-      o.resourceIndex = tank;
-      o.ownerPlayer = player + 1;
-      o.uniqueId = p.uniqueId = (1u << (24 + player)) | static_cast<uint32_t>(k + 1);
-      o.speed = o.maxSpeed = 1.5f;
-      o.length = o.width = 8.0f;
-      o.target = o.replacedBy = o.engagedTarget = -1;
-      o.gridNext = -1;
-      o.morale = 8;
-      o.pointsPerStage = 1000000;
-      o.primaryCommand = 1;
-      ComputeObjectBounds(slot);
+      int32_t i = gObjectCount - 1;
+      PlaceUnit(player, k, static_cast<float>(300 + (i % 50) * 110), static_cast<float>(300 + (i / 50) * 140));
     }
   }
   RebuildObjectGrid();
   return true;
+}
+
+void AddTrafficUnits(int32_t n) {
+  // Between the first 2,000: half a step to the right and down of each.
+  for (int32_t i = 0; i < n && gObjectCount < OBJECT_SLOTS; ++i)
+    PlaceUnit(i % TRAFFIC_PLAYERS, TRAFFIC_UNITS_PER_PLAYER + i / TRAFFIC_PLAYERS,
+              static_cast<float>(355 + (i % 50) * 110), static_cast<float>(370 + (i / 50 % 40) * 140));
+  RebuildObjectGrid();
 }
 
 void RestoreTrafficUnits() {

@@ -22,6 +22,9 @@ using TrafficTicks = std::vector<std::vector<TrafficDatagram>>;  // by tick of t
 // Builds the map and the 2,000 units (player p's unit k in slot 1 + 500 p + k,
 // id (1 << (24 + p)) | (k + 1); players 1 and 3 on side 1, 2 and 4 on side 2).
 bool SetUpTrafficWorld(std::string* error);
+// n more units after those (the i-th player i % 4's unit 500 + i / 4, with
+// the same id scheme), placed between the first ones; the grid is rebuilt.
+void AddTrafficUnits(int32_t n);
 // Damage and morale back as they were at the start.
 void RestoreTrafficUnits();
 // This process becomes the machine of the player slot (slot 0 serves), with
