@@ -53,20 +53,21 @@ start_instances() {
     PIDS+=($!)
     # A joiner that searches before the host listens asks "try again?",
     # and that question takes the click meant for its Ready button: the
-    # joiners start once the host is up.
-    if [ "$i" = 0 ]; then wait_for_host "$work/t0.txt" "${PIDS[0]}"; else sleep 0.3; fi
+    # first joiner starts once the host is up, and each next one once the
+    # one before it joined, so that instance i takes slot i.
+    wait_for_trace "$work/t$i.txt" "${PIDS[$i]}" "$([ "$i" = 0 ] && echo '^lobby hosting' || echo '^lobby joined')"
   done
   cd - >/dev/null
 }
 
-wait_for_host() {
-  local trace=$1 pid=$2 _
+wait_for_trace() {
+  local trace=$1 pid=$2 pattern=$3 _
   for _ in $(seq 1 600); do
-    grep -q '^lobby hosting' "$trace" 2>/dev/null && return 0
+    grep -q "$pattern" "$trace" 2>/dev/null && return 0
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.2
   done
-  echo "the host never opened its session"; tail -n 5 "$trace" 2>/dev/null; return 1
+  echo "never traced in $trace: $pattern"; tail -n 5 "$trace" 2>/dev/null; return 1
 }
 
 wait_instances() {
@@ -78,7 +79,9 @@ wait_instances() {
 common_tick() {
   local work=$1 n=$2 from=$3 i
   for ((i = 0; i < n; i++)); do awk -v f="$from" '$1 >= f { print $1 }' "$work/d$i.txt" | sort -un; done |
-    sort -n | uniq -c | awk -v n="$n" '$1 == n { print $2; exit }'
+    sort -n | uniq -c | awk -v n="$n" '$1 == n && t == "" { t = $2 } END { print t }'
+  # (The last reader takes every line: one that left early would end the
+  # writers before it with SIGPIPE, which pipefail turns into a failure.)
 }
 
 # Mission objects are those the mission file placed (ids 1 to 0x7FFFFF); the

@@ -1,17 +1,14 @@
 #!/usr/bin/env bash
-# Run by hand (bash tests/e2e/manual/network_lobby_migration.sh BUILD): under
-# heavy machine load the host may not reach tick 1000 in its frames, so it is
-# not one of the automatic runs yet.
 # One headless host and three joiners meet in the lobby: the third player
 # takes another camouflage, everyone says a line in the chat (and each sees the
 # others' lines), all press Ready and the sample mission starts. At tick
 # 1000 the four agree; then the host is killed, the player in slot 1 takes
-# over as server, and the three left play on.
+# over as server, and the three left play on and still agree at tick 2400.
 set -euo pipefail
 build=$1
 work=$(mktemp -d)
 trap 'kill "${PIDS[@]}" 2>/dev/null || true; [ -n "${KEEP:-}" ] || rm -rf "$work"' EXIT
-. "$(dirname "$0")/../network_support.bash"
+. "$(dirname "$0")/network_support.bash"
 # A chat line typed in the lobby: "hi" and the player's number, then Enter.
 chat() {
   local at=$1 digit=$2 k f=$1
@@ -27,12 +24,16 @@ printf '100 key-down 13\n102 key-up 13\n400 order 5 500 450\n' >"$work/in0.txt"
 printf '100 key-down 13\n102 key-up 13\n900 order 7 300 700\n' >"$work/in1.txt"
 printf '100 key-down 13\n102 key-up 13\n' >"$work/in2.txt"
 printf '100 key-down 13\n102 key-up 13\n' >"$work/in3.txt"
-NET_PORT=47961 start_instances "$build" "$work" 4 5000
+NET_PORT=47961 start_instances "$build" "$work" 4 2500
+# (A machine catching up runs several ticks a frame: its trace may skip 1000.)
+past_1000() { awk '$1 == "world-ticks" && $2 >= 1000 { f = 1 } END { exit !f }' "$work/t0.txt" 2>/dev/null; }
 for _ in $(seq 1 600); do
-  grep -q 'world-ticks 1000' "$work/t0.txt" 2>/dev/null && break
+  past_1000 && break
+  kill -0 "${PIDS[0]}" 2>/dev/null || break
   sleep 0.5
 done
-kill -9 "${PIDS[0]}"
+past_1000 || { echo "the host never reached tick 1000"; tail -n 5 "$work"/t*.txt "$work"/o*.txt; exit 1; }
+kill -9 "${PIDS[0]}" 2>/dev/null || true
 wait "${PIDS[0]}" 2>/dev/null || true
 PIDS=("${PIDS[1]}" "${PIDS[2]}" "${PIDS[3]}")
 wait_instances || { tail -n 5 "$work"/o*.txt; exit 1; }
@@ -49,12 +50,12 @@ for i in 1 2 3; do compare_dumps "$work" 0 "$i" "$tick" 40; done
 for i in 1 2 3; do
   grep -q 'network new server 2 slot 1' "$work/t$i.txt" || { echo "machine $i never moved to the new server"; exit 1; }
 done
-grep -q 'chat <Player2> You are the new server.' "$work/t1.txt"
-grep -q 'is the new server.' "$work/t2.txt"
-# The three left play on under the new server. (Their dumps are not compared:
-# after a takeover they still drift apart.)
+grep -q 'chat <Player2> You are the new server.' "$work/t1.txt" || { echo "the new server was never told"; exit 1; }
+grep -q 'is the new server.' "$work/t2.txt" || { echo "the others were never told who serves"; exit 1; }
+# The three left play on under the new server, and agree.
 for i in 1 2 3; do
   last=$(awk '{ print $1 }' "$work/d$i.txt" | sort -n | tail -n 1)
-  [ "$last" -ge 1500 ] || { echo "machine $i stopped at tick $last after the takeover"; exit 1; }
+  [ "$last" -ge 2400 ] || { echo "machine $i stopped at tick $last after the takeover"; exit 1; }
 done
+for i in 2 3; do compare_dumps "$work" 1 "$i" 2400 40; done
 echo ok
