@@ -8,7 +8,8 @@
 #                                work/FOLDER (default sample)
 #   e2e_headless NAME=VALUE...   exports the headless switches (no display,
 #                                no sound card, the virtual clock, a config
-#                                folder in work) and the settings given
+#                                folder in work) and the settings given,
+#                                which may replace them
 #   e2e_game NAME=VALUE...       the same with the processor score and the
 #                                seed pinned (500, 13), as the game runs use
 #   e2e_run OPTIONS...           runs the game; an exit code other than 0
