@@ -9,11 +9,8 @@
 # EXIT and Y quit. The trace names each screen; a capture of the debriefing
 # sheet is kept as build/e2e-artifacts/skirmish_debriefing.tga and checked.
 set -euo pipefail
-. "$(dirname "$0")/expect_trace.bash"
-build=$(cd "$1" && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-"$build/dovrak-mkdata" "$work/sample"
+. "$(dirname "$0")/e2e_support.bash"
+e2e_start "$1"
 mkdir "$work/frames"
 # Where tools/sample_front_end.cpp and the skirmish screen put things.
 cat > "$work/input.txt" <<'IN'
@@ -51,38 +48,20 @@ cat > "$work/input.txt" <<'IN'
 2232 key-up 89
 IN
 cd "$work/sample"
-export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy DOVRAK_CLOCK=virtual DOVRAK_MAX_FRAMES=5000
-export DOVRAK_TRACE="$work/trace.txt" DOVRAK_CONFIG_DIR="$work/config" DOVRAK_CPU_SCORE=500 DOVRAK_SEED=13
-export DOVRAK_INPUT="$work/input.txt" DOVRAK_CAPTURE="$work/frames" DOVRAK_CAPTURE_EVERY=2
-set +e
-"$build/dovrak"
-rc=$?
-set -e
-[ $rc -eq 0 ] || { echo "exit code $rc, expected 0"; cat "$work/trace.txt"; exit 1; }
+e2e_game DOVRAK_MAX_FRAMES=5000 DOVRAK_TRACE="$work/trace.txt" DOVRAK_INPUT="$work/input.txt" \
+  DOVRAK_CAPTURE="$work/frames" DOVRAK_CAPTURE_EVERY=2
+e2e_run
 t="$work/trace.txt"
-for line in 'screen skirmish-setup' 'skirmish-start 51 nation 1 cammo 3 5 difficulty 2' 'mission-start 51' \
-            'mission-outcome 51 2' 'result-popup 0' 'screen debriefing 0' 'screen debriefing closed 2' 'quit 0'; do
-  grep -qxF "$line" "$t" || { echo "no trace line: $line"; cat "$t"; exit 1; }
-done
+has_lines "$t" 'screen skirmish-setup' 'skirmish-start 51 nation 1 cammo 3 5 difficulty 2' 'mission-start 51' \
+  'mission-outcome 51 2' 'result-popup 0' 'screen debriefing 0' 'screen debriefing closed 2' 'quit 0'
 # The debriefing's last frame before Enter: the sheet is on screen.
 last=$(python3 - "$work/frames" <<'PY'
-import glob, struct, sys
+import sys
+from frames import count, golden, last
 # The sheet box is darkened over the background's panel; the verdict's golden
 # letters stand at y 110..130 from x 250 on.
-best = None
-for f in sorted(glob.glob(sys.argv[1] + '/frame-*.tga')):
-    d = open(f, 'rb').read()
-    w, h = struct.unpack_from('<HH', d, 12)
-    px = struct.unpack_from('<%dH' % (w * h), d, 18 + d[0])
-    rows = [px[y * w:(y + 1) * w] for y in range(h)]
-    if not d[17] & 0x20:
-        rows = rows[::-1]
-    gold = sum(1 for y in range(110, 132) for p in rows[y][250:560]
-               if (p >> 10) & 31 >= 26 and (p >> 5) & 31 >= 20 and p & 31 < 12)
-    sheet = sum(1 for y in range(150, 450) for p in rows[y][400:750] if (p & 0x7FFF) > 0x4210)
-    if gold > 100 and sheet > 1500:
-        best = f
-print(best or '')
+print(last(sys.argv[1], lambda rows: count(rows, 250, 110, 560, 132, golden) > 100
+           and count(rows, 400, 150, 750, 450, lambda p: (p & 0x7FFF) > 0x4210) > 1500))
 PY
 )
 [ -n "$last" ] || { echo "no frame shows the verdict and the sheet"; exit 1; }
