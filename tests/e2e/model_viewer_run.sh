@@ -6,12 +6,8 @@
 # question and the save; the capture shows the model over the grid, and the
 # saved BSE holds the four keyframes.
 set -euo pipefail
-. "$(dirname "$0")/expect_trace.bash"
-build=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-[ -n "${KEEP_WORK:-}" ] && trap - EXIT
-"$build/dovrak-mkdata" "$work/sample"
+. "$(dirname "$0")/e2e_support.bash"
+e2e_start "$1"
 mkdir "$work/frames"
 cd "$work/sample"
 
@@ -53,10 +49,9 @@ frame=$((frame + 4))
 events+=("$frame key-down 27")
 printf '%s\n' "${events[@]}" >"$work/input.txt"
 
-export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy DOVRAK_CLOCK=virtual DOVRAK_MAX_FRAMES=2000
-export DOVRAK_CAPTURE="$work/frames" DOVRAK_CAPTURE_EVERY=5 DOVRAK_CONFIG_DIR="$work/config"
-export DOVRAK_TRACE="$work/trace.txt" DOVRAK_INPUT="$work/input.txt"
-"$build/dovrak" -L1 2>"$work/stderr.txt"
+e2e_headless DOVRAK_MAX_FRAMES=2000 DOVRAK_CAPTURE="$work/frames" DOVRAK_CAPTURE_EVERY=5 \
+  DOVRAK_TRACE="$work/trace.txt" DOVRAK_INPUT="$work/input.txt"
+e2e_run -L1 2>"$work/stderr.txt"
 
 [ -f data/models/climb.BSE ] || { echo "no BSE written"; ls data/models | head -50; exit 1; }
 # The header: BSE1, then the counts; the keyframe count is 4.
@@ -65,15 +60,10 @@ export DOVRAK_TRACE="$work/trace.txt" DOVRAK_INPUT="$work/input.txt"
 last=$(ls "$work/frames" | tail -1)
 [ -n "$last" ] || { echo "no frames"; exit 1; }
 python3 - "$work/frames" <<'PY'
-import os, sys
-d = sys.argv[1]
-best = 0
-for name in sorted(os.listdir(d)):
-    b = open(os.path.join(d, name), 'rb').read()
-    w = b[12] | b[13] << 8
-    px = [b[18 + 2 * i] | b[19 + 2 * i] << 8 for i in range(len(b[18:]) // 2)]
-    n = sum(1 for y in range(140, 340) for x in range(220, 420) if px[y * w + x] not in (0, 0x63))
-    best = max(best, n)
+import sys
+from frames import captures, count, rows
+best = max((count(rows(f)[2], 220, 140, 420, 340, lambda p: p not in (0, 0x63)) for f in captures(sys.argv[1])),
+           default=0)
 # Neither black nor the grid's colour: the chopper.
 if best < 800:
     sys.exit("no frame shows the model (%d pixels)" % best)
