@@ -26,6 +26,16 @@
 #                                that are no longer there at TICK
 #   pixel FILE X Y               a pixel of an 800-wide capture or picture,
 #                                as hex bytes
+#   keep_artifact FILE NAME      keeps FILE as build/e2e-artifacts/NAME for a
+#                                person to look at
+#   tap_key KEY                  appends to the array events a key down at
+#                                frame and up on the next, and moves frame
+#                                on by two (for input built as it goes)
+#   press_key FRAME KEY          the input lines of a key pressed at FRAME,
+#                                let go two frames later
+#   click_at FRAME X Y [BUTTON]  the input lines of the pointer moved to X, Y
+#                                at FRAME, BUTTON (left) pressed two frames
+#                                later and let go two after that
 # The scripts' inline Python imports frames (frames.py beside this file).
 . "$(dirname "${BASH_SOURCE[0]}")/expect_trace.bash"
 export PYTHONPATH="$e2e_dir${PYTHONPATH:+:$PYTHONPATH}"
@@ -94,4 +104,22 @@ lost() {  # dump, last tick, resource
 
 pixel() {  # file, x, y
   od -An -tx1 -j $((18 + ($3 * 800 + $2) * 2)) -N2 "$1" | tr -d ' \n'
+}
+
+keep_artifact() {  # file, name
+  mkdir -p "$build/e2e-artifacts"
+  cp "$1" "$build/e2e-artifacts/$2"
+}
+
+press_key() {  # frame, virtual key
+  printf '%d key-down %d\n%d key-up %d\n' "$1" "$2" $(($1 + 2)) "$2"
+}
+
+click_at() {  # frame, x, y, button
+  printf '%d move %d %d\n%d button-down %s\n%d button-up %s\n' "$1" "$2" "$3" $(($1 + 2)) "${4:-left}" $(($1 + 4)) "${4:-left}"
+}
+
+tap_key() {  # virtual key
+  events+=("$frame key-down $1" "$((frame + 1)) key-up $1")
+  frame=$((frame + 2))
 }

@@ -43,6 +43,11 @@ def golden(p):
     return r >= 26 and g >= 20 and b < 12
 
 
+def sheet(p):
+    """The debriefing statistics sheet's light pixels."""
+    return (p & 0x7FFF) > 0x4210
+
+
 def captures(folder):
     """The frames captured into folder, in the order they were shown."""
     return sorted(glob.glob(os.path.join(folder, 'frame-*.tga')))

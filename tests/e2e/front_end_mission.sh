@@ -12,30 +12,17 @@ set -euo pipefail
 e2e_start "$1"
 mkdir "$work/frames"
 # Buttons and links where tools/sample_front_end.cpp puts them.
-cat > "$work/input.txt" <<'IN'
-10 move 400 218
-12 button-down left
-14 button-up left
-40 move 160 246
-42 button-down left
-44 button-up left
-80 move 560 490
-82 button-down left
-84 button-up left
-150 key-down 13
-152 key-up 13
-200 key-down 27
-202 key-up 27
-210 key-down 89
-212 key-up 89
-300 key-down 13
-302 key-up 13
-400 move 400 458
-402 button-down left
-404 button-up left
-430 key-down 89
-432 key-up 89
-IN
+{
+  click_at 10 400 218
+  click_at 40 160 246
+  click_at 80 560 490
+  press_key 150 13
+  press_key 200 27
+  press_key 210 89
+  press_key 300 13
+  click_at 400 400 458
+  press_key 430 89
+} > "$work/input.txt"
 cd "$work/sample"
 e2e_game DOVRAK_MAX_FRAMES=3000 DOVRAK_TRACE="$work/trace.txt" DOVRAK_INPUT="$work/input.txt" \
   DOVRAK_CAPTURE="$work/frames" DOVRAK_CAPTURE_EVERY=8
@@ -46,8 +33,7 @@ has_lines "$t" 'page data\idc\gamesel\page1.swt' 'page data\idc\gamesel\campaign
 if grep -q '^page-refused' "$t"; then echo "a sample page line was refused"; cat "$t"; exit 1; fi
 frame="$work/frames/frame-000008.tga"
 [ -f "$frame" ] || { echo "no frame 8: $(ls "$work/frames" | head)"; exit 1; }
-mkdir -p "$build/e2e-artifacts"
-cp "$frame" "$build/e2e-artifacts/front_end_main_page.tga"
+keep_artifact "$frame" front_end_main_page.tga
 
 # tools/sample_front_end.cpp: the picture fills the screen; buttons 300 x 44
 # from (250, 196) every 60 rows, their labels from x = 316 on; the pointer

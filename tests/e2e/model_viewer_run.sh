@@ -13,24 +13,20 @@ cd "$work/sample"
 
 frame=3
 events=()
-press() {  # one key: down on this frame, up on the next
-  events+=("$frame key-down $1" "$((frame + 1)) key-up $1")
-  frame=$((frame + 2))
-}
 type_path() {  # back to data\ from the picker's folder (data\maps\, then the last one), then the rest
-  for ((i = 0; i < $2; i++)); do press 8; done
+  for ((i = 0; i < $2; i++)); do tap_key 8; done
   local text=$1 c
   for ((i = 0; i < ${#text}; i++)); do
     c=${text:i:1}
     case "$c" in
-      '\') press 220 ;;
-      .) press 190 ;;
-      *) press "$(printf '%d' "'$(tr a-z A-Z <<<"$c")")" ;;
+      '\') tap_key 220 ;;
+      .) tap_key 190 ;;
+      *) tap_key "$(printf '%d' "'$(tr a-z A-Z <<<"$c")")" ;;
     esac
   done
-  press 13
+  tap_key 13
 }
-press 76                       # L
+tap_key 76                     # L
 type_path 'models\chopperase.ase' 5
 frame=$((frame + 4))
 # Ctrl with the right button dragged 256 pixels left: zoom 1 + 4.
@@ -38,12 +34,12 @@ events+=("$frame key-down 17" "$frame move 400 300" "$((frame + 1)) button-down 
          "$((frame + 3)) move 200 300" "$((frame + 4)) move 144 300" "$((frame + 5)) button-up right"
          "$((frame + 6)) key-up 17")
 frame=$((frame + 8))
-press 82                       # R
+tap_key 82                     # R
 events+=("$frame key-down 65") # A held for eight frames
 frame=$((frame + 8))
 events+=("$frame key-up 65")
 frame=$((frame + 2))
-press 83                       # S
+tap_key 83                     # S
 type_path 'models\climb.bse' 7
 frame=$((frame + 4))
 events+=("$frame key-down 27")

@@ -11,13 +11,10 @@ set -euo pipefail
 . "$(dirname "$0")/e2e_support.bash"
 e2e_start "$1"
 mkdir "$work/frames"
-cat > "$work/input.txt" <<'IN'
-100 key-down 13
-102 key-up 13
-200 order 5 900 850
-300 save 0
-320 load 0
-IN
+{
+  press_key 100 13
+  printf '%s\n' '200 order 5 900 850' '300 save 0' '320 load 0'
+} > "$work/input.txt"
 cd "$work/sample"
 e2e_game DOVRAK_MAX_FRAMES=2500 DOVRAK_TRACE="$work/trace.txt" DOVRAK_INPUT="$work/input.txt" \
   DOVRAK_DUMP="$work/dump.txt" DOVRAK_DUMP_EVERY=25 DOVRAK_CAPTURE="$work/frames" DOVRAK_CAPTURE_EVERY=50

@@ -14,34 +14,30 @@ cd "$work/sample"
 
 frame=5
 events=()
-press() {  # one key: down on this frame, up on the next
-  events+=("$frame key-down $1" "$((frame + 1)) key-up $1")
-  frame=$((frame + 2))
-}
 click() {  # button at (x, y), then two quiet frames
   events+=("$frame move $2 $3" "$((frame + 1)) button-down $1" "$((frame + 2)) button-up $1")
   frame=$((frame + 5))
 }
 to_wavs() {  # the first picker starts at data\maps\: back to data\, then wavs\
-  for _ in 1 2 3 4 5; do press 8; done
-  for k in 87 65 86 83 220; do press "$k"; done
+  for _ in 1 2 3 4 5; do tap_key 8; done
+  for k in 87 65 86 83 220; do tap_key "$k"; done
 }
 pick_row() {  # the picker's names are 12 pixels apart from y = 96
   click left 40 $((92 + 12 * $1))
-  press 13
+  tap_key 13
   frame=$((frame + 4))
 }
-press 67                 # C: convert a WAV to its own .VAG
+tap_key 67               # C: convert a WAV to its own .VAG
 to_wavs
 pick_row 0               # chime.wav
-press 87                 # W: play a WAV
+tap_key 87               # W: play a WAV
 pick_row 1               # engine.wav (stereo)
-press 87
+tap_key 87
 pick_row 2               # whistle8.wav: 8-bit, refused
 click right 40 60        # the first listed sound: convert a WAV into it
 pick_row 1               # engine.wav
 click left 40 78         # the second listed sound: play it
-press 80                 # P: play a .VAG
+tap_key 80               # P: play a .VAG
 pick_row 0               # chime.VAG, made above
 frame=$((frame + 6))
 events+=("$frame key-down 27")
