@@ -14,25 +14,14 @@ set -euo pipefail
 e2e_start "$1"
 # The campaign page's first mission, START MISSION, Enter on the briefing
 # popup; the orders as in fight_to_the_end.sh; Enter on the result popup.
-cat > "$work/fight.txt" <<'IN'
-10 move 400 218
-12 button-down left
-14 button-up left
-40 move 160 246
-42 button-down left
-44 button-up left
-80 move 560 490
-82 button-down left
-84 button-up left
-150 key-down 13
-152 key-up 13
-250 order 5 320 500
-250 order 7 360 520
-370 attack 11 5
-370 attack 13 7
-1000 key-down 13
-1002 key-up 13
-IN
+{
+  click_at 10 400 218
+  click_at 40 160 246
+  click_at 80 560 490
+  press_key 150 13
+  printf '%s\n' '250 order 5 320 500' '250 order 7 360 520' '370 attack 11 5' '370 attack 13 7'
+  press_key 1000 13
+} > "$work/fight.txt"
 # The debriefing's buttons: Continue at (416, 554), Replay at (416, 578).
 # Then START MISSION on the briefing that follows.
 start='1600 move 560 490\n1602 button-down left\n1604 button-up left\n'
@@ -94,7 +83,6 @@ yellow = share(581, 597, lambda r, g, b: r > 12 and g > 8 and b < 8)
 assert green > 0.5, 'no Continue button: %.2f' % green
 assert yellow > 0.5, 'no Replay button: %.2f' % yellow
 PY
-mkdir -p "$build/e2e-artifacts"
-cp "$frame" "$build/e2e-artifacts/debriefing_buttons.tga"
+keep_artifact "$frame" debriefing_buttons.tga
 expect_trace "$work" "$work/replay-trace.txt" "$work/continue-trace.txt"
 echo ok

@@ -15,24 +15,16 @@ e2e_start "$1"
 mkdir "$work/frames"
 # Object slots: the map's three lodgments come first, then the scout (4) and
 # the first tank (5).
-cat > "$work/input.txt" <<'IN'
-100 key-down 13
-102 key-up 13
-110 order 4 520 570
-300 key-down 89
-302 key-up 89
-320 key-down 13
-322 key-up 13
-340 order 5 800 680
-900 move 350 392
-902 button-down left
-904 button-up left
-960 move 400 545
-962 button-down left
-964 button-up left
-990 key-down 78
-992 key-up 78
-IN
+{
+  press_key 100 13
+  echo '110 order 4 520 570'
+  press_key 300 89
+  press_key 320 13
+  echo '340 order 5 800 680'
+  click_at 900 350 392
+  click_at 960 400 545
+  press_key 990 78
+} > "$work/input.txt"
 cd "$work/sample"
 e2e_game DOVRAK_MAX_FRAMES=3000 DOVRAK_TRACE="$work/trace.txt" DOVRAK_INPUT="$work/input.txt" \
   DOVRAK_DUMP="$work/dump.txt" DOVRAK_DUMP_EVERY=50 DOVRAK_CAPTURE="$work/frames" DOVRAK_CAPTURE_EVERY=10

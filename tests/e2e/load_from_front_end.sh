@@ -13,27 +13,18 @@ set -euo pipefail
 . "$(dirname "$0")/e2e_support.bash"
 e2e_start "$1"
 mkdir "$work/frames"
-cat > "$work/save-input.txt" <<'IN'
-100 key-down 13
-102 key-up 13
-200 order 5 900 850
-300 save 0
-IN
+{
+  press_key 100 13
+  printf '%s\n' '200 order 5 900 850' '300 save 0'
+} > "$work/save-input.txt"
 # Buttons and links where tools/sample_front_end.cpp puts them; the saved row
 # where the save and load screen lists it (x 404, baseline 134).
-cat > "$work/load-input.txt" <<'IN'
-10 move 400 218
-12 button-down left
-14 button-up left
-40 move 640 462
-42 button-down left
-44 button-up left
-60 move 450 130
-82 button-down left
-84 button-up left
-100 key-down 89
-102 key-up 89
-IN
+{
+  click_at 10 400 218
+  click_at 40 640 462
+  printf '%s\n' '60 move 450 130' '82 button-down left' '84 button-up left'
+  press_key 100 89
+} > "$work/load-input.txt"
 cd "$work/sample"
 e2e_game
 run() {  # name, input, frames, options...
@@ -56,8 +47,7 @@ loaded_as_saved "$work/save-dump.txt.saved" "$work/load-dump.txt.loaded"
 # The screen with the pointer over the saved row, before the click.
 frame="$work/frames/frame-000075.tga"
 [ -f "$frame" ] || { echo "no frame 75: $(ls "$work/frames" | sed -n '70,80p')"; exit 1; }
-mkdir -p "$build/e2e-artifacts"
-cp "$frame" "$build/e2e-artifacts/save_load_screen.tga"
+keep_artifact "$frame" save_load_screen.tga
 python3 - "$frame" "$work/sample/data" <<'PY'
 import sys
 from frames import colours as targa

@@ -19,38 +19,19 @@ mkdir "$work/frames"
 # Where tools/sample_front_end.cpp and the skirmish screen put things; the
 # first map of the list is chosen when the screen opens. Slots 8 and 10 are
 # the player's tanks, 6 the computer's (from tools/sample_skirmish.cpp).
-cat > "$work/input.txt" <<'IN'
-10 move 400 278
-12 button-down left
-14 button-up left
-50 move 420 390
-52 button-down left
-54 button-up left
-60 move 677 429
-62 button-down left
-64 button-up left
-70 move 755 429
-72 button-down right
-74 button-up right
-90 move 460 589
-92 button-down left
-94 button-up left
-200 key-down 27
-202 key-up 27
-300 order 8 600 780
-300 order 10 740 640
-700 attack 8 6
-700 attack 10 6
-2000 key-down 13
-2002 key-up 13
-2300 key-down 13
-2302 key-up 13
-2400 move 400 458
-2402 button-down left
-2404 button-up left
-2430 key-down 89
-2432 key-up 89
-IN
+{
+  click_at 10 400 278
+  click_at 50 420 390
+  click_at 60 677 429
+  click_at 70 755 429 right
+  click_at 90 460 589
+  press_key 200 27
+  printf '%s\n' '300 order 8 600 780' '300 order 10 740 640' '700 attack 8 6' '700 attack 10 6'
+  press_key 2000 13
+  press_key 2300 13
+  click_at 2400 400 458
+  press_key 2430 89
+} > "$work/input.txt"
 cd "$work/sample"
 e2e_game DOVRAK_MAX_FRAMES=5000 DOVRAK_TRACE="$work/trace.txt" DOVRAK_INPUT="$work/input.txt" \
   DOVRAK_CAPTURE="$work/frames" DOVRAK_CAPTURE_EVERY=25 DOVRAK_DUMP="$work/dump.txt" DOVRAK_DUMP_EVERY=25
@@ -88,14 +69,13 @@ grep -qxF "debriefing score $((100 - 100 * ours / (3 - ours)))" "$t" || { echo "
 # (250, 80) in frame 100 when the score is above 0), and the sheet on screen.
 last_frame=$(python3 - "$work/frames" <<'PY'
 import sys
-from frames import count, golden, last
+from frames import count, golden, last, sheet
 print(last(sys.argv[1], lambda rows: count(rows, 250, 88, 470, 106, golden) > 100
            and count(rows, 250, 62, 470, 84, golden) == 0
-           and count(rows, 400, 150, 750, 450, lambda p: (p & 0x7FFF) > 0x4210) > 1500))
+           and count(rows, 400, 150, 750, 450, sheet) > 1500))
 PY
 )
 [ -n "$last_frame" ] || { echo "no frame shows the score and the sheet"; exit 1; }
-mkdir -p "$build/e2e-artifacts"
-cp "$last_frame" "$build/e2e-artifacts/skirmish_won.tga"
+keep_artifact "$last_frame" skirmish_won.tga
 expect_trace "$work" "$t"
 echo ok
