@@ -13,40 +13,20 @@ set -euo pipefail
 e2e_start "$1"
 mkdir "$work/frames"
 # Where tools/sample_front_end.cpp and the skirmish screen put things.
-cat > "$work/input.txt" <<'IN'
-10 move 400 278
-12 button-down left
-14 button-up left
-40 move 300 105
-42 button-down left
-44 button-up left
-50 move 420 390
-52 button-down left
-54 button-up left
-60 move 677 429
-62 button-down left
-64 button-up left
-70 move 755 429
-72 button-down right
-74 button-up right
-80 move 750 328
-82 button-down left
-84 button-up left
-90 move 460 589
-92 button-down left
-94 button-up left
-200 key-down 27
-202 key-up 27
-1800 key-down 13
-1802 key-up 13
-2100 key-down 13
-2102 key-up 13
-2200 move 400 458
-2202 button-down left
-2204 button-up left
-2230 key-down 89
-2232 key-up 89
-IN
+{
+  click_at 10 400 278
+  click_at 40 300 105
+  click_at 50 420 390
+  click_at 60 677 429
+  click_at 70 755 429 right
+  click_at 80 750 328
+  click_at 90 460 589
+  press_key 200 27
+  press_key 1800 13
+  press_key 2100 13
+  click_at 2200 400 458
+  press_key 2230 89
+} > "$work/input.txt"
 cd "$work/sample"
 e2e_game DOVRAK_MAX_FRAMES=5000 DOVRAK_TRACE="$work/trace.txt" DOVRAK_INPUT="$work/input.txt" \
   DOVRAK_CAPTURE="$work/frames" DOVRAK_CAPTURE_EVERY=2
@@ -57,15 +37,14 @@ has_lines "$t" 'screen skirmish-setup' 'skirmish-start 51 nation 1 cammo 3 5 dif
 # The debriefing's last frame before Enter: the sheet is on screen.
 last=$(python3 - "$work/frames" <<'PY'
 import sys
-from frames import count, golden, last
+from frames import count, golden, last, sheet
 # The sheet box is darkened over the background's panel; the verdict's golden
 # letters stand at y 110..130 from x 250 on.
 print(last(sys.argv[1], lambda rows: count(rows, 250, 110, 560, 132, golden) > 100
-           and count(rows, 400, 150, 750, 450, lambda p: (p & 0x7FFF) > 0x4210) > 1500))
+           and count(rows, 400, 150, 750, 450, sheet) > 1500))
 PY
 )
 [ -n "$last" ] || { echo "no frame shows the verdict and the sheet"; exit 1; }
-mkdir -p "$build/e2e-artifacts"
-cp "$last" "$build/e2e-artifacts/skirmish_debriefing.tga"
+keep_artifact "$last" skirmish_debriefing.tga
 expect_trace "$work" "$t"
 echo ok
