@@ -3,26 +3,20 @@
 # captured frames show the game's cursor at the injected position, and
 # nothing of it where the pointer was before.
 set -euo pipefail
-. "$(dirname "$0")/expect_trace.bash"
-build=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-"$build/dovrak-mkdata" "$work/sample"
+. "$(dirname "$0")/e2e_support.bash"
+e2e_start "$1"
 mkdir "$work/frames"
 cd "$work/sample"
-export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy DOVRAK_CLOCK=virtual DOVRAK_MAX_FRAMES=40
-export DOVRAK_CAPTURE="$work/frames" DOVRAK_CONFIG_DIR="$work/config" DOVRAK_TRACE="$work/trace.txt"
+e2e_headless DOVRAK_MAX_FRAMES=40 DOVRAK_CAPTURE="$work/frames" DOVRAK_TRACE="$work/trace.txt"
 # Input frames count message pumps; the start-up pumps a few times before the
 # first frame is shown, so the checks look at frames well inside each span.
 printf '10 move 200 100\n30 move 700 100\n' >"$work/input.txt"
-DOVRAK_INPUT="$work/input.txt" "$build/dovrak"
+DOVRAK_INPUT="$work/input.txt" e2e_run
 
-word() { od -An -tx1 -j "$2" -N2 "$1" | tr -d ' \n'; }
-pixel() { word "$work/frames/$1" $((18 + ($3 * 800 + $2) * 2)); }
 # Both places lie in the main menu's sky, where the page shows its
 # background picture (written top row first, like the frames).
 back="$work/sample/data/idc/art/menuback.tga"
-sky() { [ "$(pixel "$1" "$2" "$3")" = "$(word "$back" $((18 + ($3 * 800 + $2) * 2)))" ]; }
+sky() { [ "$(pixel "$work/frames/$1" "$2" "$3")" = "$(pixel "$back" "$2" "$3")" ]; }
 # The arrow's point (white) sits on the pointer; 8 pixels right of it the picture shows.
 sky frame-000015.tga 200 100 && { echo "no cursor at 200,100 in frame 15"; exit 1; }
 sky frame-000015.tga 208 100 || { echo "cursor too wide at 200,100"; exit 1; }

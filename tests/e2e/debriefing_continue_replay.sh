@@ -10,32 +10,18 @@
 # capture of the debriefing with both buttons is kept as
 # build/e2e-artifacts/debriefing_buttons.tga.
 set -euo pipefail
-. "$(dirname "$0")/expect_trace.bash"
-build=$(cd "$1" && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-"$build/dovrak-mkdata" "$work/sample"
+. "$(dirname "$0")/e2e_support.bash"
+e2e_start "$1"
 # The campaign page's first mission, START MISSION, Enter on the briefing
 # popup; the orders as in fight_to_the_end.sh; Enter on the result popup.
-cat > "$work/fight.txt" <<'IN'
-10 move 400 218
-12 button-down left
-14 button-up left
-40 move 160 246
-42 button-down left
-44 button-up left
-80 move 560 490
-82 button-down left
-84 button-up left
-150 key-down 13
-152 key-up 13
-250 order 5 320 500
-250 order 7 360 520
-370 attack 11 5
-370 attack 13 7
-1000 key-down 13
-1002 key-up 13
-IN
+{
+  click_at 10 400 218
+  click_at 40 160 246
+  click_at 80 560 490
+  press_key 150 13
+  printf '%s\n' '250 order 5 320 500' '250 order 7 360 520' '370 attack 11 5' '370 attack 13 7'
+  press_key 1000 13
+} > "$work/fight.txt"
 # The debriefing's buttons: Continue at (416, 554), Replay at (416, 578).
 # Then START MISSION on the briefing that follows.
 start='1600 move 560 490\n1602 button-down left\n1604 button-up left\n'
@@ -44,8 +30,7 @@ start='1600 move 560 490\n1602 button-down left\n1604 button-up left\n'
 # Each run in a data set of its own (the debriefing writes its settings there).
 cp -r "$work/sample" "$work/sample-replay"
 mv "$work/sample" "$work/sample-continue"
-export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy DOVRAK_CLOCK=virtual DOVRAK_MAX_FRAMES=1700
-export DOVRAK_CPU_SCORE=500 DOVRAK_SEED=13
+e2e_game DOVRAK_MAX_FRAMES=1700
 mkdir "$work/frames"
 # The two runs side by side; only the Replay run keeps frames and dumps.
 run() {  # replay|continue
@@ -73,12 +58,8 @@ next=$(awk '/^screen debriefing closed/ { after = 1 } after && /^mission-start /
 # lost are its tanks seen in the fight and gone at its end.
 awk 'NR > 1 && $1 < prev { exit } { print; prev = $1 }' "$work/dump.txt" > "$work/fight-dump.txt"
 last=$(tail -n 1 "$work/fight-dump.txt" | cut -d' ' -f1)
-lost() {  # resource
-  awk -v r="$1" -v t="$last" '$4 == r { seen[$3] = 1; if ($1 == t) alive[$3] = 1 }
-    END { n = 0; for (id in seen) if (!(id in alive)) ++n; print n }' "$work/fight-dump.txt"
-}
-ila=$(lost ILA_Tank)
-us=$(lost US_Tank)
+ila=$(lost "$work/fight-dump.txt" "$last" ILA_Tank)
+us=$(lost "$work/fight-dump.txt" "$last" US_Tank)
 [ "$ila" -ge 2 ] || { echo "only $ila enemy tanks lost"; exit 1; }
 friendly=$(grep '^debriefing block 20 ' "$work/replay-trace.txt" | head -n 1)
 enemy=$(grep '^debriefing block 200 ' "$work/replay-trace.txt" | head -n 1)
@@ -92,21 +73,16 @@ enemy=$(grep '^debriefing block 200 ' "$work/replay-trace.txt" | head -n 1)
 frame="$work/frames/frame-001250.tga"
 [ -f "$frame" ] || { echo "no frame 1250"; exit 1; }
 python3 - "$frame" <<'PY'
-import struct, sys
-d = open(sys.argv[1], 'rb').read()
-w, h = struct.unpack_from('<HH', d, 12)
-px = struct.unpack_from('<%dH' % (w * h), d, 18 + d[0])
-rows = [px[y * w:(y + 1) * w] for y in range(h)]
-if not d[17] & 0x20:
-    rows = rows[::-1]
+import sys
+from frames import channels, count, rows
+w, h, rows = rows(sys.argv[1])
 def share(y0, y1, test):
-    return sum(1 for y in range(y0, y1) for p in rows[y][420:530] if test(p)) / ((y1 - y0) * 110)
-green = share(557, 573, lambda p: (p >> 5) & 31 > 2 * ((p >> 10) & 31) and (p >> 5) & 31 > 10)
-yellow = share(581, 597, lambda p: (p >> 10) & 31 > 12 and (p >> 5) & 31 > 8 and p & 31 < 8)
+    return count(rows, 420, y0, 530, y1, lambda p: test(*channels(p))) / ((y1 - y0) * 110)
+green = share(557, 573, lambda r, g, b: g > 2 * r and g > 10)
+yellow = share(581, 597, lambda r, g, b: r > 12 and g > 8 and b < 8)
 assert green > 0.5, 'no Continue button: %.2f' % green
 assert yellow > 0.5, 'no Replay button: %.2f' % yellow
 PY
-mkdir -p "$build/e2e-artifacts"
-cp "$frame" "$build/e2e-artifacts/debriefing_buttons.tga"
+keep_artifact "$frame" debriefing_buttons.tga
 expect_trace "$work" "$work/replay-trace.txt" "$work/continue-trace.txt"
 echo ok

@@ -10,43 +10,27 @@
 # build/e2e-artifacts/deploy_panel.tga, one with the two delivered units at
 # the rally point as deploy_delivered.tga.
 set -euo pipefail
-build=$(cd "$1" && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-"$build/dovrak-mkdata" "$work/sample"
+. "$(dirname "$0")/e2e_support.bash"
+e2e_start "$1"
 # The panel origin is (-156, 0) on the 800 x 600 screen: the resource list's
 # first entry is at (351, 484), the grid's boxes at (13 + 52 p, 491), 48 wide.
-cat > "$work/input.txt" <<'IN'
-100 key-down 13
-102 key-up 13
-150 move 600 150
-152 button-down right
-154 button-up right
-160 key-down 66
-162 key-up 66
-200 move 365 495
-202 button-down left
-204 button-up left
-230 move 37 515
-232 button-down left
-234 button-up left
-240 move 89 515
-242 button-down left
-244 button-up left
-246 move 193 515
-247 button-down left
-248 button-up left
-250 move 141 515
-IN
+{
+  press_key 100 13
+  click_at 150 600 150 right
+  press_key 160 66
+  click_at 200 365 495
+  click_at 230 37 515
+  click_at 240 89 515
+  printf '%s\n' '246 move 193 515' '247 button-down left' '248 button-up left' '250 move 141 515'
+} > "$work/input.txt"
 cd "$work/sample"
-export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy DOVRAK_CLOCK=virtual DOVRAK_MAX_FRAMES=900 DOVRAK_DUMP_EVERY=25
-export DOVRAK_CONFIG_DIR="$work/config" DOVRAK_CPU_SCORE=500 DOVRAK_SEED=13 DOVRAK_INPUT="$work/input.txt"
+e2e_game DOVRAK_MAX_FRAMES=900 DOVRAK_DUMP_EVERY=25 DOVRAK_INPUT="$work/input.txt"
 mkdir "$work/frames"
 for run in 1 2; do
   if [ $run = 1 ]; then export DOVRAK_CAPTURE="$work/frames" DOVRAK_CAPTURE_EVERY=10; else unset DOVRAK_CAPTURE; fi
-  DOVRAK_TRACE="$work/trace$run.txt" DOVRAK_DUMP="$work/dump$run.txt" "$build/dovrak" -G1 -M6
+  DOVRAK_TRACE="$work/trace$run.txt" DOVRAK_DUMP="$work/dump$run.txt" e2e_run -G1 -M6
 done
-cmp -s "$work/dump1.txt" "$work/dump2.txt" || { echo "two runs differ:"; diff "$work/dump1.txt" "$work/dump2.txt" | head; exit 1; }
+same_dumps "$work/dump1.txt" "$work/dump2.txt"
 grep -v '^world-ticks' "$work/trace1.txt" > "$work/t1.txt"
 grep -v '^world-ticks' "$work/trace2.txt" > "$work/t2.txt"
 cmp -s "$work/t1.txt" "$work/t2.txt" || { echo "two traces differ:"; diff "$work/t1.txt" "$work/t2.txt" | head; exit 1; }
@@ -83,7 +67,6 @@ made US_Tank | awk -v l="$last" '
     exit bad
   }' || { made US_Tank | head -20; exit 1; }
 for f in 250 850; do [ -f "$work/frames/frame-000$f.tga" ] || { echo "no frame $f"; exit 1; }; done
-mkdir -p "$build/e2e-artifacts"
-cp "$work/frames/frame-000250.tga" "$build/e2e-artifacts/deploy_panel.tga"
-cp "$work/frames/frame-000850.tga" "$build/e2e-artifacts/deploy_delivered.tga"
+keep_artifact "$work/frames/frame-000250.tga" deploy_panel.tga
+keep_artifact "$work/frames/frame-000850.tga" deploy_delivered.tga
 echo ok

@@ -10,52 +10,27 @@
 # begins. Meanwhile the enemy's scripts run: the sentry walks its beat and
 # the commander sends a garrison tank out against the player's base.
 set -euo pipefail
-. "$(dirname "$0")/expect_trace.bash"
-build=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-"$build/dovrak-mkdata" "$work/sample"
+. "$(dirname "$0")/e2e_support.bash"
+e2e_start "$1"
 mkdir "$work/frames"
 # Object slots: the map's three lodgments come first, then the scout (4) and
 # the first tank (5).
-cat > "$work/input.txt" <<'IN'
-100 key-down 13
-102 key-up 13
-110 order 4 520 570
-300 key-down 89
-302 key-up 89
-320 key-down 13
-322 key-up 13
-340 order 5 800 680
-900 move 350 392
-902 button-down left
-904 button-up left
-960 move 400 545
-962 button-down left
-964 button-up left
-990 key-down 78
-992 key-up 78
-IN
+{
+  press_key 100 13
+  echo '110 order 4 520 570'
+  press_key 300 89
+  press_key 320 13
+  echo '340 order 5 800 680'
+  click_at 900 350 392
+  click_at 960 400 545
+  press_key 990 78
+} > "$work/input.txt"
 cd "$work/sample"
-export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy DOVRAK_CLOCK=virtual DOVRAK_MAX_FRAMES=3000
-export DOVRAK_TRACE="$work/trace.txt" DOVRAK_CONFIG_DIR="$work/config" DOVRAK_CPU_SCORE=500 DOVRAK_SEED=13
-export DOVRAK_INPUT="$work/input.txt" DOVRAK_DUMP="$work/dump.txt" DOVRAK_DUMP_EVERY=50
-export DOVRAK_CAPTURE="$work/frames" DOVRAK_CAPTURE_EVERY=10
-set +e
-"$build/dovrak" -G -M2
-rc=$?
-set -e
+e2e_game DOVRAK_MAX_FRAMES=3000 DOVRAK_TRACE="$work/trace.txt" DOVRAK_INPUT="$work/input.txt" \
+  DOVRAK_DUMP="$work/dump.txt" DOVRAK_DUMP_EVERY=50 DOVRAK_CAPTURE="$work/frames" DOVRAK_CAPTURE_EVERY=10
+e2e_run -G -M2
 t="$work/trace.txt"
-[ $rc -eq 0 ] || { echo "exit code $rc, expected 0"; cat "$t"; exit 1; }
-in_order() {  # the lines, each found after the one before
-  local line from=0 n
-  for line in "$@"; do
-    n=$(tail -n +$((from + 1)) "$t" | grep -nxF -m1 -- "$line" | cut -d: -f1) ||
-      { echo "missing, or out of order: $line"; cat "$t"; exit 1; }
-    from=$((from + n))
-  done
-}
-in_order 'mission-start 1' \
+in_order -x "$t" 'mission-start 1' \
   'popup Follow the phase plan: scout the ford, hold the road, then strike. -> 0' \
   'popup Enemy armour is gathering by the road. Shall the guns fire a warning salvo? -> 4' \
   'popup The salvo is fired. The enemy knows we are here. -> 0' \
@@ -77,19 +52,17 @@ awk '$3 == 721 && $6 < 480 && $7 < 480 { ok = 1 } END { exit !ok }' "$work/dump.
   { echo "the garrison never left the enemy base"; awk '$3 == 721' "$work/dump.txt" | tail -3; exit 1; }
 # Some captured frame is the phase plan screen: the background picture where
 # no text is drawn, and the exit button over it.
-word() { od -An -tx1 -j "$2" -N2 "$1" | tr -d ' \n'; }
 back="$work/sample/data/idc/idd/tgas/backidd.tga"
-art() { word "$back" $((18 + ($2 * 800 + $1) * 2)); }
 plan=""
 for f in "$work"/frames/frame-*.tga; do
   ok=1
   for xy in "5 5" "790 300" "300 580" "600 20"; do
     set -- $xy
-    [ "$(word "$f" $((18 + ($2 * 800 + $1) * 2)))" = "$(art $1 $2)" ] || { ok=0; break; }
+    [ "$(pixel "$f" $1 $2)" = "$(pixel "$back" $1 $2)" ] || { ok=0; break; }
   done
   [ $ok = 1 ] && { plan=$f; break; }
 done
 [ -n "$plan" ] || { echo "no frame shows the phase plan screen"; exit 1; }
-[ "$(word "$plan" $((18 + (545 * 800 + 372) * 2)))" != "$(art 372 545)" ] || { echo "no exit button in $plan"; exit 1; }
+[ "$(pixel "$plan" 372 545)" != "$(pixel "$back" 372 545)" ] || { echo "no exit button in $plan"; exit 1; }
 expect_trace "$work" "$t"
 echo ok

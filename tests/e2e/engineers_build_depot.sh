@@ -7,24 +7,19 @@
 # aboard their truck, and the supply truck that reached the command post
 # back by the station; the last frame is kept for a look.
 set -euo pipefail
-build=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-"$build/dovrak-mkdata" "$work/sample"
+. "$(dirname "$0")/e2e_support.bash"
+e2e_start "$1"
 # Slots 0..2 are the map's lodgments; the mission's objects follow in file
 # order: the command post in 3, the engineer truck in 4, the supply truck in 12.
-cat > "$work/input.txt" <<'IN'
-60 key-down 13
-62 key-up 13
-70 build 4 200 320 0
-75 order 12 110 110
-IN
+{
+  press_key 60 13
+  printf '%s\n' '70 build 4 200 320 0' '75 order 12 110 110'
+} > "$work/input.txt"
 cd "$work/sample"
-export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy DOVRAK_CLOCK=virtual DOVRAK_MAX_FRAMES=1600
-export DOVRAK_CONFIG_DIR="$work/config" DOVRAK_CPU_SCORE=500 DOVRAK_SEED=13 DOVRAK_INPUT="$work/input.txt"
-export DOVRAK_DUMP_EVERY=10 DOVRAK_CAPTURE="$work/frames" DOVRAK_CAPTURE_EVERY=1500
+e2e_game DOVRAK_MAX_FRAMES=1600 DOVRAK_INPUT="$work/input.txt" DOVRAK_DUMP_EVERY=10 \
+  DOVRAK_CAPTURE="$work/frames" DOVRAK_CAPTURE_EVERY=1500
 mkdir -p "$work/frames"
-DOVRAK_TRACE="$work/trace.txt" DOVRAK_DUMP="$work/dump.txt" "$build/dovrak" -G1 -M4
+DOVRAK_TRACE="$work/trace.txt" DOVRAK_DUMP="$work/dump.txt" e2e_run -G1 -M4
 d="$work/dump.txt"
 grep -q '^build 4 200 320 0 -> 1$' "$work/trace.txt" || { echo "the build order was refused:"; grep '^build' "$work/trace.txt"; exit 1; }
 grep -q '^order 12 110 110 -> 1$' "$work/trace.txt" || { echo "the supply truck's order was refused"; exit 1; }

@@ -6,23 +6,15 @@
 # place), and the win trigger for both enemy tanks ends the mission well
 # before the sample's hold-out timer would.
 set -euo pipefail
-build=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-"$build/dovrak-mkdata" "$work/sample"
-cat > "$work/input.txt" <<'IN'
-100 key-down 13
-102 key-up 13
-200 order 5 320 500
-200 order 7 360 520
-320 attack 11 5
-320 attack 13 7
-IN
+. "$(dirname "$0")/e2e_support.bash"
+e2e_start "$1"
+{
+  press_key 100 13
+  printf '%s\n' '200 order 5 320 500' '200 order 7 360 520' '320 attack 11 5' '320 attack 13 7'
+} > "$work/input.txt"
 cd "$work/sample"
-export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy DOVRAK_CLOCK=virtual DOVRAK_MAX_FRAMES=2600
-export DOVRAK_CONFIG_DIR="$work/config" DOVRAK_CPU_SCORE=500 DOVRAK_SEED=13 DOVRAK_INPUT="$work/input.txt"
-export DOVRAK_DUMP_EVERY=25
-DOVRAK_TRACE="$work/trace.txt" DOVRAK_DUMP="$work/dump.txt" "$build/dovrak" -G1 -M1
+e2e_game DOVRAK_MAX_FRAMES=2600 DOVRAK_INPUT="$work/input.txt" DOVRAK_DUMP_EVERY=25
+DOVRAK_TRACE="$work/trace.txt" DOVRAK_DUMP="$work/dump.txt" e2e_run -G1 -M1
 t="$work/trace.txt"
 d="$work/dump.txt"
 for line in 'order 5 320 500 -> 1' 'order 7 360 520 -> 1' 'attack 11 5 -> 1' 'attack 13 7 -> 1'; do

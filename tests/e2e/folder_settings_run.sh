@@ -3,15 +3,11 @@
 # second run); the next start reads the data pack from the stored root, and a
 # damaged pack there ends the run with exit code 1 and a message naming it.
 set -euo pipefail
-. "$(dirname "$0")/expect_trace.bash"
-build=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-"$build/dovrak-mkdata" "$work/install"
+. "$(dirname "$0")/e2e_support.bash"
+e2e_start "$1" install
 mkdir -p "$work/elsewhere"
 cd "$work/elsewhere"
-export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy DOVRAK_CLOCK=virtual DOVRAK_MAX_FRAMES=3
-export DOVRAK_CONFIG_DIR="$work/config"
+e2e_headless DOVRAK_MAX_FRAMES=3
 root="$work/install/"
 
 expect_boxes() {  # word, stderr file

@@ -2,23 +2,16 @@
 # A headless full-screen run writes every third presented frame as a 16-bit
 # Targa holding the back buffer: the main menu page over its background picture.
 set -euo pipefail
-. "$(dirname "$0")/expect_trace.bash"
-build=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-"$build/dovrak-mkdata" "$work/sample"
+. "$(dirname "$0")/e2e_support.bash"
+e2e_start "$1"
 mkdir "$work/frames"
 cd "$work/sample"
-export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy DOVRAK_CLOCK=virtual DOVRAK_MAX_FRAMES=10
-export DOVRAK_CAPTURE="$work/frames" DOVRAK_CAPTURE_EVERY=3 DOVRAK_CONFIG_DIR="$work/config"
-export DOVRAK_TRACE="$work/trace.txt"
-"$build/dovrak"
+e2e_headless DOVRAK_MAX_FRAMES=10 DOVRAK_CAPTURE="$work/frames" DOVRAK_CAPTURE_EVERY=3 \
+  DOVRAK_TRACE="$work/trace.txt"
+e2e_run
 
 list=$(cd "$work/frames" && ls | tr '\n' ' ')
 [ "$list" = "frame-000000.tga frame-000003.tga frame-000006.tga frame-000009.tga " ] || { echo "frames: $list"; exit 1; }
-# Two bytes at a byte offset of a file, as hex.
-word() { od -An -tx1 -j "$2" -N2 "$1" | tr -d ' \n'; }
-pixel() { word "$work/frames/$1" $((18 + ($3 * 800 + $2) * 2)); }
 f3=frame-000003.tga
 [ "$(stat -c %s "$work/frames/$f3")" = $((18 + 800 * 600 * 2)) ] || { echo "bad size"; exit 1; }
 # Header: uncompressed true colour, 800 x 600, 16 bits, first row at the top.
@@ -26,11 +19,12 @@ f3=frame-000003.tga
 # The sky of the menu's background picture (written top row first, like the
 # frames) shows in every frame above the title.
 back="$work/sample/data/idc/art/menuback.tga"
-art() { word "$back" $((18 + ($2 * 800 + $1) * 2)); }
+art() { pixel "$back" $1 $2; }
+shown() { pixel "$work/frames/$1" $2 $3; }
 for f in frame-000000.tga $f3 frame-000009.tga; do
   for xy in "0 36" "799 37" "400 10" "10 590"; do
     set -- $xy
-    [ "$(pixel $f $1 $2)" = "$(art $1 $2)" ] || { echo "$f $1,$2: $(pixel $f $1 $2), not $(art $1 $2)"; exit 1; }
+    [ "$(shown $f $1 $2)" = "$(art $1 $2)" ] || { echo "$f $1,$2: $(shown $f $1 $2), not $(art $1 $2)"; exit 1; }
   done
 done
 expect_trace "$work" "$work/trace.txt"

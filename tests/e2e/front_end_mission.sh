@@ -8,71 +8,41 @@
 # (the picture, a plain button, the lit button under the pointer, the title
 # and the radar) and kept as build/e2e-artifacts/front_end_main_page.tga.
 set -euo pipefail
-. "$(dirname "$0")/expect_trace.bash"
-build=$(cd "$1" && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-"$build/dovrak-mkdata" "$work/sample"
+. "$(dirname "$0")/e2e_support.bash"
+e2e_start "$1"
 mkdir "$work/frames"
 # Buttons and links where tools/sample_front_end.cpp puts them.
-cat > "$work/input.txt" <<'IN'
-10 move 400 218
-12 button-down left
-14 button-up left
-40 move 160 246
-42 button-down left
-44 button-up left
-80 move 560 490
-82 button-down left
-84 button-up left
-150 key-down 13
-152 key-up 13
-200 key-down 27
-202 key-up 27
-210 key-down 89
-212 key-up 89
-300 key-down 13
-302 key-up 13
-400 move 400 458
-402 button-down left
-404 button-up left
-430 key-down 89
-432 key-up 89
-IN
+{
+  click_at 10 400 218
+  click_at 40 160 246
+  click_at 80 560 490
+  press_key 150 13
+  press_key 200 27
+  press_key 210 89
+  press_key 300 13
+  click_at 400 400 458
+  press_key 430 89
+} > "$work/input.txt"
 cd "$work/sample"
-export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy DOVRAK_CLOCK=virtual DOVRAK_MAX_FRAMES=3000
-export DOVRAK_TRACE="$work/trace.txt" DOVRAK_CONFIG_DIR="$work/config" DOVRAK_CPU_SCORE=500 DOVRAK_SEED=13
-export DOVRAK_INPUT="$work/input.txt" DOVRAK_CAPTURE="$work/frames" DOVRAK_CAPTURE_EVERY=8
-set +e
-"$build/dovrak"
-rc=$?
-set -e
-[ $rc -eq 0 ] || { echo "exit code $rc, expected 0"; cat "$work/trace.txt"; exit 1; }
+e2e_game DOVRAK_MAX_FRAMES=3000 DOVRAK_TRACE="$work/trace.txt" DOVRAK_INPUT="$work/input.txt" \
+  DOVRAK_CAPTURE="$work/frames" DOVRAK_CAPTURE_EVERY=8
+e2e_run
 t="$work/trace.txt"
-for line in 'page data\idc\gamesel\page1.swt' 'page data\idc\gamesel\campaign.swt' \
-            'page data\idc\gamesel\brief01.swt' 'mission-start 0' 'screen debriefing 2' 'quit 0'; do
-  grep -qxF "$line" "$t" || { echo "no trace line: $line"; cat "$t"; exit 1; }
-done
+has_lines "$t" 'page data\idc\gamesel\page1.swt' 'page data\idc\gamesel\campaign.swt' \
+  'page data\idc\gamesel\brief01.swt' 'mission-start 0' 'screen debriefing 2' 'quit 0'
 if grep -q '^page-refused' "$t"; then echo "a sample page line was refused"; cat "$t"; exit 1; fi
 frame="$work/frames/frame-000008.tga"
 [ -f "$frame" ] || { echo "no frame 8: $(ls "$work/frames" | head)"; exit 1; }
-mkdir -p "$build/e2e-artifacts"
-cp "$frame" "$build/e2e-artifacts/front_end_main_page.tga"
+keep_artifact "$frame" front_end_main_page.tga
 
 # tools/sample_front_end.cpp: the picture fills the screen; buttons 300 x 44
 # from (250, 196) every 60 rows, their labels from x = 316 on; the pointer
 # starts at (320, 240), over the first button; the title's glyphs between
 # rows 68 and 96; the radar (64 x 64) at (40, 480).
 python3 - "$frame" "$work/sample/data/idc/art" <<'PY'
-import struct, sys
+import sys
+from frames import colours as targa
 frame, art = sys.argv[1], sys.argv[2]
-def targa(path):
-    d = open(path, 'rb').read()
-    w, h = struct.unpack_from('<HH', d, 12)
-    px = [p & 0x7FFF for p in struct.unpack_from('<%dH' % (w * h), d, 18 + d[0])]
-    if not d[17] & 0x20:
-        px = [p for y in range(h - 1, -1, -1) for p in px[y * w:(y + 1) * w]]
-    return w, h, px
 w, h, px = targa(frame)
 assert (w, h) == (800, 600), (w, h)
 _, _, back = targa(art + '/menuback.tga')

@@ -9,26 +9,18 @@
 #     file whose won count for mission 10 is 1) the second opens.
 # A frame of each is kept in build/e2e-artifacts/.
 set -euo pipefail
-. "$(dirname "$0")/expect_trace.bash"
-build=$(cd "$1" && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-"$build/dovrak-mkdata" "$work/sample"
+. "$(dirname "$0")/e2e_support.bash"
+e2e_start "$1"
 cd "$work/sample"
-export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy DOVRAK_CLOCK=virtual DOVRAK_SEED=5
 # A processor score above 600 plays the full-size intro.
-export DOVRAK_CPU_SCORE=700 DOVRAK_CONFIG_DIR="$work/config"
+e2e_headless DOVRAK_SEED=5 DOVRAK_CPU_SCORE=700
 run() {  # name, frames, input lines...
   local name=$1 frames=$2
   shift 2
   mkdir -p "$work/$name"
   printf '%s\n' "$@" >"$work/$name.in"
-  set +e
   DOVRAK_MAX_FRAMES=$frames DOVRAK_TRACE="$work/$name.trace" DOVRAK_INPUT="$work/$name.in" \
-    DOVRAK_CAPTURE="$work/$name" DOVRAK_CAPTURE_EVERY=5 "$build/dovrak"
-  local rc=$?
-  set -e
-  [ $rc -eq 0 ] || { echo "$name: exit code $rc"; cat "$work/$name.trace"; exit 1; }
+    DOVRAK_CAPTURE="$work/$name" DOVRAK_CAPTURE_EVERY=5 E2E_NAME=$name e2e_run
 }
 run intro 260 "1 move 790 590"
 run skipped 60 "1 move 790 590" "10 key-down 32" "24 key-up 32"
@@ -48,17 +40,11 @@ run unlocked 90 "${campaign_input[@]}"
 
 mkdir -p "$build/e2e-artifacts"
 python3 - "$work" "$build/e2e-artifacts" <<'PY'
-import glob, os, shutil, struct, sys
+import os, shutil, sys
+from frames import captures, colours as targa
 work, artifacts = sys.argv[1], sys.argv[2]
-def targa(path):
-    d = open(path, 'rb').read()
-    w, h = struct.unpack_from('<HH', d, 12)
-    px = [p & 0x7FFF for p in struct.unpack_from('<%dH' % (w * h), d, 18 + d[0])]
-    if not d[17] & 0x20:
-        px = [p for y in range(h - 1, -1, -1) for p in px[y * w:(y + 1) * w]]
-    return w, h, px
 def frames(name):
-    return sorted(glob.glob(os.path.join(work, name, 'frame-*.tga')))
+    return captures(os.path.join(work, name))
 # 1. The intro: 640 x 480 frames that are not black and change as it plays.
 intro = [(f, targa(f)) for f in frames('intro')]
 video = [(f, px) for f, (w, h, px) in intro if (w, h) == (640, 480) and sum(1 for p in px if p) > 640 * 480 // 2]

@@ -12,15 +12,9 @@
 # models' triangles, where the GPU's coverage and filtering differ from the
 # rasterizer's). Skipped, and said so, where no OpenGL 3.3 context can be made.
 set -euo pipefail
-build=$(cd "$1" && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-"$build/dovrak-mkdata" "$work/sample"
-cat > "$work/input.txt" <<'IN'
-100 key-down 13
-102 key-up 13
-IN
-mkdir -p "$build/e2e-artifacts"
+. "$(dirname "$0")/e2e_support.bash"
+e2e_start "$1"
+press_key 100 13 > "$work/input.txt"
 cd "$work/sample"
 run() {  # name, score, options...
   local name=$1 score=$2
@@ -44,22 +38,17 @@ run() {  # name, score, options...
 for score in 500 300; do
   run "gl-$score" $score -H1
   run "software-$score" $score
-  cp "$work/gl-$score/frame-000160.tga" "$build/e2e-artifacts/hardware_view_gl_$score.tga"
-  cp "$work/software-$score/frame-000160.tga" "$build/e2e-artifacts/hardware_view_software_$score.tga"
+  keep_artifact "$work/gl-$score/frame-000160.tga" hardware_view_gl_$score.tga
+  keep_artifact "$work/software-$score/frame-000160.tga" hardware_view_software_$score.tga
   # Both paths play the same game.
   diff "$work/software-$score.trace" "$work/gl-$score.trace" || { echo "score $score: the traces differ"; exit 1; }
   python3 - "$work/gl-$score/frame-000160.tga" "$work/software-$score/frame-000160.tga" $score <<'PY'
-import struct, sys
-def load(name):
-    data = open(name, 'rb').read()
-    w, h = struct.unpack_from('<HH', data, 12)
-    return w, h, struct.unpack_from('<%dH' % (w * h), data, 18)
+import sys
+from frames import channels, read as load
 w, h, gl = load(sys.argv[1])
 sw_w, sw_h, sw = load(sys.argv[2])
 want = (800, 600) if sys.argv[3] == '500' else (640, 480)
 assert (w, h) == (sw_w, sw_h) == want, ((w, h), (sw_w, sw_h), want)
-def channels(p):
-    return ((p >> 10) & 31, (p >> 5) & 31, p & 31)
 far = exact = 0
 for a, b in zip(gl, sw):
     if (a & 0x7FFF) == (b & 0x7FFF):

@@ -2,14 +2,10 @@
 # Input from DOVRAK_INPUT: a window close at frame 5 ends the run through the
 # normal quit path with 0; a malformed file ends it with 1 and names the line.
 set -euo pipefail
-. "$(dirname "$0")/expect_trace.bash"
-build=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-"$build/dovrak-mkdata" "$work/sample"
+. "$(dirname "$0")/e2e_support.bash"
+e2e_start "$1"
 cd "$work/sample"
-export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy DOVRAK_CLOCK=virtual DOVRAK_MAX_FRAMES=1000
-export DOVRAK_CONFIG_DIR="$work/config"
+e2e_headless DOVRAK_MAX_FRAMES=1000
 
 cat >"$work/input.txt" <<'INPUT'
 # a click, a few keys, then the window's close box
@@ -20,11 +16,7 @@ cat >"$work/input.txt" <<'INPUT'
 4 key-up 65
 5 close
 INPUT
-set +e
-DOVRAK_TRACE="$work/trace.txt" DOVRAK_INPUT="$work/input.txt" "$build/dovrak" -G
-rc=$?
-set -e
-[ $rc -eq 0 ] || { echo "exit code $rc, expected 0"; exit 1; }
+DOVRAK_TRACE="$work/trace.txt" DOVRAK_INPUT="$work/input.txt" e2e_run -G
 grep -qx "close-request 2 pump 5" "$work/trace.txt" || { echo "no close at pump 5:"; cat "$work/trace.txt"; exit 1; }
 grep -qx "quit 0" "$work/trace.txt"
 

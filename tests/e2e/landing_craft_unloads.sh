@@ -6,20 +6,15 @@
 # there: the ordered soldier walks to the point, the others to drop points
 # beside it. The dumps show each stage.
 set -euo pipefail
-build=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-"$build/dovrak-mkdata" "$work/sample"
-cat > "$work/input.txt" <<'IN'
-100 key-down 13
-102 key-up 13
-150 order 9 880 820
-IN
+. "$(dirname "$0")/e2e_support.bash"
+e2e_start "$1"
+{
+  press_key 100 13
+  echo '150 order 9 880 820'
+} > "$work/input.txt"
 cd "$work/sample"
-export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy DOVRAK_CLOCK=virtual DOVRAK_MAX_FRAMES=1000
-export DOVRAK_CONFIG_DIR="$work/config" DOVRAK_CPU_SCORE=500 DOVRAK_SEED=13 DOVRAK_INPUT="$work/input.txt"
-export DOVRAK_DUMP_EVERY=10
-DOVRAK_TRACE="$work/trace.txt" DOVRAK_DUMP="$work/dump.txt" "$build/dovrak" -G1 -M3
+e2e_game DOVRAK_MAX_FRAMES=1000 DOVRAK_INPUT="$work/input.txt" DOVRAK_DUMP_EVERY=10
+DOVRAK_TRACE="$work/trace.txt" DOVRAK_DUMP="$work/dump.txt" e2e_run -G1 -M3
 grep -qx 'order 9 880 820 -> 1' "$work/trace.txt" || { cat "$work/trace.txt"; exit 1; }
 # Slot 9 is the rifleman 332; 333..335 ride with it in the craft 331.
 awk '$3 >= 331 && $3 <= 335 { print $1, $3, $6, $7, $11 }' "$work/dump.txt" > "$work/boat.txt"

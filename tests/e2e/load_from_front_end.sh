@@ -10,84 +10,48 @@
 # row under the pointer is compared with the screen's art and kept as
 # build/e2e-artifacts/save_load_screen.tga.
 set -euo pipefail
-. "$(dirname "$0")/expect_trace.bash"
-build=$(cd "$1" && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-"$build/dovrak-mkdata" "$work/sample"
+. "$(dirname "$0")/e2e_support.bash"
+e2e_start "$1"
 mkdir "$work/frames"
-cat > "$work/save-input.txt" <<'IN'
-100 key-down 13
-102 key-up 13
-200 order 5 900 850
-300 save 0
-IN
+{
+  press_key 100 13
+  printf '%s\n' '200 order 5 900 850' '300 save 0'
+} > "$work/save-input.txt"
 # Buttons and links where tools/sample_front_end.cpp puts them; the saved row
 # where the save and load screen lists it (x 404, baseline 134).
-cat > "$work/load-input.txt" <<'IN'
-10 move 400 218
-12 button-down left
-14 button-up left
-40 move 640 462
-42 button-down left
-44 button-up left
-60 move 450 130
-82 button-down left
-84 button-up left
-100 key-down 89
-102 key-up 89
-IN
+{
+  click_at 10 400 218
+  click_at 40 640 462
+  printf '%s\n' '60 move 450 130' '82 button-down left' '84 button-up left'
+  press_key 100 89
+} > "$work/load-input.txt"
 cd "$work/sample"
-export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy DOVRAK_CLOCK=virtual
-export DOVRAK_CONFIG_DIR="$work/config" DOVRAK_CPU_SCORE=500 DOVRAK_SEED=13
+e2e_game
 run() {  # name, input, frames, options...
-  local name=$1 input=$2 frames=$3 rc
+  local name=$1 input=$2 frames=$3
   shift 3
-  set +e
   DOVRAK_TRACE="$work/$name-trace.txt" DOVRAK_INPUT="$input" DOVRAK_DUMP="$work/$name-dump.txt" \
-    DOVRAK_MAX_FRAMES=$frames "$build/dovrak" "$@"
-  rc=$?
-  set -e
-  [ $rc -eq 0 ] || { echo "$name: exit code $rc, expected 0"; cat "$work/$name-trace.txt"; exit 1; }
+    DOVRAK_MAX_FRAMES=$frames E2E_NAME=$name e2e_run "$@"
 }
 run save "$work/save-input.txt" 350 -G1 -M1
 [ -f data/gamesave/game01.sav ] || { echo "no game01.sav"; cat "$work/save-trace.txt"; exit 1; }
 DOVRAK_CAPTURE="$work/frames" DOVRAK_CAPTURE_EVERY=1 run load "$work/load-input.txt" 400
 [ -n "${DOVRAK_E2E_KEEP:-}" ] && cp -r "$work/frames" "$work"/*trace.txt "$work"/*dump.txt* "$DOVRAK_E2E_KEEP"/
 t="$work/load-trace.txt"
-in_order() {  # the lines, each found after the one before
-  local line from=0 n
-  for line in "$@"; do
-    n=$(tail -n +$((from + 1)) "$t" | grep -n -m1 -- "$line" | cut -d: -f1) ||
-      { echo "missing, or out of order: $line"; cat "$t"; exit 1; }
-    from=$((from + n))
-  done
-}
-in_order '^page data.idc.gamesel.campaign.swt' '^page-link 11 ' '^screen save-load load-only' \
+in_order "$t" '^page data.idc.gamesel.campaign.swt' '^page-link 11 ' '^screen save-load load-only' \
   '^popup Load Game File?' '^screen save-load closed 2' '^mission-start 0' \
   '^file-loaded data.gamesave.game01.sav' '^mission-setup 0' '^quit 0'
 ! grep -q '^save-refused' "$t" || { echo "the save was refused"; cat "$t"; exit 1; }
 # The world as loaded is the world as saved, field by field.
-cut -d' ' -f2- "$work/save-dump.txt.saved" > "$work/saved.txt"
-cut -d' ' -f2- "$work/load-dump.txt.loaded" > "$work/loaded.txt"
-[ -s "$work/saved.txt" ] || { echo "empty dump at the save"; exit 1; }
-cmp -s "$work/saved.txt" "$work/loaded.txt" ||
-  { echo "loaded differs from saved:"; diff "$work/saved.txt" "$work/loaded.txt" | head; exit 1; }
+loaded_as_saved "$work/save-dump.txt.saved" "$work/load-dump.txt.loaded"
 # The screen with the pointer over the saved row, before the click.
 frame="$work/frames/frame-000075.tga"
 [ -f "$frame" ] || { echo "no frame 75: $(ls "$work/frames" | sed -n '70,80p')"; exit 1; }
-mkdir -p "$build/e2e-artifacts"
-cp "$frame" "$build/e2e-artifacts/save_load_screen.tga"
+keep_artifact "$frame" save_load_screen.tga
 python3 - "$frame" "$work/sample/data" <<'PY'
-import struct, sys
+import sys
+from frames import colours as targa
 frame, data = sys.argv[1], sys.argv[2]
-def targa(path):
-    d = open(path, 'rb').read()
-    w, h = struct.unpack_from('<HH', d, 12)
-    px = [p & 0x7FFF for p in struct.unpack_from('<%dH' % (w * h), d, 18 + d[0])]
-    if not d[17] & 0x20:
-        px = [p for y in range(h - 1, -1, -1) for p in px[y * w:(y + 1) * w]]
-    return w, h, px
 w, h, px = targa(frame)
 assert (w, h) == (800, 600), (w, h)
 _, _, back = targa(data + '/tgas/saveback.tga')

@@ -3,29 +3,16 @@
 # Program?" is answered first with N (the second menu follows), then with Y;
 # the program ends with 0 and the quit is the trace's last line.
 set -euo pipefail
-. "$(dirname "$0")/expect_trace.bash"
-build=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-"$build/dovrak-mkdata" "$work/sample"
-cat > "$work/input.txt" <<'IN'
-5 key-down 27
-7 key-up 27
-15 key-down 78
-17 key-up 78
-30 key-down 27
-32 key-up 27
-40 key-down 89
-42 key-up 89
-IN
+. "$(dirname "$0")/e2e_support.bash"
+e2e_start "$1"
+{
+  press_key 5 27
+  press_key 15 78
+  press_key 30 27
+  press_key 40 89
+} > "$work/input.txt"
 cd "$work/sample"
-export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy DOVRAK_CLOCK=virtual DOVRAK_MAX_FRAMES=2000
-export DOVRAK_TRACE="$work/trace.txt" DOVRAK_CONFIG_DIR="$work/config" DOVRAK_CPU_SCORE=500 DOVRAK_SEED=13
-export DOVRAK_INPUT="$work/input.txt"
-set +e
-"$build/dovrak" -G
-rc=$?
-set -e
-[ $rc -eq 0 ] || { echo "exit code $rc, expected 0"; cat "$work/trace.txt"; exit 1; }
+e2e_game DOVRAK_MAX_FRAMES=2000 DOVRAK_TRACE="$work/trace.txt" DOVRAK_INPUT="$work/input.txt"
+e2e_run -G
 expect_trace "$work" "$work/trace.txt"
 echo ok

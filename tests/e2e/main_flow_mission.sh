@@ -4,30 +4,17 @@
 # Enter, and the world ticks until Escape asks whether to stand down, Escape
 # answers No, and Y answers the exit question.
 set -euo pipefail
-. "$(dirname "$0")/expect_trace.bash"
-build=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-"$build/dovrak-mkdata" "$work/sample"
-cat > "$work/input.txt" <<'IN'
-100 key-down 13
-102 key-up 13
-500 key-down 27
-502 key-up 27
-506 key-down 27
-508 key-up 27
-514 key-down 89
-516 key-up 89
-IN
+. "$(dirname "$0")/e2e_support.bash"
+e2e_start "$1"
+{
+  press_key 100 13
+  press_key 500 27
+  press_key 506 27
+  press_key 514 89
+} > "$work/input.txt"
 cd "$work/sample"
-export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy DOVRAK_CLOCK=virtual DOVRAK_MAX_FRAMES=2000
-export DOVRAK_TRACE="$work/trace.txt" DOVRAK_CONFIG_DIR="$work/config" DOVRAK_CPU_SCORE=500 DOVRAK_SEED=13
-export DOVRAK_INPUT="$work/input.txt"
-set +e
-"$build/dovrak" -G -M1
-rc=$?
-set -e
-[ $rc -eq 0 ] || { echo "exit code $rc, expected 0"; cat "$work/trace.txt"; exit 1; }
+e2e_game DOVRAK_MAX_FRAMES=2000 DOVRAK_TRACE="$work/trace.txt" DOVRAK_INPUT="$work/input.txt"
+e2e_run -G -M1
 t="$work/trace.txt"
 grep -qx 'mission-load 0' "$t"
 grep -qx 'mission-map data\\maps\\sample.prj' "$t"

@@ -13,35 +13,28 @@
 # - held key: Enter held down from the start popup on; the popup keeps waiting
 #   for its release and presenting, so the frame limit ends the run normally.
 set -euo pipefail
-. "$(dirname "$0")/expect_trace.bash"
-build=$(cd "$1" && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-"$build/dovrak-mkdata" "$work/sample"
+. "$(dirname "$0")/e2e_support.bash"
+e2e_start "$1"
 cd "$work/sample"
-export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy DOVRAK_CLOCK=virtual DOVRAK_CPU_SCORE=500 DOVRAK_SEED=13
+e2e_game
 run() {  # name, frames, input, game options...
   local name=$1 frames=$2 input=$3
   shift 3
   printf '%s' "$input" > "$work/$name.in"
-  set +e
   DOVRAK_MAX_FRAMES=$frames DOVRAK_INPUT="$work/$name.in" DOVRAK_TRACE="$work/$name.txt" \
-    DOVRAK_CONFIG_DIR="$work/config-$name" "$build/dovrak" "$@"
-  local rc=$?
-  set -e
-  [ $rc -eq 0 ] || { echo "$name: exit code $rc, expected 0"; cat "$work/$name.txt"; exit 1; }
+    DOVRAK_CONFIG_DIR="$work/config-$name" E2E_NAME=$name e2e_run "$@"
 }
 
 mkdir "$work/frames"
 DOVRAK_CAPTURE="$work/frames" DOVRAK_CAPTURE_EVERY=1 run camera 320 \
   $'100 key-down 13\n102 key-up 13\n200 key-down 39\n204 key-up 39\n300 move 799 300\n304 move 400 300\n' -G -M1
 python3 - "$work/frames" <<'PY'
-import glob, struct, sys
+import sys
+from frames import captures, read
 def load(p):
-    d = open(p, 'rb').read()
-    w, h = struct.unpack_from('<HH', d, 12)
-    return w, struct.unpack_from('<%dH' % (w * h), d, 18)
-files = sorted(glob.glob(sys.argv[1] + '/frame-*.tga'))
+    w, h, px = read(p)
+    return w, px
+files = captures(sys.argv[1])
 w, first = load(files[150])
 river = first[100 * w + 390] & 0x7FFF  # the river tile of map column 12, at x 384..415
 def river_x(px):

@@ -6,29 +6,17 @@
 # where they stand; the frame is kept as build/e2e-artifacts/mission_view_capture.tga
 # for a person to look at.
 set -euo pipefail
-. "$(dirname "$0")/expect_trace.bash"
-build=$(cd "$1" && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-"$build/dovrak-mkdata" "$work/sample"
+. "$(dirname "$0")/e2e_support.bash"
+e2e_start "$1"
 mkdir "$work/frames"
-cat > "$work/input.txt" <<'IN'
-100 key-down 13
-102 key-up 13
-IN
+press_key 100 13 > "$work/input.txt"
 cd "$work/sample"
-export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy DOVRAK_CLOCK=virtual DOVRAK_MAX_FRAMES=161
-export DOVRAK_CAPTURE="$work/frames" DOVRAK_CAPTURE_EVERY=160 DOVRAK_CONFIG_DIR="$work/config"
-export DOVRAK_DUMP="$work/dump.txt" DOVRAK_TRACE="$work/trace.txt" DOVRAK_CPU_SCORE=500 DOVRAK_SEED=13 DOVRAK_INPUT="$work/input.txt"
-set +e
-"$build/dovrak" -G -M1
-rc=$?
-set -e
-[ $rc -eq 0 ] || { echo "exit code $rc, expected 0"; cat "$work/trace.txt"; exit 1; }
+e2e_game DOVRAK_MAX_FRAMES=161 DOVRAK_CAPTURE="$work/frames" DOVRAK_CAPTURE_EVERY=160 \
+  DOVRAK_DUMP="$work/dump.txt" DOVRAK_TRACE="$work/trace.txt" DOVRAK_INPUT="$work/input.txt"
+e2e_run -G -M1
 frame="$work/frames/frame-000160.tga"
 [ -f "$frame" ] || { echo "no frame 160: $(ls "$work/frames")"; exit 1; }
-mkdir -p "$build/e2e-artifacts"
-cp "$frame" "$build/e2e-artifacts/mission_view_capture.tga"
+keep_artifact "$frame" mission_view_capture.tga
 
 # The camera starts at the map's top left; the map view begins below the
 # 18-pixel menu bar, so world point (0, 0) is screen (0, 18). The sample map's
@@ -36,11 +24,10 @@ cp "$frame" "$build/e2e-artifacts/mission_view_capture.tga"
 # row 6 from column 18. Tile file record k + 1 holds tile kind k.
 python3 - "$frame" "$work/sample/data/maps/sample.TIL" "$work/dump.txt" <<'PY'
 import struct, sys
+from frames import read
 frame, til, dump = sys.argv[1], sys.argv[2], sys.argv[3]
-data = open(frame, 'rb').read()
-w, h = struct.unpack_from('<HH', data, 12)
+w, h, px = read(frame)
 assert (w, h) == (800, 600), (w, h)
-px = struct.unpack_from('<%dH' % (w * h), data, 18)
 t = open(til, 'rb').read()
 records = (len(t) - 8) // 2060
 tiles = [struct.unpack_from('<1024H', t, 8 + k * 2060 + 12) for k in range(records)]

@@ -6,35 +6,27 @@
 # question and the save; the capture shows the model over the grid, and the
 # saved BSE holds the four keyframes.
 set -euo pipefail
-. "$(dirname "$0")/expect_trace.bash"
-build=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-[ -n "${KEEP_WORK:-}" ] && trap - EXIT
-"$build/dovrak-mkdata" "$work/sample"
+. "$(dirname "$0")/e2e_support.bash"
+e2e_start "$1"
 mkdir "$work/frames"
 cd "$work/sample"
 
 frame=3
 events=()
-press() {  # one key: down on this frame, up on the next
-  events+=("$frame key-down $1" "$((frame + 1)) key-up $1")
-  frame=$((frame + 2))
-}
 type_path() {  # back to data\ from the picker's folder (data\maps\, then the last one), then the rest
-  for ((i = 0; i < $2; i++)); do press 8; done
+  for ((i = 0; i < $2; i++)); do tap_key 8; done
   local text=$1 c
   for ((i = 0; i < ${#text}; i++)); do
     c=${text:i:1}
     case "$c" in
-      '\') press 220 ;;
-      .) press 190 ;;
-      *) press "$(printf '%d' "'$(tr a-z A-Z <<<"$c")")" ;;
+      '\') tap_key 220 ;;
+      .) tap_key 190 ;;
+      *) tap_key "$(printf '%d' "'$(tr a-z A-Z <<<"$c")")" ;;
     esac
   done
-  press 13
+  tap_key 13
 }
-press 76                       # L
+tap_key 76                     # L
 type_path 'models\chopperase.ase' 5
 frame=$((frame + 4))
 # Ctrl with the right button dragged 256 pixels left: zoom 1 + 4.
@@ -42,21 +34,20 @@ events+=("$frame key-down 17" "$frame move 400 300" "$((frame + 1)) button-down 
          "$((frame + 3)) move 200 300" "$((frame + 4)) move 144 300" "$((frame + 5)) button-up right"
          "$((frame + 6)) key-up 17")
 frame=$((frame + 8))
-press 82                       # R
+tap_key 82                     # R
 events+=("$frame key-down 65") # A held for eight frames
 frame=$((frame + 8))
 events+=("$frame key-up 65")
 frame=$((frame + 2))
-press 83                       # S
+tap_key 83                     # S
 type_path 'models\climb.bse' 7
 frame=$((frame + 4))
 events+=("$frame key-down 27")
 printf '%s\n' "${events[@]}" >"$work/input.txt"
 
-export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy DOVRAK_CLOCK=virtual DOVRAK_MAX_FRAMES=2000
-export DOVRAK_CAPTURE="$work/frames" DOVRAK_CAPTURE_EVERY=5 DOVRAK_CONFIG_DIR="$work/config"
-export DOVRAK_TRACE="$work/trace.txt" DOVRAK_INPUT="$work/input.txt"
-"$build/dovrak" -L1 2>"$work/stderr.txt"
+e2e_headless DOVRAK_MAX_FRAMES=2000 DOVRAK_CAPTURE="$work/frames" DOVRAK_CAPTURE_EVERY=5 \
+  DOVRAK_TRACE="$work/trace.txt" DOVRAK_INPUT="$work/input.txt"
+e2e_run -L1 2>"$work/stderr.txt"
 
 [ -f data/models/climb.BSE ] || { echo "no BSE written"; ls data/models | head -50; exit 1; }
 # The header: BSE1, then the counts; the keyframe count is 4.
@@ -65,15 +56,10 @@ export DOVRAK_TRACE="$work/trace.txt" DOVRAK_INPUT="$work/input.txt"
 last=$(ls "$work/frames" | tail -1)
 [ -n "$last" ] || { echo "no frames"; exit 1; }
 python3 - "$work/frames" <<'PY'
-import os, sys
-d = sys.argv[1]
-best = 0
-for name in sorted(os.listdir(d)):
-    b = open(os.path.join(d, name), 'rb').read()
-    w = b[12] | b[13] << 8
-    px = [b[18 + 2 * i] | b[19 + 2 * i] << 8 for i in range(len(b[18:]) // 2)]
-    n = sum(1 for y in range(140, 340) for x in range(220, 420) if px[y * w + x] not in (0, 0x63))
-    best = max(best, n)
+import sys
+from frames import captures, count, rows
+best = max((count(rows(f)[2], 220, 140, 420, 340, lambda p: p not in (0, 0x63)) for f in captures(sys.argv[1])),
+           default=0)
 # Neither black nor the grid's colour: the chopper.
 if best < 800:
     sys.exit("no frame shows the model (%d pixels)" % best)

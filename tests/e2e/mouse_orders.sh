@@ -8,55 +8,31 @@
 # the tanks went and the order each carries; two runs give the same dumps. A
 # frame with the tank selected is kept as build/e2e-artifacts/mouse_selection.tga.
 set -euo pipefail
-build=$(cd "$1" && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-"$build/dovrak-mkdata" "$work/sample"
+. "$(dirname "$0")/e2e_support.bash"
+e2e_start "$1"
 # The view starts at the map's top left below the 18-pixel menu bar: world
 # (x, y) is screen (x, y + 18) until the view is dragged.
-cat > "$work/input.txt" <<'IN'
-100 key-down 13
-102 key-up 13
-200 move 340 538
-202 button-down left
-204 button-up left
-210 move 340 318
-212 button-down left
-214 button-up left
-220 key-down 16
-221 move 200 168
-222 button-down left
-224 button-up left
-226 key-up 16
-1000 move 190 148
-1002 button-down left
-1004 move 440 560
-1006 move 445 570
-1008 button-up left
-1020 move 300 168
-1022 button-down left
-1024 button-up left
-1400 key-down 18
-1401 move 700 300
-1402 button-down right
-1404 move 500 300
-1406 button-up right
-1407 key-up 18
-1410 move 600 218
-1412 button-down left
-1414 button-up left
-IN
+{
+  press_key 100 13
+  click_at 200 340 538
+  click_at 210 340 318
+  printf '%s\n' '220 key-down 16' '221 move 200 168' '222 button-down left' '224 button-up left' \
+    '226 key-up 16' '1000 move 190 148' '1002 button-down left' '1004 move 440 560' '1006 move 445 570' \
+    '1008 button-up left'
+  click_at 1020 300 168
+  printf '%s\n' '1400 key-down 18' '1401 move 700 300' '1402 button-down right' '1404 move 500 300' \
+    '1406 button-up right' '1407 key-up 18'
+  click_at 1410 600 218
+} > "$work/input.txt"
 cd "$work/sample"
-export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy DOVRAK_CLOCK=virtual DOVRAK_MAX_FRAMES=1500
-export DOVRAK_CONFIG_DIR="$work/config" DOVRAK_CPU_SCORE=500 DOVRAK_SEED=13 DOVRAK_INPUT="$work/input.txt"
-export DOVRAK_DUMP_EVERY=1
+e2e_game DOVRAK_MAX_FRAMES=1500 DOVRAK_INPUT="$work/input.txt" DOVRAK_DUMP_EVERY=1
 mkdir "$work/frames"
 for run in 1 2; do
   if [ $run = 1 ]; then export DOVRAK_CAPTURE="$work/frames" DOVRAK_CAPTURE_EVERY=10; else unset DOVRAK_CAPTURE; fi
-  DOVRAK_TRACE="$work/trace$run.txt" DOVRAK_DUMP="$work/dump$run.txt" "$build/dovrak" -G1 -M1
+  DOVRAK_TRACE="$work/trace$run.txt" DOVRAK_DUMP="$work/dump$run.txt" e2e_run -G1 -M1
 done
 d="$work/dump1.txt"
-cmp -s "$d" "$work/dump2.txt" || { echo "two runs differ:"; diff "$d" "$work/dump2.txt" | head; exit 1; }
+same_dumps "$d" "$work/dump2.txt"
 # Slot 5 is the first US_Tank (from 300 500), slot 7 the second (from 340 520).
 awk '$2 == 5 { print $1, $6, $7, $12 }' "$d" > "$work/t5.txt"
 awk '$2 == 7 { print $1, $6, $7, $12 }' "$d" > "$work/t7.txt"
@@ -92,7 +68,6 @@ for t in 5 7; do
   awk '$4 == 1 { found = 1 } END { exit !found }' "$work/t$t.txt" || fail "tank $t got no attack order"
 done
 # The frame just after the first click shows the selection mark over the tank.
-mkdir -p "$build/e2e-artifacts"
 frame=$(ls "$work/frames" | sed -n '22p')
-cp "$work/frames/$frame" "$build/e2e-artifacts/mouse_selection.tga"
+keep_artifact "$work/frames/$frame" mouse_selection.tga
 echo ok

@@ -3,24 +3,19 @@
 # "order" event) drives there and stops at its goal within a bounded number
 # of ticks; two runs on the same seed, clock and input give the same dumps.
 set -euo pipefail
-build=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-"$build/dovrak-mkdata" "$work/sample"
-cat > "$work/input.txt" <<'IN'
-100 key-down 13
-102 key-up 13
-200 order 5 900 850
-IN
+. "$(dirname "$0")/e2e_support.bash"
+e2e_start "$1"
+{
+  press_key 100 13
+  echo '200 order 5 900 850'
+} > "$work/input.txt"
 cd "$work/sample"
-export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy DOVRAK_CLOCK=virtual DOVRAK_MAX_FRAMES=1500
-export DOVRAK_CONFIG_DIR="$work/config" DOVRAK_CPU_SCORE=500 DOVRAK_SEED=13 DOVRAK_INPUT="$work/input.txt"
-export DOVRAK_DUMP_EVERY=25
+e2e_game DOVRAK_MAX_FRAMES=1500 DOVRAK_INPUT="$work/input.txt" DOVRAK_DUMP_EVERY=25
 for run in 1 2; do
-  DOVRAK_TRACE="$work/trace$run.txt" DOVRAK_DUMP="$work/dump$run.txt" "$build/dovrak" -G1 -M1
+  DOVRAK_TRACE="$work/trace$run.txt" DOVRAK_DUMP="$work/dump$run.txt" e2e_run -G1 -M1
 done
 d="$work/dump1.txt"
-cmp -s "$d" "$work/dump2.txt" || { echo "two runs differ:"; diff "$d" "$work/dump2.txt" | head; exit 1; }
+same_dumps "$d" "$work/dump2.txt"
 grep -qx 'order 5 900 850 -> 1' "$work/trace1.txt" || { cat "$work/trace1.txt"; exit 1; }
 # Slot 5 (the first US_Tank, from 300 500): the first dump that has it within
 # 8 units of the goal, standing; it must come by tick 400 and it stays there.

@@ -5,10 +5,8 @@
 # outside its installation folder it names the folder it looked in; and
 # SIGTERM, SIGINT and SIGHUP end it through the normal quit path.
 set -euo pipefail
-build=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-"$build/dovrak-mkdata" "$work/sample"
+. "$(dirname "$0")/e2e_support.bash"
+e2e_start "$1"
 mkdir "$work/empty"
 export SDL_AUDIODRIVER=dummy DOVRAK_CLOCK=virtual DOVRAK_CONFIG_DIR="$work/config" DOVRAK_CPU_SCORE=500
 

@@ -6,19 +6,12 @@
 # route (order code 2, the script's patrol order), the two enemy tanks gone
 # with wrecks in their place, and every other unit's order code still 0.
 set -euo pipefail
-build=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-"$build/dovrak-mkdata" "$work/sample"
-cat > "$work/input.txt" <<'IN'
-100 key-down 13
-102 key-up 13
-IN
+. "$(dirname "$0")/e2e_support.bash"
+e2e_start "$1"
+press_key 100 13 > "$work/input.txt"
 cd "$work/sample"
-export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy DOVRAK_CLOCK=virtual DOVRAK_MAX_FRAMES=2000
-export DOVRAK_CONFIG_DIR="$work/config" DOVRAK_CPU_SCORE=500 DOVRAK_SEED=13 DOVRAK_INPUT="$work/input.txt"
-export DOVRAK_DUMP_EVERY=10
-DOVRAK_TRACE="$work/trace.txt" DOVRAK_DUMP="$work/dump.txt" "$build/dovrak" -G1 -M1
+e2e_game DOVRAK_MAX_FRAMES=2000 DOVRAK_INPUT="$work/input.txt" DOVRAK_DUMP_EVERY=10
+DOVRAK_TRACE="$work/trace.txt" DOVRAK_DUMP="$work/dump.txt" e2e_run -G1 -M1
 d="$work/dump.txt"
 ! grep -qE '^(order|attack) ' "$work/trace.txt" || { echo "an order was given"; exit 1; }
 awk '$3 != 601 && $12 != 0 { print "order code " $12 ": " $0; bad = 1 } END { exit bad }' "$d"

@@ -5,21 +5,15 @@
 # ordered back to the airfield, lands, rolls out and parks; the dumps show
 # each stage.
 set -euo pipefail
-build=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-"$build/dovrak-mkdata" "$work/sample"
-cat > "$work/input.txt" <<'IN'
-100 key-down 13
-102 key-up 13
-150 order 4 800 900
-700 order 4 300 720
-IN
+. "$(dirname "$0")/e2e_support.bash"
+e2e_start "$1"
+{
+  press_key 100 13
+  printf '%s\n' '150 order 4 800 900' '700 order 4 300 720'
+} > "$work/input.txt"
 cd "$work/sample"
-export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy DOVRAK_CLOCK=virtual DOVRAK_MAX_FRAMES=1600
-export DOVRAK_CONFIG_DIR="$work/config" DOVRAK_CPU_SCORE=500 DOVRAK_SEED=13 DOVRAK_INPUT="$work/input.txt"
-export DOVRAK_DUMP_EVERY=10
-DOVRAK_TRACE="$work/trace.txt" DOVRAK_DUMP="$work/dump.txt" "$build/dovrak" -G1 -M3
+e2e_game DOVRAK_MAX_FRAMES=1600 DOVRAK_INPUT="$work/input.txt" DOVRAK_DUMP_EVERY=10
+DOVRAK_TRACE="$work/trace.txt" DOVRAK_DUMP="$work/dump.txt" e2e_run -G1 -M3
 grep -qx 'order 4 800 900 -> 1' "$work/trace.txt" || { cat "$work/trace.txt"; exit 1; }
 grep -qx 'order 4 300 720 -> 1' "$work/trace.txt" || { cat "$work/trace.txt"; exit 1; }
 # Slot 4 is the fighter 311, parked at 240 660 beside the airfield (300 720).

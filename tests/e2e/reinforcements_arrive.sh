@@ -8,23 +8,14 @@
 # each delivered tank: absent at first, then new ids at the landing zone, then
 # on the move west. Nothing is won or lost in the run.
 set -euo pipefail
-. "$(dirname "$0")/expect_trace.bash"
-build=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-"$build/dovrak-mkdata" "$work/sample"
+. "$(dirname "$0")/e2e_support.bash"
+e2e_start "$1"
 mkdir "$work/frames"
 cd "$work/sample"
-export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy DOVRAK_CLOCK=virtual DOVRAK_MAX_FRAMES=1600
-export DOVRAK_TRACE="$work/trace.txt" DOVRAK_CONFIG_DIR="$work/config" DOVRAK_CPU_SCORE=500 DOVRAK_SEED=13
-export DOVRAK_DUMP="$work/dump.txt" DOVRAK_DUMP_EVERY=20
-export DOVRAK_CAPTURE="$work/frames" DOVRAK_CAPTURE_EVERY=400
-set +e
-"$build/dovrak" -G -M9
-rc=$?
-set -e
+e2e_game DOVRAK_MAX_FRAMES=1600 DOVRAK_TRACE="$work/trace.txt" DOVRAK_DUMP="$work/dump.txt" \
+  DOVRAK_DUMP_EVERY=20 DOVRAK_CAPTURE="$work/frames" DOVRAK_CAPTURE_EVERY=400
+e2e_run -G -M9
 t="$work/trace.txt" d="$work/dump.txt"
-[ $rc -eq 0 ] || { echo "exit code $rc, expected 0"; cat "$t"; exit 1; }
 grep -qx 'mission-start 8' "$t" || { echo "the mission did not start"; cat "$t"; exit 1; }
 grep -qx 'world-ticks 700' "$t" || { echo "the world did not run 700 ticks"; cat "$t"; exit 1; }
 ! grep -q '^mission-outcome' "$t" || { echo "the run ended the mission"; cat "$t"; exit 1; }

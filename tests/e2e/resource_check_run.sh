@@ -6,15 +6,10 @@
 # file names a picture that is not there it ends with the fatal error naming
 # the picture, the file and the line (exit 1).
 set -euo pipefail
-. "$(dirname "$0")/expect_trace.bash"
-build=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-[ -n "${KEEP_WORK:-}" ] && trap - EXIT
-"$build/dovrak-mkdata" "$work/sample"
+. "$(dirname "$0")/e2e_support.bash"
+e2e_start "$1"
 [ -f "$work/sample/data/editor/lodgmenu.tga" ] || { echo "no lodgment menu picture"; exit 1; }
-export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy DOVRAK_CLOCK=virtual DOVRAK_MAX_FRAMES=200
-export DOVRAK_CONFIG_DIR="$work/config"
+e2e_headless DOVRAK_MAX_FRAMES=200
 
 run() {  # folder, trace name; sets rc
   set +e

@@ -8,49 +8,26 @@
 # plays on: the tank, mid-way in the saved game, drives on to its goal, and
 # the mission comes to its end.
 set -euo pipefail
-. "$(dirname "$0")/expect_trace.bash"
-build=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-"$build/dovrak-mkdata" "$work/sample"
+. "$(dirname "$0")/e2e_support.bash"
+e2e_start "$1"
 mkdir "$work/frames"
-cat > "$work/input.txt" <<'IN'
-100 key-down 13
-102 key-up 13
-200 order 5 900 850
-300 save 0
-320 load 0
-IN
+{
+  press_key 100 13
+  printf '%s\n' '200 order 5 900 850' '300 save 0' '320 load 0'
+} > "$work/input.txt"
 cd "$work/sample"
-export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy DOVRAK_CLOCK=virtual DOVRAK_MAX_FRAMES=2500
-export DOVRAK_TRACE="$work/trace.txt" DOVRAK_CONFIG_DIR="$work/config" DOVRAK_CPU_SCORE=500 DOVRAK_SEED=13
-export DOVRAK_INPUT="$work/input.txt" DOVRAK_DUMP="$work/dump.txt" DOVRAK_DUMP_EVERY=25
-export DOVRAK_CAPTURE="$work/frames" DOVRAK_CAPTURE_EVERY=50
-set +e
-"$build/dovrak" -G1 -M1
-rc=$?
-set -e
+e2e_game DOVRAK_MAX_FRAMES=2500 DOVRAK_TRACE="$work/trace.txt" DOVRAK_INPUT="$work/input.txt" \
+  DOVRAK_DUMP="$work/dump.txt" DOVRAK_DUMP_EVERY=25 DOVRAK_CAPTURE="$work/frames" DOVRAK_CAPTURE_EVERY=50
+e2e_run -G1 -M1
 [ -n "${DOVRAK_E2E_KEEP:-}" ] && cp -r "$work/frames" "$work"/trace.txt "$work"/dump.txt* "$DOVRAK_E2E_KEEP"/
 t="$work/trace.txt"
-[ $rc -eq 0 ] || { echo "exit code $rc, expected 0"; cat "$t"; exit 1; }
-in_order() {  # the lines, each found after the one before
-  local line from=0 n
-  for line in "$@"; do
-    n=$(tail -n +$((from + 1)) "$t" | grep -n -m1 -- "$line" | cut -d: -f1) ||
-      { echo "missing, or out of order: $line"; cat "$t"; exit 1; }
-    from=$((from + n))
-  done
-}
-in_order '^mission-start' '^order 5 900 850 -> 1' '^file-saved data.gamesave.game01.sav' \
+in_order "$t" '^mission-start' '^order 5 900 850 -> 1' '^file-saved data.gamesave.game01.sav' \
   '^mission-start' '^file-loaded data.gamesave.game01.sav' '^mission-outcome' '^quit 0'
 ! grep -q '^save-refused' "$t" || { echo "the save was refused"; cat "$t"; exit 1; }
 [ -f data/gamesave/game01.sav ] || { echo "no game01.sav"; ls -R data/gamesave; exit 1; }
 [ ! -e data/gamesave/game01.sav.new ] || { echo "the temporary file was left"; exit 1; }
 # The world as loaded is the world as saved, field by field.
-cut -d' ' -f2- "$work/dump.txt.saved" > "$work/saved.txt"
-cut -d' ' -f2- "$work/dump.txt.loaded" > "$work/loaded.txt"
-[ -s "$work/saved.txt" ] || { echo "empty dump at the save"; exit 1; }
-cmp -s "$work/saved.txt" "$work/loaded.txt" || { echo "loaded differs from saved:"; diff "$work/saved.txt" "$work/loaded.txt" | head; exit 1; }
+loaded_as_saved "$work/dump.txt.saved" "$work/dump.txt.loaded"
 # The tank was mid-way when saved (it had left 300 500 for 900 850) ...
 awk '$1 == 5 && ($5 > 320 || $6 > 520) && $5 < 880 { ok = 1 } END { exit !ok }' "$work/saved.txt" ||
   { echo "the tank was not on its way when saved:"; awk '$1 == 5' "$work/saved.txt"; exit 1; }

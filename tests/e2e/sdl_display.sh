@@ -3,14 +3,10 @@
 # driver: the run presents its frames and quits with 0. Skipped where SDL has
 # no offscreen driver.
 set -euo pipefail
-. "$(dirname "$0")/expect_trace.bash"
-build=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-"$build/dovrak-mkdata" "$work/sample"
+. "$(dirname "$0")/e2e_support.bash"
+e2e_start "$1"
 cd "$work/sample"
-export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy DOVRAK_CLOCK=virtual DOVRAK_MAX_FRAMES=20
-export DOVRAK_CONFIG_DIR="$work/config"
+e2e_headless SDL_VIDEODRIVER=offscreen DOVRAK_MAX_FRAMES=20
 for option in "" "-G"; do
   export DOVRAK_TRACE="$work/trace$option.txt"
   set +e

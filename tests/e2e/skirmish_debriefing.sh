@@ -9,84 +9,42 @@
 # EXIT and Y quit. The trace names each screen; a capture of the debriefing
 # sheet is kept as build/e2e-artifacts/skirmish_debriefing.tga and checked.
 set -euo pipefail
-. "$(dirname "$0")/expect_trace.bash"
-build=$(cd "$1" && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-"$build/dovrak-mkdata" "$work/sample"
+. "$(dirname "$0")/e2e_support.bash"
+e2e_start "$1"
 mkdir "$work/frames"
 # Where tools/sample_front_end.cpp and the skirmish screen put things.
-cat > "$work/input.txt" <<'IN'
-10 move 400 278
-12 button-down left
-14 button-up left
-40 move 300 105
-42 button-down left
-44 button-up left
-50 move 420 390
-52 button-down left
-54 button-up left
-60 move 677 429
-62 button-down left
-64 button-up left
-70 move 755 429
-72 button-down right
-74 button-up right
-80 move 750 328
-82 button-down left
-84 button-up left
-90 move 460 589
-92 button-down left
-94 button-up left
-200 key-down 27
-202 key-up 27
-1800 key-down 13
-1802 key-up 13
-2100 key-down 13
-2102 key-up 13
-2200 move 400 458
-2202 button-down left
-2204 button-up left
-2230 key-down 89
-2232 key-up 89
-IN
+{
+  click_at 10 400 278
+  click_at 40 300 105
+  click_at 50 420 390
+  click_at 60 677 429
+  click_at 70 755 429 right
+  click_at 80 750 328
+  click_at 90 460 589
+  press_key 200 27
+  press_key 1800 13
+  press_key 2100 13
+  click_at 2200 400 458
+  press_key 2230 89
+} > "$work/input.txt"
 cd "$work/sample"
-export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy DOVRAK_CLOCK=virtual DOVRAK_MAX_FRAMES=5000
-export DOVRAK_TRACE="$work/trace.txt" DOVRAK_CONFIG_DIR="$work/config" DOVRAK_CPU_SCORE=500 DOVRAK_SEED=13
-export DOVRAK_INPUT="$work/input.txt" DOVRAK_CAPTURE="$work/frames" DOVRAK_CAPTURE_EVERY=2
-set +e
-"$build/dovrak"
-rc=$?
-set -e
-[ $rc -eq 0 ] || { echo "exit code $rc, expected 0"; cat "$work/trace.txt"; exit 1; }
+e2e_game DOVRAK_MAX_FRAMES=5000 DOVRAK_TRACE="$work/trace.txt" DOVRAK_INPUT="$work/input.txt" \
+  DOVRAK_CAPTURE="$work/frames" DOVRAK_CAPTURE_EVERY=2
+e2e_run
 t="$work/trace.txt"
-for line in 'screen skirmish-setup' 'skirmish-start 51 nation 1 cammo 3 5 difficulty 2' 'mission-start 51' \
-            'mission-outcome 51 2' 'result-popup 0' 'screen debriefing 0' 'screen debriefing closed 2' 'quit 0'; do
-  grep -qxF "$line" "$t" || { echo "no trace line: $line"; cat "$t"; exit 1; }
-done
+has_lines "$t" 'screen skirmish-setup' 'skirmish-start 51 nation 1 cammo 3 5 difficulty 2' 'mission-start 51' \
+  'mission-outcome 51 2' 'result-popup 0' 'screen debriefing 0' 'screen debriefing closed 2' 'quit 0'
 # The debriefing's last frame before Enter: the sheet is on screen.
 last=$(python3 - "$work/frames" <<'PY'
-import glob, struct, sys
+import sys
+from frames import count, golden, last, sheet
 # The sheet box is darkened over the background's panel; the verdict's golden
 # letters stand at y 110..130 from x 250 on.
-best = None
-for f in sorted(glob.glob(sys.argv[1] + '/frame-*.tga')):
-    d = open(f, 'rb').read()
-    w, h = struct.unpack_from('<HH', d, 12)
-    px = struct.unpack_from('<%dH' % (w * h), d, 18 + d[0])
-    rows = [px[y * w:(y + 1) * w] for y in range(h)]
-    if not d[17] & 0x20:
-        rows = rows[::-1]
-    gold = sum(1 for y in range(110, 132) for p in rows[y][250:560]
-               if (p >> 10) & 31 >= 26 and (p >> 5) & 31 >= 20 and p & 31 < 12)
-    sheet = sum(1 for y in range(150, 450) for p in rows[y][400:750] if (p & 0x7FFF) > 0x4210)
-    if gold > 100 and sheet > 1500:
-        best = f
-print(best or '')
+print(last(sys.argv[1], lambda rows: count(rows, 250, 110, 560, 132, golden) > 100
+           and count(rows, 400, 150, 750, 450, sheet) > 1500))
 PY
 )
 [ -n "$last" ] || { echo "no frame shows the verdict and the sheet"; exit 1; }
-mkdir -p "$build/e2e-artifacts"
-cp "$last" "$build/e2e-artifacts/skirmish_debriefing.tga"
+keep_artifact "$last" skirmish_debriefing.tga
 expect_trace "$work" "$t"
 echo ok

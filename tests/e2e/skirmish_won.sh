@@ -13,79 +13,45 @@
 # quit. The trace names each screen; a capture of the debriefing is kept as
 # build/e2e-artifacts/skirmish_won.tga and checked.
 set -euo pipefail
-. "$(dirname "$0")/expect_trace.bash"
-build=$(cd "$1" && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-"$build/dovrak-mkdata" "$work/sample"
+. "$(dirname "$0")/e2e_support.bash"
+e2e_start "$1"
 mkdir "$work/frames"
 # Where tools/sample_front_end.cpp and the skirmish screen put things; the
 # first map of the list is chosen when the screen opens. Slots 8 and 10 are
 # the player's tanks, 6 the computer's (from tools/sample_skirmish.cpp).
-cat > "$work/input.txt" <<'IN'
-10 move 400 278
-12 button-down left
-14 button-up left
-50 move 420 390
-52 button-down left
-54 button-up left
-60 move 677 429
-62 button-down left
-64 button-up left
-70 move 755 429
-72 button-down right
-74 button-up right
-90 move 460 589
-92 button-down left
-94 button-up left
-200 key-down 27
-202 key-up 27
-300 order 8 600 780
-300 order 10 740 640
-700 attack 8 6
-700 attack 10 6
-2000 key-down 13
-2002 key-up 13
-2300 key-down 13
-2302 key-up 13
-2400 move 400 458
-2402 button-down left
-2404 button-up left
-2430 key-down 89
-2432 key-up 89
-IN
+{
+  click_at 10 400 278
+  click_at 50 420 390
+  click_at 60 677 429
+  click_at 70 755 429 right
+  click_at 90 460 589
+  press_key 200 27
+  printf '%s\n' '300 order 8 600 780' '300 order 10 740 640' '700 attack 8 6' '700 attack 10 6'
+  press_key 2000 13
+  press_key 2300 13
+  click_at 2400 400 458
+  press_key 2430 89
+} > "$work/input.txt"
 cd "$work/sample"
-export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy DOVRAK_CLOCK=virtual DOVRAK_MAX_FRAMES=5000
-export DOVRAK_TRACE="$work/trace.txt" DOVRAK_CONFIG_DIR="$work/config" DOVRAK_CPU_SCORE=500 DOVRAK_SEED=13
-export DOVRAK_INPUT="$work/input.txt" DOVRAK_CAPTURE="$work/frames" DOVRAK_CAPTURE_EVERY=25
-export DOVRAK_DUMP="$work/dump.txt" DOVRAK_DUMP_EVERY=25
-set +e
-"$build/dovrak"
-rc=$?
-set -e
-[ $rc -eq 0 ] || { echo "exit code $rc, expected 0"; cat "$work/trace.txt"; exit 1; }
+e2e_game DOVRAK_MAX_FRAMES=5000 DOVRAK_TRACE="$work/trace.txt" DOVRAK_INPUT="$work/input.txt" \
+  DOVRAK_CAPTURE="$work/frames" DOVRAK_CAPTURE_EVERY=25 DOVRAK_DUMP="$work/dump.txt" DOVRAK_DUMP_EVERY=25
+e2e_run
 t="$work/trace.txt"
-for line in 'screen skirmish-setup' 'skirmish-start 50 nation 1 cammo 3 5 difficulty 0' 'mission-start 50' \
-            'order 8 600 780 -> 1' 'order 10 740 640 -> 1' 'attack 8 6 -> 1' 'attack 10 6 -> 1' \
-            'mission-outcome 50 4' 'result-popup 1' 'screen debriefing 1' 'screen debriefing closed 2' 'quit 0'; do
-  grep -qxF "$line" "$t" || { echo "no trace line: $line"; cat "$t"; exit 1; }
-done
+has_lines "$t" 'screen skirmish-setup' 'skirmish-start 50 nation 1 cammo 3 5 difficulty 0' 'mission-start 50' \
+  'order 8 600 780 -> 1' 'order 10 740 640 -> 1' 'attack 8 6 -> 1' 'attack 10 6 -> 1' \
+  'mission-outcome 50 4' 'result-popup 1' 'screen debriefing 1' 'screen debriefing closed 2' 'quit 0'
 # Won well before the map's reinforcement clock (15000 ticks) could end it.
 awk '/^world-ticks / { last = $2 } $0 == "mission-outcome 50 4" { print last; exit }' "$t" > "$work/when.txt"
 [ "$(cat "$work/when.txt")" -le 1000 ] || { echo "won only after tick $(cat "$work/when.txt")"; exit 1; }
 # The fight in the dumps: what each side had at the start and lost by the end.
 first=$(head -n 1 "$work/dump.txt" | cut -d' ' -f1)
 last=$(tail -n 1 "$work/dump.txt" | cut -d' ' -f1)
-lost() {  # resource
-  awk -v r="$1" -v t="$last" '$4 == r { seen[$3] = 1; if ($1 == t) alive[$3] = 1 }
-    END { n = 0; for (id in seen) if (!(id in alive)) ++n; print n }' "$work/dump.txt"
-}
 [ "$(awk -v t="$first" '$1 == t && $4 == "ILA_Tank"' "$work/dump.txt" | wc -l)" = 2 ] ||
   { echo "the player did not start with two tanks"; exit 1; }
-[ "$(lost US_Tank)" = 1 ] || { echo "the computer's tank survived"; exit 1; }
-[ "$(lost US_Headquarters)" = 1 ] || { echo "the computer's headquarters survived"; exit 1; }
-[ "$(lost ILA_Headquarters)" = 0 ] || { echo "the player's headquarters was lost"; exit 1; }
-ours=$(lost ILA_Tank)
+[ "$(lost "$work/dump.txt" "$last" US_Tank)" = 1 ] || { echo "the computer's tank survived"; exit 1; }
+[ "$(lost "$work/dump.txt" "$last" US_Headquarters)" = 1 ] || { echo "the computer's headquarters survived"; exit 1; }
+[ "$(lost "$work/dump.txt" "$last" ILA_Headquarters)" = 0 ] || { echo "the player's headquarters was lost"; exit 1; }
+ours=$(lost "$work/dump.txt" "$last" ILA_Tank)
 [ "$ours" -lt 2 ] || { echo "the player lost both tanks"; exit 1; }
 # The sheet's blocks: alive/lost for Air, Land, Sea, Spec., Built; the
 # friendly block first, then the enemy's.
@@ -102,27 +68,14 @@ grep -qxF "debriefing score $((100 - 100 * ours / (3 - ours)))" "$t" || { echo "
 # at (250, 104), the letters standing above that line (it moves there from
 # (250, 80) in frame 100 when the score is above 0), and the sheet on screen.
 last_frame=$(python3 - "$work/frames" <<'PY'
-import glob, struct, sys
-best = None
-for f in sorted(glob.glob(sys.argv[1] + '/frame-*.tga')):
-    d = open(f, 'rb').read()
-    w, h = struct.unpack_from('<HH', d, 12)
-    px = struct.unpack_from('<%dH' % (w * h), d, 18 + d[0])
-    rows = [px[y * w:(y + 1) * w] for y in range(h)]
-    if not d[17] & 0x20:
-        rows = rows[::-1]
-    gold = sum(1 for y in range(88, 106) for p in rows[y][250:470]
-               if (p >> 10) & 31 >= 26 and (p >> 5) & 31 >= 20 and p & 31 < 12)
-    high = sum(1 for y in range(62, 84) for p in rows[y][250:470]
-               if (p >> 10) & 31 >= 26 and (p >> 5) & 31 >= 20 and p & 31 < 12)
-    sheet = sum(1 for y in range(150, 450) for p in rows[y][400:750] if (p & 0x7FFF) > 0x4210)
-    if gold > 100 and high == 0 and sheet > 1500:
-        best = f
-print(best or '')
+import sys
+from frames import count, golden, last, sheet
+print(last(sys.argv[1], lambda rows: count(rows, 250, 88, 470, 106, golden) > 100
+           and count(rows, 250, 62, 470, 84, golden) == 0
+           and count(rows, 400, 150, 750, 450, sheet) > 1500))
 PY
 )
 [ -n "$last_frame" ] || { echo "no frame shows the score and the sheet"; exit 1; }
-mkdir -p "$build/e2e-artifacts"
-cp "$last_frame" "$build/e2e-artifacts/skirmish_won.tga"
+keep_artifact "$last_frame" skirmish_won.tga
 expect_trace "$work" "$t"
 echo ok

@@ -5,25 +5,19 @@
 # point out of every enemy's sight) through
 # IssueOrder (a bad slot is refused by name).
 set -euo pipefail
-build=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-"$build/dovrak-mkdata" "$work/sample"
-cat > "$work/input.txt" <<'IN'
-100 key-down 13
-102 key-up 13
-200 order 5 400 650
-201 order 99999 1 1
-IN
+. "$(dirname "$0")/e2e_support.bash"
+e2e_start "$1"
+{
+  press_key 100 13
+  printf '%s\n' '200 order 5 400 650' '201 order 99999 1 1'
+} > "$work/input.txt"
 cd "$work/sample"
-export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy DOVRAK_CLOCK=virtual DOVRAK_MAX_FRAMES=800
-export DOVRAK_CONFIG_DIR="$work/config" DOVRAK_CPU_SCORE=500 DOVRAK_SEED=13 DOVRAK_INPUT="$work/input.txt"
-export DOVRAK_DUMP_EVERY=100
+e2e_game DOVRAK_MAX_FRAMES=800 DOVRAK_INPUT="$work/input.txt" DOVRAK_DUMP_EVERY=100
 for run in 1 2; do
-  DOVRAK_TRACE="$work/trace$run.txt" DOVRAK_DUMP="$work/dump$run.txt" "$build/dovrak" -G1 -M1
+  DOVRAK_TRACE="$work/trace$run.txt" DOVRAK_DUMP="$work/dump$run.txt" e2e_run -G1 -M1
 done
 d="$work/dump1.txt"
-cmp -s "$d" "$work/dump2.txt" || { echo "two runs differ:"; diff "$d" "$work/dump2.txt" | head; exit 1; }
+same_dumps "$d" "$work/dump2.txt"
 [ -s "$d" ] || { echo "empty dump"; exit 1; }
 awk 'NF != 12 { print "line " NR " has " NF " fields: " $0; bad = 1 } END { exit bad }' "$d"
 # Dumps at ticks 100, 200, ... and one at exit; every object of a dump has its tick.

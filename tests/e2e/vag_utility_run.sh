@@ -7,54 +7,45 @@
 # converted chime; Escape quits. The trace shows every pick, conversion and
 # play; the capture shows the list over the grid with the help text.
 set -euo pipefail
-. "$(dirname "$0")/expect_trace.bash"
-build=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-[ -n "${KEEP_WORK:-}" ] && trap - EXIT
-"$build/dovrak-mkdata" "$work/sample"
+. "$(dirname "$0")/e2e_support.bash"
+e2e_start "$1"
 mkdir "$work/frames"
 cd "$work/sample"
 
 frame=5
 events=()
-press() {  # one key: down on this frame, up on the next
-  events+=("$frame key-down $1" "$((frame + 1)) key-up $1")
-  frame=$((frame + 2))
-}
 click() {  # button at (x, y), then two quiet frames
   events+=("$frame move $2 $3" "$((frame + 1)) button-down $1" "$((frame + 2)) button-up $1")
   frame=$((frame + 5))
 }
 to_wavs() {  # the first picker starts at data\maps\: back to data\, then wavs\
-  for _ in 1 2 3 4 5; do press 8; done
-  for k in 87 65 86 83 220; do press "$k"; done
+  for _ in 1 2 3 4 5; do tap_key 8; done
+  for k in 87 65 86 83 220; do tap_key "$k"; done
 }
 pick_row() {  # the picker's names are 12 pixels apart from y = 96
   click left 40 $((92 + 12 * $1))
-  press 13
+  tap_key 13
   frame=$((frame + 4))
 }
-press 67                 # C: convert a WAV to its own .VAG
+tap_key 67               # C: convert a WAV to its own .VAG
 to_wavs
 pick_row 0               # chime.wav
-press 87                 # W: play a WAV
+tap_key 87               # W: play a WAV
 pick_row 1               # engine.wav (stereo)
-press 87
+tap_key 87
 pick_row 2               # whistle8.wav: 8-bit, refused
 click right 40 60        # the first listed sound: convert a WAV into it
 pick_row 1               # engine.wav
 click left 40 78         # the second listed sound: play it
-press 80                 # P: play a .VAG
+tap_key 80               # P: play a .VAG
 pick_row 0               # chime.VAG, made above
 frame=$((frame + 6))
 events+=("$frame key-down 27")
 printf '%s\n' "${events[@]}" >"$work/input.txt"
 
-export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy DOVRAK_CLOCK=virtual DOVRAK_MAX_FRAMES=3000
-export DOVRAK_CAPTURE="$work/frames" DOVRAK_CAPTURE_EVERY=10 DOVRAK_CONFIG_DIR="$work/config"
-export DOVRAK_TRACE="$work/trace.txt" DOVRAK_INPUT="$work/input.txt"
-"$build/dovrak" -V1 2>"$work/stderr.txt"
+e2e_headless DOVRAK_MAX_FRAMES=3000 DOVRAK_CAPTURE="$work/frames" DOVRAK_CAPTURE_EVERY=10 \
+  DOVRAK_TRACE="$work/trace.txt" DOVRAK_INPUT="$work/input.txt"
+e2e_run -V1 2>"$work/stderr.txt"
 
 # The converted chime: a ZERU file, mono, 11,025 Hz, a quarter of the WAV's data bytes.
 python3 - data/wavs/chime.wav data/wavs/chime.VAG data/wavs/engine.wav data/sounds/explode.vag <<'PY'
@@ -76,18 +67,10 @@ PY
 grep -qF 'data\wavs\whistle8.WAV could not be converted:' "$work/stderr.txt" || { cat "$work/stderr.txt"; exit 1; }
 # A frame with the list (light grey text from x = 20) and the red help at x = 500.
 python3 - "$work/frames" <<'PY'
-import os, sys
-d = sys.argv[1]
-ok = False
-for name in sorted(os.listdir(d)):
-    b = open(os.path.join(d, name), 'rb').read()
-    w = b[12] | b[13] << 8
-    px = [b[18 + 2 * i] | b[19 + 2 * i] << 8 for i in range(len(b[18:]) // 2)]
-    grey = sum(1 for y in range(50, 200) for x in range(20, 200) if px[y * w + x] & 0x7FFF == 0x6318)
-    red = sum(1 for y in range(4, 170) for x in range(500, 700) if (px[y * w + x] >> 10) & 31 >= 28 and px[y * w + x] & 0x3FF == 0)
-    if grey > 100 and red > 100:
-        ok = True
-if not ok:
+import sys
+from frames import count, last
+if not last(sys.argv[1], lambda rows: count(rows, 20, 50, 200, 200, lambda p: p & 0x7FFF == 0x6318) > 100
+            and count(rows, 500, 4, 700, 170, lambda p: (p >> 10) & 31 >= 28 and p & 0x3FF == 0) > 100):
     sys.exit("no frame shows the list and the help")
 PY
 expect_trace "$work" "$work/trace.txt"

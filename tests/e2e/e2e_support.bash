@@ -1,0 +1,125 @@
+# Sourced by the end-to-end scripts (with expect_trace.bash, which it
+# sources): the work folder and data set of a run, the headless switches,
+# running the game and the checks several scripts make of what it wrote.
+#
+#   e2e_start BUILD [FOLDER]     sets build (absolute) and work (a temporary
+#                                folder, removed at exit unless KEEP_WORK is
+#                                set) and writes the sample data set into
+#                                work/FOLDER (default sample)
+#   e2e_headless NAME=VALUE...   exports the headless switches (no display,
+#                                no sound card, the virtual clock, a config
+#                                folder in work) and the settings given,
+#                                which may replace them
+#   e2e_game NAME=VALUE...       the same with the processor score and the
+#                                seed pinned (500, 13), as the game runs use
+#   e2e_run OPTIONS...           runs the game; an exit code other than 0
+#                                fails the script and shows DOVRAK_TRACE
+#                                (the message names E2E_NAME where it is set)
+#   has_lines TRACE LINE...      every line is a whole line of TRACE
+#   in_order [-x] TRACE LINE...  each pattern (each whole line with -x) is
+#                                found after the one before
+#   same_dumps A B               the two runs wrote the same dump
+#   loaded_as_saved SAVED LOADED the dumps at the save and after the load
+#                                hold the same objects, the tick aside; they
+#                                are left as work/saved.txt, work/loaded.txt
+#   lost DUMP TICK RESOURCE      how many objects of RESOURCE the dump shows
+#                                that are no longer there at TICK
+#   pixel FILE X Y               a pixel of an 800-wide capture or picture,
+#                                as hex bytes
+#   keep_artifact FILE NAME      keeps FILE as build/e2e-artifacts/NAME for a
+#                                person to look at
+#   tap_key KEY                  appends to the array events a key down at
+#                                frame and up on the next, and moves frame
+#                                on by two (for input built as it goes)
+#   press_key FRAME KEY          the input lines of a key pressed at FRAME,
+#                                let go two frames later
+#   click_at FRAME X Y [BUTTON]  the input lines of the pointer moved to X, Y
+#                                at FRAME, BUTTON (left) pressed two frames
+#                                later and let go two after that
+# The scripts' inline Python imports frames (frames.py beside this file).
+. "$(dirname "${BASH_SOURCE[0]}")/expect_trace.bash"
+export PYTHONPATH="$e2e_dir${PYTHONPATH:+:$PYTHONPATH}"
+
+e2e_start() {  # build folder, data set folder
+  build=$(cd "$1" && pwd)
+  work=$(mktemp -d)
+  trap 'rm -rf "$work"' EXIT
+  [ -z "${KEEP_WORK:-}" ] || trap - EXIT
+  "$build/dovrak-mkdata" "$work/${2:-sample}"
+}
+
+e2e_headless() {  # NAME=VALUE...
+  export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy DOVRAK_CLOCK=virtual DOVRAK_CONFIG_DIR="$work/config" "$@"
+}
+
+e2e_game() {  # NAME=VALUE...
+  e2e_headless DOVRAK_CPU_SCORE=500 DOVRAK_SEED=13 "$@"
+}
+
+e2e_run() {  # game options...
+  local rc
+  set +e
+  "$build/dovrak" "$@"
+  rc=$?
+  set -e
+  [ $rc -eq 0 ] || { echo "${E2E_NAME:+$E2E_NAME: }exit code $rc, expected 0"; cat "${DOVRAK_TRACE:-/dev/null}"; exit 1; }
+}
+
+has_lines() {  # trace, lines...
+  local t=$1 line
+  shift
+  for line in "$@"; do
+    grep -qxF "$line" "$t" || { echo "no trace line: $line"; cat "$t"; exit 1; }
+  done
+}
+
+in_order() {  # [-x] trace, lines...
+  local how=() t line from=0 n
+  if [ "$1" = -x ]; then how=(-x -F); shift; fi
+  t=$1
+  shift
+  for line in "$@"; do
+    n=$(tail -n +$((from + 1)) "$t" | grep -n "${how[@]}" -m1 -- "$line" | cut -d: -f1) ||
+      { echo "missing, or out of order: $line"; cat "$t"; exit 1; }
+    from=$((from + n))
+  done
+}
+
+same_dumps() {  # dump of the first run, of the second
+  cmp -s "$1" "$2" || { echo "two runs differ:"; diff "$1" "$2" | head; exit 1; }
+}
+
+loaded_as_saved() {  # dump written at the save, right after the load
+  cut -d' ' -f2- "$1" > "$work/saved.txt"
+  cut -d' ' -f2- "$2" > "$work/loaded.txt"
+  [ -s "$work/saved.txt" ] || { echo "empty dump at the save"; exit 1; }
+  cmp -s "$work/saved.txt" "$work/loaded.txt" ||
+    { echo "loaded differs from saved:"; diff "$work/saved.txt" "$work/loaded.txt" | head; exit 1; }
+}
+
+lost() {  # dump, last tick, resource
+  awk -v r="$3" -v t="$2" '$4 == r { seen[$3] = 1; if ($1 == t) alive[$3] = 1 }
+    END { n = 0; for (id in seen) if (!(id in alive)) ++n; print n }' "$1"
+}
+
+pixel() {  # file, x, y
+  od -An -tx1 -j $((18 + ($3 * 800 + $2) * 2)) -N2 "$1" | tr -d ' \n'
+}
+
+keep_artifact() {  # file, name
+  mkdir -p "$build/e2e-artifacts"
+  cp "$1" "$build/e2e-artifacts/$2"
+}
+
+press_key() {  # frame, virtual key
+  printf '%d key-down %d\n%d key-up %d\n' "$1" "$2" $(($1 + 2)) "$2"
+}
+
+click_at() {  # frame, x, y, button
+  printf '%d move %d %d\n%d button-down %s\n%d button-up %s\n' "$1" "$2" "$3" $(($1 + 2)) "${4:-left}" $(($1 + 4)) "${4:-left}"
+}
+
+tap_key() {  # virtual key
+  events+=("$frame key-down $1" "$((frame + 1)) key-up $1")
+  frame=$((frame + 2))
+}
