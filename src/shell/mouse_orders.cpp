@@ -227,15 +227,19 @@ void UpdateSelectionState() {
   gStickyTargetFrames = 0;
   gLastAttackTarget = target;
   if (gMultiSelection > 0) {
-    gAttackOrdered = 1;
-    int32_t mode = 0;
-    if (IsOrderKeyDown('A') || gTargetKey == 'A') mode |= TARGET_ORDER_ALL_ON_FIRST;
-    if (IsOrderKeyDown('S') || gTargetKey == 'S') mode |= TARGET_ORDER_TRAVEL;
-    gTargetOrderMode = mode;
-    OrderSelectionOnTarget(gMultiSelection, target);
-    gTargetOrderMode = 0;
-    gTargetPickMode = 0;
+    OrderMultiSelectionAttack(target);
     return;
   }
   if (SingleSelected() && Used(gSelectedObject)) AttackWithUnit(gSelectedObject, target);
+}
+
+void OrderMultiSelectionAttack(int32_t target) {
+  gAttackOrdered = 1;
+  int32_t mode = 0;
+  if (IsOrderKeyDown('A') || gTargetKey == 'A') mode |= TARGET_ORDER_ALL_ON_FIRST;
+  if (IsOrderKeyDown('S') || gTargetKey == 'S') mode |= TARGET_ORDER_TRAVEL;
+  gTargetOrderMode = mode;
+  OrderSelectionOnTarget(gMultiSelection, target);
+  gTargetOrderMode = 0;
+  gTargetPickMode = 0;
 }

@@ -42,6 +42,10 @@ void UpdateSelectionState();
 // Group orders on every unit whose selection mark is mark (positive).
 // target -1: the targets of the last target box, dealt out in turn.
 void OrderSelectionOnTarget(int32_t mark, int32_t target);
+// The multi-selection ordered onto target (the click of a target pick, or
+// an entry of the target list): A held sends all on the first target, S
+// travels to it; the pick mode ends.
+void OrderMultiSelectionAttack(int32_t target);
 void OrderSelectionToProtect(int32_t mark, int32_t target);
 void MoveSelectionInFormation(int32_t mark, int32_t x, int32_t y, int32_t mode);
 void ReturnSelectionToBase(int32_t mark);

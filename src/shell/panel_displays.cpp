@@ -208,14 +208,7 @@ void TargetClicked(int32_t entry) {
   Cue(CUE_TARGET);
   gLastAttackTarget = target;
   if (gMultiSelection > 0) {
-    gAttackOrdered = 1;
-    int32_t mode = 0;
-    if (IsOrderKeyDown('A') || gTargetKey == 'A') mode |= TARGET_ORDER_ALL_ON_FIRST;
-    if (IsOrderKeyDown('S') || gTargetKey == 'S') mode |= TARGET_ORDER_TRAVEL;
-    gTargetOrderMode = mode;
-    OrderSelectionOnTarget(gMultiSelection, target);
-    gTargetOrderMode = 0;
-    gTargetPickMode = 0;
+    OrderMultiSelectionAttack(target);
     UpdateTaskForcePanel(0);
   }
   if (!SingleSelected() || !Used(gSelectedObject)) return;

@@ -65,11 +65,6 @@ constexpr int32_t MAP_EDGE = 10;
 ObjectRecord& O(int32_t u) { return gObjects[u]; }
 PlacementRecord& P(int32_t u) { return gPlacements[u]; }
 
-int32_t ArmorOf(int32_t u) {
-  const ResourceRecord* r = ClassRecordOfObject(u);
-  return r != nullptr ? r->armor : -1;
-}
-
 bool IsPlane(int32_t u) { return O(u).homeBehaviour == HOME_PLANE; }
 
 void Fly(int32_t u, int32_t heading, float v) {
@@ -337,14 +332,14 @@ int32_t HeliTakeOff(int32_t u) {
   const int32_t c = AssignedCarrier(u);
   if (o.carrier != 0 && c >= 0 && ReserveRunwaySlot(u, c) == 0) {
     StopAll(u);
-    if (ArmorOf(c) != ARMOR_DECK_CARRIER) p.altitude = 0;
+    if (ArmorClassOf(c) != ARMOR_DECK_CARRIER) p.altitude = 0;
     o.phaseCounter = 0;
     return 1;
   }
   o.carrier = 0;
   int32_t& phase = o.phaseCounter;
   if (p.altitude < 1 && phase == ROLL_START) {
-    if (ArmorOf(u) == ARMOR_JUMP_JET)
+    if (ArmorClassOf(u) == ARMOR_JUMP_JET)
       PlaySoundCueAt(CUE_JUMP_JET, static_cast<int32_t>(p.x), static_cast<int32_t>(p.y));
     else
       TakeOffCue(u, CUE_HELI_TAKE_OFF);

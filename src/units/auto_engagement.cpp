@@ -48,11 +48,6 @@ int32_t TypeOf(int32_t obj) {
   return r ? r->type : -1;
 }
 
-int32_t ArmorOf(int32_t obj) {
-  const ResourceRecord* r = ClassRecordOfObject(obj);
-  return r ? r->armor : -1;
-}
-
 bool TargetValid(int32_t t) { return t >= 1 && IsLiveObject(t) && gPlacements[t].side != SIDE_NEUTRAL; }
 
 // Another side, or in a network game another player of the same side.
@@ -146,7 +141,7 @@ int32_t FindNearbyEnemy(int32_t unit) {
   const PlacementRecord& p = gPlacements[unit];
   const ObjectRecord& o = gObjects[unit];
   const bool infantry = IsInfantry(unit) != 0;
-  const bool ignoresRoutes = ArmorOf(unit) == ARMOR_ROUTE_IGNORER;
+  const bool ignoresRoutes = ArmorClassOf(unit) == ARMOR_ROUTE_IGNORER;
   const int32_t accept = o.detectionRange / 2;
   int32_t found = -1;
   ScanCellsAround(p.x, p.y, [&](int32_t c, int32_t cx, int32_t cy) {
@@ -208,7 +203,7 @@ int32_t FindThreatToFriend(int32_t unit) {
 bool CommonRefusal(int32_t unit) {
   const ObjectRecord& o = gObjects[unit];
   if (gNetMode == 2 || o.resourceIndex < 1) return true;
-  if (ArmorOf(unit) == ARMOR_SCUD || TypeOf(unit) == RESOURCE_SUPPLY) return true;
+  if (ArmorClassOf(unit) == ARMOR_SCUD || TypeOf(unit) == RESOURCE_SUPPLY) return true;
   if ((o.controlFlags & CONTROL_NO_AUTO_ENGAGE) != 0 || IsInOrderList(unit)) return true;
   if (IsAircraftBusy(unit) || RunsBehaviour(unit, COAST_ALONG_HEADING)) return true;
   if (o.primaryCommand == ROLE_BUILD || o.primaryCommand == ROLE_DROP) return true;
@@ -304,7 +299,7 @@ bool ReleaseFreeDecoy(int32_t unit) {
 }
 
 bool IsEngageCoolingDown(int32_t unit) {
-  return gObjects[unit].engageCooldown >= 1 && ArmorOf(unit) != ARMOR_NO_COOLDOWN;
+  return gObjects[unit].engageCooldown >= 1 && ArmorClassOf(unit) != ARMOR_NO_COOLDOWN;
 }
 
 int32_t RemainingHealthPercent(int32_t unit) {

@@ -64,11 +64,6 @@ constexpr int32_t REST_POINT_REACH = 33;
 ObjectRecord& O(int32_t u) { return gObjects[u]; }
 PlacementRecord& P(int32_t u) { return gPlacements[u]; }
 
-int32_t ArmorOf(int32_t u) {
-  const ResourceRecord* r = ClassRecordOfObject(u);
-  return r != nullptr ? r->armor : -1;
-}
-
 bool IsSelected(int32_t u) { return O(u).selectionMark == 1; }
 
 bool ManoeuvreKeyHeld() { return IsKeyDown(VK_F2) || IsKeyDown(VK_F3) || IsKeyDown(VK_F4); }
@@ -133,7 +128,7 @@ void StartLoop(int32_t u, int32_t mode, bool announce) {
 // F2, F3 or F4 for a selected plane, once per key press.
 bool PlayersManoeuvre(int32_t u) {
   if (gManoeuvreOverride != 0 || !IsSelected(u) || O(u).homeBehaviour != HOME_PLANE || P(u).altitude <= 1) return false;
-  if (ArmorOf(u) == ARMOR_NO_LOOPS) return false;
+  if (ArmorClassOf(u) == ARMOR_NO_LOOPS) return false;
   const bool netSide1 = gNetMode != 0 && P(u).side == SIDE_LOCAL;
   if (IsKeyDown(VK_F2) || IsKeyDown(VK_F3)) {
     bool loop = IsKeyDown(VK_F2);
@@ -161,7 +156,7 @@ bool ComputersManoeuvre(int32_t u, int32_t health) {
   if (o.threatState == 0 || !LiveThreat(o.threatSource)) return false;
   o.engageCooldown += MANOEUVRE_COOLDOWN;
   int32_t r = static_cast<int32_t>(Random() % 100) + (health < 10 ? 10 : 0);
-  const bool noLoops = ArmorOf(u) == ARMOR_NO_LOOPS;
+  const bool noLoops = ArmorClassOf(u) == ARMOR_NO_LOOPS;
   const bool canHit = GetAttackRange(u, o.threatSource) > 0;
   if (r > 94 && canHit && o.altDelta > 5 && P(u).altitude >= o.cruiseAltitude && !noLoops) {
     o.engageCooldown += MANOEUVRE_COOLDOWN;
@@ -522,7 +517,7 @@ int32_t MoveAway(int32_t u) {
   if (d < MOVE_AWAY_REACH && d < o.phaseCounter2 && !IsObjectOutsideMap(u, -20) && o.blockedTicks == 0) {
     FleeStep(u, t, false);
     if (P(u).altitude >= 1 && ManoeuvreKeyHeld() && IsSelected(u) &&
-        (o.homeBehaviour == HOME_PLANE || ArmorOf(u) == ARMOR_STRIKE_CRAFT))
+        (o.homeBehaviour == HOME_PLANE || ArmorClassOf(u) == ARMOR_STRIKE_CRAFT))
       ChooseDogfightManoeuvre(u);
     return 1;
   }

@@ -39,11 +39,6 @@ constexpr int32_t FRAG_TAKES_HELICOPTERS_IN = 0x20;
 constexpr int32_t HELI_SINK = 10;
 constexpr int32_t HELI_SINK_IN_WEATHER = 5;
 
-int32_t ArmorOf(int32_t obj) {
-  const ResourceRecord* r = ClassRecordOfObject(obj);
-  return r != nullptr ? r->armor : -1;
-}
-
 int32_t TypeOf(int32_t obj) {
   const ResourceRecord* r = ClassRecordOfObject(obj);
   return r != nullptr ? r->type : -1;
@@ -144,7 +139,7 @@ void SetApproach(int32_t a, int32_t b) {
 // Landing on object b; false when the aircraft must keep circling.
 bool LandOn(int32_t a, int32_t b) {
   ObjectRecord& o = gObjects[a];
-  if (ArmorOf(b) == ARMOR_AIRFIELD && o.homeBehaviour == HOME_PLANE && o.transportState != 3 &&
+  if (ArmorClassOf(b) == ARMOR_AIRFIELD && o.homeBehaviour == HOME_PLANE && o.transportState != 3 &&
       (o.flags & FLAG_NO_AIR_PARK) == 0 && !TakeAirParkMarker(a, b))
     return false;
   if (b != SlotFromIndexPlusOne(o.assignedTransport) && gObjects[b].passengerCount >= MAX_BASE_PASSENGERS)
@@ -224,7 +219,7 @@ void DescendPlane(int32_t a, float d) {
 
 int32_t ReturnToNearestBase(int32_t a, float d) {
   if (!IsLiveObject(a)) return 1;
-  if (ArmorOf(a) == ARMOR_SATELLITE_CLASS || TypeOf(a) == RESOURCE_SATELLITE) return 1;
+  if (ArmorClassOf(a) == ARMOR_SATELLITE_CLASS || TypeOf(a) == RESOURCE_SATELLITE) return 1;
   ObjectRecord& o = gObjects[a];
   const PlacementRecord& p = gPlacements[a];
   const bool choosing = IsDestinationOutsideMap(a, 1) == 0 && !RunsBehaviour(a, LAND_AT_BASE) &&

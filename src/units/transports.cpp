@@ -61,11 +61,6 @@ bool IsWater(int32_t t) { return t == TERRAIN_OCEAN || t == TERRAIN_RIVER || t =
 
 int32_t Whole(float v) { return static_cast<int32_t>(v); }
 
-int32_t ArmorOf(int32_t u) {
-  const ResourceRecord* r = ClassRecordOfObject(u);
-  return r != nullptr ? r->armor : -1;
-}
-
 // The type's speed factor on terrain class t (0 when it cannot go there).
 float SpeedFactor(int32_t u, int32_t t) {
   const ResourceRecord* r = ClassRecordOfObject(u);
@@ -326,7 +321,7 @@ int32_t PickupTarget(int32_t t) {
       po.destinationY = Whole(pl.y);
       po.behaviourHandler = HANDLER_NONE;
       po.onDeck = 0;
-      if (ArmorOf(p) == ARMOR_REMOVED_ON_PICKUP)
+      if (ArmorClassOf(p) == ARMOR_REMOVED_ON_PICKUP)
         KillObject(p);
       else
         AddPassenger(p, t);

@@ -36,11 +36,6 @@ bool IsUnitBuildingOrBarrierRecord(const ResourceRecord& r) {
          r.type == RESOURCE_BUILDING;
 }
 
-int32_t ArmorOf(int32_t obj) {
-  const ResourceRecord* r = ClassRecordOfObject(obj);
-  return r ? r->armor : -1;
-}
-
 int32_t TypeOf(int32_t obj) {
   const ResourceRecord* r = ClassRecordOfObject(obj);
   return r ? r->type : -1;
@@ -72,17 +67,22 @@ const ResourceRecord* ClassRecordOfObject(int32_t obj) {
   return ClassRecordOfType(gObjects[obj].resourceIndex);
 }
 
-int32_t IsInfantry(int32_t obj) { return IsInfantryArmor(ArmorOf(obj)) ? 1 : 0; }
+int32_t ArmorClassOf(int32_t obj) {
+  const ResourceRecord* r = ClassRecordOfObject(obj);
+  return r != nullptr ? r->armor : -1;
+}
+
+int32_t IsInfantry(int32_t obj) { return IsInfantryArmor(ArmorClassOf(obj)) ? 1 : 0; }
 
 int32_t IsInfantryType(int32_t type) {
   const ResourceRecord* r = ClassRecordOfType(type);
   return r && IsInfantryArmor(r->armor) ? 1 : 0;
 }
 
-int32_t IsArmorClass37(int32_t obj) { return ArmorOf(obj) == ARMOR_CLIMBER ? 1 : 0; }
+int32_t IsArmorClass37(int32_t obj) { return ArmorClassOf(obj) == ARMOR_CLIMBER ? 1 : 0; }
 
 int32_t IsInfantryInWater(int32_t obj) {
-  if (ArmorOf(obj) != ARMOR_CLIMBER) return 0;
+  if (ArmorClassOf(obj) != ARMOR_CLIMBER) return 0;
   const PlacementRecord& p = gPlacements[obj];
   int32_t type = GetTerrainTypeAt(static_cast<int32_t>(p.x), static_cast<int32_t>(p.y));
   return PassClass(type) == PASS_WATER ? 1 : 0;
@@ -91,11 +91,11 @@ int32_t IsInfantryInWater(int32_t obj) {
 int32_t IsPairedWithArmorClass47(int32_t obj) {
   if (!ClassRecordOfObject(obj)) return 0;
   const ObjectRecord& o = gObjects[obj];
-  if (ArmorOf(obj) == ARMOR_PAIRED) {
+  if (ArmorClassOf(obj) == ARMOR_PAIRED) {
     int32_t carrier = SlotFromIndexPlusOne(o.carrier);
     if (o.carrier != 0 && IsValidSlot(carrier) && gObjects[carrier].passengerCount == 1) return 1;
   }
-  return o.passengerCount == 1 && ArmorOf(o.passengers[0]) == ARMOR_PAIRED ? 1 : 0;
+  return o.passengerCount == 1 && ArmorClassOf(o.passengers[0]) == ARMOR_PAIRED ? 1 : 0;
 }
 
 int32_t IsBarrierOrMoraleObject(int32_t obj) {
@@ -177,7 +177,7 @@ void FlagFallingMunitionsNear(int32_t source, int32_t centre) {
       int32_t slot = gObjectGrid[row * gObjectGridWidth + col];
       // A damaged link can only end a list early, never loop.
       for (int32_t steps = 0; slot > 0 && slot < OBJECT_SLOTS && steps < OBJECT_SLOTS; ++steps) {
-        if (slot >= first && slot != source && slot != centre && ArmorOf(slot) == ARMOR_THROWN_MUNITION &&
+        if (slot >= first && slot != source && slot != centre && ArmorClassOf(slot) == ARMOR_THROWN_MUNITION &&
             RunsBehaviour(slot, DROP_MUNITION)) {
           gObjects[slot].flags |= OBJ_FLAG_FALLING_MUNITION;
         }

@@ -21,6 +21,8 @@
 
 // The resource record of an object, or null when it has none (see above).
 const ResourceRecord* ClassRecordOfObject(int32_t obj);
+// The armour class of the object's class record; -1 without one.
+int32_t ArmorClassOf(int32_t obj);
 // The resource record of a type index, or null outside the table.
 const ResourceRecord* ClassRecordOfType(int32_t type);
 
