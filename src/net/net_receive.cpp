@@ -65,8 +65,12 @@ void SendAck(uint32_t recipient, uint32_t id) {
 void AcknowledgeIfReliable(uint8_t* m) {
   uint32_t id = NetGetU32(m, NH_RELIABLE_ID);
   if (id == 0) return;
-  if (IsDuplicateMessageId(id)) NetPutI(m, NH_TYPE, MSG_DUPLICATE);
-  SendAck(NetGetU32(m, NH_ORIGIN), id);
+  uint32_t origin = NetGetU32(m, NH_ORIGIN);
+  // Both are asked, so that both remember the id.
+  bool inRing = IsDuplicateMessageId(id) != 0;
+  bool fromAuthor = IsRepeatFromAuthor(origin, id) != 0;
+  if (inRing || fromAuthor) NetPutI(m, NH_TYPE, MSG_DUPLICATE);
+  SendAck(origin, id);
 }
 
 // The bytes a message of this type needs before any field is read, and a

@@ -23,6 +23,24 @@ int32_t gRecentReliableIndex;
 
 namespace {
 
+struct AuthorWindow {
+  uint32_t author;   // the player whose numbers these are (0: none yet)
+  uint32_t highest;  // the highest number seen
+  uint64_t seen[NET_SENDER_WINDOW / 64];
+};
+AuthorWindow sAuthorWindows[MAX_NET_PLAYERS];
+
+constexpr uint32_t kCountMask = 0xFFFFFFu;
+
+void MarkSeen(AuthorWindow& w, uint32_t count) { w.seen[(count % NET_SENDER_WINDOW) / 64] |= 1ull << (count % 64); }
+bool WasSeen(const AuthorWindow& w, uint32_t count) {
+  return (w.seen[(count % NET_SENDER_WINDOW) / 64] >> (count % 64) & 1u) != 0;
+}
+
+}  // namespace
+
+namespace {
+
 uint8_t sBundle[NET_HEADER_SIZE + NET_BUNDLE_CAP];
 uint8_t sPacked[LzWorstCase(NET_BUNDLE_CAP)];
 
@@ -103,6 +121,7 @@ void ResetNetSendState() {
   gFlushTime = 0;
   std::memset(gRecentReliableIds, 0, sizeof gRecentReliableIds);
   gRecentReliableIndex = 0;
+  std::memset(sAuthorWindows, 0, sizeof sAuthorWindows);
 }
 
 bool IsNetServer() { return gNetMode != 0 && gLocalPlayerId != 0 && gLocalPlayerId == gServerPlayerId; }
@@ -278,6 +297,42 @@ void ResendUnackedMessages() {
 void ClearResendList() {
   FreeNetList(gResendList);
   FreeOutgoingQueue();
+}
+
+int32_t IsRepeatFromAuthor(uint32_t origin, uint32_t id) {
+  int32_t slot = FindPlayerSlot(origin);
+  if (slot >= MAX_NET_PLAYERS || (id >> 24) != (1u << slot)) return 0;
+  uint32_t count = id & kCountMask;
+  AuthorWindow& w = sAuthorWindows[slot];
+  if (w.author != origin) {
+    // A new player in the slot numbers from its own start.
+    std::memset(&w, 0, sizeof w);
+    w.author = origin;
+    w.highest = count;
+    MarkSeen(w, count);
+    return 0;
+  }
+  uint32_t behind = (w.highest - count) & kCountMask;
+  if (behind == 0) return 1;
+  if (behind < kCountMask / 2) {
+    if (behind >= static_cast<uint32_t>(NET_SENDER_WINDOW)) return 0;
+    if (WasSeen(w, count)) return 1;
+    MarkSeen(w, count);
+    return 0;
+  }
+  // Ahead: the numbers passed over leave the window unseen.
+  uint32_t ahead = (count - w.highest) & kCountMask;
+  if (ahead >= static_cast<uint32_t>(NET_SENDER_WINDOW)) {
+    std::memset(w.seen, 0, sizeof w.seen);
+  } else {
+    for (uint32_t k = 1; k <= ahead; ++k) {
+      uint32_t c = (w.highest + k) & kCountMask;
+      w.seen[(c % NET_SENDER_WINDOW) / 64] &= ~(1ull << (c % 64));
+    }
+  }
+  w.highest = count;
+  MarkSeen(w, count);
+  return 0;
 }
 
 int32_t IsDuplicateMessageId(uint32_t id) {

@@ -42,6 +42,14 @@ void AddToResendList(const uint8_t* message);
 // server one id stands once per destination).
 void MarkMessageAcked(uint32_t id, uint32_t acknowledgedBy);
 int32_t IsDuplicateMessageId(uint32_t id);
+// Each author numbers its reliable messages in turn (its slot's bit over a
+// 24-bit count), so the last NET_SENDER_WINDOW numbers of each author are
+// remembered apart from the ring: a resend that comes back after more than
+// 1024 other reliable messages is still known. 1 for a number of the author
+// (origin) seen already; an id not of the author's numbering, or older than
+// the window, is left to the ring (0).
+constexpr int32_t NET_SENDER_WINDOW = 4096;
+int32_t IsRepeatFromAuthor(uint32_t origin, uint32_t id);
 // The budget values a bandwidth message may set; anything else is taken to
 // the nearest one below (500 at the least).
 int32_t ClampBundleBudget(int32_t value);

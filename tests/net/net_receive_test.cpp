@@ -107,6 +107,29 @@ TEST_F(NetReceiveTest, TheFilterAcceptsOnlyTheRealAuthorThroughTheRightMachine) 
   EXPECT_EQ(gNetPlayers[0].tick, 0) << "a kept session reads nothing";
 }
 
+// Under loss a resend may come back after more than the ring's 1024 other
+// reliable messages; applied again, an old damage message would set the
+// unit's damage back to what it was then. The author's own numbering still
+// knows it.
+TEST_F(NetReceiveTest, AResendAfterTheRingForgotItIsStillADuplicate) {
+  StartFakeSession(3, 0);
+  int32_t u = MoraleUnit();
+  uint32_t first = (1u << 25) | 9;
+  Deliver(2, Morale(2, gObjects[u].uniqueId, -1, first));
+  PollNetworkMessages();
+  ASSERT_EQ(gObjects[u].morale, 7);
+  // 1,500 later reliable messages of the same author, as the receive path
+  // records them.
+  for (uint32_t k = 1; k <= 1500; ++k) {
+    IsDuplicateMessageId(first + k);
+    IsRepeatFromAuthor(2, first + k);
+  }
+  ASSERT_EQ(IsDuplicateMessageId(0x7FFFFFF0u), 0) << "the ring alone has forgotten it";
+  Deliver(2, Morale(2, gObjects[u].uniqueId, -1, first));
+  PollNetworkMessages();
+  EXPECT_EQ(gObjects[u].morale, 7) << "applied once";
+}
+
 TEST_F(NetReceiveTest, ADuplicateIsAcknowledgedTwiceAppliedOnceAndRelayedAsMinusOne) {
   StartFakeSession(3, 0);
   int32_t u = MoraleUnit();

@@ -263,6 +263,39 @@ TEST_F(NetSendTest, TheDuplicateRingForgetsTheOldestIdAfter1024Newer) {
   EXPECT_EQ(IsDuplicateMessageId(77), 0) << "the 1024th newer id pushed it out";
 }
 
+TEST_F(NetSendTest, EachAuthorsNumbersAreRememberedInTheirOwnWindow) {
+  StartFakeSession(3, 0);
+  const uint32_t slot1 = 1u << 25, slot2 = 1u << 26;
+  struct Step {
+    const char* what;
+    uint32_t origin, id;
+    int32_t repeat;
+  };
+  const Step steps[] = {
+      {"a first number", 2, slot1 | 100, 0},
+      {"the same again", 2, slot1 | 100, 1},
+      {"a later one", 2, slot1 | 101, 0},
+      {"an earlier one not seen yet", 2, slot1 | 50, 0},
+      {"that one again", 2, slot1 | 50, 1},
+      {"a jump ahead", 2, slot1 | 3000, 0},
+      {"a number the jump passed over", 2, slot1 | 2000, 0},
+      {"still known after the jump", 2, slot1 | 101, 1},
+      {"another author's numbers count apart", 3, slot2 | 100, 0},
+      {"an id with another slot's bit", 2, slot2 | 100, 0},
+      {"again: the ring decides, not the window", 2, slot2 | 100, 0},
+      {"far ahead empties the window", 2, slot1 | 20000, 0},
+      {"what was known before is beyond the window now", 2, slot1 | 3000, 0},
+  };
+  for (const Step& s : steps) EXPECT_EQ(IsRepeatFromAuthor(s.origin, s.id), s.repeat) << s.what;
+  // A new player in the slot starts its own numbering.
+  gPlayerIds[1] = 7;
+  EXPECT_EQ(IsRepeatFromAuthor(7, slot1 | 100), 0);
+  EXPECT_EQ(IsRepeatFromAuthor(7, slot1 | 100), 1);
+  // The session's reset forgets every window.
+  ResetNetSendState();
+  EXPECT_EQ(IsRepeatFromAuthor(7, slot1 | 100), 0);
+}
+
 TEST_F(NetSendTest, ABusyTransportDoesNotHangTheSender) {
   StartFakeSession(2, 0);
   gFakeNet.busyAnswers = 1000000;
