@@ -1,7 +1,6 @@
 #include <benchmark/benchmark.h>
 
 #include "mission/mission_outcome.h"
-#include "mission/trigger_links_standin.h"
 #include "world/resource_record.h"
 #include "mission/trigger_check.h"
 #include "mission/trigger_links.h"
@@ -17,7 +16,6 @@ void MakeTriggerWorld(int32_t objects) {
   ClearObjectTables();
   ClearResourceTable();
   ClearMissionTriggerTables();
-  ResetTriggerLinks();
   AddResourceRecord("Unused", -1);
   int32_t tank = AddResourceRecord("Tank", -1);
   gResources[tank].type = RESOURCE_LAND;

@@ -1,8 +1,10 @@
 // What the mission loaders ask of the shell above them: the sides of the
 // player slots, the skirmish script set of a start position, the pending save
-// game, the skirmish players' sides, and the game options a mission file or
-// package sets. The shell answers (shell/mission_setup.*, shell/game_options.cpp);
-// its headers include this one, so each is declared once.
+// game, the skirmish players' sides, the game options a mission file or
+// package sets, and the view zoom a trigger file's start position resets. The
+// shell answers (shell/mission_setup.*, shell/game_options.cpp,
+// shell/mission_interface.h); its headers include this one, so each is
+// declared once.
 #pragma once
 #include <cstdint>
 
@@ -21,3 +23,7 @@ void SetGameOption(const char* setting, const char* type, int32_t value);
 int32_t GetSupplyDamageOption();
 // The ten default rows, all enabled, and both supply settings 0.
 void ResetGameOptions();
+
+// GAME_STARTPOS of a trigger file: the zoom the view eases toward back to 1.0
+// and the mini-map's zoom slider at its end, as at every mission start.
+void ResetMissionViewZoom();

@@ -7,6 +7,7 @@
 #include "mission/keyword_file.h"
 #include "mission/mission_header.h"
 #include "mission/mission_outcome.h"
+#include "mission/shell_services.h"
 #include "mission/trigger_file_internal.h"
 #include "mission/trigger_links.h"
 #include "mission/trigger_records.h"
@@ -82,7 +83,7 @@ void ReadStartPosition(const char* line) {
   ReadNumbers(line, n, 3);
   gGameStartX = n[0];
   gGameStartY = n[1];
-  TriggerLinkResetMiniMapZoom();
+  ResetMissionViewZoom();
 }
 
 void ReadTransportLocation(const char* line) {

@@ -1,26 +1,18 @@
-// Stand-ins for what the trigger file and the trigger check need from
-// modules that are not built yet.
+// The trigger conditions' questions to the objects and the network game.
 #include "mission/trigger_links.h"
 
 #include "mission/keyword_file.h"
-#include "mission/trigger_links_standin.h"
+#include "net/net_services.h"
+#include "world/behaviour_table.h"
 #include "world/resource_record.h"
 #include "world/map_store.h"
 #include "world/objects.h"
 #include "world/order_codes.h"
 
-TriggerLinkState gTriggerLinks = {};
-
-void ResetTriggerLinks() { gTriggerLinks = {}; }
-
-void TriggerLinkResetMiniMapZoom() { ++gTriggerLinks.miniMapResets; }
-
-bool TriggerLinkSidesExchanged() { return gTriggerLinks.sidesExchanged != 0; }
+bool TriggerLinkSidesExchanged() { return gNetMode != 0 && GetOwnSide() == 1; }
 
 bool TriggerLinkRunsWaitAndDefend(int32_t object) {
-  for (int32_t slot : gTriggerLinks.waitAndDefend)
-    if (slot != 0 && slot == object) return true;
-  return false;
+  return IsValidSlot(object) && RunsBehaviour(object, WAIT_AND_DEFEND);
 }
 
 bool TriggerLinkIsOutsideMap(int32_t object, int32_t margin) {

@@ -1,27 +1,19 @@
-// What the trigger file and the trigger check need from modules that are not
-// built yet (the mission view, the network view and the unit
-// behaviours). Each is one stand-in with a plain answer, kept here so
-// that every owner replaces exactly one function when it lands; the values the
-// stand-ins keep are in gTriggerLinks.
+// What the trigger file and the trigger check ask of the objects, the
+// behaviours and the network game around them. The zoom reset of
+// GAME_STARTPOS belongs to the view above the mission: the shell answers it
+// (ResetMissionViewZoom, mission/shell_services.h).
 //
-// Tables: gTriggerLinks (mission/trigger_links_standin.h) is cleared by
-// ResetTriggerLinks (tests) and is
-// otherwise program-wide.
+// State: none of its own; every answer is read from the world and net tables.
 #pragma once
 #include <cstdint>
 
-// ---- shell and mission header
-
-// GAME_STARTPOS resets the mini-map zoom. Stand-in: counts the calls.
-void TriggerLinkResetMiniMapZoom();
-// True in a network game whose own machine sees sides 1 and 2 exchanged.
-// Stand-in: gTriggerLinks.sidesExchanged.
+// True in a network game whose own player plays the I.L.A.: every machine sees
+// its own forces as side 1, while a trigger file numbers the sides as the
+// mission does (1 U.S., 2 I.L.A.), so on that machine sides 1 and 2 are
+// exchanged.
 bool TriggerLinkSidesExchanged();
 
-// ---- unit behaviours
-
-// True while the object runs the Wait And Defend behaviour. Stand-in: the
-// object is in gTriggerLinks.waitAndDefend (a list of up to 8 slots).
+// True while the object runs the Wait And Defend behaviour.
 bool TriggerLinkRunsWaitAndDefend(int32_t object);
 // True unless the object's position lies strictly inside the map grown by
 // margin world units on every side (a negative margin shrinks it).

@@ -60,7 +60,6 @@
 #include "units/own_assets.h"
 #include "units/mission_combat.h"
 #include "mission/campaign.h"
-#include "mission/mission_file_counters.h"
 #include "mission/objective_lines.h"
 #include "view/tile_map.h"
 #include "view/view_art.h"
@@ -199,6 +198,8 @@ void RunFrontEnd() {
   }
 }
 
+// The combat tables of the last mission (the kill table, the nuclear strikes)
+// go back with the mission loop's set-up resets, kMissionResets.
 void ResetPerMissionState() {
   ClearOwnAssetCounters();
   gPopupMessagePending = 0;
@@ -206,7 +207,6 @@ void ResetPerMissionState() {
   gEliminationFrames = 0;
   gSelectionListShown = 0;
   gMaxResourcePoints = 25000;
-  ResetMissionFileCounters();
   FreeHintLines();
   FreeObjectiveLines();
   FreeHintText();

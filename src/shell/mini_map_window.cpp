@@ -170,6 +170,8 @@ void DrawWindow(const MiniMapSize& m, float zoom, int32_t cameraX, int32_t camer
 
 }  // namespace
 
+void ResetMissionViewZoom() { ResetMiniMapZoom(&gZoomTarget); }
+
 void RunMiniMapWindow(int32_t pass, float* zoom, int32_t* cameraX, int32_t* cameraY, float* frameStep) {
   if (pass == 0) return;
   const MiniMapSize m = MiniMapSizeFor(gMapWidth, gMapHeight);

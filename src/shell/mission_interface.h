@@ -8,6 +8,7 @@
 #pragma once
 #include <cstdint>
 
+#include "mission/shell_services.h"  // ResetMissionViewZoom, answered by the mini-map window
 #include "shell/mouse_orders.h"     // HandleOrderInput, UpdateSelectionState, gPickTarget
 #include "shell/mouse_selection.h"  // the hover state, the drag box, PickObjectUnderMouse
 #include "view/hot_rects.h"

@@ -51,6 +51,7 @@
 #include "units/interface_services.h"
 #include "units/state_dump.h"
 #include "units/unit_contact.h"
+#include "units/unit_services.h"
 #include "units/unit_speech.h"
 #include "view/clock_gauges.h"
 #include "view/light_glows.h"
@@ -63,6 +64,7 @@
 #include "world/deliveries.h"
 #include "world/map_store.h"
 #include "world/object_grid.h"
+#include "world/object_remove.h"
 #include "world/objects.h"
 #include "world/order_lists.h"
 #include "world/overlay_store.h"
@@ -158,6 +160,7 @@ const MissionReset kMissionResets[] = {
     {"queued commands", ClearQueuedCommands}, {"alerts", ClearAlertTicker},
     {"terrain changes", ResetTerrainChanges}, {"script panel flags", ResetScriptPanelFlags},
     {"mouse selection", ResetMouseSelection}, {"mouse orders", ResetMouseOrders}, {"panels", ResetPanels},
+    {"kill table", ClearKilledStructureRing}, {"unit services", ResetUnitServices},
 };
 const int32_t kMissionResetCount = sizeof kMissionResets / sizeof kMissionResets[0];
 

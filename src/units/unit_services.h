@@ -8,8 +8,9 @@
 // (world/unit_services.h, world/transports.h, world/unit_queries.h, world/combat.h,
 // world/unit_motion.h); the bodies are in units/.
 //
-// Tables: gNuclearStrikes, gLastNeutralisedSide and the factory pairs are for
-// a mission (ResetUnitServices at mission start); gCarrierDeckSlots is fixed.
+// Tables: gNuclearStrikes, gLastNeutralisedSide, the factory pairs and the
+// supply warning are for a mission (ResetUnitServices, one of the mission
+// loop's set-up resets, before a save game is read); gCarrierDeckSlots is fixed.
 #pragma once
 #include <cstdint>
 

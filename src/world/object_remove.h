@@ -11,8 +11,9 @@ constexpr int32_t TRANSPORT_STATE_BOARDING = 2;
 
 // Skirmish only: resource indexes of enemy structures that died, written in
 // turn (the oldest overwritten). Cleared for every mission by
-// ClearKilledStructureRing; saved as a block of the 32 entries (the counter is
-// not saved).
+// ClearKilledStructureRing (one of the mission loop's set-up resets, before a
+// save game is read); saved as a block of the 32 entries (the counter is not
+// saved).
 struct KilledStructureRing {
   int32_t resources[KILLED_STRUCTURE_RING_SLOTS];
   int32_t counter;

@@ -1,7 +1,8 @@
 // The edge rules of the area counts: exclusive low edges, inclusive high
 // edges, the whole map for an all-zero rectangle, and the exclusions.
 #include "mission/trigger_areas.h"
-#include "mission/trigger_links_standin.h"
+#include "mission/trigger_links.h"
+#include "net/net_services.h"
 #include "world/order_codes.h"
 #include "trigger_fixture.h"
 
@@ -62,8 +63,30 @@ TEST_F(TriggerAreas, ScriptKindsAndFlags) {
   EXPECT_EQ(CountFlags(SIDE_LOCAL, 0, 0, 0), 2);
   EXPECT_EQ(CountFlags(SIDE_LOCAL, 20, 30, 10), 1);
   EXPECT_EQ(CountFlags(SIDE_OTHER, 0, 0, 0), 0);
-  gTriggerLinks.sidesExchanged = 1;
-  EXPECT_EQ(CountFlags(SIDE_OTHER, 0, 0, 0), 2);
+}
+
+// This machine sees its own forces as side 1; a network player of the I.L.A.
+// counts the trigger file's side 2 (the I.L.A.) among its own. A U.S. player
+// and the single player game keep the file's sides.
+TEST_F(TriggerAreas, FlagsOfAnILAPlayerCountWithSidesExchanged) {
+  const int32_t flag = AddResource("Flag", "GENERIC", ARMOR_FLAG);
+  Unit(20, 20, SIDE_LOCAL, flag);
+  Unit(40, 40, SIDE_LOCAL, flag);
+  struct Row {
+    int32_t netMode, faction, localFlags, otherFlags;
+  };
+  const Row rows[] = {{0, 1, 2, 0}, {1, 0, 2, 0}, {2, 1, 0, 2}, {1, 1, 0, 2}};
+  gLocalPlayerId = gPlayerIds[1] = 77;
+  for (const Row& r : rows) {
+    gNetMode = r.netMode;
+    gNetPlayers[1].faction = r.faction;
+    EXPECT_EQ(TriggerLinkSidesExchanged(), r.otherFlags != 0) << r.netMode << " faction " << r.faction;
+    EXPECT_EQ(CountFlags(SIDE_LOCAL, 0, 0, 0), r.localFlags) << r.netMode << " faction " << r.faction;
+    EXPECT_EQ(CountFlags(SIDE_OTHER, 0, 0, 0), r.otherFlags) << r.netMode << " faction " << r.faction;
+  }
+  gNetMode = 0;
+  gNetPlayers[1] = NetPlayer{};
+  gLocalPlayerId = gPlayerIds[1] = 0;
 }
 
 TEST_F(TriggerAreas, CarriersCountInTheClampedRectangle) {

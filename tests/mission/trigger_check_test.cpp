@@ -4,7 +4,7 @@
 
 #include "mission/mission_outcome.h"
 #include "mission/trigger_areas.h"
-#include "mission/trigger_links_standin.h"
+#include "world/behaviour_table.h"
 #include "trigger_fixture.h"
 #include "world/object_slots.h"
 #include "world/world_tick.h"
@@ -71,7 +71,7 @@ TEST_F(TriggerCheck, EveryConditionMetAndNotMet) {
       {"UNITS_IN_AREA carried", [](TriggerCheck* t, int32_t a, int32_t) { return t->Rec(35, {0, 0, 900, 900, Id(a)}); },
        [](int32_t a, int32_t) { gObjects[a].carrier = 5; }, 35, false, 0, false},
       {"PATROL_IN_AREA defending", [](TriggerCheck* t, int32_t a, int32_t) { return t->Rec(30, {0, 0, 900, 900, Id(a)}); },
-       [](int32_t a, int32_t) { gTriggerLinks.waitAndDefend[0] = a; }, 30, false, 0, true},
+       [](int32_t a, int32_t) { InstallBehaviourHandler(a, HandlerIdOf(WAIT_AND_DEFEND)); }, 30, false, 0, true},
       {"PATROL_IN_AREA idle", [](TriggerCheck* t, int32_t a, int32_t) { return t->Rec(30, {0, 0, 900, 900, Id(a)}); }, none, 30, false, 0, false},
       {"UNITS_ARE_LODGED none alive", [](TriggerCheck* t, int32_t, int32_t) { return t->Rec(31, {0x7FFFFF}); }, none, 31, false, 0, true},
       {"UNITS_ARE_LODGED transport", [](TriggerCheck* t, int32_t a, int32_t) { return t->Rec(31, {Id(a)}); },
@@ -93,7 +93,6 @@ TEST_F(TriggerCheck, EveryConditionMetAndNotMet) {
   };
   for (const ConditionCase& c : cases) {
     WorldFixture::SetUp();
-    ResetTriggerLinks();
     gStartClock = 0;
     tank = AddResource("Tank", "LAND");
     const int32_t flag = AddResource("Flag", "GENERIC", ARMOR_FLAG);

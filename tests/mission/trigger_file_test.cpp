@@ -3,7 +3,8 @@
 #include <cstring>
 
 #include "mission/mission_outcome.h"
-#include "mission/trigger_links_standin.h"
+#include "shell/shell_globals.h"
+#include "view/mini_map.h"
 #include "shell/popups.h"
 #include "trigger_fixture.h"
 #include "mission/mission_header.h"
@@ -36,6 +37,8 @@ TEST_F(TriggerFile, ConditionWordsDifferBetweenTriggerAndObjectiveLines) {
 }
 
 TEST_F(TriggerFile, SettingsAndMissionTexts) {
+  gZoomTarget = 0.25f;  // as the last mission's view left it
+  gZoomValue = 3;
   Load({"; comment", "GAME_STARTPOS 100 200 7", "NEXTMISSION 4", "INITIAL_PHASE 0", "LAST_PHASE 3",
         "SKIRMISHAI AIR", "WEATHER 1 2 3", "FOWISON", "END_BY_VADA", "NOT_PLAY_PAST_END", "START_CLOCK 900",
         "MAXRESPOINTS 50", "BIGMAP pic.tga", "WIN_SCRIPTS win.kws", "OBJECTIVES objpage",
@@ -43,7 +46,8 @@ TEST_F(TriggerFile, SettingsAndMissionTexts) {
         "TRANSPORT_LOCATION 1 2 3 4", "TRANSPORT_LOCATION 5 6 7 8"});
   EXPECT_EQ(gGameStartX, 100);
   EXPECT_EQ(gGameStartY, 200);
-  EXPECT_EQ(gTriggerLinks.miniMapResets, 1);
+  EXPECT_FLOAT_EQ(gZoomTarget, 1.0f);  // the start position comes at full zoom
+  EXPECT_EQ(gZoomValue, ZOOM_SLIDER_END);
   EXPECT_EQ(gNextMission, 4);
   EXPECT_EQ(gCurrentPhase, 1);  // INITIAL_PHASE 0 reads as phase 1
   EXPECT_EQ(gLastPhase, 3);

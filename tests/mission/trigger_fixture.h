@@ -12,7 +12,6 @@
 #include "mission/trigger_check.h"
 #include "mission/trigger_file.h"
 #include "mission/trigger_links.h"
-#include "mission/trigger_links_standin.h"
 #include "mission/trigger_records.h"
 #include "net/net_services.h"
 #include "platform/file_test_support.h"
@@ -28,7 +27,6 @@ class TriggerFixture : public WorldFixture {
  public:
   void SetUp() override {
     WorldFixture::SetUp();
-    ResetTriggerLinks();
     ClearMissionTriggerTables();
     gStartClock = 0;
     gNetMode = 0;

@@ -20,7 +20,9 @@
 #include "shell/settings.h"
 #include "shell/shell_globals.h"
 #include "units/runway_slots.h"
+#include "units/unit_services.h"
 #include "world/damaged_tiles.h"
+#include "world/object_remove.h"
 #include "world/world_tick.h"
 #include "shell_fixture.h"
 
@@ -400,6 +402,21 @@ TEST_F(MissionResets, TheLastMissionsWordsStartAgain) {
   EXPECT_EQ(gTileAnimationFrames, 0u);
   EXPECT_EQ(gDamageChainId, 0);
   EXPECT_EQ(gScriptInterface.panelInactive[0] | gScriptInterface.panelInactive[1], 0);
+}
+
+// A skirmish that killed structures and a mission that set off nuclear
+// warheads leave their tables behind; the next mission's blasts start small
+// and its builders find no dead structure to rebuild.
+TEST_F(MissionResets, TheLastMissionsCombatTablesStartAgain) {
+  for (int32_t i = 0; i < KILLED_STRUCTURE_RING_SLOTS; ++i) gKilledStructureRing.resources[i] = 40 + i;
+  gKilledStructureRing.counter = 35;
+  for (int32_t e = 1; e < NUCLEAR_STRIKE_ENTRIES; ++e) gNuclearStrikes[e] = 3 * e;
+  gLastNeutralisedSide = 2;
+  for (int32_t i = 0; i < kMissionResetCount; ++i) kMissionResets[i].reset();
+  for (int32_t i = 0; i < KILLED_STRUCTURE_RING_SLOTS; ++i) EXPECT_EQ(gKilledStructureRing.resources[i], 0) << "entry " << i;
+  EXPECT_EQ(gKilledStructureRing.counter, 0);
+  for (int32_t e = 0; e < NUCLEAR_STRIKE_ENTRIES; ++e) EXPECT_EQ(gNuclearStrikes[e], 0) << "entry " << e;
+  EXPECT_EQ(gLastNeutralisedSide, 0);
 }
 
 }  // namespace

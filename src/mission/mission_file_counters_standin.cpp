@@ -1,3 +1,0 @@
-#include "mission/mission_file_counters.h"
-
-void ResetMissionFileCounters() {}
