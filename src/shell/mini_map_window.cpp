@@ -20,6 +20,7 @@
 #include "world/fog.h"
 #include "world/map_store.h"
 #include "world/selection.h"
+#include "world/world_tick.h"
 
 int32_t gMiniMapBusy = 0;
 float gMiniMapFrameStep = 0.0f;
@@ -161,6 +162,8 @@ void DrawWindow(const MiniMapSize& m, float zoom, int32_t cameraX, int32_t camer
   DrawBorderBoxWithZMask(x, y, m.w, m.h);
   if (gHandleImage.pixels && Inside(x - 8, y - 8, x, y)) BlitImageKeyedWithZMask(&gHandleImage, x - 10, y - 9);
   BlitImageWithZMask(&gMiniMapImage, x, y);
+  gMiniMapBalance = gPowerProduced[0] + gPowerBalance[0];
+  gMiniMapSelectionListShown = gSelectionListShown;
   DrawMiniMapObjects(x, y, m.w, m.h, 0, 0, m.scale);
   if (gFogMode != 0) DrawFogOfWar(x, y, m.w, m.h, 0, 0, m.scale, FOG_DRAW_MINI_MAP);
   DrawViewFrame(m, zoom, cameraX, cameraY);

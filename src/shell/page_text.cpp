@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "mission/keyword_file.h"
+#include "mission/trigger_records.h"
 #include "platform/blitters.h"
 #include "platform/display.h"
 #include "platform/files.h"
@@ -179,23 +180,50 @@ void MakeTextElement(const uint8_t* text, uint32_t size, int32_t x, int32_t y) {
   ++gPageElementCount;
 }
 
-// The text file a TEXTFILE row names.
-bool TextFilePath(const char* name, char* out) {
-  if (PageNameLeavesDataFolder(name[0] == '\\' ? name + 1 : name)) return false;
+enum TextFileName { TEXT_FILE_NAMED, TEXT_FILE_NONE, TEXT_FILE_LEAVES_FOLDER, TEXT_FILE_TOO_LONG };
+
+// The text file a TEXTFILE row names. Any name with OBJ in it stands for the
+// current mission's objectives text, whose name the trigger file gave (none
+// before a mission has named one); that name comes from a mission file, so it
+// is checked as a page name is, and one too long for a path is refused rather
+// than cut into another file's name.
+TextFileName TextFilePath(const char* name, char* out) {
+  out[0] = 0;
+  if (std::strstr(name, "OBJ")) {
+    const char* objectives = gObjectivesPageName;
+    const size_t length = strnlen(objectives, TRIGGER_NAME_SIZE);
+    if (length == 0) return TEXT_FILE_NONE;
+    if (length == TRIGGER_NAME_SIZE || std::strlen(gPageFolder) + length >= PAGE_PATH_SIZE) return TEXT_FILE_TOO_LONG;
+    if (PageNameLeavesDataFolder(objectives)) return TEXT_FILE_LEAVES_FOLDER;
+    PageFolderPath(objectives, false, out);
+    return TEXT_FILE_NAMED;
+  }
+  if (PageNameLeavesDataFolder(name[0] == '\\' ? name + 1 : name)) return TEXT_FILE_LEAVES_FOLDER;
   if (name[0] == '\\')
     std::snprintf(out, PAGE_PATH_SIZE, "data\\idc\\text%s", name);
   else
     PageFolderPath(name, false, out);
-  return true;
+  return TEXT_FILE_NAMED;
 }
 
 void RunTextFile(const char* line, PageScratch* s) {
   KeywordValues v = ValuesAfterKeyword(line);
   if (ReadValueWord(&v, s->word1, PAGE_PATH_SIZE) && ReadValueInt(&v, &s->n[0])) ReadValueInt(&v, &s->n[1]);
   char path[PAGE_PATH_SIZE];
-  if (!TextFilePath(s->word1, path)) {
-    RefusePageLine("TEXTFILE %s leaves the data folder", s->word1);
-    return;
+  const bool objectives = std::strstr(s->word1, "OBJ") != nullptr;
+  switch (TextFilePath(s->word1, path)) {
+    case TEXT_FILE_NAMED: break;
+    case TEXT_FILE_NONE: return;  // as a missing file: the line has no effect
+    case TEXT_FILE_LEAVES_FOLDER:
+      if (objectives)
+        RefusePageLine("TEXTFILE %s: the objectives text %.200s leaves the data folder", s->word1,
+                       gObjectivesPageName);
+      else
+        RefusePageLine("TEXTFILE %s leaves the data folder", s->word1);
+      return;
+    case TEXT_FILE_TOO_LONG:
+      RefusePageLine("TEXTFILE %s: the objectives text %.200s is too long a name", s->word1, gObjectivesPageName);
+      return;
   }
   uint32_t size = 0;
   uint8_t* bytes = ReadWholeFileAllocated(path, &size);

@@ -1,5 +1,6 @@
 #include "view/object_passes.h"
 
+#include "mission/script_interface.h"
 #include "net/net_services.h"
 #include "platform/blitters.h"
 #include "platform/device3d.h"
@@ -27,7 +28,7 @@ int32_t gMiniMapFrame;
 int32_t gMiniMapBlink;
 uint16_t gLodgmentBuckets[LODGMENT_BUCKET_SLOTS];
 int32_t gMiniMapBalance;
-int32_t gMiniMapShowsLodgments;
+int32_t gMiniMapSelectionListShown;
 const PlayerColour gPlayerColours[4] = {{120, 40, 250}, {240, 50, 50}, {220, 190, 0}, {0, 240, 0}};
 
 namespace {
@@ -339,11 +340,15 @@ void DrawMiniMapObjects(int32_t x, int32_t y, int32_t width, int32_t height, int
   ++gMiniMapFrame;
   bool enemies = EnemyDotsShown(gMiniMapBalance, gMiniMapFrame) != 0;
   int32_t end = gObjectCount > OBJECT_SLOTS ? OBJECT_SLOTS : gObjectCount;
-  int32_t start = gMiniMapShowsLodgments || gTargetPickMode ? 1 : gLodgmentCount;
+  const bool commandGroup = gScriptInterface.currentCog != 0;
+  // Lodgments take part (slot 0 never does) while they can be picked or the
+  // script has a command group in hand.
+  int32_t start = gTargetPickMode || commandGroup || gMiniMapSelectionListShown ? 1 : gLodgmentCount;
   for (int32_t i = start; i < end; ++i) {
     const ObjectRecord& o = gObjects[i];
     const PlacementRecord& p = gPlacements[i];
     if (!HasResource(o) || p.side == SIDE_NEUTRAL || p.graphicWord == GRAPHIC_FREE) continue;
+    if (RunsBehaviour(i, BUILD_BUILDING)) continue;  // a site still being built has no dot
     const ResourceRecord& r = gResources[o.resourceIndex];
     bool dynamic = i >= gLodgmentCount;
     if (GetFogValue(static_cast<int32_t>(p.x), static_cast<int32_t>(p.y)) == 0) continue;
@@ -370,8 +375,9 @@ void DrawMiniMapObjects(int32_t x, int32_t y, int32_t width, int32_t height, int
     int32_t dx = static_cast<int32_t>(fx) + x, dy = static_cast<int32_t>(fy) + y;
     ++gMiniMapBlink;
     if (!Inside(dx, dy, v) || r.type == TYPE_PROJECTILE || p.graphicWord == 0) continue;
-    if (p.selectable != 0) {
-      // The LODGE value's dark blue dot (no command group is kept yet).
+    if (p.selectable != 0 && !commandGroup) {
+      // The LODGE line's last number marks the lodgment dark blue; with a
+      // command group in hand it is drawn by side like the rest.
       FillRectCentered(2, 2, dx, dy, 0, 0, 26);
     } else if ((p.side == SIDE_LOCAL && dynamic) || (p.side == SIDE_OTHER && (o.flags & OBJ_FLAG_SPOTTED))) {
       DotPair(2, dx, dy, cr, cg, cb);

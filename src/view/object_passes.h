@@ -19,11 +19,13 @@ extern int32_t gMiniMapFrame;
 extern int32_t gMiniMapBlink;
 extern uint16_t gLodgmentBuckets[LODGMENT_BUCKET_SLOTS];
 
-// What the mini-map's dots depend on, set by the mission frame before the
-// mini-map draws: the side-1 balance sum (gain + net), and whether lodgments
-// take part (a target pick, a command group or the selection list is active).
+// What the mini-map's dots take from the mission screen, set by it before the
+// mini-map draws: the side-1 balance sum (produced + balance), and whether the
+// selection panel is shown in place of the resource list (the shell's T
+// toggle). The target pick (world) and the script's command group (mission)
+// are read where they live.
 extern int32_t gMiniMapBalance;
-extern int32_t gMiniMapShowsLodgments;
+extern int32_t gMiniMapSelectionListShown;
 
 // The players' mini-map colours, 8-bit channels, players 1..4.
 struct PlayerColour {

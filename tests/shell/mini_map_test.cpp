@@ -22,8 +22,10 @@
 #include "shell/shell_globals.h"
 #include "view/hud.h"
 #include "view/mini_map.h"
+#include "view/object_passes.h"
 #include "world/map_store.h"
 #include "world/selection.h"
+#include "world/world_tick.h"
 #include "world_fixture.h"
 
 namespace {
@@ -243,6 +245,21 @@ TEST_F(MiniMap, TheMiniMapButtonTogglesTheWindowAndTheListButtonStartsATargetPic
   DrawHudToggleButtons(0);
   EXPECT_EQ(gSelectionListShown, 1) << "nothing selected: a plain toggle";
   gSelectionListShown = 0;
+}
+
+TEST_F(MiniMap, TheDrawingPassHandsTheDotsTheListToggleAndTheSideOneBalance) {
+  Input();
+  gSelectionListShown = 1;
+  gPowerProduced[0] = -20;
+  gPowerBalance[0] = 5;
+  gPowerProduced[1] = gPowerBalance[1] = 100;  // the other side's count for nothing
+  Drawing();
+  EXPECT_EQ(gMiniMapSelectionListShown, 1);
+  EXPECT_EQ(gMiniMapBalance, -15);
+  gSelectionListShown = 0;
+  Drawing();
+  EXPECT_EQ(gMiniMapSelectionListShown, 0);
+  gPowerProduced[0] = gPowerBalance[0] = gPowerProduced[1] = gPowerBalance[1] = 0;
 }
 
 }  // namespace

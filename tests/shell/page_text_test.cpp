@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "mission/trigger_records.h"
 #include "page_fixture.h"
 
 namespace {
@@ -143,6 +144,52 @@ TEST_F(PageTextTest, TickerStartsAtTheRightEdgeAndWraps) {
   OpenPage(p, "second.swt");
   ParsePageScript();
   EXPECT_EQ(gPageElements[0].x, 250);
+}
+
+TEST_F(PageTextTest, AnObjTextFileShowsTheMissionsObjectives) {
+  WriteFile("data/idc/obj01.txt", Str("Take the bridge."));
+  WriteFile("data/idc/gamesel/obj01.txt", Str("Hold the ford."));
+  WriteFile("data/idc/obj.txt", Str("A page's own text."));
+  const std::string longName(250, 'o');
+  const struct {
+    const char* what;
+    const char* row;
+    std::string objectives;
+    const char* folder;
+    const char* shown;    // nullptr: no text element
+    const char* refusal;  // nullptr: not refused
+  } cases[] = {
+      {"OBJ alone", "OBJ", "obj01.txt", "data\\idc\\", "Take the bridge.", nullptr},
+      {"OBJ within a name", "brf_OBJ.txt", "obj01.txt", "data\\idc\\", "Take the bridge.", nullptr},
+      {"from the page folder", "OBJ", "obj01.txt", "data\\idc\\gamesel\\", "Hold the ford.", nullptr},
+      {"lower case is a plain name", "obj.txt", "obj01.txt", "data\\idc\\", "A page's own text.", nullptr},
+      {"no objectives named", "OBJ", "", "data\\idc\\", nullptr, nullptr},
+      {"the objectives file missing", "OBJ", "gone.txt", "data\\idc\\", nullptr, nullptr},
+      {"objectives outside the data folder", "OBJ", "..\\obj01.txt", "data\\idc\\", nullptr, "leaves the data folder"},
+      {"objectives too long a name", "OBJ", longName, "data\\idc\\", nullptr, "too long"},
+  };
+  for (const auto& c : cases) {
+    ResetPage();
+    gPageRefusalCount = 0;
+    CopyBounded(gPageFolder, c.folder, PAGE_PATH_SIZE);
+    CopyBounded(gObjectivesPageName, c.objectives.c_str(), TRIGGER_NAME_SIZE);
+    PageScriptSpec p;
+    AddPageRow(&p, "TEXTFILE", {c.row, "10", "20"});
+    OpenPage(p);
+    ParsePageScript();
+    EXPECT_EQ(gPageRefusalCount, c.refusal ? 1 : 0) << c.what;
+    if (c.refusal) EXPECT_NE(std::strstr(gPageRefusal, c.refusal), nullptr) << c.what << ": " << gPageRefusal;
+    if (!c.shown) {
+      EXPECT_EQ(gPageElementCount, 0) << c.what;
+      continue;
+    }
+    ASSERT_EQ(gPageElementCount, 1) << c.what;
+    const PageElement& e = gPageElements[0];
+    EXPECT_EQ(e.kind, PAGE_TEXT) << c.what;
+    EXPECT_EQ(e.x, 10) << c.what;
+    EXPECT_STREQ(reinterpret_cast<const char*>(e.data), c.shown) << c.what;
+  }
+  gObjectivesPageName[0] = 0;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/blitters.h"
+#include "mission/script_interface.h"
 #include "platform/memory.h"
 #include "render/view_transform.h"
 #include "view/object_passes.h"
@@ -8,6 +9,7 @@
 #include "view/status_bars.h"
 #include "view/view_requests.h"
 #include "view/view_test_support.h"
+#include "world/behaviour_table.h"
 #include "world/graphic_word.h"
 #include "world/map_store.h"
 #include "world/objects.h"
@@ -39,7 +41,9 @@ class ObjectPasses : public ViewFixture {
     gEdgeArrows[ARROW_EAST] = FlatImage(4, 4, 0x7FFF);
     gSelectedObject = -1;
     gMiniMapBalance = 1;
-    gMiniMapShowsLodgments = 0;
+    gMiniMapSelectionListShown = 0;
+    gTargetPickMode = 0;
+    gScriptInterface.currentCog = 0;
     gMapWidth = gMapHeight = 10;
   }
   void TearDown() override {
@@ -50,6 +54,9 @@ class ObjectPasses : public ViewFixture {
     for (ImageRecord& a : gEdgeArrows) a = ImageRecord{};
     for (ImageRecord& b : gStatusImages) b = ImageRecord{};
     gSelectedObject = -1;
+    gTargetPickMode = 0;
+    gScriptInterface.currentCog = 0;
+    gMiniMapSelectionListShown = 0;
     gMapWidth = gMapHeight = 0;
     ViewFixture::TearDown();
   }
@@ -166,6 +173,48 @@ TEST_F(ObjectPasses, TheSelectedUnitOutsideTheMiniMapGetsAnEdgeArrow) {
   gMiniMapBlink = 6;
   DrawMiniMapObjects(40, 30, 80, 60, 0, 0, 0.1f);
   EXPECT_EQ(At(80, 60), 0xFCFF & 0x7FFF ? static_cast<uint16_t>(255 * 1024 + 255) : 0);
+}
+
+TEST_F(ObjectPasses, LodgmentDotsFollowThePickTheListAndTheCommandGroup) {
+  constexpr uint16_t kDarkBlue = 26;        // (0, 0, 26)
+  constexpr uint16_t kWhite = 0x7FFF;       // (31, 31, 31): not a unit, building or supply
+  int32_t res = AddImageResource("Dot", 2, 2, kGreen);
+  AddDrawnObject(res, 5, 5);                     // slot 0 never takes part
+  int32_t plain = AddDrawnObject(res, 20, 20);   // an enemy lodgment, spotted
+  int32_t marked = AddDrawnObject(res, 60, 20);  // the same with a LODGE value
+  gLodgmentCount = 3;
+  for (int32_t i : {plain, marked}) {
+    gPlacements[i].side = SIDE_OTHER;
+    gObjects[i].flags |= OBJ_FLAG_SPOTTED;
+  }
+  gPlacements[marked].selectable = 1;
+  AddDrawnObject(res, 100, 20);  // a side-1 unit
+  int32_t site = AddDrawnObject(res, 140, 20);
+  InstallBehaviourHandler(site, HANDLER_BUILD_BUILDING);
+  const struct {
+    const char* what;
+    int32_t pick, list, cog;
+    uint16_t plainDot, markedDot;
+  } cases[] = {
+      {"nothing active: lodgments stay out", 0, 0, 0, kGround, kGround},
+      {"a target pick", 1, 0, 0, kWhite, kDarkBlue},
+      {"the selection list shown", 0, 1, 0, kWhite, kDarkBlue},
+      {"a command group: marked lodgments drawn by side", 0, 0, 3, kWhite, kWhite},
+      {"a command group during a pick", 1, 0, 3, kWhite, kWhite},
+  };
+  for (const auto& c : cases) {
+    std::fill(picture.begin(), picture.end(), kGround);
+    gTargetPickMode = c.pick;
+    gMiniMapSelectionListShown = c.list;
+    gScriptInterface.currentCog = c.cog;
+    DrawMiniMapObjects(0, 0, kWidth, kHeight, 0, 0, 1.0f);
+    EXPECT_EQ(At(20, 20), c.plainDot) << c.what;
+    EXPECT_EQ(At(60, 20), c.markedDot) << c.what;
+    EXPECT_EQ(At(61, 21), c.markedDot == kWhite ? 0 : kGround) << c.what << ": only a side dot has a shadow";
+    EXPECT_EQ(At(100, 20), kWhite) << c.what << ": a side-1 unit always has its dot";
+    EXPECT_EQ(At(140, 20), kGround) << c.what << ": a site being built has none";
+    EXPECT_EQ(At(141, 21), kGround) << c.what;
+  }
 }
 
 }  // namespace
