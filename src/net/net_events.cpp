@@ -103,6 +103,13 @@ int32_t AuthorsObject(uint32_t id, int32_t author) {
   return obj != 0 && gObjects[obj].ownerPlayer == author + 1 ? obj : 0;
 }
 
+// An id the author may have given, known here or already gone: its owner
+// bit and no other.
+bool IsAuthorsId(uint32_t id, int32_t author) {
+  if (author < 0 || author >= MAX_NET_PLAYERS) return false;
+  return (id & ~UNIQUE_ID_LOW_MASK) == (1u << (24 + author)) && (id & UNIQUE_ID_LOW_MASK) != 0;
+}
+
 int32_t ApplyObjectCreated(const uint8_t* m) {
   uint32_t id = NetGetU32(m, 68);
   int32_t resource = NetGet(m, 48);
@@ -151,7 +158,9 @@ int32_t ApplyObjectCreated(const uint8_t* m) {
     o.destinationX = o.targetX = o.homeX = TruncX(c);
     o.destinationY = o.targetY = o.homeY = TruncY(c);
   }
-  if (replacesId != 0 && IsBuildingOrBase(c)) {
+  // The object replaced is the author's (it may be gone here already); the
+  // references to it move over, never those to another player's objects.
+  if (IsAuthorsId(replacesId, author) && replacesId != o.uniqueId && IsBuildingOrBase(c)) {
     int32_t old = Find(replacesId);
     ReplaceObjectReferences(replacesId, o.uniqueId);
     if (old != 0) {
@@ -568,7 +577,7 @@ void SendObjectCreatedMessage(int32_t resource, float x, float y, int32_t headin
   // The creator is always this machine's player.
   NetPutI(gNetMessage, 96, gLocalPlayerId);
   NetPutI(gNetMessage, 100, slot);
-  NetPutI(gNetMessage, 104, 0);
+  NetPut(gNetMessage, 104, gCreateReplacesId);
   AssignReliableId(gNetMessage);
   Send(108);
 }
