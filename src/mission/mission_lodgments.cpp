@@ -245,7 +245,7 @@ void BeginLodgmentPass() {
   gStartPositionCount = 0;
   std::memset(gStartPositions, 0, sizeof gStartPositions);
   gCreateTag = 0;
-  gCreateSpareWord = 0;
+  gCreateReplacesId = 0;
   sCurrent = -1;
   std::memset(sHasParentLine, 0, sizeof sHasParentLine);
 }

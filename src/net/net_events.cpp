@@ -94,6 +94,22 @@ bool IsSupplyHandler(BehaviourHandlerId h) {
          h == GetHandler(kAirSupply) || h == GetHandler(kLargeAirSupply);
 }
 
+// A peer's new object may hang on, and depend on, only objects of that peer:
+// a builder or an owner it names must be a live object here that the author
+// made. Anything else (unknown, this machine's or a third player's) is none,
+// so a peer can neither tie its objects to ours nor pass its hits on to them.
+int32_t AuthorsObject(uint32_t id, int32_t author) {
+  int32_t obj = Find(id);
+  return obj != 0 && gObjects[obj].ownerPlayer == author + 1 ? obj : 0;
+}
+
+// An id the author may have given, known here or already gone: its owner
+// bit and no other.
+bool IsAuthorsId(uint32_t id, int32_t author) {
+  if (author < 0 || author >= MAX_NET_PLAYERS) return false;
+  return (id & ~UNIQUE_ID_LOW_MASK) == (1u << (24 + author)) && (id & UNIQUE_ID_LOW_MASK) != 0;
+}
+
 int32_t ApplyObjectCreated(const uint8_t* m) {
   uint32_t id = NetGetU32(m, 68);
   int32_t resource = NetGet(m, 48);
@@ -109,6 +125,10 @@ int32_t ApplyObjectCreated(const uint8_t* m) {
   int32_t linkValue = NetGet(m, 92);
   uint32_t replacesId = NetGetU32(m, 104);
   int8_t homeByte = static_cast<int8_t>(NetGet(m, 80));
+  BehaviourHandlerId handler = GetHandler(handlerIndex);
+  // The owner id stays a UniqueId (the same on every machine); it is checked
+  // against the world before the object exists, so it can never be its own.
+  int32_t ownerObj = AuthorsObject(NetGetU32(m, 88), author);
   // The owner is the author of the message, whatever its creator word says:
   // the world then takes the id only when it carries that owner's bit, and
   // the slot hint only when it is free and inside that owner's range.
@@ -116,8 +136,9 @@ int32_t ApplyObjectCreated(const uint8_t* m) {
   gCreateMode = CREATE_REMOTE;
   gCreateRemoteId = id;
   gCreateSlotHint = hint;
+  gCreateTag = ownerObj != 0 ? static_cast<int32_t>(gObjects[ownerObj].uniqueId) : 0;
   gRemoteIdParam = static_cast<uint32_t>(linkValue);
-  int32_t c = CreateObject(resource, x, y, NetGet(m, 60), GetHandler(handlerIndex), NetGet(m, 64), author + 1);
+  int32_t c = CreateObject(resource, x, y, NetGet(m, 60), handler, NetGet(m, 64), author + 1);
   ClearCreationContext();
   if (c < 1 || !IsValidSlot(c)) return NET_EVENT_DONE;
   ObjectRecord& o = gObjects[c];
@@ -125,9 +146,11 @@ int32_t ApplyObjectCreated(const uint8_t* m) {
     o.behaviourHandler = HANDLER_NONE;
   }
   o.homeBehaviour = static_cast<uint8_t>(homeByte);
-  int32_t parent = Find(parentId);
+  int32_t parent = AuthorsObject(parentId, author);
+  if (parent == c) parent = 0;
   o.launcher = parent;
-  if (parent != 0) gPlacements[c].state = o.behaviourHandler == HANDLER_BUILD_BUILDING ? 13 : 1;
+  // The copy no longer runs the site's handler, so the mark follows the one sent.
+  if (parent != 0) gPlacements[c].state = handler == HANDLER_BUILD_BUILDING ? STATE_UNDER_CONSTRUCTION : 1;
   if (IsSupplyHandler(o.behaviourHandler)) {
     if (gResources[o.resourceIndex].armor == 71) o.medium = 2;
     o.phaseCounter = 1;
@@ -135,7 +158,9 @@ int32_t ApplyObjectCreated(const uint8_t* m) {
     o.destinationX = o.targetX = o.homeX = TruncX(c);
     o.destinationY = o.targetY = o.homeY = TruncY(c);
   }
-  if (replacesId != 0 && IsBuildingOrBase(c)) {
+  // The object replaced is the author's (it may be gone here already); the
+  // references to it move over, never those to another player's objects.
+  if (IsAuthorsId(replacesId, author) && replacesId != o.uniqueId && IsBuildingOrBase(c)) {
     int32_t old = Find(replacesId);
     ReplaceObjectReferences(replacesId, o.uniqueId);
     if (old != 0) {
@@ -544,13 +569,15 @@ void SendObjectCreatedMessage(int32_t resource, float x, float y, int32_t headin
   NetPutI(gNetMessage, 72, owner);
   NetPutI(gNetMessage, 76, GetHandlerIndex(o.behaviourHandler));
   NetPutI(gNetMessage, 80, static_cast<int8_t>(o.homeBehaviour));
-  NetPut(gNetMessage, 84, IdOf(o.launcher));
+  // The builder links its site to itself only after the creation returned,
+  // so the link travels from the creation context, not from the record.
+  NetPut(gNetMessage, 84, gCreatingBuilderId);
   NetPutI(gNetMessage, 88, o.creationTag);
   NetPut(gNetMessage, 92, o.remoteId);
   // The creator is always this machine's player.
   NetPutI(gNetMessage, 96, gLocalPlayerId);
   NetPutI(gNetMessage, 100, slot);
-  NetPutI(gNetMessage, 104, 0);
+  NetPut(gNetMessage, 104, gCreateReplacesId);
   AssignReliableId(gNetMessage);
   Send(108);
 }

@@ -81,8 +81,13 @@ void StartBuilding(int32_t builder) {
   bool free = side == SIDE_OTHER && gNetMode == 0;
   if (o.weaponType < 0 || !(free || (pays && GetSideSupply(builder) >= o.weaponCost))) return;
   SpendSupply(builder, o.weaponCost);
+  int32_t old = o.target;
+  bool replaces = old >= 0 && IsLiveObject(old);
   gCreateMode = CREATE_ORDINARY;
   gCreateLocalOnly = 0;
+  // The building replacing another takes over its owner, from the creation
+  // on, so that the peers' copy depends on the same owner.
+  if (replaces && gObjects[old].creationTag != 0) gCreateTag = gObjects[old].creationTag;
   gCreatingBuilderId = o.uniqueId;
   int32_t site = CreateObject(o.weaponType, o.targetX, o.targetY, 0, HANDLER_BUILD_BUILDING, p.altitude - 1, side);
   gCreatingBuilderId = 0;
@@ -102,8 +107,7 @@ void StartBuilding(int32_t builder) {
   s.holderSide = side;
   s.launcher = builder;
   sp.state = STATE_UNDER_CONSTRUCTION;
-  int32_t old = o.target;
-  if (old >= 0 && IsLiveObject(old) && old != site) {
+  if (replaces && old != site && IsLiveObject(old)) {
     // The building replaces the one the builder was sent to.
     ObjectRecord& t = gObjects[old];
     if (t.creationTag != 0) s.creationTag = t.creationTag;

@@ -14,6 +14,7 @@
 #include "units/construction.h"
 #include "units/effect_objects.h"
 #include "units/packages.h"
+#include "units/statistics.h"
 #include "units/travel_moves.h"
 #include "units/unit_classes.h"
 #include "world/behaviour_table.h"
@@ -281,6 +282,19 @@ void SetUpPart(int32_t site, int32_t builder, int32_t part, int32_t slot, const 
   s.constructionLink = part;
 }
 
+// Network games: the new building takes over what named the building it
+// replaces, and its rally point, as the peers do on the creation's report.
+void TakeOverReplacedBuilding(int32_t part, uint32_t replacedId) {
+  if (replacedId == 0 || !IsBuildingOrBase(part)) return;
+  ObjectRecord& o = gObjects[part];
+  ReplaceObjectReferences(replacedId, o.uniqueId);
+  int32_t old = FindObjectByUniqueId(replacedId);
+  if (old >= 1 && old != part && IsLiveObject(old)) {
+    o.rallyX = gObjects[old].rallyX;
+    o.rallyY = gObjects[old].rallyY;
+  }
+}
+
 // Creates the part of the cursor's slot; answers the part (0 none).
 int32_t CreatePart(int32_t site, int32_t builder, const ResourceRecord& siteType) {
   ObjectRecord& s = gObjects[site];
@@ -314,8 +328,11 @@ int32_t CreatePart(int32_t site, int32_t builder, const ResourceRecord& siteType
     if (marker > 0) CreateObject(marker, x, y, 0, HandlerIdOf(DO_NO_PROC), -1, side);
   }
   if (s.creationTag != 0) gCreateTag = s.creationTag;
+  // A site that replaces a building names it with every part it reports.
+  if (gNetMode != 0) gCreateReplacesId = s.remoteId;
   int32_t part = CreateObject(type, x, y, heading, HandlerIdOf(DO_NO_PROC), 0, side);
   if (part <= 0) return 0;
+  if (gNetMode != 0) TakeOverReplacedBuilding(part, s.remoteId);
   if (s.creationTag == 0) s.creationTag = static_cast<int32_t>(gObjects[part].uniqueId);
   SetUpPart(site, builder, part, slot, siteType);
   return part;

@@ -20,7 +20,7 @@ uint32_t gCreateRemoteId = 0;
 int32_t gCreateTag = 0;
 uint32_t gCreatingBuilderId = 0;
 uint32_t gRemoteIdParam = 0;
-int32_t gCreateSpareWord = 0;
+uint32_t gCreateReplacesId = 0;
 PackageIdList gPackageIdList;
 
 namespace {
@@ -144,7 +144,7 @@ void ClearCreationContext() {
   gCreateRemoteId = 0;
   gCreateTag = 0;
   gRemoteIdParam = 0;
-  gCreateSpareWord = 0;
+  gCreateReplacesId = 0;
 }
 
 void ProtectSlotFromTakeOver(int32_t slot) { sProtectedSlot = slot; }

@@ -40,7 +40,9 @@ extern int32_t gCreateOwner;      // player slot + 1, 0 in single player
 extern uint32_t gCreateRemoteId;
 extern int32_t gCreateTag;
 extern uint32_t gRemoteIdParam;
-extern int32_t gCreateSpareWord;  // the third one-shot word, cleared with the tag
+// The UniqueId of the object the new one takes the place of (0 none), reported
+// with the creation so that the peers move the old one's references over too.
+extern uint32_t gCreateReplacesId;
 // The UniqueId of the builder whose building is being created (reported with
 // the creation to the peers); set and cleared by the builder around the call.
 extern uint32_t gCreatingBuilderId;

@@ -344,7 +344,10 @@ void MakeWriterSeeds() {
   NetPutI(created.data(), 52, 250);
   NetPutI(created.data(), 56, 250);
   NetPut(created.data(), 68, (1u << 25) | 9);
+  NetPut(created.data(), 84, tank2);
+  NetPut(created.data(), 88, jet2);
   NetPutI(created.data(), 100, 456);
+  NetPut(created.data(), 104, tank1);  // another player's: refused
   Bytes removed = message(MSG_OBJECT_REMOVED, 56, 2, 1, (1u << 25) | 6);
   NetPut(removed.data(), 48, jet2);
   Bytes gathered;

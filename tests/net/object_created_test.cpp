@@ -1,0 +1,237 @@
+// The creation report between machines: a builder's site and the parts that
+// replace a building reach the peer with their builder, owner and replaced
+// building, and the ids a peer names are taken only when they are its own.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <vector>
+
+#include "../world/order_world.h"
+#include "fake_net.h"
+#include "net/net_events.h"
+#include "net/net_receive.h"
+#include "net/net_send.h"
+#include "net/net_services.h"
+#include "net/net_wire.h"
+#include "units/construction.h"
+#include "world/unit_queries.h"
+
+namespace {
+
+constexpr uint32_t kReplaceableTag = 1u << 11;  // a dependent that follows its owner's replacement
+constexpr uint32_t kServer = 1;                  // player 1, slot 0: the author of every report here
+constexpr uint32_t kClient = 2;                  // player 2, slot 1: the peer
+
+class ObjectCreatedTest : public OrderWorld {
+ protected:
+  int32_t depot = 0;  // the building a builder puts up: its site's type
+  int32_t hall = 0;   // the building the site raises
+
+  void SetUp() override {
+    OrderWorld::SetUp();
+    gTickCount = 100;
+    gReuseFreeSlots = 1;
+    depot = AddResource("Depot", "BUILDING");
+    hall = AddResource("Depot_Hall", "BUILDING");
+    gResources[depot].visualRange = 0;  // the builder stops on the site's point
+    std::snprintf(gResources[depot].ordnanceNames[0], ORDNANCE_NAME_SIZE, "Depot_Hall");
+  }
+  void TearDown() override {
+    EndFakeSession();
+    gReuseFreeSlots = 0;
+    OrderWorld::TearDown();
+  }
+  // An object of a player (owner = slot + 1), with that player's dynamic id.
+  int32_t Owned(int32_t resource, int32_t owner, uint8_t side, float x = 500.0f, float y = 500.0f) {
+    int32_t o = AddObject({resource, x, y, 0, side, owner});
+    gObjects[o].behaviourHandler = HandlerIdOf(WAIT_FOR_ORDERS);
+    return o;
+  }
+  // The peer's copy of an object made elsewhere: the same id, the author as owner.
+  int32_t CopyOf(int32_t resource, uint32_t id, int32_t owner, uint8_t side = SIDE_OTHER) {
+    int32_t o = Owned(resource, owner, side);
+    gObjects[o].uniqueId = gPlacements[o].uniqueId = id;
+    return o;
+  }
+  static std::vector<std::vector<uint8_t>> CreationsSentToClient() {
+    FlushOutgoingQueue();
+    return MessagesSentTo(kClient, MSG_OBJECT_CREATED);
+  }
+  static void ApplyOnClient(const std::vector<uint8_t>& m) {
+    Deliver(kServer, m);
+    PollNetworkMessages();
+  }
+  // A report of a depot site (handler BuildBuilding) at (700, 700) from the server.
+  std::vector<uint8_t> Report(uint32_t id, uint32_t builderId, uint32_t ownerId, uint32_t replacesId) const {
+    std::vector<uint8_t> m = MakeMessage(MSG_OBJECT_CREATED, 108, kServer, gTickCount);
+    NetPutI(m.data(), 48, depot);
+    NetPutI(m.data(), 52, 700);
+    NetPutI(m.data(), 56, 700);
+    NetPut(m.data(), 68, id);
+    NetPutI(m.data(), 76, GetHandlerIndex(HANDLER_BUILD_BUILDING));
+    NetPut(m.data(), 84, builderId);
+    NetPutI(m.data(), 88, static_cast<int32_t>(ownerId));
+    NetPut(m.data(), 96, kServer);
+    NetPutI(m.data(), 100, NET_RANGE_FIRST + 7);
+    NetPut(m.data(), 104, replacesId);
+    return m;
+  }
+};
+
+TEST_F(ObjectCreatedTest, ABuildersSiteReachesThePeerWithItsBuilder) {
+  StartFakeSession(2, 0);
+  gSideSupply[0] = 100;
+  int32_t builder = Owned(tank, 1, SIDE_LOCAL, 700.0f, 700.0f);
+  ObjectRecord& b = gObjects[builder];
+  b.weaponType = depot;
+  b.weaponCost = 10;
+  b.targetX = b.targetY = 700;
+  TravelToBuildSite(builder);
+  EXPECT_EQ(gCreatingBuilderId, 0u) << "the builder clears its id after the creation";
+  std::vector<std::vector<uint8_t>> sent = CreationsSentToClient();
+  ASSERT_EQ(sent.size(), 1u);
+  const uint8_t* m = sent[0].data();
+  uint32_t builderId = b.uniqueId, siteId = NetGetU32(m, 68);
+  EXPECT_EQ(NetGetU32(m, 84), builderId) << "the builder goes with the site, though linked only afterwards";
+  EXPECT_EQ(NetGetU32(m, 104), 0u) << "a new building replaces nothing";
+
+  ResetObjects();
+  StartFakeSession(2, 1);
+  int32_t copy = CopyOf(tank, builderId, 1);
+  ApplyOnClient(sent[0]);
+  int32_t site = FindObjectByUniqueId(siteId);
+  ASSERT_GE(site, 1);
+  EXPECT_EQ(gObjects[site].launcher, copy);
+  EXPECT_EQ(gPlacements[site].state, STATE_UNDER_CONSTRUCTION);
+  EXPECT_EQ(gObjects[site].behaviourHandler, HANDLER_NONE) << "only the author raises the building";
+}
+
+TEST_F(ObjectCreatedTest, AReplacingBuildingCarriesItsOwnerAndTheBuildingItReplaces) {
+  StartFakeSession(2, 0);
+  gSideSupply[0] = 100;
+  int32_t command = Owned(hall, 1, SIDE_LOCAL, 300.0f, 300.0f);
+  int32_t old = Owned(hall, 1, SIDE_LOCAL, 700.0f, 700.0f);
+  int32_t dependent = Owned(tank, 1, SIDE_LOCAL, 900.0f, 900.0f);
+  int32_t builder = Owned(tank, 1, SIDE_LOCAL, 700.0f, 700.0f);
+  uint32_t commandId = gObjects[command].uniqueId, oldId = gObjects[old].uniqueId;
+  uint32_t dependentId = gObjects[dependent].uniqueId, builderId = gObjects[builder].uniqueId;
+  gObjects[old].creationTag = static_cast<int32_t>(commandId);
+  gObjects[old].rallyX = 4321;
+  gObjects[old].rallyY = 1234;
+  gObjects[dependent].creationTag = static_cast<int32_t>(oldId);
+  gObjects[dependent].flags |= kReplaceableTag;
+  ObjectRecord& b = gObjects[builder];
+  b.weaponType = depot;
+  b.weaponCost = 10;
+  b.targetX = b.targetY = 700;
+  b.target = old;
+  TravelToBuildSite(builder);
+  std::vector<std::vector<uint8_t>> sent = CreationsSentToClient();
+  ASSERT_EQ(sent.size(), 1u);
+  uint32_t siteId = NetGetU32(sent[0].data(), 68);
+  EXPECT_EQ(NetGetU32(sent[0].data(), 88), commandId) << "the site takes over the old building's owner";
+  EXPECT_EQ(NetGetU32(sent[0].data(), 104), 0u) << "the site itself replaces nothing";
+  // The site complete, its one part is made at once (the builder has no workers).
+  int32_t site = FindObjectByUniqueId(siteId);
+  ASSERT_GE(site, 1);
+  gObjects[site].phaseCounter = CONSTRUCTION_COMPLETE;
+  gObjects[site].phaseCounter2 = 0;
+  gObjects[site].engageTicks = PART_CHOOSE;
+  BuildBuilding(site);
+  sent = CreationsSentToClient();
+  ASSERT_EQ(sent.size(), 2u);
+  const uint8_t* m = sent[1].data();
+  uint32_t partId = NetGetU32(m, 68);
+  EXPECT_EQ(NetGet(m, 48), hall);
+  EXPECT_EQ(NetGetU32(m, 88), commandId) << "the part depends on the same owner";
+  EXPECT_EQ(NetGetU32(m, 104), oldId) << "the part names the building it replaces";
+  int32_t part = FindObjectByUniqueId(partId);
+  ASSERT_GE(part, 1);
+  EXPECT_EQ(static_cast<uint32_t>(gObjects[dependent].creationTag), partId) << "here too the dependent follows";
+  EXPECT_EQ(gObjects[part].rallyX, 4321);
+  EXPECT_EQ(gObjects[part].rallyY, 1234);
+
+  // The peer holds copies of the server's objects and applies both reports.
+  ResetObjects();
+  StartFakeSession(2, 1);
+  CopyOf(hall, commandId, 1);
+  int32_t oldCopy = CopyOf(hall, oldId, 1);
+  gObjects[oldCopy].creationTag = static_cast<int32_t>(commandId);
+  gObjects[oldCopy].rallyX = 4321;
+  gObjects[oldCopy].rallyY = 1234;
+  int32_t dependentCopy = CopyOf(tank, dependentId, 1);
+  gObjects[dependentCopy].creationTag = static_cast<int32_t>(oldId);
+  gObjects[dependentCopy].flags |= kReplaceableTag;
+  int32_t builderCopy = CopyOf(tank, builderId, 1);
+  ApplyOnClient(sent[0]);
+  ApplyOnClient(sent[1]);
+  int32_t siteCopy = FindObjectByUniqueId(siteId), partCopy = FindObjectByUniqueId(partId);
+  ASSERT_GE(siteCopy, 1);
+  ASSERT_GE(partCopy, 1);
+  EXPECT_EQ(gObjects[siteCopy].launcher, builderCopy);
+  EXPECT_EQ(static_cast<uint32_t>(gObjects[siteCopy].creationTag), commandId);
+  EXPECT_EQ(static_cast<uint32_t>(gObjects[partCopy].creationTag), commandId);
+  EXPECT_EQ(static_cast<uint32_t>(gObjects[dependentCopy].creationTag), partId);
+  EXPECT_EQ(gObjects[partCopy].rallyX, 4321);
+  EXPECT_EQ(gObjects[partCopy].rallyY, 1234);
+}
+
+enum Named { AUTHORS, AUTHORS_GONE, MINE, THIRD_PLAYERS, MISSIONS, ITSELF };
+
+struct HostileCase {
+  const char* name;
+  Named named;      // whose id the report puts in all three words
+  bool linked;      // builder and owner taken
+  bool replaced;    // the references to the named id move over
+};
+
+// The peer (slot 1) hears a site report from the server naming one id as
+// builder, owner and replaced building.
+TEST_F(ObjectCreatedTest, OnlyTheAuthorsOwnIdsAreTaken) {
+  const HostileCase cases[] = {
+      {"the author's object", AUTHORS, true, true},
+      {"an object of the author's gone already", AUTHORS_GONE, false, true},
+      {"this machine's own object", MINE, false, false},
+      {"a third player's object", THIRD_PLAYERS, false, false},
+      {"a mission object", MISSIONS, false, false},
+      {"the new object's own id", ITSELF, false, false},
+  };
+  for (const HostileCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetObjects();
+    StartFakeSession(3, 1);
+    uint32_t newId = (1u << 24) | 0x500u;
+    int32_t named = -1;
+    uint32_t id = 0;
+    switch (c.named) {
+      case AUTHORS: named = Owned(hall, 1, SIDE_OTHER); break;
+      case AUTHORS_GONE: id = (1u << 24) | 0x400u; break;
+      case MINE: named = Owned(hall, 2, SIDE_LOCAL); break;
+      case THIRD_PLAYERS: named = Owned(hall, 3, SIDE_OTHER); break;
+      case MISSIONS: named = Owned(hall, 0, SIDE_OTHER); break;
+      case ITSELF: id = newId; break;
+    }
+    if (named >= 0) {
+      id = gObjects[named].uniqueId;
+      gObjects[named].rallyX = 4321;
+    }
+    // Something of the named object's owner that depends on it.
+    int32_t dependent = Owned(tank, named >= 0 ? gObjects[named].ownerPlayer : 1, SIDE_OTHER);
+    gObjects[dependent].creationTag = static_cast<int32_t>(id);
+    gObjects[dependent].flags |= kReplaceableTag;
+    EXPECT_EQ(DispatchGameEvent(Report(newId, id, id, id).data(), 108), NET_EVENT_DONE);
+    int32_t site = FindObjectByUniqueId(newId);
+    ASSERT_GE(site, 1) << "the object is made whatever it names";
+    const ObjectRecord& s = gObjects[site];
+    EXPECT_EQ(s.launcher, c.linked ? named : 0);
+    EXPECT_EQ(gPlacements[site].state, c.linked ? STATE_UNDER_CONSTRUCTION : STATE_ORDINARY);
+    EXPECT_EQ(static_cast<uint32_t>(s.creationTag), c.linked ? id : 0u);
+    EXPECT_EQ(static_cast<uint32_t>(gObjects[dependent].creationTag), c.replaced ? newId : id);
+    EXPECT_EQ(s.rallyX == 4321, c.replaced && named >= 0) << "the rally point only of a replaced building";
+    if (named >= 0) {
+      EXPECT_TRUE(IsLiveObject(named)) << "the named object itself is left alone";
+    }
+  }
+}
+
+}  // namespace
