@@ -11,7 +11,7 @@
 #include "world/order_lists.h"
 #include "world/queued_commands.h"
 #include "world/resource_record.h"
-#include "world/world_links_standin.h"
+#include "world/world_switches.h"
 #include "world/world_tick.h"
 
 namespace {
@@ -50,7 +50,7 @@ World MakeWorld() {
   RegisterUnitBehaviours();
   ClearObjectTables();
   ClearResourceTable();
-  ResetWorldLinks();
+  ResetWorldSwitches();
   ResetWorldTick();
   ClearQueuedCommands();
   FillOrderListSteps(0x64);

@@ -15,7 +15,7 @@
 #include "world/objects.h"
 #include "world/queued_commands.h"
 #include "world/resource_record.h"
-#include "world/world_links_standin.h"
+#include "world/world_switches.h"
 #include "world/world_tick.h"
 
 namespace {
@@ -31,7 +31,7 @@ void MakeWorld() {
   ClearVadaTables();
   ClearObjectTables();
   ClearResourceTable();
-  ResetWorldLinks();
+  ResetWorldSwitches();
   ResetWorldTick();
   ResetVadaRunState();
   ClearQueuedCommands();

@@ -10,7 +10,7 @@
 #include "world/order_lists.h"
 #include "world/issue_order.h"
 #include "world/queued_commands.h"
-#include "world/world_links_standin.h"
+#include "world/world_switches.h"
 #include "world/world_tick.h"
 
 namespace {
@@ -22,7 +22,7 @@ void MakeWorld(int32_t objects, int32_t lists) {
   RegisterUnitBehaviours();
   ClearObjectTables();
   ClearResourceTable();
-  ResetWorldLinks();
+  ResetWorldSwitches();
   ResetWorldTick();
   ClearQueuedCommands();
   FillOrderListSteps(0x64);

@@ -1,4 +1,4 @@
-// Stand-in owner of the parse context until the mission parser lands.
+// Owner of the parse context the mission reader and its per-player passes share.
 #include "mission/parse_context.h"
 
 int32_t gParsePlayer = 0;

@@ -1,9 +1,9 @@
 // The screens the main flow runs (page scripts, the mission loop, skirmish
 // and network starts, the tools) and the mission loading road. The page
 // engine is shell/page_*.cpp, the save and load screen
-// shell/save_load_screen.cpp; the network start and the loading road go
-// through shell/screens_standin.cpp, whose test hook is in
-// shell/screens_standin.h. The mission loop itself is shell/mission_loop.h.
+// shell/save_load_screen.cpp; the loading road goes through
+// shell/screen_hooks.cpp, whose hook lets a test take a loader's place. The
+// mission loop itself is shell/mission_loop.h.
 #pragma once
 #include <cstdint>
 

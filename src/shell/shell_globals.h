@@ -1,6 +1,6 @@
 // The state through which the game's screens meet: what to show next, which
-// mission, the camera and view, and the few flags of screens that are still
-// stand-ins (the page engine, the mission loop, selection).
+// mission, the camera and view, and the few flags the page engine, the
+// mission loop and the selection share.
 //
 // Lifetime: for the program. RunGame gives them their start values
 // (SetShellStartValues) before anything else runs; the screens change them.

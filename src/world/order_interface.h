@@ -1,5 +1,6 @@
-// Interface state that the order paths read and write. Stand-ins until the
-// in-game interface is built: plain globals with their defaults.
+// Interface state that the order paths read and write, kept here so that the
+// world's order paths need nothing of the interface above them: plain
+// globals with their defaults.
 //
 // State: for the program; the mission loop resets it when a mission starts.
 #pragma once

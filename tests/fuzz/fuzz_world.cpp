@@ -11,7 +11,7 @@
 #include "world/objects.h"
 #include "world/order_lists.h"
 #include "world/queued_commands.h"
-#include "world/world_links_standin.h"
+#include "world/world_switches.h"
 #include "units/unit_behaviours.h"
 #include "world/world_tick.h"
 
@@ -21,7 +21,7 @@ void SetUpFuzzWorld() {
   ResetFuzzMapStore();
   ClearResourceTable();
   AddFuzzResource("Unused", nullptr);
-  ResetWorldLinks();
+  ResetWorldSwitches();
   ResetShellState();
   ResetWorldTick();
   RegisterUnitBehaviours();  // as the start-up does

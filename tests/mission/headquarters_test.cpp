@@ -108,7 +108,7 @@ TEST_F(Headquarters, OtherStartIndexAlwaysDiffers) {
 }
 
 TEST_F(Headquarters, NetworkOwnHeadquartersUsesItsMarkerOnlyWhenTheMapHasIt) {
-  // The stand-in own start position is 0; a map without markers gets none.
+  // The own start position is 0 here; a map without markers gets none.
   StartNetworkGame(0);
   RunWithMarkers(0);
   EXPECT_TRUE(Of(us).empty());

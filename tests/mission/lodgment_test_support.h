@@ -7,7 +7,7 @@
 #include "mission/mission_lodgments.h"
 #include "mission/mission_packages.h"
 #include "world/map_store.h"
-#include "world/world_links_standin.h"
+#include "world/world_switches.h"
 #include "world/object_test_support.h"
 
 class LodgmentWorld : public ObjectWorld {

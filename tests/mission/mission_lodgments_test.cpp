@@ -6,7 +6,7 @@
 #include "mission/mission_sides.h"
 #include "units/packages.h"
 #include "world/behaviour_table.h"
-#include "world/world_links_standin.h"
+#include "world/world_switches.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "shell/settings.h"
 #include "shell/shell_globals.h"
 #include "shell/screens.h"
-#include "shell/screens_standin.h"
+#include "shell/screen_hooks.h"
 #include "shell_fixture.h"
 
 namespace {
@@ -56,7 +56,7 @@ void RecordScreen(const char* screen, const char* argument) {
 // the test set.
 int32_t RecordMission() {
   RecordScreen("RunMission", std::to_string(gCurrentMission).c_str());
-  return gStandInMissionOutcome;
+  return gScreenHookOutcome;
 }
 void RecordPage(const char* name) { RecordScreen("RunPageScript", name); }
 
@@ -76,13 +76,13 @@ class MainFlowTest : public ShellTest {
     gSessionOption = 0;
     gCalls.clear();
     gActions.clear();
-    gStandInHook = RecordScreen;
+    gScreenHook = RecordScreen;
     gMissionLoopHook = RecordMission;
     gPageRunHook = RecordPage;
-    gStandInMissionOutcome = -2;
+    gScreenHookOutcome = -2;
   }
   void TearDown() override {
-    gStandInHook = nullptr;
+    gScreenHook = nullptr;
     gMissionLoopHook = nullptr;
     gPageRunHook = nullptr;
     gMissionNumber = 0;
@@ -208,10 +208,10 @@ TEST_F(MainFlowTest, CampaignPlaceholders) {
   }
 }
 
-TEST(ScreenStandIns, TheScreensNotBuiltYet) {
+TEST(ScreenHooks, TheMissionLoadersATestCanTakeOver) {
   const std::vector<std::string> expected = {
       "LoadMissionTriggersAndHeader", "LoadMission", "LoadMissionHeaderAndClearMap"};
-  std::vector<std::string> listed(kScreenStandIns, kScreenStandIns + kScreenStandInCount);
+  std::vector<std::string> listed(kHookedScreens, kHookedScreens + kHookedScreenCount);
   EXPECT_EQ(listed, expected);
 }
 

@@ -16,7 +16,7 @@
 #include "shell/debriefing.h"
 #include "shell/mission_loop.h"
 #include "shell/popups.h"
-#include "shell/screens_standin.h"
+#include "shell/screen_hooks.h"
 #include "shell/settings.h"
 #include "shell/shell_globals.h"
 #include "units/runway_slots.h"
@@ -118,13 +118,13 @@ class MissionOutcomeTest : public shell_test::ShellTest {
     ShellTest::SetUp();
     SetDefaultSettings();
     gPopupHook = RecordPopup;
-    gStandInHook = RecordScreen;
+    gScreenHook = RecordScreen;
     gDebriefHook = RecordDebriefing;
     gSeen.clear();
   }
   void TearDown() override {
     gPopupHook = nullptr;
-    gStandInHook = nullptr;
+    gScreenHook = nullptr;
     gDebriefHook = nullptr;
     gNetMode = gNetworkMission = gSkirmishGame = gMissionNumber = 0;
     gMissionOutcome = 0;

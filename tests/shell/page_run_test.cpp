@@ -13,7 +13,7 @@
 #include "mission/skirmish_setup.h"
 #include "platform/command_line.h"
 #include "shell/popups.h"
-#include "shell/screens_standin.h"
+#include "shell/screen_hooks.h"
 
 namespace {
 
@@ -141,10 +141,10 @@ TEST_F(PageRunTest, LinkActions) {
   std::string error;
   ASSERT_TRUE(WritePhasePlanArt(folder.str(), &error)) << error;
   OsForgetFolderListings();
-  StandInHook savedHook = gStandInHook;
+  ScreenHook savedHook = gScreenHook;
   static std::string screens;
   screens.clear();
-  gStandInHook = [](const char* screen, const char*) { screens += std::string(screen) + " "; };
+  gScreenHook = [](const char* screen, const char*) { screens += std::string(screen) + " "; };
   for (const auto& c : cases) {
     ResetPage();
     CopyBounded(gCurrentPagePath, "data\\idc\\here.swt", PAGE_PATH_SIZE);
@@ -203,7 +203,7 @@ TEST_F(PageRunTest, LinkActions) {
   EXPECT_EQ(gNetHost, 0);
   EXPECT_EQ(gNetMode, 0);
   unsetenv("DOVRAK_NET_NO_TCPIP");
-  gStandInHook = savedHook;
+  gScreenHook = savedHook;
 }
 
 TEST_F(PageRunTest, AScaledImageIsHotOverItsOwnSize) {

@@ -41,7 +41,7 @@
 #include "world/selection.h"
 #include "world/terrain_test_support.h"
 #include "world/waypoint_lists.h"
-#include "world/world_links_standin.h"
+#include "world/world_switches.h"
 #include "world/world_tick.h"
 
 namespace {
@@ -95,7 +95,7 @@ class Panels : public TerrainTest {
     // Earlier tests may leave a lodgment count behind; every object here is dynamic.
     gLodgmentCount = 0;
     gReuseFreeSlots = 0;
-    ResetWorldLinks();
+    ResetWorldSwitches();
     ClearQueuedCommands();
     FillOrderListSteps(0x64);
     StepOrderLists();

@@ -13,7 +13,7 @@
 #include "units/weapons.h"
 #include "world/behaviour_table.h"
 #include "world/objects.h"
-#include "world/world_links_standin.h"
+#include "world/world_switches.h"
 #include "world/world_tick.h"
 
 namespace {

@@ -155,7 +155,7 @@ TEST_F(ScriptBuilding, RefusedBuildsAdvanceWithoutAnOrder) {
     ResetGameOptions();
     MakeBuildList();
     ClearDeliveries();
-    ResetWorldLinks();
+    ResetWorldSwitches();
     FillOrderListSteps(0x64);
     StepOrderLists();
     gObjects[builder].passengerCount = 0;

@@ -27,7 +27,7 @@
 #include "world/queued_commands.h"
 #include "world/terrain_test_support.h"
 #include "world/unit_services.h"
-#include "world/world_links_standin.h"
+#include "world/world_switches.h"
 
 class ScriptWorld : public TerrainTest {
  protected:
@@ -44,7 +44,7 @@ class ScriptWorld : public TerrainTest {
     ClearKilledStructureRing();
     ClearQueuedCommands();
     ClearDeliveries();
-    ResetWorldLinks();
+    ResetWorldSwitches();
     FillOrderListSteps(0x64);
     StepOrderLists();
     gQueueNextOrder = gIssueNoQueue = gIssueLocal = gIssuingQueued = gKeepQueuedCommands = 0;

@@ -15,7 +15,7 @@
 #include "world/alerts.h"
 #include "world/behaviour_table.h"
 #include "world/effects.h"
-#include "world/world_links_standin.h"
+#include "world/world_switches.h"
 #include "world/world_tick.h"
 
 namespace {

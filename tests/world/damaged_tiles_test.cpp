@@ -10,7 +10,7 @@
 #include "world/pass_grid.h"
 #include "world/path_search.h"
 #include "world/sector_store.h"
-#include "world/world_links_standin.h"
+#include "world/world_switches.h"
 #include "world/tile_store.h"
 #include "terrain_test_support.h"
 

@@ -2,7 +2,7 @@
 #include "world//order_world.h"
 
 #include "mission/build_lists.h"
-#include "world/world_links_standin.h"
+#include "world/world_switches.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // A headless world for the order and tick tests: the world fixture with the
-// order lists free, no queued commands, single player and the stand-ins reset.
+// order lists free, no queued commands, single player and the shared switches reset.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@
 #include "world/order_lists.h"
 #include "world/queued_commands.h"
 #include "world/alerts.h"
-#include "world/world_links_standin.h"
+#include "world/world_switches.h"
 #include "world/world_tick.h"
 #include "world_fixture.h"
 
@@ -30,7 +30,7 @@ class OrderWorld : public WorldFixture {
 
   void SetUp() override {
     WorldFixture::SetUp();
-    ResetWorldLinks();
+    ResetWorldSwitches();
     ClearAlertTicker();
     ResetShellState();
     ResetWorldTick();

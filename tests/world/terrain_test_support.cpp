@@ -10,7 +10,7 @@
 #include "world/pass_grid.h"
 #include "world/path_cache.h"
 #include "world/path_search.h"
-#include "world/world_links_standin.h"
+#include "world/world_switches.h"
 #include "world/terrain_query.h"
 #include "world/tile_store.h"
 #include "world/world_units.h"

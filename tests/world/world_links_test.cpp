@@ -11,7 +11,7 @@
 #include "world/unit_groups.h"
 #include "world/unit_motion.h"
 #include "world/unit_queries.h"
-#include "world/world_links_standin.h"
+#include "world/world_switches.h"
 #include "world/world_trace.h"
 #include "world_fixture.h"
 
@@ -21,7 +21,7 @@ class WorldLinksTest : public WorldFixture {
  protected:
   void SetUp() override {
     WorldFixture::SetUp();
-    ResetWorldLinks();
+    ResetWorldSwitches();
   }
 };
 

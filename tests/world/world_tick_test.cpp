@@ -11,7 +11,7 @@
 #include "../net/fake_net.h"
 #include "world/map_store.h"
 #include "world/deliveries.h"
-#include "world/world_links_standin.h"
+#include "world/world_switches.h"
 #include "world/world_trace.h"
 
 namespace {

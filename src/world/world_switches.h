@@ -3,4 +3,4 @@
 #pragma once
 #include <cstdint>
 
-void ResetWorldLinks();
+void ResetWorldSwitches();

@@ -1,9 +1,9 @@
-#include "world/world_links_standin.h"
+#include "world/world_switches.h"
 
 #include "world/fog.h"
 #include "world/world_trace.h"
 
-void ResetWorldLinks() {
+void ResetWorldSwitches() {
   gFogMode = 0;
   gWorldTraceOn = 0;
   gWorldTraceCount = 0;

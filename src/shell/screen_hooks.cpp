@@ -1,5 +1,5 @@
 #include "shell/screens.h"
-#include "shell/screens_standin.h"
+#include "shell/screen_hooks.h"
 
 #include "mission/mission_header.h"
 #include "mission/mission_loading.h"
@@ -35,19 +35,19 @@
 #include "world/order_lists.h"
 #include "world/world_tick.h"
 
-const char* const kScreenStandIns[] = {
+const char* const kHookedScreens[] = {
     "LoadMissionTriggersAndHeader", "LoadMission", "LoadMissionHeaderAndClearMap",
 };
-const int32_t kScreenStandInCount = sizeof kScreenStandIns / sizeof kScreenStandIns[0];
+const int32_t kHookedScreenCount = sizeof kHookedScreens / sizeof kHookedScreens[0];
 
-StandInHook gStandInHook;
-int32_t gStandInMissionOutcome = -2;
+ScreenHook gScreenHook;
+int32_t gScreenHookOutcome = -2;
 
 namespace {
 
 bool CallHook(const char* screen, const char* argument) {
-  if (!gStandInHook) return false;
-  gStandInHook(screen, argument);
+  if (!gScreenHook) return false;
+  gScreenHook(screen, argument);
   return true;
 }
 
