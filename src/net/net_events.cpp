@@ -256,6 +256,12 @@ int32_t ApplyRemoteDamage(const uint8_t* m) {
   int32_t damageThisTick = NetGet(m, 76);
   int32_t stage = NetGet(m, 80);
   if (!IsSaneInts(a, b)) return NET_EVENT_DONE;
+  // A damage report carries the unit's damage before its hit, which the
+  // receiver takes over. One that arrives after a later report of the same
+  // author (its first copy lost, a resend late) holds older damage than that
+  // one, whose damage already counts its hit: taken, it would set the
+  // unit's damage back.
+  if (IsSupersededReport(NetGetU32(m, 48), NetGetU32(m, NH_RELIABLE_ID))) return NET_EVENT_DONE;
   ObjectRecord& o = gObjects[unit];
   o.attackerId = value;
   int32_t attacker = Find(NetGetU32(m, 64));
@@ -531,9 +537,18 @@ int32_t DispatchGameEvent(const uint8_t* m, int32_t size) {
     case MSG_GROUP_ORDER: ApplyGroupOrderMessage(m, size); return NET_EVENT_DONE;
     case MSG_SUPPLY_COUNTER: return ApplySupplyCounterMessage(m, size);
     case MSG_RUNWAY_RESERVED: return ApplyRunwayReserved(m);
-    case MSG_ID_REPLACED:
-      ReplaceObjectReferences(NetGetU32(m, 48), NetGetU32(m, 52));
+    case MSG_ID_REPLACED: {
+      // Only the author's own ids: a peer may not move the references that
+      // hang on our objects.
+      const int32_t author = AuthorSlot(m);
+      const uint32_t oldId = NetGetU32(m, 48), newId = NetGetU32(m, 52);
+      if (!IsAuthorsId(oldId, author) || !IsAuthorsId(newId, author) || oldId == newId) return NET_EVENT_DONE;
+      const int32_t saved = gNetSuppressSend;
+      gNetSuppressSend = 1;
+      ReplaceObjectReferences(oldId, newId);
+      gNetSuppressSend = saved;
       return NET_EVENT_DONE;
+    }
     case MSG_UNIT_SPOTTED: return ApplyUnitSpotted(m);
     case MSG_PATH: return ApplyPath(m, size);
     case MSG_WEAPON_FIRED: return ApplyWeaponFired(m);

@@ -30,6 +30,14 @@ struct AuthorWindow {
 };
 AuthorWindow sAuthorWindows[MAX_NET_PLAYERS];
 
+struct LastReport {
+  uint32_t unit;
+  uint32_t reliableId;
+};
+LastReport sLastReports[NET_REPORT_SLOTS];
+// The slot is the top ten bits of a multiplicative hash of the id.
+static_assert(NET_REPORT_SLOTS == 1 << 10);
+
 constexpr uint32_t kCountMask = 0xFFFFFFu;
 
 void MarkSeen(AuthorWindow& w, uint32_t count) { w.seen[(count % NET_SENDER_WINDOW) / 64] |= 1ull << (count % 64); }
@@ -122,6 +130,7 @@ void ResetNetSendState() {
   std::memset(gRecentReliableIds, 0, sizeof gRecentReliableIds);
   gRecentReliableIndex = 0;
   std::memset(sAuthorWindows, 0, sizeof sAuthorWindows);
+  std::memset(sLastReports, 0, sizeof sLastReports);
 }
 
 bool IsNetServer() { return gNetMode != 0 && gLocalPlayerId != 0 && gLocalPlayerId == gServerPlayerId; }
@@ -332,6 +341,18 @@ int32_t IsRepeatFromAuthor(uint32_t origin, uint32_t id) {
   }
   w.highest = count;
   MarkSeen(w, count);
+  return 0;
+}
+
+int32_t IsSupersededReport(uint32_t unitId, uint32_t reliableId) {
+  if (unitId == 0 || reliableId == 0) return 0;
+  LastReport& e = sLastReports[(unitId * 2654435761u) >> 22];
+  if (e.unit == unitId && (e.reliableId & ~kCountMask) == (reliableId & ~kCountMask)) {
+    uint32_t behind = ((e.reliableId & kCountMask) - (reliableId & kCountMask)) & kCountMask;
+    if (behind != 0 && behind < kCountMask / 2) return 1;
+  }
+  e.unit = unitId;
+  e.reliableId = reliableId;
   return 0;
 }
 

@@ -50,6 +50,14 @@ int32_t IsDuplicateMessageId(uint32_t id);
 // the window, is left to the ring (0).
 constexpr int32_t NET_SENDER_WINDOW = 4096;
 int32_t IsRepeatFromAuthor(uint32_t origin, uint32_t id);
+// Reports that set a unit's state outright (damage) must not be taken out of
+// their order: 1 when the report (reliable id) about the unit (unique id)
+// was numbered before one of the same author already taken, which holds the
+// newer state; otherwise 0, and the report is the unit's newest. Kept for
+// the last report of each unit in a table of NET_REPORT_SLOTS, where units
+// may push each other out (then the report is taken as it comes).
+constexpr int32_t NET_REPORT_SLOTS = 1024;
+int32_t IsSupersededReport(uint32_t unitId, uint32_t reliableId);
 // The budget values a bandwidth message may set; anything else is taken to
 // the nearest one below (500 at the least).
 int32_t ClampBundleBudget(int32_t value);

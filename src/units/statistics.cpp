@@ -239,6 +239,13 @@ void ReplaceObjectReferences(uint32_t oldId, uint32_t newId) {
     r.creationTag = static_cast<int32_t>(newId);
     r.flags |= FLAG_TAG_REPLACED;
   }
+  // The peers are told of this machine's own replacements; one applied from
+  // a peer's message is not sent back.
+  if (gNetMode != 0 && gNetSuppressSend == 0) {
+    const int32_t old = FindObjectByUniqueId(oldId);
+    if (old >= 1 && gPlacements[old].side == SIDE_LOCAL)
+      SendIdReplacedMessage(static_cast<int32_t>(oldId), static_cast<int32_t>(newId));
+  }
 }
 
 void RemoveObjectAndLinks(int32_t site) {

@@ -14,6 +14,7 @@
 #include "net/net_services.h"
 #include "net/net_wire.h"
 #include "units/construction.h"
+#include "units/statistics.h"
 #include "world/unit_queries.h"
 
 namespace {
@@ -174,6 +175,85 @@ TEST_F(ObjectCreatedTest, AReplacingBuildingCarriesItsOwnerAndTheBuildingItRepla
   EXPECT_EQ(static_cast<uint32_t>(gObjects[dependentCopy].creationTag), partId);
   EXPECT_EQ(gObjects[partCopy].rallyX, 4321);
   EXPECT_EQ(gObjects[partCopy].rallyY, 1234);
+}
+
+// References moved to a new id on the machine that owns the old object go
+// to the peers; applied there, they are not sent back, and a peer may move
+// only the references of its own ids.
+TEST_F(ObjectCreatedTest, AnOwnReplacementIsToldAndAPeersIsAppliedWithoutAnEcho) {
+  StartFakeSession(2, 0);
+  int32_t old = Owned(hall, 1, SIDE_LOCAL);
+  int32_t dependent = Owned(tank, 1, SIDE_LOCAL, 900.0f, 900.0f);
+  int32_t fresh = Owned(hall, 1, SIDE_LOCAL, 300.0f, 300.0f);
+  uint32_t oldId = gObjects[old].uniqueId, newId = gObjects[fresh].uniqueId;
+  gObjects[dependent].creationTag = static_cast<int32_t>(oldId);
+  gObjects[dependent].flags |= kReplaceableTag;
+  ReplaceObjectReferences(oldId, newId);
+  FlushOutgoingQueue();
+  std::vector<std::vector<uint8_t>> told = MessagesSentTo(kClient, MSG_ID_REPLACED);
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_EQ(NetGetU32(told[0].data(), 48), oldId);
+  EXPECT_EQ(NetGetU32(told[0].data(), 52), newId);
+  EXPECT_EQ(static_cast<uint32_t>(gObjects[dependent].creationTag), newId);
+
+  struct Case {
+    const char* what;
+    bool peersIds;  // the ids carry the author's owner bit
+    bool moved;
+  };
+  const Case cases[] = {{"the author's own ids", true, true}, {"ids of this machine", false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetObjects();
+    StartFakeSession(2, 1);
+    gFakeNet.sent.clear();
+    // On the peer the server's objects are side 1 too: a co-operative game.
+    int32_t oldCopy = c.peersIds ? CopyOf(hall, oldId, 1, SIDE_LOCAL) : Owned(hall, 2, SIDE_LOCAL);
+    int32_t dependentCopy = Owned(tank, 2, SIDE_LOCAL, 900.0f, 900.0f);
+    uint32_t from = gObjects[oldCopy].uniqueId, to = c.peersIds ? newId : from + 1;
+    gObjects[dependentCopy].creationTag = static_cast<int32_t>(from);
+    gObjects[dependentCopy].flags |= kReplaceableTag;
+    std::vector<uint8_t> m = told[0];
+    NetPut(m.data(), 48, from);
+    NetPut(m.data(), 52, to);
+    ApplyOnClient(m);
+    FlushOutgoingQueue();
+    EXPECT_EQ(static_cast<uint32_t>(gObjects[dependentCopy].creationTag), c.moved ? to : from);
+    EXPECT_TRUE(MessagesSentTo(kServer, MSG_ID_REPLACED).empty()) << "nothing goes back";
+  }
+}
+
+// Damage reports carry the unit's damage before the hit. Under loss a report
+// can come after a later one of its author (its first copy lost, a resend
+// late); taken then, it would set the unit's damage back.
+TEST_F(ObjectCreatedTest, ADamageReportOlderThanOneTakenIsDropped) {
+  StartFakeSession(3, 1);
+  const uint32_t id = (1u << 24) | 4242;
+  int32_t unit = CopyOf(tank, id, 1, SIDE_LOCAL);
+  gObjects[unit].pointsPerStage = 1000;
+  gObjects[unit].totalHitPoints = 1000;
+  // A report: reliable number n of its author, the damage before the hit.
+  auto report = [&](uint32_t author, uint32_t n, int32_t before) {
+    std::vector<uint8_t> m = MakeMessage(MSG_DAMAGE, 84, author, gTickCount);
+    NetPut(m.data(), 48, id);
+    NetPutI(m.data(), 52, 10);
+    NetPutI(m.data(), 80, before << 16);
+    NetPut(m.data(), NH_RELIABLE_ID, (1u << (24 + author - 1)) | n);
+    return m;
+  };
+  ApplyOnClient(report(kServer, 7, 300));
+  const int32_t after7 = gObjects[unit].damagePoints;
+  ASSERT_GT(after7, 300) << "the report's damage and its hit are taken";
+  ApplyOnClient(report(kServer, 6, 200));
+  EXPECT_EQ(gObjects[unit].damagePoints, after7) << "an older report of the same author changes nothing";
+  ApplyOnClient(report(kServer, 9, after7));
+  const int32_t after9 = gObjects[unit].damagePoints;
+  EXPECT_GT(after9, after7) << "a newer one is taken";
+  // Another author's report, relayed by the server, is taken as it comes.
+  std::vector<uint8_t> other = report(3, 2, 100);
+  Deliver(kServer, other);
+  PollNetworkMessages();
+  EXPECT_LT(gObjects[unit].damagePoints, after9) << "the other author's state is taken";
 }
 
 enum Named { AUTHORS, AUTHORS_GONE, MINE, THIRD_PLAYERS, MISSIONS, ITSELF };
