@@ -278,11 +278,12 @@ void HandleGameMessage() {
   if (total < NET_HEADER_SIZE || total > NET_MESSAGE_CAP) return;
   if (IsNetServer() && !gRetryingDeferred) RelayIfServer(gNetMessage, total);
   int32_t tick = NetGet(gNetMessage, NH_TICK);
-  // Held from the mission's first tick on: a machine still showing the
-  // mission's opening popup stands at tick 4 while the others play on, and
-  // applying their later events there, out of their time, parts the worlds
-  // for good. Only the lobby and the loading (ticks below 4) apply at once.
-  if (tick > gTickCount && gTickCount >= 4) {
+  // The mission's events (from its first tick, 4, on) wait for their tick.
+  // A machine still at the start barrier (tick 3) while the others have
+  // passed it, or showing the opening popup at tick 4 while they play on,
+  // would apply their later events out of their time and part the worlds
+  // for good. Only the lobby's and the loading's (ticks below 4) apply at once.
+  if (tick > gTickCount && tick >= 4) {
     // Held until the world reaches its tick; an event stamped absurdly far
     // ahead would wait for ever, so it is not kept.
     if (tick - gTickCount > NET_TICK_LEAD_LIMIT) return;

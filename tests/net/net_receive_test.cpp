@@ -172,12 +172,23 @@ TEST_F(NetReceiveTest, AnEventFromTheFutureWaitsForItsTick) {
   RetryDeferredGameMessages();
   EXPECT_EQ(gObjects[u].morale, 7);
   EXPECT_EQ(gDeferredEvents.count, 0);
+  // At the start barrier (tick 3) the loading's events apply at once, but a
+  // machine that passed the barrier first already sends the mission's.
   gTickCount = 3;
+  Deliver(1, Morale(1, gObjects[u].uniqueId, -1, 0, 3));
+  PollNetworkMessages();
+  EXPECT_EQ(gObjects[u].morale, 6) << "an event of the loading is not held back";
   Deliver(1, Morale(1, gObjects[u].uniqueId, -1, 0, 10));
   PollNetworkMessages();
-  EXPECT_EQ(gObjects[u].morale, 6) << "while the mission loads nothing is held back";
+  EXPECT_EQ(gObjects[u].morale, 6) << "the mission's event waits for its tick";
+  EXPECT_EQ(gDeferredEvents.count, 1);
+  gTickCount = 10;
+  RetryDeferredGameMessages();
+  EXPECT_EQ(gObjects[u].morale, 5);
+  EXPECT_EQ(gDeferredEvents.count, 0);
   // At the mission's first tick (its opening popup may keep it there while
   // the others play on) a later event waits for its tick.
+  gObjects[u].morale = 6;
   gTickCount = 4;
   Deliver(1, Morale(1, gObjects[u].uniqueId, -1, 0, 10));
   PollNetworkMessages();
