@@ -9,14 +9,7 @@ trap 'kill "${PIDS[@]}" 2>/dev/null || true; [ -n "${KEEP:-}" ] || rm -rf "$work
 . "$(dirname "$0")/network_support.bash"
 NET_PORT=47951 start_instances "$build" "$work" 3 1020
 # Half-way (tick 500 or so): the third machine goes without a word.
-# A machine catching up runs several ticks a frame, so the trace may skip 500.
-past_500() { awk '$1 == "world-ticks" && $2 >= 500 { f = 1 } END { exit !f }' "$work/t2.txt" 2>/dev/null; }
-for _ in $(seq 1 600); do
-  past_500 && break
-  kill -0 "${PIDS[2]}" 2>/dev/null || break
-  sleep 0.5
-done
-past_500 ||
+wait_for_tick "$work/t2.txt" "${PIDS[2]}" 500 ||
   { echo "the third machine never reached tick 500"; tail -n 5 "$work"/t*.txt "$work"/o*.txt; exit 1; }
 kill -9 "${PIDS[2]}" 2>/dev/null || true
 wait "${PIDS[2]}" 2>/dev/null || true

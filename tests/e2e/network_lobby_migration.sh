@@ -25,14 +25,8 @@ printf '100 key-down 13\n102 key-up 13\n900 order 7 300 700\n' >"$work/in1.txt"
 printf '100 key-down 13\n102 key-up 13\n' >"$work/in2.txt"
 printf '100 key-down 13\n102 key-up 13\n' >"$work/in3.txt"
 NET_PORT=47961 start_instances "$build" "$work" 4 2500
-# (A machine catching up runs several ticks a frame: its trace may skip 1000.)
-past_1000() { awk '$1 == "world-ticks" && $2 >= 1000 { f = 1 } END { exit !f }' "$work/t0.txt" 2>/dev/null; }
-for _ in $(seq 1 600); do
-  past_1000 && break
-  kill -0 "${PIDS[0]}" 2>/dev/null || break
-  sleep 0.5
-done
-past_1000 || { echo "the host never reached tick 1000"; tail -n 5 "$work"/t*.txt "$work"/o*.txt; exit 1; }
+wait_for_tick "$work/t0.txt" "${PIDS[0]}" 1000 ||
+  { echo "the host never reached tick 1000"; tail -n 5 "$work"/t*.txt "$work"/o*.txt; exit 1; }
 kill -9 "${PIDS[0]}" 2>/dev/null || true
 wait "${PIDS[0]}" 2>/dev/null || true
 PIDS=("${PIDS[1]}" "${PIDS[2]}" "${PIDS[3]}")

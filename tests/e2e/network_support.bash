@@ -11,6 +11,7 @@
 #
 #   start_instances BUILD WORK N TICKS      (after writing WORK/in<i>.txt)
 #                                           each plays until world tick TICKS
+#   wait_for_tick TRACE PID TICK            until the instance passed TICK
 #   common_tick WORK N FROM                 the first tick >= FROM in every dump
 #   compare_dumps WORK A B TICK TOLERANCE [HEALTH]
 #                                           same mission objects alive, same
@@ -68,6 +69,19 @@ wait_for_trace() {
     sleep 0.2
   done
   echo "never traced in $trace: $pattern"; tail -n 5 "$trace" 2>/dev/null; return 1
+}
+
+# wait_for_tick TRACE PID TICK: until the trace has passed world tick TICK
+# (a machine catching up runs several ticks a frame, so it may skip TICK
+# itself); fails when the instance ended first or after 300 s.
+wait_for_tick() {
+  local trace=$1 pid=$2 tick=$3 _
+  for _ in $(seq 1 600); do
+    awk -v t="$tick" '$1 == "world-ticks" && $2 >= t { f = 1 } END { exit !f }' "$trace" 2>/dev/null && return 0
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.5
+  done
+  awk -v t="$tick" '$1 == "world-ticks" && $2 >= t { f = 1 } END { exit !f }' "$trace" 2>/dev/null
 }
 
 wait_instances() {
