@@ -32,6 +32,14 @@ bool IsPresentOther(int32_t s) {
   return gPlayerIds[s] != 0 && gPlayerIds[s] != gLocalPlayerId && gNetPlayers[s].state >= 1;
 }
 
+// A player heard at a world tick of 4 or more is playing the mission, so it
+// passed every barrier before: its own phase message may have been lost on
+// the way, and once through the barrier it sends none again, which left the
+// waiting machine a minute behind the others.
+bool HasReachedPhase(int32_t s, int32_t phase) {
+  return gNetPlayers[s].phase >= phase || (phase <= 3 && gNetPlayers[s].tick >= 4);
+}
+
 bool IsSilent(int32_t s, uint32_t now) {
   uint32_t t = gPlayerLastHeard[s];
   if (t == 0) return false;
@@ -200,7 +208,7 @@ void WaitForPhase(int32_t phase) {
   while (gNetMode != 0 && static_cast<int32_t>(NetNow() - start) < kPhaseWaitMs) {
     bool all = true;
     for (int32_t s = 0; s < MAX_NET_PLAYERS; ++s)
-      if (IsPresentOther(s) && gNetPlayers[s].phase < phase) all = false;
+      if (IsPresentOther(s) && !HasReachedPhase(s, phase)) all = false;
     if (all) break;
     if (++passes % 32 == 0) {
       SendPhaseMessage(phase);

@@ -85,6 +85,25 @@ TEST_F(NetTicksTest, TheBarrierWaitsForEveryPlayerAndRepeatsItsPhase) {
   EXPECT_LT(phases, 200);
 }
 
+TEST_F(NetTicksTest, APlayerAlreadyPlayingHasPassedTheBarrier) {
+  // The peer's phase message was lost; it has started the mission and sends
+  // only its ticks now. A tick of 3 is still the barrier's own.
+  struct Case {
+    int32_t heardTick;
+    bool waitsTheMinute;
+  } cases[] = {{4, false}, {10, false}, {3, true}, {0, true}};
+  for (const Case& c : cases) {
+    StartFakeSession(2, 0);
+    gFakeNet.clockStep = 10;
+    gTickCount = 3;
+    Deliver(2, MakeMessage(MSG_TICK, 16, 2, c.heardTick));
+    uint32_t begin = gFakeNet.now;
+    WaitForPhase(3);
+    EXPECT_EQ(gFakeNet.now - begin >= 60000u, c.waitsTheMinute) << "heard tick " << c.heardTick;
+    EndFakeSession();
+  }
+}
+
 TEST_F(NetTicksTest, SilenceDropsAPlayerOnlyAfterTwentySeconds) {
   StartFakeSession(3, 0);
   ResetPlayerSilenceTimers();  // a second ahead
