@@ -20,6 +20,7 @@
 #include "world/map_store.h"
 #include "world/object_remove.h"
 #include "world/pass_grid.h"
+#include "world/resource_store.h"
 #include "world/path_following.h"
 #include "world/terrain_query.h"
 #include "world/unit_queries.h"
@@ -102,6 +103,33 @@ class Construction : public MotionScenario {
     return -1;
   }
 };
+
+// Each building and supply handler slot runs its own body, under its name.
+TEST_F(Construction, TheBehaviourTableRunsEveryBuildingAndSupplyHandler) {
+  struct Entry {
+    int32_t slot;
+    BehaviourHandler body;
+    const char* name;
+  };
+  const Entry entries[] = {
+      {28, BackupFirst, "Backup first"},         {37, LayBarriers, "lay barriers"},
+      {93, TravelToBuildSite, nullptr},          {49, BuildBuilding, "Build Building"},
+      {51, TravelToSupply, "Travel to Supply"},  {128, LaunchSupplyRun, nullptr},
+      {43, LandSupply, "land sply"},             {44, AirSupply, "air sply"},
+      {59, LargeAirSupply, "Large Air Sply"},    {58, SeaSupply, "Sea supply"},
+      {125, CaptureSupplyStation, nullptr},      {24, DroneSpawner, "Drone Spawner"},
+  };
+  for (const Entry& e : entries) {
+    EXPECT_EQ(gBehaviourHandlers[e.slot], e.body) << "slot " << e.slot;
+    EXPECT_EQ(GetHandler(e.slot), HandlerIdOf(e.slot)) << "slot " << e.slot;
+    if (e.name) {
+      std::string name(gBehaviourNames[e.slot].data(),
+                       strnlen(gBehaviourNames[e.slot].data(), gBehaviourNames[e.slot].size()));
+      EXPECT_EQ(name, e.name) << "slot " << e.slot;
+    }
+  }
+  EXPECT_EQ(gExtraBehaviourHandlers[HANDLER_WAIT_FOR_BUILDERS - FIRST_EXTRA_HANDLER_ID], WaitForBuildersAboard);
+}
 
 struct RateCase {
   const char* name;
@@ -489,6 +517,31 @@ TEST_F(Construction, ASupplyTruckCarriesSupplyFromTheStationToTheBase) {
   EXPECT_NE(gObjects[t].flags & OBJ_FLAG_NO_SUPPLY_OR_FOG, 0u);
 }
 
+// A vehicle whose served object is gone is removed, also when slot 0 holds a
+// live lodgment (the id search answers 0 for "not found").
+TEST_F(Construction, AVehicleWhoseServedObjectIsGoneIsRemoved) {
+  OpenGround();
+  int32_t base = AddResource("Base", "BUILDING");
+  int32_t truckType = LandType("Supply_Truck", 3.0f);
+  ClearObjectTables();
+  gObjectCount = 0;
+  int32_t lodgment = Unit(base, 400, 400);
+  ASSERT_EQ(lodgment, 0);
+  const int32_t kHandlers[] = {LAND_SUPPLY, AIR_SUPPLY, LARGE_AIR_SUPPLY, SEA_SUPPLY};
+  for (int32_t handler : kHandlers) {
+    int32_t served = Unit(base, 2000, 1000);
+    int32_t t = Unit(truckType, 1000, 1000);
+    gObjects[t].creationTag = static_cast<int32_t>(gObjects[served].uniqueId);
+    gObjects[t].behaviourHandler = HandlerIdOf(handler);
+    RunBehaviourHandler(HandlerIdOf(handler), t);
+    EXPECT_FALSE(Ending(t)) << "handler " << handler << ": its base stands";
+    gObjects[served].uniqueId = gPlacements[served].uniqueId = 0x7FFFFE;
+    RunBehaviourHandler(HandlerIdOf(handler), t);
+    EXPECT_TRUE(Ending(t)) << "handler " << handler << ": its base is gone";
+    EXPECT_FALSE(Ending(lodgment));
+  }
+}
+
 TEST_F(Construction, ThePayloadOptionMultipliesASupplyRun) {
   OpenGround();
   int32_t truckType = LandType("Supply_Truck", 3.0f);
@@ -558,9 +611,15 @@ TEST_F(Construction, StationsGoToTheSideWithMostUnitsAround) {
     for (int32_t i = 0; i < c.side1; ++i) Unit(tank, 1560 + 20 * i, 1580, 0, SIDE_LOCAL);
     for (int32_t i = 0; i < c.side2; ++i) Unit(tank, 1560 + 20 * i, 1630, 0, SIDE_OTHER);
     RebuildObjectGrid();
+    gObjects[station].imageRef = gObjects[station].companionRef = IMAGE_REF_NONE;
     for (int32_t t = 0; t < 4; ++t) CaptureSupplyStation(station);
     EXPECT_EQ(gPlacements[station].side, c.expectSide) << c.name;
     EXPECT_STREQ(gResources[gObjects[station].resourceIndex].name, c.expectType) << c.name;
+    if (gObjects[station].resourceIndex != neutral) {
+      // The footprint images follow the new type.
+      EXPECT_EQ(gObjects[station].imageRef, IMAGE_REF_MAIN) << c.name;
+      EXPECT_EQ(gObjects[station].companionRef, IMAGE_REF_COMPANION) << c.name;
+    }
   }
 }
 
