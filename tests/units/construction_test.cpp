@@ -232,14 +232,29 @@ TEST_F(Construction, TwoWorkersRaiseABuildingPartByPart) {
   EXPECT_EQ(gObjects[s].buildType, site) << "under construction the site counts as its footprint";
 
   // The workers walk out once the construction is complete.
-  bool walked = false, hallBeforeAnnex = false;
-  float speed0 = 0.0f, speed1 = 0.0f;
+  bool walked = false, hallBeforeAnnex = false, hallSeen = false;
+  float speed0 = 0.0f, speed1 = 0.0f, walkedLength = 0.0f;
+  float atHall[2][2] = {};
+  int32_t walkTicks = 0;
   for (int32_t t = 0; t < 3000 && !Gone(siteId); ++t) {
+    float lastX = gPlacements[w0].x, lastY = gPlacements[w0].y;
     Ticks(1);
     if (gObjects[w0].carrier == 0 && gObjects[w1].carrier == 0 && !walked) {
       walked = true;
       speed0 = gObjects[w0].maxSpeed;
       speed1 = gObjects[w1].maxSpeed;
+    }
+    if (walked && !hallSeen) {
+      ++walkTicks;
+      walkedLength += std::hypot(gPlacements[w0].x - lastX, gPlacements[w0].y - lastY);
+    }
+    if (!hallSeen && CountOf(hall) == 1) {
+      hallSeen = true;
+      for (int32_t k = 0; k < 2; ++k) {
+        int32_t w = k == 0 ? w0 : w1;
+        atHall[k][0] = gPlacements[w].x;
+        atHall[k][1] = gPlacements[w].y;
+      }
     }
     if (CountOf(hall) == 1 && CountOf(annex) == 0) hallBeforeAnnex = true;
   }
@@ -247,6 +262,14 @@ TEST_F(Construction, TwoWorkersRaiseABuildingPartByPart) {
   EXPECT_FLOAT_EQ(speed0, 1.0f);
   EXPECT_FLOAT_EQ(speed1, 1.5f);
   EXPECT_TRUE(hallBeforeAnnex) << "the parts come one after the other";
+  // They walk out (worker 0 about 190 units from the builder at its speed of
+  // 1, no jump there) and stand on their build positions when the hall is made.
+  EXPECT_GT(walkTicks, 150);
+  EXPECT_GT(walkedLength, 150.0f);
+  EXPECT_NEAR(atHall[0][0], 1200.0f - 60.0f, 0.5f);
+  EXPECT_NEAR(atHall[0][1], 1000.0f, 0.5f);
+  EXPECT_NEAR(atHall[1][0], 1200.0f + 60.0f, 0.5f);
+  EXPECT_NEAR(atHall[1][1], 1000.0f, 0.5f);
   EXPECT_TRUE(Gone(siteId)) << "the site ends after its last part";
   ASSERT_EQ(CountOf(hall), 1);
   ASSERT_EQ(CountOf(annex), 1);
