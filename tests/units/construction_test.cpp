@@ -496,6 +496,95 @@ TEST_F(Construction, AShipBacksOffIntoOpenSea) {
   EXPECT_EQ(gObjects[ship].pathAllowance, 12);
 }
 
+// ---- barriers
+
+struct LayCase {
+  const char* name;
+  int32_t distance;
+  bool air;
+  int32_t armor;  // of the weapon: 11, 46 and 3 are laid at the point
+  bool lays;
+  float speed = 4.0f;    // of 4 at most
+  int32_t phase = 5;     // the tick makes it 6, a multiple of 10 - 4
+  int32_t heading = 0;   // the target lies along heading 0
+  int32_t contact = 0;
+};
+
+// A barrier laid while driving goes down every k ticks at full speed, heading
+// for the point and touching nothing, 65 to 319 from the point on the ground
+// and 30 to 240 in the air; a mine only within 32 of its point.
+TEST_F(Construction, BarriersAndMinesAreLaidInTheirWindows) {
+  OpenGround();
+  int32_t layerType = LandType("Layer", 4.0f);
+  int32_t barrier = AddResource("Barrier", "BARRIER");
+  const LayCase cases[] = {
+      {"ground, 64: too near", 64, false, 0, false},
+      {"ground, 65", 65, false, 0, true},
+      {"ground, 319", 319, false, 0, true},
+      {"ground, 320: too far", 320, false, 0, false},
+      {"air, 29: too near", 29, true, 0, false},
+      {"air, 30", 30, true, 0, true},
+      {"air, 240", 240, true, 0, true},
+      {"air, 241: too far", 241, true, 0, false},
+      {"ground, off the k-tick beat", 200, false, 0, false, 4.0f, 4},
+      {"ground, below full speed", 200, false, 0, false, 3.8f},
+      {"ground, heading 101 off", 200, false, 0, false, 4.0f, 5, 101},
+      {"ground, heading 100 off", 200, false, 0, true, 4.0f, 5, 100},
+      {"ground, touching something", 200, false, 0, false, 4.0f, 5, 0, 7},
+      {"mine at 32", 32, false, 11, true},
+      {"mine at 33", 33, false, 11, false},
+      {"mine at 200", 200, false, 11, false},
+      {"class 46 at 20, slow and off the beat", 20, false, 46, true, 1.0f, 0},
+      {"class 3 in the air at 10", 10, true, 3, true},
+  };
+  for (const LayCase& c : cases) {
+    gResources[barrier].armor = c.armor;
+    int32_t layer = Unit(layerType, 1000, 1000, c.heading);
+    ObjectRecord& o = gObjects[layer];
+    gPlacements[layer].altitude = c.air ? 50 : 0;
+    o.slotWeapon[0] = barrier;
+    o.speed = c.speed;
+    o.maxSpeed = 4.0f;
+    o.phaseCounter = c.phase;
+    o.phaseCounter2 = 1;  // the line's end was already moved on
+    o.contactObject = c.contact;
+    o.targetX = 1000 + c.distance;
+    o.targetY = 1000;
+    int32_t before = CountOf(barrier);
+    LayBarriers(layer);
+    EXPECT_EQ(CountOf(barrier) > before, c.lays) << c.name;
+    EXPECT_EQ(o.weaponType, barrier) << c.name;
+    EXPECT_EQ(o.animationTimer, 0) << c.name;
+    KillObject(layer);
+  }
+}
+
+// Near the end on the ground the point moves on once by 40 less the muzzle
+// offset; at the end the layer stops and waits for orders.
+TEST_F(Construction, ALayerRunsItsLineToTheEndAndStops) {
+  OpenGround();
+  int32_t layerType = LandType("Layer", 4.0f);
+  int32_t barrier = AddResource("Barrier", "BARRIER");
+  int32_t layer = Unit(layerType, 1000, 1000, 0);
+  ObjectRecord& o = gObjects[layer];
+  o.slotWeapon[0] = barrier;
+  o.muzzleOffsetX = 10.0f;
+  o.targetX = 1100;
+  o.targetY = 1000;
+  o.behaviourHandler = HandlerIdOf(LAY_BARRIERS);
+  LayBarriers(layer);
+  EXPECT_EQ(o.targetX, 1130) << "moved on by 40 - 10 along the heading";
+  EXPECT_EQ(o.phaseCounter2, 1);
+  LayBarriers(layer);
+  EXPECT_EQ(o.targetX, 1130) << "only once";
+  gPlacements[layer].x = 1100;
+  LayBarriers(layer);
+  EXPECT_FALSE(RunsBehaviour(layer, LAY_BARRIERS)) << "30 from the point the line is done";
+  EXPECT_TRUE(Standing(layer));
+  EXPECT_EQ(o.behaviourProgram[0], CONTINUE_MOTION);
+  EXPECT_EQ(o.behaviourProgram[1], WAIT_FOR_ORDERS);
+}
+
 // ---- supply
 
 TEST_F(Construction, ReturnedSupplyStopsAtTheCap) {
