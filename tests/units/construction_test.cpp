@@ -17,12 +17,15 @@
 #include "units/build_sites.h"
 #include "units/construction.h"
 #include "units/supply.h"
+#include "units/task_forces.h"
 #include "world/map_store.h"
 #include "world/object_remove.h"
 #include "world/pass_grid.h"
 #include "world/resource_store.h"
 #include "world/path_following.h"
+#include "world/selection.h"
 #include "world/terrain_query.h"
+#include "world/transports.h"
 #include "world/unit_queries.h"
 #include "world/unit_services.h"
 
@@ -494,6 +497,93 @@ TEST_F(Construction, AShipBacksOffIntoOpenSea) {
   BackupFirst(ship);
   EXPECT_FALSE(RunsBehaviour(ship, BACKUP_FIRST)) << "land all round: hands over at once";
   EXPECT_EQ(gObjects[ship].pathAllowance, 12);
+}
+
+// ---- unloading
+
+// A towed gun (speed 0) put down from its truck: one truck length ahead, the
+// truck ordered 64 back, the gun guarding the spot; with a command of its own
+// queued it stays aboard and both wait.
+TEST_F(Construction, ATowedGunUnloadedMakesTheTruckBackOff) {
+  LoadFilled(12, 12, [](int32_t x, int32_t) { return x == 40 ? 'X' : '.'; });
+  CreatePassGrid();
+  int32_t truckType = LandType("Truck", 2.0f);
+  int32_t gunType = LandType("Towed_Gun", 0.0f);
+  struct Case {
+    const char* name;
+    float truckX;
+    bool queued;
+    float gunX;
+  };
+  // Tile 40 (x 1280..1311) is NOPASS.
+  const Case cases[] = {
+      {"open ground ahead", 1000.0f, false, 1040.0f},
+      {"NOPASS ahead: on the truck's spot", 1250.0f, false, 1250.0f},
+      {"a queued command keeps it aboard", 1000.0f, true, 1040.0f},
+  };
+  for (const Case& c : cases) {
+    ClearObjectTables();
+    gObjectCount = 1;
+    ClearQueuedCommands();
+    int32_t truck = Unit(truckType, c.truckX, 1000, 0);
+    gObjects[truck].length = 40.0f;
+    int32_t gun = Unit(gunType, c.truckX, 1000, 0);
+    gObjects[gun].speed = 0.0f;
+    AddPassenger(gun, truck);
+    if (c.queued) QueueCommand(gun, ORDER_MOVE, 500, 500, 0);
+    UnloadPassenger(gun);
+    if (c.queued) {
+      EXPECT_EQ(gObjects[gun].carrier, IndexPlusOne(truck)) << c.name;
+      EXPECT_EQ(gObjects[gun].behaviourProgram[0], 0) << c.name;
+      EXPECT_EQ(gObjects[truck].behaviourProgram[0], 0) << c.name;
+      continue;
+    }
+    EXPECT_EQ(gObjects[gun].carrier, 0) << c.name;
+    EXPECT_FLOAT_EQ(gPlacements[gun].x, c.gunX) << c.name;
+    EXPECT_TRUE(RunsBehaviour(gun, WAIT_AND_DEFEND)) << c.name;
+    EXPECT_EQ(gObjects[gun].standingBehaviour, 15) << c.name;
+    EXPECT_EQ(gPlacements[gun].defaultBehaviour, WAIT_AND_DEFEND) << c.name;
+    Ticks(1);
+    EXPECT_EQ(gObjects[truck].destinationX, static_cast<int32_t>(c.truckX) - 64) << c.name << ": 64 behind";
+    EXPECT_EQ(gObjects[truck].destinationY, 1000) << c.name;
+  }
+}
+
+// A unit going home to the engineers' transport makes its home beside it and
+// the transport unfolds.
+TEST_F(Construction, HomeAtTheEngineersTransportUnfoldsIt) {
+  OpenGround();
+  int32_t hq = LandType("HQEngineers", 0.0f);
+  int32_t jeepType = LandType("Jeep", 2.0f);
+  int32_t t = Unit(hq, 1000, 1000, 1024);
+  gObjects[t].primaryCommand = ROLE_BUILD;
+  gObjects[t].detectionRange = 300;
+  gObjects[t].targetX = 700;
+  int32_t u = Unit(jeepType, 900, 900);
+  gObjects[u].length = 40.0f;
+  gObjects[u].assignedTransport = IndexPlusOne(t);
+  gSelectedObject = t;
+  SetHomeAtTransport(u);
+  EXPECT_EQ(gSelectedObject, -1);
+  EXPECT_EQ(gPlacements[t].state, 7);
+  EXPECT_EQ(gObjects[t].detectionRange, 0);
+  EXPECT_EQ(gObjects[t].targetX, 0);
+  // Its program [9, 25] starts at once.
+  EXPECT_TRUE(RunsBehaviour(t, HELI_TAKE_OFF));
+  EXPECT_EQ(gObjects[t].behaviourProgram[1], ANIMATE_ALWAYS);
+  // 40 + 32 along the transport's heading 1024 (up the map).
+  EXPECT_EQ(gObjects[u].homeX, 1000);
+  EXPECT_EQ(gObjects[u].homeY, 1000 - 72);
+  EXPECT_EQ(gObjects[u].destinationY, 1000 - 72);
+  EXPECT_EQ(gObjects[u].targetY, 1000 - 72);
+
+  // Any other transport only gives the home.
+  int32_t truck = Unit(jeepType, 2000, 1000, 0);
+  gObjects[u].length = 20.0f;
+  gObjects[u].assignedTransport = IndexPlusOne(truck);
+  SetHomeAtTransport(u);
+  EXPECT_EQ(gObjects[u].homeX, 2020);
+  EXPECT_EQ(gPlacements[truck].state, 0);
 }
 
 // ---- barriers
