@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "mission/mission_packages.h"
 #include "mission/skirmish_setup.h"
 #include "net/net_services.h"
 #include "shell/game_options.h"
@@ -334,6 +335,46 @@ TEST_F(Construction, ShoreSideBuildingsUseTheSlotsOfTheirWaterSide) {
     if (CountOf(parts[slot]) > 0) made.push_back(slot);
   EXPECT_EQ(made, (std::vector<int32_t>{9, 10, 11, 12}));
   EXPECT_EQ(gPlacements[FirstOf(parts[9])].heading, 2058) << "parts face the water side";
+}
+
+// A slot that makes nothing (a package name without the mark) leaves no link:
+// the part before it is finished once, its follow-up made once, and the
+// replaced part stays removed.
+TEST_F(Construction, ASlotThatMakesNothingLeavesThePartBeforeItAlone) {
+  OpenGround();
+  int32_t site = AddStructureResource("Depot_Site", RESOURCE_BUILDING, 64, 64);
+  int32_t hall = AddStructureResource("Depot_Frame", RESOURCE_BUILDING, 64, 64);
+  int32_t done = AddStructureResource("Depot_Hall", RESOURCE_BUILDING, 64, 64);
+  int32_t jeep = LandType("Depot_Jeep", 2.0f);
+  gResources[site].frameMode = gResources[hall].frameMode = gResources[done].frameMode = 1;
+  gResources[hall].animSpawn = done;
+  Name(site, 0, "Depot_Frame");
+  Name(site, 1, "Convoy");
+  Name(site, 2, "Depot_Jeep");
+  gResources[site].linkToY[2] = 90;
+  int32_t savedCount = gPackageCount;
+  gPackageCount = PACKAGE_RESERVED + 1;
+  gPackages[PACKAGE_RESERVED] = {};
+  std::strcpy(gPackages[PACKAGE_RESERVED].name, "Convoy");
+  ASSERT_GT(FindPackageByName("Convoy"), 0);
+  int32_t builder = Builder(site, 0, 900, 900, 0);
+  int32_t s = Unit(site, 1000, 1000);
+  uint32_t id = gObjects[s].uniqueId;
+  gObjects[s].launcher = builder;
+  gObjects[s].phaseCounter = CONSTRUCTION_COMPLETE;
+  gObjects[s].behaviourHandler = HANDLER_BUILD_BUILDING;
+  int32_t frame = -1;
+  for (int32_t t = 0; t < 40 && !Gone(id); ++t) {
+    BuildBuilding(s);
+    if (frame < 0) frame = FirstOf(hall);
+  }
+  EXPECT_TRUE(Gone(id));
+  ASSERT_GE(frame, 0);
+  EXPECT_TRUE(Ending(frame)) << "the frame was replaced by its follow-up and stays removed";
+  EXPECT_EQ(CountOf(done), 1) << "one follow-up";
+  EXPECT_EQ(CountOf(jeep), 1);
+  gPackages[PACKAGE_RESERVED] = {};
+  gPackageCount = savedCount;
 }
 
 TEST_F(Construction, SitesOnWaterOrOnABuildingAreRefused) {
