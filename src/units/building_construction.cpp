@@ -407,13 +407,16 @@ void Construct(int32_t site, int32_t builder, const ResourceRecord& r) {
   if (s.phaseCounter2 == 0) {
     // The site's first tick: a shoreside building learns its water side.
     if (r.buildTerrain == BUILD_TERRAIN_SHORE) {
+      // The computer's site takes the side its script's search left; without
+      // one (-1) it looks for itself rather than face no side at all.
       if (p.side == SIDE_OTHER && gNetMode == 0 && gShoreLandingHeading >= 0) {
         s.landingHeading = gShoreLandingHeading;
-        gShoreLandingHeading = -1;
       } else {
         FindShoreOrientation(TruncateWorldUnits(p.x), TruncateWorldUnits(p.y));
         s.landingHeading = std::max(0, gShoreOrientation);
       }
+      // Every shoreside placement uses the preset up.
+      gShoreLandingHeading = -1;
     } else if (r.buildTerrain == BUILD_TERRAIN_BRIDGE) {
       FindBridgeSpan(TruncateWorldUnits(p.x), TruncateWorldUnits(p.y));
     }

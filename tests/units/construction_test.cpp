@@ -10,6 +10,7 @@
 
 #include "mission/mission_packages.h"
 #include "mission/skirmish_setup.h"
+#include "mission/vada_interpreter.h"
 #include "net/net_services.h"
 #include "shell/game_options.h"
 #include "units/unit_services.h"
@@ -375,6 +376,49 @@ TEST_F(Construction, ASlotThatMakesNothingLeavesThePartBeforeItAlone) {
   EXPECT_EQ(CountOf(jeep), 1);
   gPackages[PACKAGE_RESERVED] = {};
   gPackageCount = savedCount;
+}
+
+char Coast(int32_t x, int32_t y);
+
+// The shore side a script's site search left (SHORESIDE, SEARCHTOBUILD) goes
+// into the computer's next shoreside site in single player; every shoreside
+// site's first tick sets it back to none.
+TEST_F(Construction, TheScriptsShoreSideGoesIntoTheNextComputerShoreSite) {
+  LoadFilled(8, 8, Coast);
+  int32_t dock = AddStructureResource("Dock", RESOURCE_BUILDING, 64, 64);
+  gResources[dock].buildTerrain = BUILD_TERRAIN_SHORE;
+  struct Case {
+    const char* name;
+    uint8_t side;
+    int32_t preset;
+    int32_t expect;  // the site's landingHeading
+  };
+  // At (1254, 1552) the coast's own search answers orientation 0.
+  const Case cases[] = {
+      {"computer site takes the preset", SIDE_OTHER, 3, 3},
+      {"player site searches for itself", SIDE_LOCAL, 3, 0},
+      {"computer site without a preset searches", SIDE_OTHER, -1, 0},
+  };
+  for (const Case& c : cases) {
+    int32_t builder = Builder(dock, 0, 1100, 1500, 0);
+    int32_t s = Unit(dock, 1254, 1552, 0, c.side);
+    gPlacements[builder].side = c.side;
+    gObjects[s].launcher = builder;
+    gObjects[s].phaseCounter = 60;
+    gObjects[s].landingHeading = -7;
+    gShoreLandingHeading = c.preset;
+    BuildBuilding(s);
+    EXPECT_EQ(gObjects[s].landingHeading, c.expect) << c.name;
+    EXPECT_EQ(gShoreLandingHeading, -1) << c.name;
+    BuildBuilding(s);
+    gShoreLandingHeading = 2;
+    BuildBuilding(s);
+    EXPECT_EQ(gObjects[s].landingHeading, c.expect) << c.name << ": only the first tick looks";
+    EXPECT_EQ(gShoreLandingHeading, 2) << c.name;
+    KillObject(s);
+    KillObject(builder);
+  }
+  gShoreLandingHeading = -1;
 }
 
 TEST_F(Construction, SitesOnWaterOrOnABuildingAreRefused) {
