@@ -312,6 +312,58 @@ TEST_F(Construction, APlayerBuilderShortOfSupplyDoesNotBuild) {
   EXPECT_GE(Site(site), 0);
 }
 
+// A builder with no building chosen (resource 0 is none, as is anything
+// beyond the table) ends its step without a site and pays nothing.
+TEST_F(Construction, ABuilderWithNoBuildingChosenBuildsNothing) {
+  OpenGround();
+  float y = 800.0f;
+  for (int32_t chosen : {0, -1, 5000}) {
+    gSideSupply[0] = 500;
+    y += 300.0f;
+    int32_t builder = Builder(chosen, 100, 1150, y, 0);
+    int32_t before = gObjectCount;
+    SendToSite(builder, 1200, static_cast<int32_t>(y));
+    Ticks(100);
+    EXPECT_EQ(gSideSupply[0], 500) << chosen;
+    EXPECT_EQ(gObjectCount, before) << chosen << ": no site was made";
+    EXPECT_FALSE(IsTravellingToBuild(builder)) << chosen;
+  }
+}
+
+// IsTravellingToBuild, also behind a path; WaitForBuildersAboard idles the
+// builder once all its workers sit in it.
+TEST_F(Construction, TravellingToBuildAndWaitingForTheWorkers) {
+  OpenGround();
+  int32_t hall = AddResource("Hall", "BUILDING");
+  int32_t b = Builder(hall, 0, 1000, 1000, 2);
+  ObjectRecord& o = gObjects[b];
+  o.behaviourHandler = HandlerIdOf(TRAVEL_TO_BUILD_SITE);
+  EXPECT_EQ(IsTravellingToBuild(b), 1);
+  o.behaviourHandler = HandlerIdOf(FOLLOW_PATH_BEHAVIOUR);
+  o.savedHandler = HandlerIdOf(TRAVEL_TO_BUILD_SITE);
+  EXPECT_EQ(IsTravellingToBuild(b), 1) << "on a path to the site";
+  o.savedHandler = HandlerIdOf(GO_TO_LOCATION);
+  EXPECT_EQ(IsTravellingToBuild(b), 0);
+  o.behaviourHandler = HandlerIdOf(WAIT_FOR_ORDERS);
+  EXPECT_EQ(IsTravellingToBuild(b), 0);
+
+  int32_t w1 = o.passengers[1];
+  gObjects[w1].carrier = 0;
+  o.behaviourHandler = HANDLER_WAIT_FOR_BUILDERS;
+  o.programCursor = 3;
+  WaitForBuildersAboard(b);
+  EXPECT_EQ(o.behaviourHandler, HANDLER_WAIT_FOR_BUILDERS) << "one worker is still out";
+  gObjects[w1].carrier = IndexPlusOne(b);
+  WaitForBuildersAboard(b);
+  EXPECT_EQ(o.behaviourHandler, HandlerIdOf(DO_NO_PROC)) << "all aboard";
+  EXPECT_EQ(o.programCursor, 0);
+  // Only a builder waits so.
+  o.primaryCommand = 1;
+  o.behaviourHandler = HANDLER_WAIT_FOR_BUILDERS;
+  WaitForBuildersAboard(b);
+  EXPECT_EQ(o.behaviourHandler, HANDLER_WAIT_FOR_BUILDERS);
+}
+
 TEST_F(Construction, ShoreSideBuildingsUseTheSlotsOfTheirWaterSide) {
   OpenGround();
   int32_t site = AddStructureResource("Dock", RESOURCE_BUILDING, 64, 64);
