@@ -10,6 +10,7 @@
 #include "mission/skirmish_setup.h"
 #include "mission/trigger_check.h"
 #include "mission/trigger_records.h"
+#include "mission/vada_interpreter.h"
 #include "mission/vada_slots.h"
 #include "net/chat_line.h"
 #include "net/net_messages.h"
@@ -161,6 +162,9 @@ const MissionReset kMissionResets[] = {
     {"terrain changes", ResetTerrainChanges}, {"script panel flags", ResetScriptPanelFlags},
     {"mouse selection", ResetMouseSelection}, {"mouse orders", ResetMouseOrders}, {"panels", ResetPanels},
     {"kill table", ClearKilledStructureRing}, {"unit services", ResetUnitServices},
+    // The shore side a script set for the computer's next shoreside building,
+    // and the build-site search's flags, do not outlive their mission.
+    {"script run state", ResetVadaRunState},
 };
 const int32_t kMissionResetCount = sizeof kMissionResets / sizeof kMissionResets[0];
 

@@ -79,7 +79,9 @@ void StartBuilding(int32_t builder) {
   int32_t side = p.side;
   bool pays = gNetMode == 0 || side == SIDE_LOCAL;
   bool free = side == SIDE_OTHER && gNetMode == 0;
-  if (o.weaponType < 0 || !(free || (pays && GetSideSupply(builder) >= o.weaponCost))) return;
+  // Resource 0 is "none" like every resource field's 0: no building chosen.
+  if (o.weaponType <= 0 || o.weaponType >= gResourceCount || !(free || (pays && GetSideSupply(builder) >= o.weaponCost)))
+    return;
   SpendSupply(builder, o.weaponCost);
   int32_t old = o.target;
   bool replaces = old >= 0 && IsLiveObject(old);

@@ -299,6 +299,10 @@ void TakeOverReplacedBuilding(int32_t part, uint32_t replacedId) {
 int32_t CreatePart(int32_t site, int32_t builder, const ResourceRecord& siteType) {
   ObjectRecord& s = gObjects[site];
   int32_t slot = s.phaseCounter2;
+  // The link names the part of this slot only: a slot that makes nothing (a
+  // package name without the mark, a full table) must not animate, and spawn
+  // the follow-up of, the part before it again.
+  s.constructionLink = 0;
   s.engageTicks = PART_CREATED;
   s.pointsPerStage += 10;
   s.totalHitPoints = s.pointsPerStage;
@@ -354,7 +358,8 @@ void AnimatePart(int32_t site, int32_t builder) {
   int32_t part = s.constructionLink;
   s.phaseCounter += 1;
   bool done = true;
-  if (IsLiveObject(part)) {
+  // Parts are dynamic objects: 0 is none (slot 0 holds a lodgment).
+  if (part >= 1 && IsLiveObject(part)) {
     ObjectRecord& o = gObjects[part];
     const ResourceRecord* r = ClassRecordOfObject(part);
     if (r && r->graphicKind == GRAPHIC_KIND_ANIM && o.animDone == 0) {
@@ -377,7 +382,7 @@ void AnimatePart(int32_t site, int32_t builder) {
     gObjects[w].behaviourHandler = HandlerIdOf(DO_NO_PROC);
     SelectAnimation(w, 0);
   }
-  if (IsLiveObject(part)) SpawnFollowUpObject(part);
+  if (part >= 1 && IsLiveObject(part)) SpawnFollowUpObject(part);
 }
 
 void LayBridge(int32_t site, int32_t builder, const ResourceRecord& r) {
@@ -402,13 +407,16 @@ void Construct(int32_t site, int32_t builder, const ResourceRecord& r) {
   if (s.phaseCounter2 == 0) {
     // The site's first tick: a shoreside building learns its water side.
     if (r.buildTerrain == BUILD_TERRAIN_SHORE) {
+      // The computer's site takes the side its script's search left; without
+      // one (-1) it looks for itself rather than face no side at all.
       if (p.side == SIDE_OTHER && gNetMode == 0 && gShoreLandingHeading >= 0) {
         s.landingHeading = gShoreLandingHeading;
-        gShoreLandingHeading = -1;
       } else {
         FindShoreOrientation(TruncateWorldUnits(p.x), TruncateWorldUnits(p.y));
         s.landingHeading = std::max(0, gShoreOrientation);
       }
+      // Every shoreside placement uses the preset up.
+      gShoreLandingHeading = -1;
     } else if (r.buildTerrain == BUILD_TERRAIN_BRIDGE) {
       FindBridgeSpan(TruncateWorldUnits(p.x), TruncateWorldUnits(p.y));
     }

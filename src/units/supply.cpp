@@ -30,6 +30,7 @@
 #include "world/order_lists.h"
 #include "world/path_following.h"
 #include "world/resource_record.h"
+#include "world/resource_store.h"
 #include "world/unit_motion.h"
 #include "world/unit_queries.h"
 #include "world/world_tick.h"
@@ -61,8 +62,9 @@ void StayWithServed(int32_t unit, int32_t behaviour, bool sea) {
   gPlacements[unit].defaultBehaviour = behaviour;
   o.flags |= OBJ_FLAG_NO_SUPPLY_OR_FOG;
   o.phaseCounter += 1;
+  // The id search answers 0 for "not found": slot 0 is a lodgment, never a served owner.
   int32_t served = FindObjectByUniqueId(static_cast<uint32_t>(o.creationTag));
-  if (served < 0 || !IsLiveObject(served)) {
+  if (served < 1 || !IsLiveObject(served)) {
     KillObject(unit);
     return;
   }
@@ -74,7 +76,7 @@ void StayWithServed(int32_t unit, int32_t behaviour, bool sea) {
   if (sea) {
     int32_t anchor = served;
     int32_t owner = FindObjectByUniqueId(static_cast<uint32_t>(gObjects[served].creationTag));
-    if (gObjects[served].creationTag != 0 && owner >= 0 && IsLiveObject(owner)) anchor = owner;
+    if (gObjects[served].creationTag != 0 && owner >= 1 && IsLiveObject(owner)) anchor = owner;
     int32_t h = gObjects[anchor].landingHeading;
     if (h < 0 || h > 3) h = 0;
     Matrix3 m;
@@ -159,7 +161,9 @@ void SetStationResource(int32_t station, const char* name, int32_t player) {
   ObjectRecord& o = gObjects[station];
   if (o.resourceIndex == r) return;
   o.resourceIndex = r;
-  // The footprint images are the new type's: the handles name its main and companion images.
+  // The footprint images are the new type's main and companion images.
+  o.imageRef = IMAGE_REF_MAIN;
+  o.companionRef = IMAGE_REF_COMPANION;
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "mission/script_interface.h"
 #include "mission/skirmish_setup.h"
 #include "mission/trigger_records.h"
+#include "mission/vada_interpreter.h"
 #include "net/net_services.h"
 #include "platform/command_line.h"
 #include "shell/mission_frame.h"
@@ -385,7 +386,8 @@ TEST_F(MissionFrameOrder, TheTileAnimationFramesCountUnpausedFrames) {
 
 // What the last mission left in other modules goes back to its start value
 // before the next mission's first frame: the runway reservations, the tile
-// animation's frame count and damage chain, the scripts' panel flags.
+// animation's frame count and damage chain, the scripts' panel flags, the
+// shore side a script left for the computer's next shoreside building.
 class MissionResets : public shell_test::ShellTest {};
 
 TEST_F(MissionResets, TheLastMissionsWordsStartAgain) {
@@ -396,12 +398,16 @@ TEST_F(MissionResets, TheLastMissionsWordsStartAgain) {
   gTileAnimationFrames = 77;
   gDamageChainId = 5;
   gScriptInterface.panelInactive[0] = gScriptInterface.panelInactive[1] = 1;
+  gShoreLandingHeading = 2;
+  gBuildSearchRunning = 1;
   for (int32_t i = 0; i < kMissionResetCount; ++i) kMissionResets[i].reset();
   for (int32_t i = 0; i < RUNWAY_SLOT_COUNT; ++i)
     EXPECT_EQ(gRunwaySlots.aircraft[i] | gRunwaySlots.base[i] | gRunwaySlots.tick[i], 0) << "entry " << i;
   EXPECT_EQ(gTileAnimationFrames, 0u);
   EXPECT_EQ(gDamageChainId, 0);
   EXPECT_EQ(gScriptInterface.panelInactive[0] | gScriptInterface.panelInactive[1], 0);
+  EXPECT_EQ(gShoreLandingHeading, -1) << "no shore side is handed to the next mission's first shoreside building";
+  EXPECT_EQ(gBuildSearchRunning, 0);
 }
 
 // A skirmish that killed structures and a mission that set off nuclear

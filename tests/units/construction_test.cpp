@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "mission/mission_packages.h"
 #include "mission/skirmish_setup.h"
+#include "mission/vada_interpreter.h"
 #include "net/net_services.h"
 #include "shell/game_options.h"
 #include "units/unit_services.h"
@@ -17,11 +19,15 @@
 #include "units/build_sites.h"
 #include "units/construction.h"
 #include "units/supply.h"
+#include "units/task_forces.h"
 #include "world/map_store.h"
 #include "world/object_remove.h"
 #include "world/pass_grid.h"
+#include "world/resource_store.h"
 #include "world/path_following.h"
+#include "world/selection.h"
 #include "world/terrain_query.h"
+#include "world/transports.h"
 #include "world/unit_queries.h"
 #include "world/unit_services.h"
 
@@ -102,6 +108,33 @@ class Construction : public MotionScenario {
     return -1;
   }
 };
+
+// Each building and supply handler slot runs its own body, under its name.
+TEST_F(Construction, TheBehaviourTableRunsEveryBuildingAndSupplyHandler) {
+  struct Entry {
+    int32_t slot;
+    BehaviourHandler body;
+    const char* name;
+  };
+  const Entry entries[] = {
+      {28, BackupFirst, "Backup first"},         {37, LayBarriers, "lay barriers"},
+      {93, TravelToBuildSite, nullptr},          {49, BuildBuilding, "Build Building"},
+      {51, TravelToSupply, "Travel to Supply"},  {128, LaunchSupplyRun, nullptr},
+      {43, LandSupply, "land sply"},             {44, AirSupply, "air sply"},
+      {59, LargeAirSupply, "Large Air Sply"},    {58, SeaSupply, "Sea supply"},
+      {125, CaptureSupplyStation, nullptr},      {24, DroneSpawner, "Drone Spawner"},
+  };
+  for (const Entry& e : entries) {
+    EXPECT_EQ(gBehaviourHandlers[e.slot], e.body) << "slot " << e.slot;
+    EXPECT_EQ(GetHandler(e.slot), HandlerIdOf(e.slot)) << "slot " << e.slot;
+    if (e.name) {
+      std::string name(gBehaviourNames[e.slot].data(),
+                       strnlen(gBehaviourNames[e.slot].data(), gBehaviourNames[e.slot].size()));
+      EXPECT_EQ(name, e.name) << "slot " << e.slot;
+    }
+  }
+  EXPECT_EQ(gExtraBehaviourHandlers[HANDLER_WAIT_FOR_BUILDERS - FIRST_EXTRA_HANDLER_ID], WaitForBuildersAboard);
+}
 
 struct RateCase {
   const char* name;
@@ -204,14 +237,29 @@ TEST_F(Construction, TwoWorkersRaiseABuildingPartByPart) {
   EXPECT_EQ(gObjects[s].buildType, site) << "under construction the site counts as its footprint";
 
   // The workers walk out once the construction is complete.
-  bool walked = false, hallBeforeAnnex = false;
-  float speed0 = 0.0f, speed1 = 0.0f;
+  bool walked = false, hallBeforeAnnex = false, hallSeen = false;
+  float speed0 = 0.0f, speed1 = 0.0f, walkedLength = 0.0f;
+  float atHall[2][2] = {};
+  int32_t walkTicks = 0;
   for (int32_t t = 0; t < 3000 && !Gone(siteId); ++t) {
+    float lastX = gPlacements[w0].x, lastY = gPlacements[w0].y;
     Ticks(1);
     if (gObjects[w0].carrier == 0 && gObjects[w1].carrier == 0 && !walked) {
       walked = true;
       speed0 = gObjects[w0].maxSpeed;
       speed1 = gObjects[w1].maxSpeed;
+    }
+    if (walked && !hallSeen) {
+      ++walkTicks;
+      walkedLength += std::hypot(gPlacements[w0].x - lastX, gPlacements[w0].y - lastY);
+    }
+    if (!hallSeen && CountOf(hall) == 1) {
+      hallSeen = true;
+      for (int32_t k = 0; k < 2; ++k) {
+        int32_t w = k == 0 ? w0 : w1;
+        atHall[k][0] = gPlacements[w].x;
+        atHall[k][1] = gPlacements[w].y;
+      }
     }
     if (CountOf(hall) == 1 && CountOf(annex) == 0) hallBeforeAnnex = true;
   }
@@ -219,6 +267,14 @@ TEST_F(Construction, TwoWorkersRaiseABuildingPartByPart) {
   EXPECT_FLOAT_EQ(speed0, 1.0f);
   EXPECT_FLOAT_EQ(speed1, 1.5f);
   EXPECT_TRUE(hallBeforeAnnex) << "the parts come one after the other";
+  // They walk out (worker 0 about 190 units from the builder at its speed of
+  // 1, no jump there) and stand on their build positions when the hall is made.
+  EXPECT_GT(walkTicks, 150);
+  EXPECT_GT(walkedLength, 150.0f);
+  EXPECT_NEAR(atHall[0][0], 1200.0f - 60.0f, 0.5f);
+  EXPECT_NEAR(atHall[0][1], 1000.0f, 0.5f);
+  EXPECT_NEAR(atHall[1][0], 1200.0f + 60.0f, 0.5f);
+  EXPECT_NEAR(atHall[1][1], 1000.0f, 0.5f);
   EXPECT_TRUE(Gone(siteId)) << "the site ends after its last part";
   ASSERT_EQ(CountOf(hall), 1);
   ASSERT_EQ(CountOf(annex), 1);
@@ -256,6 +312,58 @@ TEST_F(Construction, APlayerBuilderShortOfSupplyDoesNotBuild) {
   EXPECT_GE(Site(site), 0);
 }
 
+// A builder with no building chosen (resource 0 is none, as is anything
+// beyond the table) ends its step without a site and pays nothing.
+TEST_F(Construction, ABuilderWithNoBuildingChosenBuildsNothing) {
+  OpenGround();
+  float y = 800.0f;
+  for (int32_t chosen : {0, -1, 5000}) {
+    gSideSupply[0] = 500;
+    y += 300.0f;
+    int32_t builder = Builder(chosen, 100, 1150, y, 0);
+    int32_t before = gObjectCount;
+    SendToSite(builder, 1200, static_cast<int32_t>(y));
+    Ticks(100);
+    EXPECT_EQ(gSideSupply[0], 500) << chosen;
+    EXPECT_EQ(gObjectCount, before) << chosen << ": no site was made";
+    EXPECT_FALSE(IsTravellingToBuild(builder)) << chosen;
+  }
+}
+
+// IsTravellingToBuild, also behind a path; WaitForBuildersAboard idles the
+// builder once all its workers sit in it.
+TEST_F(Construction, TravellingToBuildAndWaitingForTheWorkers) {
+  OpenGround();
+  int32_t hall = AddResource("Hall", "BUILDING");
+  int32_t b = Builder(hall, 0, 1000, 1000, 2);
+  ObjectRecord& o = gObjects[b];
+  o.behaviourHandler = HandlerIdOf(TRAVEL_TO_BUILD_SITE);
+  EXPECT_EQ(IsTravellingToBuild(b), 1);
+  o.behaviourHandler = HandlerIdOf(FOLLOW_PATH_BEHAVIOUR);
+  o.savedHandler = HandlerIdOf(TRAVEL_TO_BUILD_SITE);
+  EXPECT_EQ(IsTravellingToBuild(b), 1) << "on a path to the site";
+  o.savedHandler = HandlerIdOf(GO_TO_LOCATION);
+  EXPECT_EQ(IsTravellingToBuild(b), 0);
+  o.behaviourHandler = HandlerIdOf(WAIT_FOR_ORDERS);
+  EXPECT_EQ(IsTravellingToBuild(b), 0);
+
+  int32_t w1 = o.passengers[1];
+  gObjects[w1].carrier = 0;
+  o.behaviourHandler = HANDLER_WAIT_FOR_BUILDERS;
+  o.programCursor = 3;
+  WaitForBuildersAboard(b);
+  EXPECT_EQ(o.behaviourHandler, HANDLER_WAIT_FOR_BUILDERS) << "one worker is still out";
+  gObjects[w1].carrier = IndexPlusOne(b);
+  WaitForBuildersAboard(b);
+  EXPECT_EQ(o.behaviourHandler, HandlerIdOf(DO_NO_PROC)) << "all aboard";
+  EXPECT_EQ(o.programCursor, 0);
+  // Only a builder waits so.
+  o.primaryCommand = 1;
+  o.behaviourHandler = HANDLER_WAIT_FOR_BUILDERS;
+  WaitForBuildersAboard(b);
+  EXPECT_EQ(o.behaviourHandler, HANDLER_WAIT_FOR_BUILDERS);
+}
+
 TEST_F(Construction, ShoreSideBuildingsUseTheSlotsOfTheirWaterSide) {
   OpenGround();
   int32_t site = AddStructureResource("Dock", RESOURCE_BUILDING, 64, 64);
@@ -280,6 +388,89 @@ TEST_F(Construction, ShoreSideBuildingsUseTheSlotsOfTheirWaterSide) {
     if (CountOf(parts[slot]) > 0) made.push_back(slot);
   EXPECT_EQ(made, (std::vector<int32_t>{9, 10, 11, 12}));
   EXPECT_EQ(gPlacements[FirstOf(parts[9])].heading, 2058) << "parts face the water side";
+}
+
+// A slot that makes nothing (a package name without the mark) leaves no link:
+// the part before it is finished once, its follow-up made once, and the
+// replaced part stays removed.
+TEST_F(Construction, ASlotThatMakesNothingLeavesThePartBeforeItAlone) {
+  OpenGround();
+  int32_t site = AddStructureResource("Depot_Site", RESOURCE_BUILDING, 64, 64);
+  int32_t hall = AddStructureResource("Depot_Frame", RESOURCE_BUILDING, 64, 64);
+  int32_t done = AddStructureResource("Depot_Hall", RESOURCE_BUILDING, 64, 64);
+  int32_t jeep = LandType("Depot_Jeep", 2.0f);
+  gResources[site].frameMode = gResources[hall].frameMode = gResources[done].frameMode = 1;
+  gResources[hall].animSpawn = done;
+  Name(site, 0, "Depot_Frame");
+  Name(site, 1, "Convoy");
+  Name(site, 2, "Depot_Jeep");
+  gResources[site].linkToY[2] = 90;
+  int32_t savedCount = gPackageCount;
+  gPackageCount = PACKAGE_RESERVED + 1;
+  gPackages[PACKAGE_RESERVED] = {};
+  std::strcpy(gPackages[PACKAGE_RESERVED].name, "Convoy");
+  ASSERT_GT(FindPackageByName("Convoy"), 0);
+  int32_t builder = Builder(site, 0, 900, 900, 0);
+  int32_t s = Unit(site, 1000, 1000);
+  uint32_t id = gObjects[s].uniqueId;
+  gObjects[s].launcher = builder;
+  gObjects[s].phaseCounter = CONSTRUCTION_COMPLETE;
+  gObjects[s].behaviourHandler = HANDLER_BUILD_BUILDING;
+  int32_t frame = -1;
+  for (int32_t t = 0; t < 40 && !Gone(id); ++t) {
+    BuildBuilding(s);
+    if (frame < 0) frame = FirstOf(hall);
+  }
+  EXPECT_TRUE(Gone(id));
+  ASSERT_GE(frame, 0);
+  EXPECT_TRUE(Ending(frame)) << "the frame was replaced by its follow-up and stays removed";
+  EXPECT_EQ(CountOf(done), 1) << "one follow-up";
+  EXPECT_EQ(CountOf(jeep), 1);
+  gPackages[PACKAGE_RESERVED] = {};
+  gPackageCount = savedCount;
+}
+
+char Coast(int32_t x, int32_t y);
+
+// The shore side a script's site search left (SHORESIDE, SEARCHTOBUILD) goes
+// into the computer's next shoreside site in single player; every shoreside
+// site's first tick sets it back to none.
+TEST_F(Construction, TheScriptsShoreSideGoesIntoTheNextComputerShoreSite) {
+  LoadFilled(8, 8, Coast);
+  int32_t dock = AddStructureResource("Dock", RESOURCE_BUILDING, 64, 64);
+  gResources[dock].buildTerrain = BUILD_TERRAIN_SHORE;
+  struct Case {
+    const char* name;
+    uint8_t side;
+    int32_t preset;
+    int32_t expect;  // the site's landingHeading
+  };
+  // At (1254, 1552) the coast's own search answers orientation 0.
+  const Case cases[] = {
+      {"computer site takes the preset", SIDE_OTHER, 3, 3},
+      {"player site searches for itself", SIDE_LOCAL, 3, 0},
+      {"computer site without a preset searches", SIDE_OTHER, -1, 0},
+  };
+  for (const Case& c : cases) {
+    int32_t builder = Builder(dock, 0, 1100, 1500, 0);
+    int32_t s = Unit(dock, 1254, 1552, 0, c.side);
+    gPlacements[builder].side = c.side;
+    gObjects[s].launcher = builder;
+    gObjects[s].phaseCounter = 60;
+    gObjects[s].landingHeading = -7;
+    gShoreLandingHeading = c.preset;
+    BuildBuilding(s);
+    EXPECT_EQ(gObjects[s].landingHeading, c.expect) << c.name;
+    EXPECT_EQ(gShoreLandingHeading, -1) << c.name;
+    BuildBuilding(s);
+    gShoreLandingHeading = 2;
+    BuildBuilding(s);
+    EXPECT_EQ(gObjects[s].landingHeading, c.expect) << c.name << ": only the first tick looks";
+    EXPECT_EQ(gShoreLandingHeading, 2) << c.name;
+    KillObject(s);
+    KillObject(builder);
+  }
+  gShoreLandingHeading = -1;
 }
 
 TEST_F(Construction, SitesOnWaterOrOnABuildingAreRefused) {
@@ -445,6 +636,182 @@ TEST_F(Construction, AShipBacksOffIntoOpenSea) {
   EXPECT_EQ(gObjects[ship].pathAllowance, 12);
 }
 
+// ---- unloading
+
+// A towed gun (speed 0) put down from its truck: one truck length ahead, the
+// truck ordered 64 back, the gun guarding the spot; with a command of its own
+// queued it stays aboard and both wait.
+TEST_F(Construction, ATowedGunUnloadedMakesTheTruckBackOff) {
+  LoadFilled(12, 12, [](int32_t x, int32_t) { return x == 40 ? 'X' : '.'; });
+  CreatePassGrid();
+  int32_t truckType = LandType("Truck", 2.0f);
+  int32_t gunType = LandType("Towed_Gun", 0.0f);
+  struct Case {
+    const char* name;
+    float truckX;
+    bool queued;
+    float gunX;
+  };
+  // Tile 40 (x 1280..1311) is NOPASS.
+  const Case cases[] = {
+      {"open ground ahead", 1000.0f, false, 1040.0f},
+      {"NOPASS ahead: on the truck's spot", 1250.0f, false, 1250.0f},
+      {"a queued command keeps it aboard", 1000.0f, true, 1040.0f},
+  };
+  for (const Case& c : cases) {
+    ClearObjectTables();
+    gObjectCount = 1;
+    ClearQueuedCommands();
+    int32_t truck = Unit(truckType, c.truckX, 1000, 0);
+    gObjects[truck].length = 40.0f;
+    int32_t gun = Unit(gunType, c.truckX, 1000, 0);
+    gObjects[gun].speed = 0.0f;
+    AddPassenger(gun, truck);
+    if (c.queued) QueueCommand(gun, ORDER_MOVE, 500, 500, 0);
+    UnloadPassenger(gun);
+    if (c.queued) {
+      EXPECT_EQ(gObjects[gun].carrier, IndexPlusOne(truck)) << c.name;
+      EXPECT_EQ(gObjects[gun].behaviourProgram[0], 0) << c.name;
+      EXPECT_EQ(gObjects[truck].behaviourProgram[0], 0) << c.name;
+      continue;
+    }
+    EXPECT_EQ(gObjects[gun].carrier, 0) << c.name;
+    EXPECT_FLOAT_EQ(gPlacements[gun].x, c.gunX) << c.name;
+    EXPECT_TRUE(RunsBehaviour(gun, WAIT_AND_DEFEND)) << c.name;
+    EXPECT_EQ(gObjects[gun].standingBehaviour, 15) << c.name;
+    EXPECT_EQ(gPlacements[gun].defaultBehaviour, WAIT_AND_DEFEND) << c.name;
+    Ticks(1);
+    EXPECT_EQ(gObjects[truck].destinationX, static_cast<int32_t>(c.truckX) - 64) << c.name << ": 64 behind";
+    EXPECT_EQ(gObjects[truck].destinationY, 1000) << c.name;
+  }
+}
+
+// A unit going home to the engineers' transport makes its home beside it and
+// the transport unfolds.
+TEST_F(Construction, HomeAtTheEngineersTransportUnfoldsIt) {
+  OpenGround();
+  int32_t hq = LandType("HQEngineers", 0.0f);
+  int32_t jeepType = LandType("Jeep", 2.0f);
+  int32_t t = Unit(hq, 1000, 1000, 1024);
+  gObjects[t].primaryCommand = ROLE_BUILD;
+  gObjects[t].detectionRange = 300;
+  gObjects[t].targetX = 700;
+  int32_t u = Unit(jeepType, 900, 900);
+  gObjects[u].length = 40.0f;
+  gObjects[u].assignedTransport = IndexPlusOne(t);
+  gSelectedObject = t;
+  SetHomeAtTransport(u);
+  EXPECT_EQ(gSelectedObject, -1);
+  EXPECT_EQ(gPlacements[t].state, 7);
+  EXPECT_EQ(gObjects[t].detectionRange, 0);
+  EXPECT_EQ(gObjects[t].targetX, 0);
+  // Its program [9, 25] starts at once.
+  EXPECT_TRUE(RunsBehaviour(t, HELI_TAKE_OFF));
+  EXPECT_EQ(gObjects[t].behaviourProgram[1], ANIMATE_ALWAYS);
+  // 40 + 32 along the transport's heading 1024 (up the map).
+  EXPECT_EQ(gObjects[u].homeX, 1000);
+  EXPECT_EQ(gObjects[u].homeY, 1000 - 72);
+  EXPECT_EQ(gObjects[u].destinationY, 1000 - 72);
+  EXPECT_EQ(gObjects[u].targetY, 1000 - 72);
+
+  // Any other transport only gives the home.
+  int32_t truck = Unit(jeepType, 2000, 1000, 0);
+  gObjects[u].length = 20.0f;
+  gObjects[u].assignedTransport = IndexPlusOne(truck);
+  SetHomeAtTransport(u);
+  EXPECT_EQ(gObjects[u].homeX, 2020);
+  EXPECT_EQ(gPlacements[truck].state, 0);
+}
+
+// ---- barriers
+
+struct LayCase {
+  const char* name;
+  int32_t distance;
+  bool air;
+  int32_t armor;  // of the weapon: 11, 46 and 3 are laid at the point
+  bool lays;
+  float speed = 4.0f;    // of 4 at most
+  int32_t phase = 5;     // the tick makes it 6, a multiple of 10 - 4
+  int32_t heading = 0;   // the target lies along heading 0
+  int32_t contact = 0;
+};
+
+// A barrier laid while driving goes down every k ticks at full speed, heading
+// for the point and touching nothing, 65 to 319 from the point on the ground
+// and 30 to 240 in the air; a mine only within 32 of its point.
+TEST_F(Construction, BarriersAndMinesAreLaidInTheirWindows) {
+  OpenGround();
+  int32_t layerType = LandType("Layer", 4.0f);
+  int32_t barrier = AddResource("Barrier", "BARRIER");
+  const LayCase cases[] = {
+      {"ground, 64: too near", 64, false, 0, false},
+      {"ground, 65", 65, false, 0, true},
+      {"ground, 319", 319, false, 0, true},
+      {"ground, 320: too far", 320, false, 0, false},
+      {"air, 29: too near", 29, true, 0, false},
+      {"air, 30", 30, true, 0, true},
+      {"air, 240", 240, true, 0, true},
+      {"air, 241: too far", 241, true, 0, false},
+      {"ground, off the k-tick beat", 200, false, 0, false, 4.0f, 4},
+      {"ground, below full speed", 200, false, 0, false, 3.8f},
+      {"ground, heading 101 off", 200, false, 0, false, 4.0f, 5, 101},
+      {"ground, heading 100 off", 200, false, 0, true, 4.0f, 5, 100},
+      {"ground, touching something", 200, false, 0, false, 4.0f, 5, 0, 7},
+      {"mine at 32", 32, false, 11, true},
+      {"mine at 33", 33, false, 11, false},
+      {"mine at 200", 200, false, 11, false},
+      {"class 46 at 20, slow and off the beat", 20, false, 46, true, 1.0f, 0},
+      {"class 3 in the air at 10", 10, true, 3, true},
+  };
+  for (const LayCase& c : cases) {
+    gResources[barrier].armor = c.armor;
+    int32_t layer = Unit(layerType, 1000, 1000, c.heading);
+    ObjectRecord& o = gObjects[layer];
+    gPlacements[layer].altitude = c.air ? 50 : 0;
+    o.slotWeapon[0] = barrier;
+    o.speed = c.speed;
+    o.maxSpeed = 4.0f;
+    o.phaseCounter = c.phase;
+    o.phaseCounter2 = 1;  // the line's end was already moved on
+    o.contactObject = c.contact;
+    o.targetX = 1000 + c.distance;
+    o.targetY = 1000;
+    int32_t before = CountOf(barrier);
+    LayBarriers(layer);
+    EXPECT_EQ(CountOf(barrier) > before, c.lays) << c.name;
+    EXPECT_EQ(o.weaponType, barrier) << c.name;
+    EXPECT_EQ(o.animationTimer, 0) << c.name;
+    KillObject(layer);
+  }
+}
+
+// Near the end on the ground the point moves on once by 40 less the muzzle
+// offset; at the end the layer stops and waits for orders.
+TEST_F(Construction, ALayerRunsItsLineToTheEndAndStops) {
+  OpenGround();
+  int32_t layerType = LandType("Layer", 4.0f);
+  int32_t barrier = AddResource("Barrier", "BARRIER");
+  int32_t layer = Unit(layerType, 1000, 1000, 0);
+  ObjectRecord& o = gObjects[layer];
+  o.slotWeapon[0] = barrier;
+  o.muzzleOffsetX = 10.0f;
+  o.targetX = 1100;
+  o.targetY = 1000;
+  o.behaviourHandler = HandlerIdOf(LAY_BARRIERS);
+  LayBarriers(layer);
+  EXPECT_EQ(o.targetX, 1130) << "moved on by 40 - 10 along the heading";
+  EXPECT_EQ(o.phaseCounter2, 1);
+  LayBarriers(layer);
+  EXPECT_EQ(o.targetX, 1130) << "only once";
+  gPlacements[layer].x = 1100;
+  LayBarriers(layer);
+  EXPECT_FALSE(RunsBehaviour(layer, LAY_BARRIERS)) << "30 from the point the line is done";
+  EXPECT_TRUE(Standing(layer));
+  EXPECT_EQ(o.behaviourProgram[0], CONTINUE_MOTION);
+  EXPECT_EQ(o.behaviourProgram[1], WAIT_FOR_ORDERS);
+}
+
 // ---- supply
 
 TEST_F(Construction, ReturnedSupplyStopsAtTheCap) {
@@ -487,6 +854,31 @@ TEST_F(Construction, ASupplyTruckCarriesSupplyFromTheStationToTheBase) {
   EXPECT_EQ(gained, 150);
   EXPECT_TRUE(home) << "the truck drives back to the station";
   EXPECT_NE(gObjects[t].flags & OBJ_FLAG_NO_SUPPLY_OR_FOG, 0u);
+}
+
+// A vehicle whose served object is gone is removed, also when slot 0 holds a
+// live lodgment (the id search answers 0 for "not found").
+TEST_F(Construction, AVehicleWhoseServedObjectIsGoneIsRemoved) {
+  OpenGround();
+  int32_t base = AddResource("Base", "BUILDING");
+  int32_t truckType = LandType("Supply_Truck", 3.0f);
+  ClearObjectTables();
+  gObjectCount = 0;
+  int32_t lodgment = Unit(base, 400, 400);
+  ASSERT_EQ(lodgment, 0);
+  const int32_t kHandlers[] = {LAND_SUPPLY, AIR_SUPPLY, LARGE_AIR_SUPPLY, SEA_SUPPLY};
+  for (int32_t handler : kHandlers) {
+    int32_t served = Unit(base, 2000, 1000);
+    int32_t t = Unit(truckType, 1000, 1000);
+    gObjects[t].creationTag = static_cast<int32_t>(gObjects[served].uniqueId);
+    gObjects[t].behaviourHandler = HandlerIdOf(handler);
+    RunBehaviourHandler(HandlerIdOf(handler), t);
+    EXPECT_FALSE(Ending(t)) << "handler " << handler << ": its base stands";
+    gObjects[served].uniqueId = gPlacements[served].uniqueId = 0x7FFFFE;
+    RunBehaviourHandler(HandlerIdOf(handler), t);
+    EXPECT_TRUE(Ending(t)) << "handler " << handler << ": its base is gone";
+    EXPECT_FALSE(Ending(lodgment));
+  }
 }
 
 TEST_F(Construction, ThePayloadOptionMultipliesASupplyRun) {
@@ -558,9 +950,15 @@ TEST_F(Construction, StationsGoToTheSideWithMostUnitsAround) {
     for (int32_t i = 0; i < c.side1; ++i) Unit(tank, 1560 + 20 * i, 1580, 0, SIDE_LOCAL);
     for (int32_t i = 0; i < c.side2; ++i) Unit(tank, 1560 + 20 * i, 1630, 0, SIDE_OTHER);
     RebuildObjectGrid();
+    gObjects[station].imageRef = gObjects[station].companionRef = IMAGE_REF_NONE;
     for (int32_t t = 0; t < 4; ++t) CaptureSupplyStation(station);
     EXPECT_EQ(gPlacements[station].side, c.expectSide) << c.name;
     EXPECT_STREQ(gResources[gObjects[station].resourceIndex].name, c.expectType) << c.name;
+    if (gObjects[station].resourceIndex != neutral) {
+      // The footprint images follow the new type.
+      EXPECT_EQ(gObjects[station].imageRef, IMAGE_REF_MAIN) << c.name;
+      EXPECT_EQ(gObjects[station].companionRef, IMAGE_REF_COMPANION) << c.name;
+    }
   }
 }
 
