@@ -4,17 +4,11 @@
 # test switches): resends and acknowledgements make the orders arrive, and
 # the machines still agree at tick 2000, health within 10 points
 # (a damage message lost on the way comes a resend, a second or more, later).
-#
-# Run by hand (bash tests/e2e/manual/network_loss.sh BUILD): on a quiet
-# machine it passes, but with several runs at once on a loaded one, about
-# one run in four still ends with two tanks apart by about 100 units after
-# the server fell behind at the start; until that is found it stays out of
-# the automatic runs.
 set -euo pipefail
 build=$1
 work=${WORK:-$(mktemp -d)}
 trap 'kill "${PIDS[@]}" 2>/dev/null || true; [ -n "${KEEP:-}" ] || rm -rf "$work"' EXIT
-. "$(dirname "$0")/../network_support.bash"
+. "$(dirname "$0")/network_support.bash"
 # The orders come later than in the plain run: lost and held datagrams make
 # the lobby and the mission's start slower, and an order given before the
 # opening popup has closed is refused. The joiner's login may take many
