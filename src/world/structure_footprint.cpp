@@ -47,24 +47,43 @@ bool FootprintCoversPoint(const ResourceRecord& r, FootprintPoint at) {
 }
 
 void StartNearbyWalk(NearbyWalk* walk, int32_t x, int32_t y, int32_t first) {
+  // Every terrain query starts a walk, so the three columns and three rows
+  // are divided out once rather than once per cell (the same truncating
+  // division as a single cell's lookup, so a point near the edge still
+  // repeats its edge cell).
+  int32_t columns[3], rows[3];
+  for (int32_t k = 0; k < 3; ++k) {
+    columns[k] = (x + first + k * OBJECT_GRID_CELL_UNITS) / OBJECT_GRID_CELL_UNITS;
+    rows[k] = (y + first + k * OBJECT_GRID_CELL_UNITS) / OBJECT_GRID_CELL_UNITS;
+  }
   int32_t k = 0;
   for (int32_t row = 0; row < 3; ++row)
-    for (int32_t column = 0; column < 3; ++column)
-      walk->heads[k++] = GetObjectGridHead(x + first + column * OBJECT_GRID_CELL_UNITS,
-                                           y + first + row * OBJECT_GRID_CELL_UNITS);
+    for (int32_t column = 0; column < 3; ++column) {
+      int32_t c = columns[column], r = rows[row];
+      bool inside = gObjectGrid && c >= 0 && r >= 0 && c < gObjectGridWidth && r < gObjectGridHeight;
+      walk->heads[k++] = inside ? gObjectGrid[r * gObjectGridWidth + c] : -1;
+    }
   walk->cell = 0;
   walk->slot = 0;
   walk->steps = 0;
 }
 
 int32_t NextNearbyObject(NearbyWalk* walk) {
-  while (walk->slot <= 0 || walk->slot >= OBJECT_SLOTS || walk->steps > OBJECT_SLOTS) {
-    if (walk->cell >= 9) return 0;
-    walk->slot = walk->heads[walk->cell++];
-    walk->steps = 0;
+  // Kept in locals and written back once: stepping the fields in memory
+  // made every empty cell wait on the store of the one before.
+  int32_t cell = walk->cell, slot = walk->slot, steps = walk->steps;
+  while (slot <= 0 || slot >= OBJECT_SLOTS || steps > OBJECT_SLOTS) {
+    if (cell >= 9) {
+      walk->cell = cell;
+      walk->slot = slot;
+      walk->steps = steps;
+      return 0;
+    }
+    slot = walk->heads[cell++];
+    steps = 0;
   }
-  int32_t slot = walk->slot;
+  walk->cell = cell;
   walk->slot = gObjects[slot].gridNext;
-  ++walk->steps;
+  walk->steps = steps + 1;
   return slot;
 }
