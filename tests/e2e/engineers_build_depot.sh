@@ -45,4 +45,5 @@ awk '$3 == 132 && (($6 - 110) ^ 2 + ($7 - 110) ^ 2) < 150 ^ 2 { near = 1 } END {
 awk '$3 == 132 && $11 == "Wait_For_Orders" && (($6 - 310) ^ 2 + ($7 - 400) ^ 2) < 130 ^ 2 { back = 1 } END { exit !back }' "$work/end.txt" ||
   { echo "the supply truck did not come back:"; grep ' 132 ' "$work/end.txt"; exit 1; }
 [ -s "$work/frames/frame-001500.tga" ] || { echo "no frame captured"; exit 1; }
+keep_artifact "$work/frames/frame-001500.tga" field_depot_built.tga
 echo ok
