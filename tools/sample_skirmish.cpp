@@ -188,14 +188,31 @@ std::string SkirmishMissionText(const char* name, const char* picture) {
   const std::vector<std::string> tank = {"SPEED 1.5", "VISUAL_RANGE 480", "ARMOR 0",
                                          "ORDINANCE Tank_Shell 1 30 10 360 2 0", "FRAGFLAGS 3",
                                          "DAMAGELINK TankWreck"};
+  // Where the computer's ordered tanks come in: the neutral delivery marker
+  // nearest its headquarters, one beside each start position.
+  t += "UNIQUE_RESOURCE Landing_Zone\r\n2DFILE data\\missions\\art\\Placeholder.tga\r\nTYPE GENERIC\r\n"
+       "ARMOR 81\r\nEND_RESOURCE\r\n";
+  // What a headquarters can order: its nation's tank, delivered at the zone.
+  for (const char* nation : {"US", "ILA"})
+    t += std::string("BUILD_LIST ") + nation + "_Forces\r\nBUILDRESOURCE " + nation + "_Tank SPAWNED " +
+         std::to_string(SAMPLE_SKIRMISH_TANK_COST) + "\r\nEND_RESOURCE\r\n";
   // The headquarters is each side's builder: a side keeps playing while it
   // stands, so neither is out before its first units are made.
-  const std::vector<std::string> hq = {"ARMOR 0", "SHIELD 40 2", "PRIMARY_COMMAND BUILD"};
+  std::vector<std::string> hq = {"ARMOR 0", "SHIELD 40 2", "PRIMARY_COMMAND BUILD", "BUILDING_LIST US_Forces"};
   t += Block("US_Headquarters", "US_SIDE", "LANDBASE", "headquarters", 0, hq);
   t += Block("US_Tank", "US_SIDE", "LAND", "tank", 0, tank);
+  hq.back() = "BUILDING_LIST ILA_Forces";
   t += Block("ILA_Headquarters", "ILA_SIDE", "LANDBASE", "headquarters", 1, hq);
   t += Block("ILA_Tank", "ILA_SIDE", "LAND", "tank", 1, tank);
   return t;
+}
+
+// Where the computer's ordered tanks come in and gather: beside each start
+// position on the side away from the guard tank, so that neither the guard
+// nor the other side's tanks are in the way.
+constexpr int32_t GATHER_DX = 60, GATHER_DY = -150;
+std::pair<int, int> GatherPoint(const std::pair<int, int>& start) {
+  return {start.first + GATHER_DX, start.second + GATHER_DY};
 }
 
 // The start markers, and the opponent's signal post whose script keeps the
@@ -213,6 +230,12 @@ std::vector<MissionLodgment> Markers(const std::vector<std::pair<int, int>>& at)
   post.script = 1;
   post.behaviour = 17;   // run its script
   post.name = "Signal Post";
+  v.push_back(post);
+  // The computer's commander: its script orders the waves.
+  post.y = 100;
+  post.uniqueId = SAMPLE_SKIRMISH_COMMANDER_ID;
+  post.script = 2;
+  post.name = "Commander";
   v.push_back(post);
   for (const auto& p : at) {
     MissionLodgment o;
@@ -252,14 +275,27 @@ std::vector<MissionLodgment> Markers(const std::vector<std::pair<int, int>>& at)
     t.uniqueId = id++;
     v.push_back(t);
   }
+  uint32_t zoneId = 5201;
+  for (size_t k = 0; k < at.size() && k < 2; ++k) {
+    MissionLodgment z;
+    z.resource = "Landing_Zone";
+    z.side = 3;  // neutral: the computer's orders come to the one nearest its headquarters
+    z.x = GatherPoint(at[k]).first;
+    z.y = GatherPoint(at[k]).second;
+    z.extra = true;
+    z.uniqueId = zoneId++;
+    v.push_back(z);
+  }
   return v;
 }
 
-// The signal post's script: the reinforcement clock.
-std::vector<std::string> ClockScript(int ticks) {
+// The signal post's script: the reinforcement clock, shorter on Hard where
+// the map names a hard clock.
+std::vector<std::string> ClockScript(int ticks, int hardTicks) {
   return {
     "; Skirmish: the enemy's reinforcements arrive when the clock runs out",
     "SET_MAIN_CLOCK " + std::to_string(ticks),
+    hardTicks > 0 ? "IF SKIRMISH_DIFFICULTY 2 THEN SET_MAIN_CLOCK " + std::to_string(hardTicks) : "NOOP",
     "ACTIVE_POPUP 0 0 \"Destroy the enemy headquarters\\nbefore its reinforcements arrive.\" NOPAGE NOSOUND",
     "! WATCH",
     "IF MAIN_CLOCK_AT 0 THEN GOTO LATE",
@@ -269,6 +305,82 @@ std::vector<std::string> ClockScript(int ticks) {
     "EXIT_SCENERIO 2",
     "END",
   };
+}
+
+std::string N(int v) { return std::to_string(v); }
+
+// The commander's waves when its headquarters stands at home (the nation's
+// HQ type, tanks of its tank type) and the player's at target: a wave is
+// ordered at the headquarters, comes in at the landing zone beside it,
+// gathers there and is sent to search and destroy around the player's
+// headquarters. The first wave of two leaves at about tick 2400; each later
+// one has three (four on Hard), paid partly from supply the side earns while
+// its order waits, so it grows faster the harder the game.
+void AddWaves(std::vector<std::string>* s, const std::string& p, const char* hq, const char* tank,
+              std::pair<int, int> home, std::pair<int, int> target) {
+  const std::string zone = N(GatherPoint(home).first) + " " + N(GatherPoint(home).second);
+  const std::string find = "FINDARESOURCEID " + std::string(hq) + " 2 -2 0 0 0 0";
+  const std::string build = "IF FOUND_RESOURCE THEN BUILD -1 0 -1 " + std::string(tank);
+  const std::string rally = "IF FOUND_RESOURCE THEN MOVEDEPLOYMENT -1 " + zone + " 0";
+  const std::string supply = "SET_SUPPLY " + N(static_cast<int>(SAMPLE_SKIRMISH_COMMANDER_ID)) + " " + N(2 * SAMPLE_SKIRMISH_TANK_COST);
+  const std::vector<std::string> lines = {
+      "! " + p,
+      "WAITFORTIME " + N(SAMPLE_SKIRMISH_FIRST_ORDER),
+      supply,
+      find,
+      rally,
+      build,
+      build,
+      "WAITFORTIME " + N(SAMPLE_SKIRMISH_FIRST_WAVE - SAMPLE_SKIRMISH_FIRST_ORDER),
+      "GOSUB " + p + "SEND",
+      "! " + p + "WAVE",
+      "WAITFORTIME 900",
+      "IF SKIRMISH_DIFFICULTY 0 THEN WAITFORTIME 600",
+      supply,
+      find,
+      rally,
+      build,
+      build,
+      build,
+      "IF SKIRMISH_DIFFICULTY 2 THEN GOSUB " + p + "MORE",
+      "WAITFORTIME 500",
+      "GOSUB " + p + "SEND",
+      "GOTO " + p + "WAVE",
+      "! " + p + "MORE",
+      find,
+      build,
+      "RETURN",
+      // Every tank standing free of orders at the zone goes out; the guard
+      // beside the headquarters stays.
+      "! " + p + "SEND",
+      "FINDARESOURCEID " + std::string(tank) + " 2 " + zone + " 100 0 0",
+      "IF FOUND_RESOURCE THEN SAD_UNIT -1 " + N(target.first) + " " + N(target.second),
+      "IF FOUND_RESOURCE THEN GOTO " + p + "SEND",
+      "RETURN",
+  };
+  s->insert(s->end(), lines.begin(), lines.end());
+}
+
+// The commander's script: it finds which nation it plays and where its
+// headquarters was put, then runs the waves for that.
+std::vector<std::string> CommanderScript(const std::vector<std::pair<int, int>>& at) {
+  // It looks once the side's first sight of the map is drawn.
+  std::vector<std::string> s = {"; Skirmish: the computer's commander orders tanks and sends them in waves",
+                                "WAITFORTIME 20"};
+  const char* const hqs[2] = {"US_Headquarters", "ILA_Headquarters"};
+  for (int nation = 0; nation < 2; ++nation)
+    for (int k = 0; k < 2; ++k) {
+      s.push_back("FINDARESOURCEID " + std::string(hqs[nation]) + " 2 " + N(at[k].first) + " " + N(at[k].second) +
+                  " 100 0 0");
+      s.push_back("IF FOUND_RESOURCE THEN GOTO AT" + N(nation) + N(k));
+    }
+  // Nothing found: it idles (an END here would end the labels too).
+  s.insert(s.end(), {"! IDLE", "WAITFORTIME 1000", "GOTO IDLE"});
+  for (int nation = 0; nation < 2; ++nation)
+    for (int k = 0; k < 2; ++k)
+      AddWaves(&s, "AT" + N(nation) + N(k), hqs[nation], nation == 0 ? "US_Tank" : "ILA_Tank", at[k], at[1 - k]);
+  s.push_back("END");
+  return s;
 }
 
 const char* const kCredits[] = {
@@ -318,10 +430,13 @@ bool WriteSampleSkirmish(const std::string& root, std::string* error) {
     if (!AppendMissionText(path, text, error)) return false;
   }
   const int clocks[2] = {SAMPLE_SKIRMISH_CLOCK, SAMPLE_SKIRMISH_QUICK_CLOCK};
-  for (int k = 0; k < 2; ++k)
-    if (!WriteVadaScript(root + "/data/SBMS/LEVEL5" + std::to_string(k) + "/VADA0001.kws", ClockScript(clocks[k]),
-                         error))
+  const int hardClocks[2] = {0, SAMPLE_SKIRMISH_QUICK_HARD_CLOCK};
+  for (int k = 0; k < 2; ++k) {
+    const std::string folder = root + "/data/SBMS/LEVEL5" + std::to_string(k);
+    if (!WriteVadaScript(folder + "/VADA0001.kws", ClockScript(clocks[k], hardClocks[k]), error) ||
+        !WriteVadaScript(folder + "/VADA0002.kws", CommanderScript(maps[k].markers), error))
       return false;
+  }
 
   // The skirmish screen.
   Picture back = Backdrop(20, 36, 60, 50, 60, 40);
