@@ -207,7 +207,7 @@ std::string SkirmishMissionText(const char* name, const char* picture) {
   return t;
 }
 
-// Where the computer's ordered tanks come in and gather: beside each start
+// Where the computer's ordered tanks come in: beside each start
 // position on the side away from the guard tank, so that neither the guard
 // nor the other side's tanks are in the way.
 constexpr int32_t GATHER_DX = 60, GATHER_DY = -150;
@@ -230,12 +230,6 @@ std::vector<MissionLodgment> Markers(const std::vector<std::pair<int, int>>& at)
   post.script = 1;
   post.behaviour = 17;   // run its script
   post.name = "Signal Post";
-  v.push_back(post);
-  // The computer's commander: its script orders the waves.
-  post.y = 100;
-  post.uniqueId = SAMPLE_SKIRMISH_COMMANDER_ID;
-  post.script = 2;
-  post.name = "Commander";
   v.push_back(post);
   for (const auto& p : at) {
     MissionLodgment o;
@@ -275,6 +269,13 @@ std::vector<MissionLodgment> Markers(const std::vector<std::pair<int, int>>& at)
     t.uniqueId = id++;
     v.push_back(t);
   }
+  // The computer's commander: its script orders the waves. After the
+  // tanks, so that the objects of a game before it keep their slots.
+  post.y = 100;
+  post.uniqueId = SAMPLE_SKIRMISH_COMMANDER_ID;
+  post.script = 2;
+  post.name = "Commander";
+  v.push_back(post);
   uint32_t zoneId = 5201;
   for (size_t k = 0; k < at.size() && k < 2; ++k) {
     MissionLodgment z;
@@ -311,18 +312,21 @@ std::string N(int v) { return std::to_string(v); }
 
 // The commander's waves when its headquarters stands at home (the nation's
 // HQ type, tanks of its tank type) and the player's at target: a wave is
-// ordered at the headquarters, comes in at the landing zone beside it,
-// gathers there and is sent to search and destroy around the player's
-// headquarters. The first wave of two leaves at about tick 2400; each later
-// one has three (four on Hard), paid partly from supply the side earns while
-// its order waits, so it grows faster the harder the game.
+// ordered at the headquarters, comes in at the landing zone beside it and
+// drives on to the headquarters' rally point, which the commander sets on the
+// player's headquarters. The first wave of two arrives at about tick 2400;
+// each later one has three (four on Hard), paid partly from supply the side
+// earns while its order waits, so it comes sooner the harder the game.
 void AddWaves(std::vector<std::string>* s, const std::string& p, const char* hq, const char* tank,
-              std::pair<int, int> home, std::pair<int, int> target) {
-  const std::string zone = N(GatherPoint(home).first) + " " + N(GatherPoint(home).second);
+              std::pair<int, int> target) {
   const std::string find = "FINDARESOURCEID " + std::string(hq) + " 2 -2 0 0 0 0";
   const std::string build = "IF FOUND_RESOURCE THEN BUILD -1 0 -1 " + std::string(tank);
-  const std::string rally = "IF FOUND_RESOURCE THEN MOVEDEPLOYMENT -1 " + zone + " 0";
-  const std::string supply = "SET_SUPPLY " + N(static_cast<int>(SAMPLE_SKIRMISH_COMMANDER_ID)) + " " + N(2 * SAMPLE_SKIRMISH_TANK_COST);
+  // Tanks on their way to a rally point shoot back; sent on a search and
+  // destroy order they would drive on under fire.
+  const std::string rally = "IF FOUND_RESOURCE THEN MOVEDEPLOYMENT -1 " + N(target.first) + " " +
+                            N(target.second) + " 0";
+  const std::string supply = "SET_SUPPLY " + N(static_cast<int>(SAMPLE_SKIRMISH_COMMANDER_ID)) + " " +
+                             N(2 * SAMPLE_SKIRMISH_TANK_COST);
   const std::vector<std::string> lines = {
       "! " + p,
       "WAITFORTIME " + N(SAMPLE_SKIRMISH_FIRST_ORDER),
@@ -331,10 +335,8 @@ void AddWaves(std::vector<std::string>* s, const std::string& p, const char* hq,
       rally,
       build,
       build,
-      "WAITFORTIME " + N(SAMPLE_SKIRMISH_FIRST_WAVE - SAMPLE_SKIRMISH_FIRST_ORDER),
-      "GOSUB " + p + "SEND",
       "! " + p + "WAVE",
-      "WAITFORTIME 900",
+      "WAITFORTIME 1200",
       "IF SKIRMISH_DIFFICULTY 0 THEN WAITFORTIME 600",
       supply,
       find,
@@ -343,19 +345,10 @@ void AddWaves(std::vector<std::string>* s, const std::string& p, const char* hq,
       build,
       build,
       "IF SKIRMISH_DIFFICULTY 2 THEN GOSUB " + p + "MORE",
-      "WAITFORTIME 500",
-      "GOSUB " + p + "SEND",
       "GOTO " + p + "WAVE",
       "! " + p + "MORE",
       find,
       build,
-      "RETURN",
-      // Every tank standing free of orders at the zone goes out; the guard
-      // beside the headquarters stays.
-      "! " + p + "SEND",
-      "FINDARESOURCEID " + std::string(tank) + " 2 " + zone + " 100 0 0",
-      "IF FOUND_RESOURCE THEN SAD_UNIT -1 " + N(target.first) + " " + N(target.second),
-      "IF FOUND_RESOURCE THEN GOTO " + p + "SEND",
       "RETURN",
   };
   s->insert(s->end(), lines.begin(), lines.end());
@@ -378,7 +371,7 @@ std::vector<std::string> CommanderScript(const std::vector<std::pair<int, int>>&
   s.insert(s.end(), {"! IDLE", "WAITFORTIME 1000", "GOTO IDLE"});
   for (int nation = 0; nation < 2; ++nation)
     for (int k = 0; k < 2; ++k)
-      AddWaves(&s, "AT" + N(nation) + N(k), hqs[nation], nation == 0 ? "US_Tank" : "ILA_Tank", at[k], at[1 - k]);
+      AddWaves(&s, "AT" + N(nation) + N(k), hqs[nation], nation == 0 ? "US_Tank" : "ILA_Tank", at[1 - k]);
   s.push_back("END");
   return s;
 }

@@ -17,11 +17,10 @@ constexpr int SAMPLE_SKIRMISH_QUICK_CLOCK = 6000;
 constexpr int SAMPLE_SKIRMISH_QUICK_HARD_CLOCK = 3000;
 // The computer's commander (a script carrier of side 2) orders tanks at its
 // headquarters, each costing this much supply: the first two at
-// SAMPLE_SKIRMISH_FIRST_ORDER, sent out as the first wave at
-// SAMPLE_SKIRMISH_FIRST_WAVE (world ticks, 20 a second).
+// SAMPLE_SKIRMISH_FIRST_ORDER (world ticks, 20 a second), so that the first
+// wave is on its way at about tick 2400.
 constexpr uint32_t SAMPLE_SKIRMISH_COMMANDER_ID = 5002;
 constexpr int SAMPLE_SKIRMISH_TANK_COST = 200;
-constexpr int SAMPLE_SKIRMISH_FIRST_ORDER = 1700;
-constexpr int SAMPLE_SKIRMISH_FIRST_WAVE = 2400;
+constexpr int SAMPLE_SKIRMISH_FIRST_ORDER = 2280;
 
 bool WriteSampleSkirmish(const std::string& root, std::string* error);

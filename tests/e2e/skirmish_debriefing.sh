@@ -3,8 +3,9 @@
 # SKIRMISH button opens the skirmish screen, where the second map, the I.L.A.
 # nation, two team colours (left click for the player, right click for the
 # computer) and the Hard difficulty are chosen and Start is clicked. Escape
-# ends the opening pause; the map's reinforcement clock runs out and the
-# skirmish is lost; Enter closes the result popup; the debriefing shows the
+# ends the opening pause; the map's reinforcement clock (shorter on Hard:
+# 3000 ticks) runs out and the skirmish is lost, the computer's first wave
+# having come in on the way; Enter closes the result popup; the debriefing shows the
 # verdict and the statistics sheet, and Enter leaves it for the menus, where
 # EXIT and Y quit. The trace names each screen; a capture of the debriefing
 # sheet is kept as build/e2e-artifacts/skirmish_debriefing.tga and checked.
@@ -22,14 +23,14 @@ mkdir "$work/frames"
   click_at 80 750 328
   click_at 90 460 589
   press_key 200 27
-  press_key 1800 13
-  press_key 2100 13
-  click_at 2200 400 458
-  press_key 2230 89
+  press_key 6700 13
+  press_key 7000 13
+  click_at 7100 400 458
+  press_key 7130 89
 } > "$work/input.txt"
 cd "$work/sample"
-e2e_game DOVRAK_MAX_FRAMES=5000 DOVRAK_TRACE="$work/trace.txt" DOVRAK_INPUT="$work/input.txt" \
-  DOVRAK_CAPTURE="$work/frames" DOVRAK_CAPTURE_EVERY=2
+e2e_game DOVRAK_MAX_FRAMES=9000 DOVRAK_TRACE="$work/trace.txt" DOVRAK_INPUT="$work/input.txt" \
+  DOVRAK_CAPTURE="$work/frames" DOVRAK_CAPTURE_EVERY=10
 e2e_run
 t="$work/trace.txt"
 has_lines "$t" 'screen skirmish-setup' 'skirmish-start 51 nation 1 cammo 3 5 difficulty 2' 'mission-start 51' \
