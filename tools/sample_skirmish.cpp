@@ -321,8 +321,8 @@ void AddWaves(std::vector<std::string>* s, const std::string& p, const char* hq,
               std::pair<int, int> target) {
   const std::string find = "FINDARESOURCEID " + std::string(hq) + " 2 -2 0 0 0 0";
   const std::string build = "IF FOUND_RESOURCE THEN BUILD -1 0 -1 " + std::string(tank);
-  // Tanks on their way to a rally point shoot back; sent on a search and
-  // destroy order they would drive on under fire.
+  // The rally order takes each tank on from the landing zone as soon as it
+  // is delivered, so a wave leaves as it is made.
   const std::string rally = "IF FOUND_RESOURCE THEN MOVEDEPLOYMENT -1 " + N(target.first) + " " +
                             N(target.second) + " 0";
   const std::string supply = "SET_SUPPLY " + N(static_cast<int>(SAMPLE_SKIRMISH_COMMANDER_ID)) + " " +
