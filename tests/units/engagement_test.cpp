@@ -13,6 +13,7 @@
 #include "units/weapons.h"
 #include "world/behaviour_table.h"
 #include "world/objects.h"
+#include "world/order_lists.h"
 #include "world/world_switches.h"
 #include "world/world_tick.h"
 
@@ -390,6 +391,45 @@ TEST_F(Engagement, AGuardFightsAnEnemyThatComesIntoReach) {
   EXPECT_GE(shots, 3);
   EXPECT_EQ(gObjects[g].engagedTarget, e);
   EXPECT_LE(DistanceTo(g, gPlacements[e].x, gPlacements[e].y), 300.0f) << "it closed to its reach";
+}
+
+// Whether an active order list names the unit (the list flag itself lives
+// only within a tick).
+bool NamedByActiveOrderList(int32_t unit) {
+  for (int32_t l = 0; l < ORDER_LISTS; ++l) {
+    if (gOrderListStep[l] < 0 || gOrderListStep[l] >= ORDER_STEP_FINISHED) continue;
+    for (const auto& step : gOrderLists[l].steps)
+      for (const CommandRecord& c : step)
+        if (c.unitId != 0 && c.orderCode > 0 && c.unitId == gObjects[unit].uniqueId) return true;
+  }
+  return false;
+}
+
+// Over the real tick: a tank sent past an idle tank that can move drives on
+// without a shot, because the order keeps it in an order list, and once
+// there both stand idle and still neither fires; a mobile unit fights from a
+// guarding behaviour, a static one from plain waiting.
+TEST_F(Engagement, OrderedAndIdleMobileTanksLeaveEachOtherAlone) {
+  int32_t idle = ArmedUnit(640.0f, 640.0f, SIDE_LOCAL);
+  int32_t e = ArmedUnit(1400.0f, 640.0f, SIDE_OTHER);
+  Order(e, 760, 640);
+  bool listedWhileMoving = false;
+  for (int32_t t = 0; t < 900; ++t) {
+    Ticks(1);
+    if (!Standing(e) && NamedByActiveOrderList(e)) listedWhileMoving = true;
+    ASSERT_FALSE(RunsBehaviour(e, ENGAGE_NEARBY_ENEMIES)) << "tick " << t;
+    ASSERT_FALSE(RunsBehaviour(idle, ENGAGE_NEARBY_ENEMIES)) << "tick " << t;
+    ASSERT_NE(gObjects[e].target, idle) << "tick " << t;
+    ASSERT_NE(gObjects[idle].target, e) << "tick " << t;
+  }
+  EXPECT_TRUE(listedWhileMoving);
+  EXPECT_LT(DistanceTo(e, 760.0f, 640.0f), 128.0f) << "it stopped short of a taken place";
+  EXPECT_LT(DistanceTo(e, 640.0f, 640.0f), 400.0f) << "well inside half the detection range";
+  EXPECT_TRUE(IsUnitIdle(e) && IsUnitIdle(idle));
+  EXPECT_FALSE(NamedByActiveOrderList(e));
+  gObjects[idle].maxSpeed = 0.0f;
+  Ticks(1);
+  EXPECT_EQ(gObjects[idle].target, e) << "a static unit answers from plain waiting";
 }
 
 }  // namespace
