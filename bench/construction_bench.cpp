@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_map.h"
 #include "bench_pair.h"
 #include "map_writer.h"
 #include "platform/angles.h"
@@ -185,15 +186,7 @@ void LoadCoast() {
   for (int32_t y = 0; y < kCoastTiles; ++y)
     for (int32_t x = 0; x < kCoastTiles; ++x) map.paint[y][x] = CoastKey(x, y);
   namespace fs = std::filesystem;
-  fs::path folder = fs::temp_directory_path() / "dovrak-construction-bench";
-  fs::remove_all(folder);
-  fs::create_directories(folder / "data" / "maps");
-  fs::current_path(folder);
-  MapFileSet set;
-  std::string error;
-  if (!BuildMapFiles(map, &set, &error) || !WriteMapFileSet(folder.string(), set, &error)) return;
-  LoadMapProject(set.projectPath.c_str());
-  InitMapGrids();
+  if (!LoadBenchMap(map, "dovrak-construction-bench")) return;
   RegisterUnitBehaviours();
   ClearResourceTable();
   AddResourceRecord("Unused", -1);

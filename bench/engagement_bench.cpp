@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench_map.h"
 #include "bench_pair.h"
 #include "map_writer.h"
 #include "net/net_services.h"
@@ -37,20 +38,8 @@ int32_t gTank;
 void Load() {
   InitAngleMath();
   RegisterUnitBehaviours();
-  MapDescription map;
-  map.name = "engage";
-  map.width = map.height = MAP_CELLS;
-  map.kinds = {{.key = '.', .terrainA = 6, .colourA = 0x2A46}};
-  map.paint.assign(MAP_CELLS * 10, std::string(MAP_CELLS * 10, '.'));
-  fs::path folder = fs::temp_directory_path() / "dovrak-engagement-bench";
-  fs::remove_all(folder);
-  fs::create_directories(folder / "data" / "maps");
-  fs::current_path(folder);
-  MapFileSet set;
-  std::string error;
-  if (!BuildMapFiles(map, &set, &error) || !WriteMapFileSet(folder.string(), set, &error)) return;
-  LoadMapProject(set.projectPath.c_str());
-  InitMapGrids();
+  MapDescription map = FlatBenchMap("engage", MAP_CELLS);
+  if (!LoadBenchMap(map, "dovrak-engagement-bench")) return;
   ClearResourceTable();
   AddResourceRecord("Unused", -1);
   gTank = AddResourceRecord("Tank", -1);

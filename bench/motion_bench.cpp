@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench_map.h"
 #include "map_writer.h"
 #include "platform/angles.h"
 #include "units/unit_behaviours.h"
@@ -53,15 +54,7 @@ void LoadOnce() {
   loaded = true;
   InitAngleMath();
   RegisterUnitBehaviours();
-  fs::path folder = fs::temp_directory_path() / "dovrak-motion-bench";
-  fs::remove_all(folder);
-  fs::create_directories(folder / "data" / "maps");
-  fs::current_path(folder);
-  MapFileSet set;
-  std::string error;
-  if (!BuildMapFiles(MotionMap(), &set, &error) || !WriteMapFileSet(folder.string(), set, &error)) return;
-  LoadMapProject(set.projectPath.c_str());
-  InitMapGrids();
+  if (!LoadBenchMap(MotionMap(), "dovrak-motion-bench")) return;
   ClearResourceTable();
   AddResourceRecord("Unused", -1);
   gTankType = AddResourceRecord("Tank", -1);

@@ -78,16 +78,7 @@ int64_t QueuedBytes() {
 }
 
 void BM_ServerFlush200EventsTo3Clients(benchmark::State& state) {
-  std::string error;
-  if (!SetUpTrafficWorld(&error)) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
-  if (!BaselineUdpOpen()) {
-    state.SkipWithError("no loopback UDP sockets");
-    return;
-  }
-  SetTrafficBudget(static_cast<int32_t>(state.range(0)));
+  if (!StartUdpTrafficBench(state)) return;
   BecomeTrafficMachine(0);
   StartTrafficTick(0);
 

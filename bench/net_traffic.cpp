@@ -1,8 +1,12 @@
 #include "net_traffic.h"
 
+#include <benchmark/benchmark.h>
+
 #include <cstring>
 #include <filesystem>
 
+#include "bench/os/baselines.h"
+#include "bench_map.h"
 #include "map_writer.h"
 #include "net/lz.h"
 #include "net/net_events.h"
@@ -123,19 +127,8 @@ void SendStateBatch(int32_t t) {
 bool SetUpTrafficWorld(std::string* error) {
   InitAngleMath();
   RegisterUnitBehaviours();
-  MapDescription map;
-  map.name = "traffic";
-  map.width = map.height = kMapCells;
-  map.kinds = {{.key = '.', .terrainA = 6, .colourA = 0x2A46}};
-  map.paint.assign(kMapCells * 10, std::string(kMapCells * 10, '.'));
-  fs::path folder = fs::temp_directory_path() / "dovrak-traffic-bench";
-  fs::remove_all(folder);
-  fs::create_directories(folder / "data" / "maps");
-  fs::current_path(folder);
-  MapFileSet set;
-  if (!BuildMapFiles(map, &set, error) || !WriteMapFileSet(folder.string(), set, error)) return false;
-  LoadMapProject(set.projectPath.c_str());
-  InitMapGrids();
+  MapDescription map = FlatBenchMap("traffic", kMapCells);
+  if (!LoadBenchMap(map, "dovrak-traffic-bench", error)) return false;
   ClearResourceTable();
   AddResourceRecord("Unused", -1);
   int32_t tank = AddResourceRecord("Tank", -1);
@@ -156,6 +149,20 @@ bool SetUpTrafficWorld(std::string* error) {
     }
   }
   RebuildObjectGrid();
+  return true;
+}
+
+bool StartUdpTrafficBench(benchmark::State& state) {
+  std::string error;
+  if (!SetUpTrafficWorld(&error)) {
+    state.SkipWithError(error.c_str());
+    return false;
+  }
+  if (!BaselineUdpOpen()) {
+    state.SkipWithError("no loopback UDP sockets");
+    return false;
+  }
+  SetTrafficBudget(static_cast<int32_t>(state.range(0)));
   return true;
 }
 

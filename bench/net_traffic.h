@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+namespace benchmark {
+class State;
+}
+
 constexpr int32_t TRAFFIC_PLAYERS = 4;
 constexpr int32_t TRAFFIC_UNITS_PER_PLAYER = 500;
 constexpr int32_t TRAFFIC_TICKS_PER_SECOND = 20;  // one world tick every 50 ms
@@ -22,6 +26,10 @@ using TrafficTicks = std::vector<std::vector<TrafficDatagram>>;  // by tick of t
 // Builds the map and the 2,000 units (player p's unit k in slot 1 + 500 p + k,
 // id (1 << (24 + p)) | (k + 1); players 1 and 3 on side 1, 2 and 4 on side 2).
 bool SetUpTrafficWorld(std::string* error);
+// The start of a benchmark that sends over loopback UDP beside the carrier:
+// the world, the baseline's sockets and the budget of the benchmark's
+// argument. False (the benchmark skipped with the reason) when one is missing.
+bool StartUdpTrafficBench(benchmark::State& state);
 // n more units after those (the i-th player i % 4's unit 500 + i / 4, with
 // the same id scheme), placed between the first ones; the grid is rebuilt.
 void AddTrafficUnits(int32_t n);

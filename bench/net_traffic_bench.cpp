@@ -50,16 +50,7 @@ TrafficFigures Measure(const TrafficTicks& inbox, const TrafficTicks& sent) {
 }
 
 void BM_ServerGameSecond4Players500Units(benchmark::State& state) {
-  std::string error;
-  if (!SetUpTrafficWorld(&error)) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
-  if (!BaselineUdpOpen()) {
-    state.SkipWithError("no loopback UDP sockets");
-    return;
-  }
-  SetTrafficBudget(static_cast<int32_t>(state.range(0)));
+  if (!StartUdpTrafficBench(state)) return;
   TrafficTicks inbox = RecordClientTraffic();
   BecomeTrafficMachine(0);
   TrafficTicks sent;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_map.h"
 #include "map_writer.h"
 #include "particle_script_writer.h"
 #include "platform/angles.h"
@@ -44,20 +45,8 @@ bool LoadOnce() {
   loaded = 0;
   InitAngleMath();
   RegisterUnitBehaviours();
-  fs::path folder = fs::temp_directory_path() / "dovrak-particle-bench";
-  fs::remove_all(folder);
-  fs::create_directories(folder / "data" / "maps");
-  fs::current_path(folder);
-  MapDescription map;
-  map.name = "field";
-  map.width = map.height = MAP_CELLS;
-  map.kinds = {{.key = '.', .terrainA = 6, .colourA = 0x2A46}};
-  map.paint.assign(MAP_CELLS * 10, std::string(MAP_CELLS * 10, '.'));
-  MapFileSet set;
-  std::string error;
-  if (!BuildMapFiles(map, &set, &error) || !WriteMapFileSet(folder.string(), set, &error)) return false;
-  LoadMapProject(set.projectPath.c_str());
-  InitMapGrids();
+  MapDescription map = FlatBenchMap("field", MAP_CELLS);
+  if (!LoadBenchMap(map, "dovrak-particle-bench")) return false;
   ClearResourceTable();
   AddResourceRecord("Unused", -1);
   gDummy = AddResourceRecord("Dummy", -1);
@@ -73,7 +62,9 @@ bool LoadOnce() {
        {I("SPEED", {"0.4"}), I("ALTITUDE_DELTA", {"1"}), I("YAW_RATE", {"0.05"}), I("ANIMATE_RATE", {"4"}),
         I("ANIMATE_DELTA", {"1"}), I("WAIT", {"8000"})}},
   };
-  if (!WriteParticleScriptFile((folder / "data" / "maps" / "Particle.sct").string(), scripts, &error)) return false;
+  // The map's folder is the working folder now.
+  std::string error;
+  if (!WriteParticleScriptFile("data/maps/Particle.sct", scripts, &error)) return false;
   LoadParticleScripts();
   loaded = FindParticleScript("Tumble") > 0 ? 1 : 0;
   return loaded == 1;

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_map.h"
 #include "bench_pair.h"
 #include "map_writer.h"
 #include "world/resource_record.h"
@@ -59,10 +60,6 @@ char MazeTile(int32_t x, int32_t y) {
 
 bool LoadGrid(char (*tile)(int32_t, int32_t), const char* name) {
   InitAngleMath();
-  fs::path folder = fs::temp_directory_path() / (std::string("dovrak-path-baseline-") + name);
-  fs::remove_all(folder);
-  fs::create_directories(folder / "data" / "maps");
-  fs::current_path(folder);
   MapDescription map;
   map.name = name;
   map.width = map.height = MAP_CELLS;
@@ -70,11 +67,7 @@ bool LoadGrid(char (*tile)(int32_t, int32_t), const char* name) {
   map.paint.assign(SIDE, std::string(SIDE, '.'));
   for (int32_t y = 0; y < SIDE; ++y)
     for (int32_t x = 0; x < SIDE; ++x) map.paint[y][x] = tile(x, y);
-  MapFileSet set;
-  std::string error;
-  if (!BuildMapFiles(map, &set, &error) || !WriteMapFileSet(folder.string(), set, &error)) return false;
-  LoadMapProject(set.projectPath.c_str());
-  InitMapGrids();
+  if (!LoadBenchMap(map, std::string("dovrak-path-baseline-") + name)) return false;
   ClearObjectTables();
   gObjectCount = 1;
   RebuildObjectGrid();

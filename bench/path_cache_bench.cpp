@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_map.h"
 #include "map_writer.h"
 #include "platform/angles.h"
 #include "world/map_files.h"
@@ -31,15 +32,7 @@ int32_t Centre(int32_t c) { return c * PASS_CELL_UNITS + PASS_CELL_UNITS / 2; }
 
 bool Load(const MapDescription& map, const char* name) {
   InitAngleMath();
-  fs::path folder = fs::temp_directory_path() / (std::string("dovrak-path-cache-") + name);
-  fs::remove_all(folder);
-  fs::create_directories(folder / "data" / "maps");
-  fs::current_path(folder);
-  MapFileSet set;
-  std::string error;
-  if (!BuildMapFiles(map, &set, &error) || !WriteMapFileSet(folder.string(), set, &error)) return false;
-  LoadMapProject(set.projectPath.c_str());
-  InitMapGrids();
+  if (!LoadBenchMap(map, std::string("dovrak-path-cache-") + name)) return false;
   ClearObjectTables();
   gObjectCount = 1;
   RebuildObjectGrid();

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench_map.h"
 #include "map_writer.h"
 #include "world/resource_record.h"
 #include "platform/angles.h"
@@ -56,15 +57,7 @@ void Prepare(int32_t buildings) {
   if (!loaded) {
     loaded = true;
     InitAngleMath();
-    fs::path folder = fs::temp_directory_path() / "dovrak-path-bench";
-    fs::remove_all(folder);
-    fs::create_directories(folder / "data" / "maps");
-    fs::current_path(folder);
-    MapFileSet set;
-    std::string error;
-    if (!BuildMapFiles(ObstacleMap(), &set, &error) || !WriteMapFileSet(folder.string(), set, &error)) return;
-    LoadMapProject(set.projectPath.c_str());
-    InitMapGrids();
+    if (!LoadBenchMap(ObstacleMap(), "dovrak-path-bench")) return;
     ClearResourceTable();
     AddResourceRecord("Unused", -1);
     gDepotType = AddResourceRecord("Depot", -1);

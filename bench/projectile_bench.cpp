@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_map.h"
 #include "map_writer.h"
 #include "platform/angles.h"
 #include "units/unit_behaviours.h"
@@ -49,20 +50,8 @@ bool LoadOnce() {
   loaded = 0;
   InitAngleMath();
   RegisterUnitBehaviours();
-  fs::path folder = fs::temp_directory_path() / "dovrak-projectile-bench";
-  fs::remove_all(folder);
-  fs::create_directories(folder / "data" / "maps");
-  fs::current_path(folder);
-  MapDescription map;
-  map.name = "battle";
-  map.width = map.height = MAP_CELLS;
-  map.kinds = {{.key = '.', .terrainA = 6, .colourA = 0x2A46}};
-  map.paint.assign(MAP_CELLS * 10, std::string(MAP_CELLS * 10, '.'));
-  MapFileSet set;
-  std::string error;
-  if (!BuildMapFiles(map, &set, &error) || !WriteMapFileSet(folder.string(), set, &error)) return false;
-  LoadMapProject(set.projectPath.c_str());
-  InitMapGrids();
+  MapDescription map = FlatBenchMap("battle", MAP_CELLS);
+  if (!LoadBenchMap(map, "dovrak-projectile-bench")) return false;
   ClearResourceTable();
   AddResourceRecord("Unused", -1);
   gTank = AddResourceRecord("Tank", -1);

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_map.h"
 #include "bench_pair.h"
 #include "map_writer.h"
 #include "mission/vada_compiler.h"
@@ -47,20 +48,8 @@ void LoadWorld() {
   if (loaded) return;
   loaded = true;
   InitAngleMath();
-  MapDescription map;
-  map.name = "search";
-  map.width = map.height = MAP_CELLS;
-  map.kinds = {{.key = '.', .terrainA = 6, .colourA = 0x2A46}};
-  map.paint.assign(MAP_CELLS * 10, std::string(MAP_CELLS * 10, '.'));
-  fs::path folder = fs::temp_directory_path() / "dovrak-script-search-bench";
-  fs::remove_all(folder);
-  fs::create_directories(folder / "data" / "maps");
-  fs::current_path(folder);
-  MapFileSet set;
-  std::string error;
-  if (!BuildMapFiles(map, &set, &error) || !WriteMapFileSet(folder.string(), set, &error)) return;
-  LoadMapProject(set.projectPath.c_str());
-  InitMapGrids();
+  MapDescription map = FlatBenchMap("search", MAP_CELLS);
+  if (!LoadBenchMap(map, "dovrak-script-search-bench")) return;
   ClearResourceTable();
   AddResourceRecord("Unused", -1);
   gTank = AddResourceRecord("Tank", -1);

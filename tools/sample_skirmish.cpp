@@ -8,9 +8,12 @@
 #include "image_writers.h"
 #include "mission_lodgment_writer.h"
 #include "mission_writer.h"
+#include "sample_mission_parts.h"
 #include "sound_writers.h"
 #include "sprite_writers.h"
 #include "vada_script_writer.h"
+
+using sample_parts::Num;
 
 namespace {
 
@@ -308,8 +311,6 @@ std::vector<std::string> ClockScript(int ticks, int hardTicks) {
   };
 }
 
-std::string N(int v) { return std::to_string(v); }
-
 // The commander's waves when its headquarters stands at home (the nation's
 // HQ type, tanks of its tank type) and the player's at target: a wave is
 // ordered at the headquarters, comes in at the landing zone beside it and
@@ -323,13 +324,13 @@ void AddWaves(std::vector<std::string>* s, const std::string& p, const char* hq,
   const std::string build = "IF FOUND_RESOURCE THEN BUILD -1 0 -1 " + std::string(tank);
   // The rally order takes each tank on from the landing zone as soon as it
   // is delivered, so a wave leaves as it is made.
-  const std::string rally = "IF FOUND_RESOURCE THEN MOVEDEPLOYMENT -1 " + N(target.first) + " " +
-                            N(target.second) + " 0";
-  const std::string supply = "SET_SUPPLY " + N(static_cast<int>(SAMPLE_SKIRMISH_COMMANDER_ID)) + " " +
-                             N(2 * SAMPLE_SKIRMISH_TANK_COST);
+  const std::string rally = "IF FOUND_RESOURCE THEN MOVEDEPLOYMENT -1 " + Num(target.first) + " " +
+                            Num(target.second) + " 0";
+  const std::string supply = "SET_SUPPLY " + Num(static_cast<int>(SAMPLE_SKIRMISH_COMMANDER_ID)) + " " +
+                             Num(2 * SAMPLE_SKIRMISH_TANK_COST);
   const std::vector<std::string> lines = {
       "! " + p,
-      "WAITFORTIME " + N(SAMPLE_SKIRMISH_FIRST_ORDER),
+      "WAITFORTIME " + Num(SAMPLE_SKIRMISH_FIRST_ORDER),
       supply,
       find,
       rally,
@@ -363,15 +364,15 @@ std::vector<std::string> CommanderScript(const std::vector<std::pair<int, int>>&
   const char* const hqs[2] = {"US_Headquarters", "ILA_Headquarters"};
   for (int nation = 0; nation < 2; ++nation)
     for (int k = 0; k < 2; ++k) {
-      s.push_back("FINDARESOURCEID " + std::string(hqs[nation]) + " 2 " + N(at[k].first) + " " + N(at[k].second) +
+      s.push_back("FINDARESOURCEID " + std::string(hqs[nation]) + " 2 " + Num(at[k].first) + " " + Num(at[k].second) +
                   " 100 0 0");
-      s.push_back("IF FOUND_RESOURCE THEN GOTO AT" + N(nation) + N(k));
+      s.push_back("IF FOUND_RESOURCE THEN GOTO AT" + Num(nation) + Num(k));
     }
   // Nothing found: it idles (an END here would end the labels too).
   s.insert(s.end(), {"! IDLE", "WAITFORTIME 1000", "GOTO IDLE"});
   for (int nation = 0; nation < 2; ++nation)
     for (int k = 0; k < 2; ++k)
-      AddWaves(&s, "AT" + N(nation) + N(k), hqs[nation], nation == 0 ? "US_Tank" : "ILA_Tank", at[1 - k]);
+      AddWaves(&s, "AT" + Num(nation) + Num(k), hqs[nation], nation == 0 ? "US_Tank" : "ILA_Tank", at[1 - k]);
   s.push_back("END");
   return s;
 }

@@ -100,6 +100,5 @@ int32_t GetObjectGridCell(int32_t x, int32_t y, int32_t* head) {
 }
 
 int32_t GetObjectGridHead(int32_t x, int32_t y) {
-  int32_t cell = gObjectGrid ? GridCellOfPoint(x / OBJECT_GRID_CELL_UNITS, y / OBJECT_GRID_CELL_UNITS) : -1;
-  return cell < 0 ? -1 : gObjectGrid[cell];
+  return GetObjectGridHeadOfCell(x / OBJECT_GRID_CELL_UNITS, y / OBJECT_GRID_CELL_UNITS);
 }

@@ -58,11 +58,7 @@ void StartNearbyWalk(NearbyWalk* walk, int32_t x, int32_t y, int32_t first) {
   }
   int32_t k = 0;
   for (int32_t row = 0; row < 3; ++row)
-    for (int32_t column = 0; column < 3; ++column) {
-      int32_t c = columns[column], r = rows[row];
-      bool inside = gObjectGrid && c >= 0 && r >= 0 && c < gObjectGridWidth && r < gObjectGridHeight;
-      walk->heads[k++] = inside ? gObjectGrid[r * gObjectGridWidth + c] : -1;
-    }
+    for (int32_t column = 0; column < 3; ++column) walk->heads[k++] = GetObjectGridHeadOfCell(columns[column], rows[row]);
   walk->cell = 0;
   walk->slot = 0;
   walk->steps = 0;

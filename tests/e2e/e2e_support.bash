@@ -36,6 +36,11 @@
 #   click_at FRAME X Y [BUTTON]  the input lines of the pointer moved to X, Y
 #                                at FRAME, BUTTON (left) pressed two frames
 #                                later and let go two after that
+#   start_first_skirmish         the clicks that start a skirmish from the
+#                                main menu on the first map (Border Clash):
+#                                the I.L.A., the team colours, Start (frames
+#                                10 to 94; where tools/sample_front_end.cpp
+#                                and the skirmish screen put things)
 # The scripts' inline Python imports frames (frames.py beside this file).
 . "$(dirname "${BASH_SOURCE[0]}")/expect_trace.bash"
 export PYTHONPATH="$e2e_dir${PYTHONPATH:+:$PYTHONPATH}"
@@ -117,6 +122,14 @@ press_key() {  # frame, virtual key
 
 click_at() {  # frame, x, y, button
   printf '%d move %d %d\n%d button-down %s\n%d button-up %s\n' "$1" "$2" "$3" $(($1 + 2)) "${4:-left}" $(($1 + 4)) "${4:-left}"
+}
+
+start_first_skirmish() {
+  click_at 10 400 278
+  click_at 50 420 390
+  click_at 60 677 429
+  click_at 70 755 429 right
+  click_at 90 460 589
 }
 
 tap_key() {  # virtual key

@@ -11,14 +11,9 @@
 set -euo pipefail
 . "$(dirname "$0")/e2e_support.bash"
 e2e_start "$1"
-# Where tools/sample_front_end.cpp and the skirmish screen put things (as in
-# skirmish_won.sh).
+# The skirmish starts as skirmish_won.sh's does; then no input but Escape.
 {
-  click_at 10 400 278
-  click_at 50 420 390
-  click_at 60 677 429
-  click_at 70 755 429 right
-  click_at 90 460 589
+  start_first_skirmish
   press_key 200 27
 } > "$work/input.txt"
 cd "$work/sample"

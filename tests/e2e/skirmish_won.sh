@@ -16,15 +16,11 @@ set -euo pipefail
 . "$(dirname "$0")/e2e_support.bash"
 e2e_start "$1"
 mkdir "$work/frames"
-# Where tools/sample_front_end.cpp and the skirmish screen put things; the
-# first map of the list is chosen when the screen opens. Slots 8 and 10 are
-# the player's tanks, 6 the computer's (from tools/sample_skirmish.cpp).
+# The first map of the list is chosen when the skirmish screen opens. Slots
+# 8 and 10 are the player's tanks, 6 the computer's (from
+# tools/sample_skirmish.cpp).
 {
-  click_at 10 400 278
-  click_at 50 420 390
-  click_at 60 677 429
-  click_at 70 755 429 right
-  click_at 90 460 589
+  start_first_skirmish
   press_key 200 27
   printf '%s\n' '300 order 8 600 780' '300 order 10 740 640' '700 attack 8 6' '700 attack 10 6'
   press_key 2000 13

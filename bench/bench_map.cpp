@@ -1,0 +1,30 @@
+#include "bench_map.h"
+
+#include <filesystem>
+
+#include "world/map_files.h"
+#include "world/object_grid.h"
+
+MapDescription FlatBenchMap(const char* name, int32_t cells) {
+  MapDescription map;
+  map.name = name;
+  map.width = map.height = cells;
+  map.kinds = {{.key = '.', .terrainA = 6, .colourA = 0x2A46}};
+  map.paint.assign(static_cast<size_t>(cells) * 10, std::string(static_cast<size_t>(cells) * 10, '.'));
+  return map;
+}
+
+bool LoadBenchMap(const MapDescription& map, const std::string& folder, std::string* error) {
+  namespace fs = std::filesystem;
+  const fs::path path = fs::temp_directory_path() / folder;
+  fs::remove_all(path);
+  fs::create_directories(path / "data" / "maps");
+  fs::current_path(path);
+  MapFileSet set;
+  std::string own;
+  std::string* why = error != nullptr ? error : &own;
+  if (!BuildMapFiles(map, &set, why) || !WriteMapFileSet(path.string(), set, why)) return false;
+  LoadMapProject(set.projectPath.c_str());
+  InitMapGrids();
+  return true;
+}
