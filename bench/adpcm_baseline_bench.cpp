@@ -7,7 +7,7 @@
 
 #include "bench/os/baselines.h"
 #include "bench_pair.h"
-#include "platform/adpcm.h"
+#include "src/platform/sound/adpcm.h"
 
 namespace {
 

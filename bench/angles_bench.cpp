@@ -26,7 +26,7 @@ static void BM_GetRotationMatrix(benchmark::State& state) {
 }
 BENCHMARK(BM_GetRotationMatrix);
 
-#include "world/objects.h"
+#include "src/world/objects/objects.h"
 
 // Order lists look up objects by id once per entry per tick: a linear scan
 // over a full table of dynamic objects.

@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "world/map_files.h"
-#include "world/object_grid.h"
+#include "src/world/map/map_files.h"
+#include "src/world/objects/object_grid.h"
 
 MapDescription FlatBenchMap(const char* name, int32_t cells) {
   MapDescription map;

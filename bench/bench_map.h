@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "map_writer.h"
+#include "tools/formats/map_writer.h"
 
 // A square map of open ground, CELLS cells a side.
 MapDescription FlatBenchMap(const char* name, int32_t cells);

@@ -4,11 +4,11 @@
 
 #include <vector>
 
-#include "platform/blitters.h"
-#include "platform/colour_tables.h"
+#include "src/platform/graphics/blitters.h"
+#include "src/platform/graphics/colour_tables.h"
 #include "platform/memory.h"
 #include "platform/random.h"
-#include "platform/render_target.h"
+#include "src/platform/graphics/render_target.h"
 
 namespace {
 
@@ -88,8 +88,8 @@ BENCHMARK(BM_BlitImageDarken);
 BENCHMARK(BM_AdjustRectRGB);
 
 // A 64 x 64 sprite frame decoded per draw.
-#include "image_writers.h"
-#include "platform/rle16.h"
+#include "tools/formats/image_writers.h"
+#include "src/platform/graphics/rle16.h"
 
 namespace {
 void BM_DecodeRle16Frame64(benchmark::State& state) {

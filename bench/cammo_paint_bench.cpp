@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "bench_pair.h"
-#include "platform/image.h"
+#include "src/platform/graphics/image.h"
 #include "platform/random.h"
 #include "render/model_slots.h"
 

@@ -9,14 +9,14 @@
 #include <vector>
 
 #include "bench_pair.h"
-#include "gauge_art_writer.h"
+#include "tools/art/gauge_art_writer.h"
 #include "os/os_display.h"
 #include "os/os_paths.h"
-#include "platform/blitters.h"
-#include "platform/colour_tables.h"
+#include "src/platform/graphics/blitters.h"
+#include "src/platform/graphics/colour_tables.h"
 #include "platform/display.h"
 #include "platform/input.h"
-#include "platform/render_target.h"
+#include "src/platform/graphics/render_target.h"
 #include "shell/display_modes.h"
 #include "view/clock_gauges.h"
 

@@ -10,14 +10,14 @@
 
 #include "bench_pair.h"
 #include "platform/angles.h"
-#include "units/damage.h"
-#include "units/effect_objects.h"
+#include "src/units/combat/damage.h"
+#include "src/units/combat/effect_objects.h"
 #include "units/unit_behaviours.h"
 #include "world/behaviour_table.h"
-#include "world/map_store.h"
-#include "world/object_grid.h"
-#include "world/objects.h"
-#include "world/resource_record.h"
+#include "src/world/map/map_store.h"
+#include "src/world/objects/object_grid.h"
+#include "src/world/objects/objects.h"
+#include "src/world/objects/resource_record.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include "bench_pair.h"
 #include "net/net_services.h"
 #include "platform/angles.h"
-#include "units/formations.h"
+#include "src/units/groups/formations.h"
 #include "units/unit_behaviours.h"
 #include "world/behaviour_table.h"
-#include "world/objects.h"
-#include "world/resource_record.h"
+#include "src/world/objects/objects.h"
+#include "src/world/objects/resource_record.h"
 
 namespace {
 

@@ -18,12 +18,12 @@
 #include "bench/os/baselines.h"
 #include "os/os_gfx3d.h"
 #include "os/os_window.h"
-#include "platform/blitters.h"
+#include "src/platform/graphics/blitters.h"
 #include "platform/device3d.h"
 #include "platform/display.h"
 #include "platform/memory.h"
 #include "platform/random.h"
-#include "platform/render_target.h"
+#include "src/platform/graphics/render_target.h"
 #include "render/depth_layers.h"
 #include "render/device3d_state.h"
 #include "render/gfx_backend.h"
@@ -32,7 +32,7 @@
 #include "render/texture_keys.h"
 #include "render/texture_pages.h"
 #include "render/triangle_queue.h"
-#include "sprite_writers.h"
+#include "tools/formats/sprite_writers.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include <filesystem>
 
-#include "map_writer.h"
-#include "world/map_files.h"
-#include "world/map_store.h"
-#include "world/tile_store.h"
+#include "tools/formats/map_writer.h"
+#include "src/world/map/map_files.h"
+#include "src/world/map/map_store.h"
+#include "src/world/map/tile_store.h"
 
 namespace fs = std::filesystem;
 

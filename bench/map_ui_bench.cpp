@@ -15,20 +15,20 @@
 #include <vector>
 
 #include "bench_pair.h"
-#include "map_ui_art_writer.h"
-#include "map_writer.h"
-#include "platform/colour_tables.h"
+#include "tools/art/map_ui_art_writer.h"
+#include "tools/formats/map_writer.h"
+#include "src/platform/graphics/colour_tables.h"
 #include "platform/display.h"
-#include "platform/render_target.h"
-#include "shell/command_lines.h"
+#include "src/platform/graphics/render_target.h"
+#include "src/shell/mission/command_lines.h"
 #include "view/mini_map.h"
-#include "world/map_files.h"
-#include "world/map_store.h"
-#include "world/objects.h"
-#include "world/order_codes.h"
-#include "world/queued_commands.h"
-#include "world/resource_record.h"
-#include "world/tile_store.h"
+#include "src/world/map/map_files.h"
+#include "src/world/map/map_store.h"
+#include "src/world/objects/objects.h"
+#include "src/world/orders/order_codes.h"
+#include "src/world/orders/queued_commands.h"
+#include "src/world/objects/resource_record.h"
+#include "src/world/map/tile_store.h"
 
 namespace fs = std::filesystem;
 

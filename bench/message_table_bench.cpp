@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "message_table_writer.h"
-#include "platform/messages.h"
+#include "tools/formats/message_table_writer.h"
+#include "src/platform/text/messages.h"
 
 namespace fs = std::filesystem;
 

@@ -16,7 +16,7 @@
 #include "platform/angles.h"
 #include "platform/command_line.h"
 #include "render/model_slots.h"
-#include "sample_models.h"
+#include "tools/sample/sample_models.h"
 
 namespace fs = std::filesystem;
 

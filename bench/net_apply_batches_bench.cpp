@@ -34,7 +34,7 @@
 #include "net/unit_state_batch.h"
 #include "net_traffic.h"
 #include "world/behaviour_table.h"
-#include "world/objects.h"
+#include "src/world/objects/objects.h"
 
 namespace {
 

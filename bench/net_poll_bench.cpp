@@ -33,8 +33,8 @@
 #include "net/net_services.h"
 #include "net/net_wire.h"
 #include "net_traffic.h"
-#include "world/objects.h"
-#include "world/order_codes.h"
+#include "src/world/objects/objects.h"
+#include "src/world/orders/order_codes.h"
 
 namespace {
 

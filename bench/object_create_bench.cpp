@@ -1,13 +1,13 @@
 #include <benchmark/benchmark.h>
 
-#include "world/resource_record.h"
+#include "src/world/objects/resource_record.h"
 #include "platform/angles.h"
 #include "render/lights.h"
 #include "world/behaviour_table.h"
-#include "world/object_create.h"
-#include "world/object_remove.h"
-#include "world/object_slots.h"
-#include "world/objects.h"
+#include "src/world/objects/object_create.h"
+#include "src/world/objects/object_remove.h"
+#include "src/world/objects/object_slots.h"
+#include "src/world/objects/objects.h"
 
 // Battles create and free effects all the time: the first-free search and the
 // next dynamic id both walk the table. Measured with 3000 slots in use.

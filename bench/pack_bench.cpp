@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "os/os_paths.h"
-#include "pack_writer.h"
-#include "platform/files.h"
+#include "tools/formats/pack_writer.h"
+#include "src/platform/files/files.h"
 #include "platform/memory.h"
 
 // The directory is searched linearly at load time: 10,000 lookups in a pack

@@ -7,14 +7,14 @@
 #include <vector>
 
 #include "bench_map.h"
-#include "map_writer.h"
+#include "tools/formats/map_writer.h"
 #include "platform/angles.h"
-#include "world/map_files.h"
-#include "world/object_grid.h"
-#include "world/objects.h"
-#include "world/pass_grid.h"
-#include "world/path_cache.h"
-#include "world/path_search.h"
+#include "src/world/map/map_files.h"
+#include "src/world/objects/object_grid.h"
+#include "src/world/objects/objects.h"
+#include "src/world/paths/pass_grid.h"
+#include "src/world/paths/path_cache.h"
+#include "src/world/paths/path_search.h"
 
 namespace fs = std::filesystem;
 

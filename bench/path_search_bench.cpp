@@ -4,16 +4,16 @@
 #include <string>
 
 #include "bench_map.h"
-#include "map_writer.h"
-#include "world/resource_record.h"
+#include "tools/formats/map_writer.h"
+#include "src/world/objects/resource_record.h"
 #include "platform/angles.h"
-#include "world/map_files.h"
-#include "world/object_grid.h"
-#include "world/objects.h"
-#include "world/pass_grid.h"
-#include "world/path_cache.h"
-#include "world/path_search.h"
-#include "world/terrain_query.h"
+#include "src/world/map/map_files.h"
+#include "src/world/objects/object_grid.h"
+#include "src/world/objects/objects.h"
+#include "src/world/paths/pass_grid.h"
+#include "src/world/paths/path_cache.h"
+#include "src/world/paths/path_search.h"
+#include "src/world/map/terrain_query.h"
 
 namespace fs = std::filesystem;
 

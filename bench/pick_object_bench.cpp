@@ -11,12 +11,12 @@
 #include "bench_pair.h"
 #include "platform/input.h"
 #include "platform/random.h"
-#include "platform/render_target.h"
-#include "shell/mouse_selection.h"
+#include "src/platform/graphics/render_target.h"
+#include "src/shell/mission/mouse_selection.h"
 #include "shell/shell_globals.h"
-#include "world/objects.h"
-#include "world/resource_record.h"
-#include "world/resource_store.h"
+#include "src/world/objects/objects.h"
+#include "src/world/objects/resource_record.h"
+#include "src/world/objects/resource_store.h"
 
 namespace {
 

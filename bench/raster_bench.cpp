@@ -18,7 +18,7 @@
 #include "platform/device3d.h"
 #include "platform/memory.h"
 #include "platform/random.h"
-#include "platform/render_target.h"
+#include "src/platform/graphics/render_target.h"
 #include "render/depth_layers.h"
 #include "render/rasterizer.h"
 #include "render/soft_target.h"

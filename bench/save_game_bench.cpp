@@ -13,7 +13,7 @@
 
 #include "bench_pair.h"
 #include "mission/mission_loading.h"
-#include "mission/vada_slots.h"
+#include "src/mission/scripts/vada_slots.h"
 #include "os/os_paths.h"
 #include "platform/angles.h"
 #include "render/lights.h"
@@ -21,11 +21,11 @@
 #include "shell/save_games.h"
 #include "world/behaviour_table.h"
 #include "world/deliveries.h"
-#include "world/object_create.h"
-#include "world/object_slots.h"
-#include "world/objects.h"
-#include "world/queued_commands.h"
-#include "world/resource_record.h"
+#include "src/world/objects/object_create.h"
+#include "src/world/objects/object_slots.h"
+#include "src/world/objects/objects.h"
+#include "src/world/orders/queued_commands.h"
+#include "src/world/objects/resource_record.h"
 
 namespace fs = std::filesystem;
 

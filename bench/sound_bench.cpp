@@ -3,13 +3,13 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/adpcm.h"
+#include "src/platform/sound/adpcm.h"
 #include "platform/input.h"
 #include "platform/memory.h"
-#include "platform/sound.h"
-#include "platform/sound_device.h"
-#include "platform/zeru.h"
-#include "sound_writers.h"
+#include "src/platform/sound/sound.h"
+#include "src/platform/sound/sound_device.h"
+#include "src/platform/sound/zeru.h"
+#include "tools/formats/sound_writers.h"
 
 namespace {
 

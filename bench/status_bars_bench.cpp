@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "bench_pair.h"
-#include "hud_art_writer.h"
+#include "tools/art/hud_art_writer.h"
 #include "platform/device3d.h"
-#include "platform/render_target.h"
+#include "src/platform/graphics/render_target.h"
 #include "render/z_mask.h"
 #include "view/status_bars.h"
 #include "view/view_gauges.h"
-#include "world/objects.h"
+#include "src/world/objects/objects.h"
 
 namespace {
 

@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/fonts.h"
+#include "src/platform/text/fonts.h"
 #include "platform/memory.h"
-#include "world/ocean.h"
-#include "platform/render_target.h"
-#include "platform/sprite_animation.h"
+#include "src/world/map/ocean.h"
+#include "src/platform/graphics/render_target.h"
+#include "src/platform/graphics/sprite_animation.h"
 #include "render/view_transform.h"
 #include "platform/cpu_speed.h"
-#include "sprite_writers.h"
+#include "tools/formats/sprite_writers.h"
 
 namespace {
 

@@ -9,17 +9,17 @@
 #include <vector>
 
 #include "bench_pair.h"
-#include "fog_art_writer.h"
-#include "map_writer.h"
-#include "platform/colour_tables.h"
+#include "tools/art/fog_art_writer.h"
+#include "tools/formats/map_writer.h"
+#include "src/platform/graphics/colour_tables.h"
 #include "platform/display.h"
-#include "platform/render_target.h"
+#include "src/platform/graphics/render_target.h"
 #include "view/fog_drawing.h"
 #include "view/tile_map.h"
 #include "world/fog.h"
-#include "world/map_files.h"
-#include "world/map_store.h"
-#include "world/tile_store.h"
+#include "src/world/map/map_files.h"
+#include "src/world/map/map_store.h"
+#include "src/world/map/tile_store.h"
 
 namespace fs = std::filesystem;
 

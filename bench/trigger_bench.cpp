@@ -1,12 +1,12 @@
 #include <benchmark/benchmark.h>
 
-#include "mission/mission_outcome.h"
-#include "world/resource_record.h"
-#include "mission/trigger_check.h"
-#include "mission/trigger_links.h"
-#include "mission/trigger_records.h"
-#include "world/map_store.h"
-#include "world/objects.h"
+#include "src/mission/triggers/mission_outcome.h"
+#include "src/world/objects/resource_record.h"
+#include "src/mission/triggers/trigger_check.h"
+#include "src/mission/triggers/trigger_links.h"
+#include "src/mission/triggers/trigger_records.h"
+#include "src/world/map/map_store.h"
+#include "src/world/objects/objects.h"
 
 namespace {
 

@@ -21,14 +21,14 @@
 #include "bench_pair.h"
 #include "platform/angles.h"
 #include "net/net_services.h"
-#include "units/heading_control.h"
-#include "world/map_bounds.h"
-#include "world/map_store.h"
-#include "world/objects.h"
-#include "world/resource_record.h"
+#include "src/units/motion/heading_control.h"
+#include "src/world/map/map_bounds.h"
+#include "src/world/map/map_store.h"
+#include "src/world/objects/objects.h"
+#include "src/world/objects/resource_record.h"
 #include "world/target_finding.h"
 #include "world/world_tick.h"
-#include "world/world_units.h"
+#include "src/world/objects/world_units.h"
 
 namespace {
 

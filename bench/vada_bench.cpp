@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "world/resource_record.h"
-#include "mission/vada_compiler.h"
-#include "mission/vada_interpreter.h"
-#include "mission/vada_links.h"
-#include "mission/vada_slots.h"
-#include "world/map_store.h"
-#include "world/objects.h"
+#include "src/world/objects/resource_record.h"
+#include "src/mission/scripts/vada_compiler.h"
+#include "src/mission/scripts/vada_interpreter.h"
+#include "src/mission/scripts/vada_links.h"
+#include "src/mission/scripts/vada_slots.h"
+#include "src/world/map/map_store.h"
+#include "src/world/objects/objects.h"
 #include "world/world_tick.h"
 
 namespace {

@@ -14,9 +14,9 @@
 #include "bench_pair.h"
 #include "os/os_mpeg.h"
 #include "os/os_paths.h"
-#include "platform/dod_codec.h"
-#include "platform/video.h"
-#include "video_writers.h"
+#include "src/platform/video/dod_codec.h"
+#include "src/platform/video/video.h"
+#include "tools/formats/video_writers.h"
 
 namespace {
 

@@ -1,15 +1,15 @@
 #include <benchmark/benchmark.h>
 
-#include "world/resource_record.h"
+#include "src/world/objects/resource_record.h"
 #include "platform/angles.h"
 #include "units/unit_behaviours.h"
 #include "world/behaviour_table.h"
-#include "world/map_store.h"
-#include "world/objects.h"
-#include "world/order_codes.h"
-#include "world/order_lists.h"
-#include "world/issue_order.h"
-#include "world/queued_commands.h"
+#include "src/world/map/map_store.h"
+#include "src/world/objects/objects.h"
+#include "src/world/orders/order_codes.h"
+#include "src/world/orders/order_lists.h"
+#include "src/world/orders/issue_order.h"
+#include "src/world/orders/queued_commands.h"
 #include "world/world_switches.h"
 #include "world/world_tick.h"
 

@@ -2,11 +2,11 @@
 // and its mission switches. Shared by the map tests and the map fuzz targets
 // so both start every run from the same empty store.
 #pragma once
-#include "world/map_store.h"
-#include "world/objects.h"
-#include "world/overlay_store.h"
-#include "world/sector_store.h"
-#include "world/tile_store.h"
+#include "../src/world/map/map_store.h"
+#include "../src/world/objects/objects.h"
+#include "../src/world/map/overlay_store.h"
+#include "../src/world/map/sector_store.h"
+#include "../src/world/map/tile_store.h"
 
 inline void ResetMapStoreTables() {
   SetMapSize(0, 0);

@@ -3,19 +3,19 @@
 // panel, selection and input. Shared by the script tests and the script
 // fuzz target so both start every run from the same world.
 #pragma once
-#include "mission/mission_outcome.h"
-#include "mission/script_interface.h"
+#include "../src/mission/triggers/mission_outcome.h"
+#include "../src/mission/scripts/script_interface.h"
 #include "mission/skirmish_setup.h"
-#include "mission/trigger_records.h"
-#include "mission/vada_compiler.h"
-#include "mission/vada_interpreter.h"
-#include "mission/vada_slots.h"
+#include "../src/mission/triggers/trigger_records.h"
+#include "../src/mission/scripts/vada_compiler.h"
+#include "../src/mission/scripts/vada_interpreter.h"
+#include "../src/mission/scripts/vada_slots.h"
 #include "net/net_services.h"
 #include "os/os_events.h"
 #include "platform/input.h"
 #include "shell/game_options.h"
-#include "shell/popups.h"
-#include "world/selection.h"
+#include "../src/shell/screens/popups.h"
+#include "../src/world/orders/selection.h"
 #include "world/world_tick.h"
 
 inline void ResetScriptState() {

@@ -1,4 +1,4 @@
-#include "world/object_slots.h"
+#include "../src/world/objects/object_slots.h"
 #include "world_fixture.h"
 
 #include <cstring>

@@ -7,9 +7,9 @@
 
 #include <cstdint>
 
-#include "world/object_slots.h"
-#include "world/resource_record.h"
-#include "world/objects.h"
+#include "../src/world/objects/object_slots.h"
+#include "../src/world/objects/resource_record.h"
+#include "../src/world/objects/objects.h"
 
 struct ObjectSpec {
   int32_t resource = 1;

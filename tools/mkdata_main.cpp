@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "sample_data.h"
+#include "sample/sample_data.h"
 
 int main(int argc, char** argv) {
   const bool help = argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0);

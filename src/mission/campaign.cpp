@@ -6,7 +6,7 @@
 #include "mission/keyword_file.h"
 #include "mission/mission_header.h"
 #include "mission/mission_loading.h"
-#include "platform/files.h"
+#include "platform/files/files.h"
 
 char gUsMissionNames[CAMPAIGN_MISSIONS][CAMPAIGN_NAME_SIZE];
 char gIlaMissionNames[CAMPAIGN_MISSIONS][CAMPAIGN_NAME_SIZE];

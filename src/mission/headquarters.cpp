@@ -1,13 +1,13 @@
 #include "mission/headquarters.h"
 
 #include "mission/mission_lodgments.h"
-#include "world/resource_record.h"
+#include "world/objects/resource_record.h"
 #include "mission/skirmish_setup.h"
 #include "net/net_services.h"
 #include "platform/random.h"
 #include "mission/shell_services.h"
-#include "world/object_create.h"
-#include "world/objects.h"
+#include "world/objects/object_create.h"
+#include "world/objects/objects.h"
 
 namespace {
 

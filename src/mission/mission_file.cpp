@@ -2,18 +2,18 @@
 
 #include <cstring>
 
-#include "mission/build_lists.h"
+#include "mission/blocks/build_lists.h"
 #include "mission/keyword_file.h"
-#include "mission/mission_blocks.h"
+#include "mission/blocks/mission_blocks.h"
 #include "mission/mission_header.h"
 #include "mission/mission_loading.h"
 #include "mission/mission_lodgments.h"
-#include "mission/mission_packages.h"
+#include "mission/blocks/mission_packages.h"
 #include "mission/parse_context.h"
 #include "world/loading_progress.h"
-#include "world/resource_record.h"
-#include "mission/unit_speech_table.h"
-#include "platform/cursors.h"
+#include "world/objects/resource_record.h"
+#include "mission/blocks/unit_speech_table.h"
+#include "platform/graphics/cursors.h"
 #include "mission/shell_services.h"
 #include "world/effects.h"
 

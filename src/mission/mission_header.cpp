@@ -3,16 +3,16 @@
 #include <cstring>
 
 #include "mission/keyword_file.h"
-#include "mission/mission_packages.h"
+#include "mission/blocks/mission_packages.h"
 #include "mission/skirmish_setup.h"
-#include "mission/unit_speech_table.h"
+#include "mission/blocks/unit_speech_table.h"
 #include "net/net_services.h"
-#include "platform/files.h"
-#include "platform/sound_cues.h"
-#include "platform/cammo.h"
+#include "platform/files/files.h"
+#include "platform/sound/sound_cues.h"
+#include "platform/graphics/cammo.h"
 #include "mission/shell_services.h"
-#include "world/map_store.h"
-#include "world/tile_store.h"
+#include "world/map/map_store.h"
+#include "world/map/tile_store.h"
 
 char gMissionPath[MISSION_TEXT_SIZE];
 char gMenuPageName[MISSION_TEXT_SIZE];

@@ -1,7 +1,7 @@
 // The mission file's header values and the header keywords of a definitions
 // pass (briefing page, night flag, tile set, description, camera start, map
 // project, speech and sound lines, game options). The night flag is
-// gNightMission of world/map_store.h.
+// gNightMission of world/map/map_store.h.
 //
 // State: for a mission start; the header values are written by every
 // definitions pass (gHasMissionDescription set back to 0 at its start).

@@ -6,15 +6,15 @@
 
 #include "mission/keyword_file.h"
 #include "net/net_services.h"
-#include "platform/blitters.h"
-#include "platform/files.h"
-#include "platform/fonts.h"
+#include "platform/graphics/blitters.h"
+#include "platform/files/files.h"
+#include "platform/text/fonts.h"
 #include "platform/input.h"
 #include "platform/memory.h"
-#include "platform/render_target.h"
+#include "platform/graphics/render_target.h"
 #include "platform/display.h"
-#include "platform/sound_cues.h"
-#include "platform/targa.h"
+#include "platform/sound/sound_cues.h"
+#include "platform/graphics/targa.h"
 
 MissionListEntry gMissionList[MISSION_LIST_LIMIT];
 int32_t gMissionListCount = 0;

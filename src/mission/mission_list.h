@@ -9,7 +9,7 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/image.h"
+#include "platform/graphics/image.h"
 
 constexpr int32_t MISSION_LIST_LIMIT = 46;
 constexpr int32_t MISSION_LIST_NAME_SIZE = 128;
@@ -34,7 +34,7 @@ void DrawMissionList(int32_t x, int32_t y);
 int32_t GetSelectedMission();
 void SelectMissionNumber(int32_t mission);
 // The front end's click sound, played when a row is chosen; the shell's page
-// engine owns it (shell/page_media.cpp).
+// engine owns it (shell/pages/page_media.cpp).
 void PlaySelectionSound();
 
 bool IsMissionListed(int32_t mission);

@@ -1,7 +1,7 @@
 #include "mission/mission_sides.h"
 
 #include "mission/mission_lodgments.h"
-#include "world/objects.h"
+#include "world/objects/objects.h"
 
 namespace {
 

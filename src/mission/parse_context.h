@@ -6,7 +6,7 @@
 #pragma once
 #include <cstdint>
 
-#include "world/resource_store.h"
+#include "world/objects/resource_store.h"
 
 constexpr int32_t PARSE_NAME_SIZE = 256;
 
@@ -20,7 +20,7 @@ extern int32_t gGroundTrailOnly;
 extern char gResourceMaskFile[PARSE_NAME_SIZE];
 static_assert(PARSE_NAME_SIZE > RESOURCE_FILE_NAME_LIMIT, "a mask name fits the readers' limit");
 
-// The context the graphic readers (world/resource_store.h) are given: the
+// The context the graphic readers (world/objects/resource_store.h) are given: the
 // side of this pass, GROUNDTRAILONLY and the pending mask file, which the
 // reader empties once a 2DTRANSFILE graphic used it.
 GraphicLoadContext CurrentGraphicContext();

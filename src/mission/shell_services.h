@@ -3,7 +3,7 @@
 // game, the skirmish players' sides, the game options a mission file or
 // package sets, and the view zoom a trigger file's start position resets. The
 // shell answers (shell/mission_setup.*, shell/game_options.cpp,
-// shell/mission_interface.h); its headers include this one, so each is
+// shell/mission/mission_interface.h); its headers include this one, so each is
 // declared once.
 #pragma once
 #include <cstdint>

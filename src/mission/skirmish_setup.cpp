@@ -1,11 +1,11 @@
 #include "mission/skirmish_setup.h"
 
 #include "mission/mission_sides.h"
-#include "mission/vada_interpreter.h"
-#include "world/resource_record.h"
-#include "mission/vada_links.h"
-#include "world/object_create.h"
-#include "world/objects.h"
+#include "mission/scripts/vada_interpreter.h"
+#include "world/objects/resource_record.h"
+#include "mission/scripts/vada_links.h"
+#include "world/objects/object_create.h"
+#include "world/objects/objects.h"
 
 namespace {
 

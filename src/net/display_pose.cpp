@@ -6,12 +6,12 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "units/steering.h"
+#include "units/motion/steering.h"
 #include "units/unit_services.h"
 #include "world/behaviour_table.h"
-#include "world/object_slots.h"
-#include "world/objects.h"
-#include "world/resource_record.h"
+#include "world/objects/object_slots.h"
+#include "world/objects/objects.h"
+#include "world/objects/resource_record.h"
 #include "world/unit_queries.h"
 
 namespace {

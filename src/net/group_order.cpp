@@ -12,13 +12,13 @@
 #include "net/net_services.h"
 #include "net/net_transport.h"
 #include "net/net_wire.h"
-#include "world/issue_order.h"
-#include "world/object_slots.h"
-#include "world/objects.h"
-#include "world/order_codes.h"
-#include "world/order_lists.h"
+#include "world/orders/issue_order.h"
+#include "world/objects/object_slots.h"
+#include "world/objects/objects.h"
+#include "world/orders/order_codes.h"
+#include "world/orders/order_lists.h"
 #include "world/unit_queries.h"
-#include "world/waypoint_lists.h"
+#include "world/paths/waypoint_lists.h"
 
 int32_t gGroupOrderMode = 0;
 int32_t gGroupOrderX = 0;

@@ -9,7 +9,7 @@
 #include "net/net_send.h"
 #include "net/net_wire.h"
 #include "os/os_net.h"
-#include "platform/files.h"
+#include "platform/files/files.h"
 #include "platform/trace.h"
 
 const int32_t kUnitCaps[UNIT_CAP_CHOICES] = {75, 100, 150};

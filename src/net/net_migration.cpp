@@ -14,7 +14,7 @@
 #include "net/net_wire.h"
 #include "os/os_net.h"
 #include "platform/command_line.h"
-#include "platform/messages.h"
+#include "platform/text/messages.h"
 #include "platform/trace.h"
 #include "world/alerts.h"
 #include "world/world_tick.h"

@@ -17,10 +17,10 @@
 #include "os/os_net.h"
 #include "platform/command_line.h"
 #include "platform/input.h"
-#include "platform/messages.h"
-#include "platform/music.h"
+#include "platform/text/messages.h"
+#include "platform/sound/music.h"
 #include "platform/trace.h"
-#include "world/object_slots.h"
+#include "world/objects/object_slots.h"
 #include "world/world_tick.h"
 
 char gPlayerNames[MAX_NET_PLAYERS][NET_PLAYER_NAME_SIZE];

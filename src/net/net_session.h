@@ -1,5 +1,5 @@
 // The session's set-up shared by hosting and joining (the lobby itself is
-// the shell's, shell/lobby.cpp): the message state is cleared, and unless
+// the shell's, shell/screens/lobby.cpp): the message state is cleared, and unless
 // the session is kept the player tables too. Hosting opens the UDP port of
 // DOVRAK_NET_PORT (default 47810); -N names the host's address.
 //

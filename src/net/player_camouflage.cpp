@@ -9,7 +9,7 @@
 #include "mission/parse_context.h"
 #include "net/lobby_state.h"
 #include "net/net_services.h"
-#include "platform/cammo.h"
+#include "platform/graphics/cammo.h"
 
 namespace {
 

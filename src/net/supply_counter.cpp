@@ -8,8 +8,8 @@
 #include "net/net_wire.h"
 #include "units/unit_services.h"
 #include "world/behaviour_table.h"
-#include "world/object_remove.h"
-#include "world/objects.h"
+#include "world/objects/object_remove.h"
+#include "world/objects/objects.h"
 #include "world/unit_queries.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/folder_settings.h"
-#include "platform/saturate.h"
+#include "platform/files/folder_settings.h"
+#include "platform/graphics/saturate.h"
 
 int32_t gMissionNumber;
 int32_t gOptModelViewer;

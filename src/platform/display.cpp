@@ -4,7 +4,7 @@
 #include <cstddef>
 
 #include "os/os_display.h"
-#include "platform/cursors.h"
+#include "platform/graphics/cursors.h"
 #include "platform/memory.h"
 #include "platform/device3d.h"
 

@@ -4,7 +4,7 @@
 
 #include "os/os_events.h"
 #include "os/os_signals.h"
-#include "platform/cursors.h"
+#include "platform/graphics/cursors.h"
 #include "platform/display.h"
 #include "platform/input.h"
 #include "platform/program_exit.h"

@@ -5,7 +5,7 @@
 
 #include "os/os_clock.h"
 #include "platform/display.h"
-#include "platform/fonts.h"
+#include "platform/text/fonts.h"
 
 ProfileTimer gProfileTimers[PROFILE_TIMER_SLOTS];
 int32_t gBlitRate;

@@ -9,10 +9,10 @@
 #include "platform/display.h"
 #include "platform/input.h"
 #include "platform/memory.h"
-#include "platform/messages.h"
-#include "platform/sound.h"
+#include "platform/text/messages.h"
+#include "platform/sound/sound.h"
 #include "platform/trace.h"
-#include "platform/video.h"
+#include "platform/video/video.h"
 
 int32_t gExitCode;
 

@@ -9,9 +9,9 @@
 #include <cstring>
 
 #include "platform/angles.h"
-#include "platform/files.h"
+#include "platform/files/files.h"
 #include "platform/memory.h"
-#include "platform/targa.h"
+#include "platform/graphics/targa.h"
 #include "render/model_records.h"
 #include "render/model_slots.h"
 #include "render/model_sources.h"

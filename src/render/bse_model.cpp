@@ -5,9 +5,9 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/byte_cursor.h"
-#include "platform/byte_writer.h"
-#include "platform/files.h"
+#include "platform/files/byte_cursor.h"
+#include "platform/files/byte_writer.h"
+#include "platform/files/files.h"
 #include "platform/memory.h"
 #include "render/model_slots.h"
 

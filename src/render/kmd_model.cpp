@@ -6,11 +6,11 @@
 #include <utility>
 
 #include "platform/angles.h"
-#include "platform/byte_cursor.h"
-#include "platform/files.h"
+#include "platform/files/byte_cursor.h"
+#include "platform/files/files.h"
 #include "platform/memory.h"
 #include "platform/program_exit.h"
-#include "platform/targa.h"
+#include "platform/graphics/targa.h"
 #include "render/model_frames.h"
 #include "render/model_lines.h"
 #include "render/model_slots.h"

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/byte_cursor.h"
-#include "platform/files.h"
+#include "platform/files/byte_cursor.h"
+#include "platform/files/files.h"
 #include "platform/memory.h"
 #include "render/model_records.h"
 #include "render/model_slots.h"

@@ -7,7 +7,7 @@
 #include "platform/angles.h"
 #include "platform/device3d.h"
 #include "platform/memory.h"
-#include "platform/render_target.h"
+#include "platform/graphics/render_target.h"
 #include "render/depth_layers.h"
 #include "render/rasterizer.h"
 #include "render/triangle_queue.h"

@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/image.h"
+#include "platform/graphics/image.h"
 
 constexpr int32_t MODEL_SLOTS = 250;
 constexpr int32_t MODEL_TEXTURE_LEVELS = 3;

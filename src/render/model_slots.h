@@ -15,7 +15,7 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/image.h"
+#include "platform/graphics/image.h"
 #include "render/model_records.h"
 
 constexpr int32_t SHADOW_IMAGES = 32;

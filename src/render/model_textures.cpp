@@ -3,15 +3,15 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/blitters.h"
-#include "platform/byte_cursor.h"
+#include "platform/graphics/blitters.h"
+#include "platform/files/byte_cursor.h"
 #include "platform/device3d.h"
 #include "platform/display.h"
-#include "platform/files.h"
+#include "platform/files/files.h"
 #include "platform/memory.h"
-#include "platform/render_target.h"
-#include "platform/targa.h"
-#include "platform/cammo.h"
+#include "platform/graphics/render_target.h"
+#include "platform/graphics/targa.h"
+#include "platform/graphics/cammo.h"
 #include "render/model_slots.h"
 #include "render/texture_keys.h"
 #include "render/texture_pages.h"

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdint>
 
-#include "platform/colour_tables.h"
-#include "platform/render_target.h"
+#include "platform/graphics/colour_tables.h"
+#include "platform/graphics/render_target.h"
 #include "render/depth_layers.h"
 #include "render/rasterizer.h"
 #include "render/soft_target.h"

@@ -5,8 +5,8 @@
 
 #include "platform/device3d.h"
 #include "platform/display.h"
-#include "platform/sprite_animation.h"
-#include "platform/sprite_block.h"
+#include "platform/graphics/sprite_animation.h"
+#include "platform/graphics/sprite_block.h"
 #include "render/device3d_state.h"
 #include "render/sprite_sheets.h"
 #include "render/texture_pages.h"

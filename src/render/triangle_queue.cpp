@@ -6,7 +6,7 @@
 #include "platform/angles.h"
 #include "platform/device3d.h"
 #include "platform/display.h"
-#include "platform/render_target.h"
+#include "platform/graphics/render_target.h"
 #include "render/gfx_backend.h"
 #include "render/model_draw.h"
 #include "render/texture_pages.h"

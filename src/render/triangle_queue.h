@@ -11,7 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/image.h"
+#include "platform/graphics/image.h"
 #include "render/model_records.h"
 
 constexpr int32_t QUEUE_TRIANGLES = 16384;

@@ -1,7 +1,7 @@
 #include "render/view_transform.h"
 
 #include "platform/angles.h"
-#include "platform/sound_listener.h"
+#include "platform/sound/sound_listener.h"
 #include "render/model_draw.h"
 #include "render/model_frames.h"
 #include "render/model_records.h"

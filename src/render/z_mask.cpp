@@ -1,10 +1,10 @@
 #include "render/z_mask.h"
 
-#include "platform/blitters.h"
+#include "platform/graphics/blitters.h"
 #include "platform/display.h"
 #include "platform/memory.h"
-#include "platform/render_target.h"
-#include "platform/targa.h"
+#include "platform/graphics/render_target.h"
+#include "platform/graphics/targa.h"
 
 int32_t gHasZBuffer;
 uint16_t* gZMask;

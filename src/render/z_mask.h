@@ -17,7 +17,7 @@
 #include <cstdint>
 
 #include "platform/device3d.h"
-#include "platform/image.h"
+#include "platform/graphics/image.h"
 
 constexpr uint16_t ZMASK_CLEAR = 0xFFFF;
 constexpr uint16_t ZMASK_INTERFACE = 0x0001;

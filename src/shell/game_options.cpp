@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "platform/byte_cursor.h"
+#include "platform/files/byte_cursor.h"
 
-#include "mission/vada_links.h"
+#include "mission/scripts/vada_links.h"
 #include "net/net_send.h"
 #include "net/net_services.h"
 #include "world/world_tick.h"

@@ -11,7 +11,7 @@
 
 #include "mission/shell_services.h"  // SetGameOption, ResetGameOptions
 #include "net/net_wire.h"  // MSG_GAME_OPTIONS
-#include "units/production_services.h"  // IsUnitClassEnabled
+#include "units/build/production_services.h"  // IsUnitClassEnabled
 
 constexpr int32_t GAME_OPTION_ROWS = 310;
 constexpr int32_t GAME_OPTION_NAME_SIZE = 64;
@@ -51,7 +51,7 @@ int32_t EncodeGameOptionsMessage(uint8_t* out, int32_t capacity, int32_t tick, u
 // the host and its count fits the table and the message; 1 applied, 0 ignored.
 int32_t ReceiveGameOptions(const uint8_t* message, int32_t size, uint32_t hostId);
 
-// The options panel (shell/game_options_panel.cpp): its size, the list's
+// The options panel (shell/panels/game_options_panel.cpp): its size, the list's
 // scroll in pixels and the hovered row (-1 none).
 extern int32_t gOptionsPanelWidth, gOptionsPanelHeight;
 extern int32_t gOptionsPanelScroll, gOptionsPanelHover;
@@ -68,6 +68,6 @@ int32_t DrawGameOptionsPanel(int32_t x, int32_t y);
 
 // A supply setting by its name, or the value of the row of that type name.
 void SetGameOptionValue(const char* name, int32_t value);
-// IsUnitClassEnabled is declared in units/production_services.h and answered
+// IsUnitClassEnabled is declared in units/build/production_services.h and answered
 // here.
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 // FreeAllGameData: RunStartUp registers it as a quit step.
-#include "shell/mission_art.h"
+#include "shell/mission/mission_art.h"
 
 // Returns 1 after a tool mode; a game never returns.
 int32_t RunGame();

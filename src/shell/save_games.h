@@ -11,7 +11,7 @@
 // and checked field by field before anything of the running game changes: a
 // damaged file is refused with a message naming the file and the chunk.
 //
-// Tables: none of its own; the screen's list (shell/save_load_screen.cpp)
+// Tables: none of its own; the screen's list (shell/screens/save_load_screen.cpp)
 // lives while the screen runs.
 #pragma once
 #include <cstddef>

@@ -3,24 +3,24 @@
 #include <cstring>
 
 #include "os/os_paths.h"
-#include "platform/byte_cursor.h"
-#include "platform/byte_writer.h"
+#include "platform/files/byte_cursor.h"
+#include "platform/files/byte_writer.h"
 #include "platform/command_line.h"
 #include "platform/device3d.h"
-#include "platform/files.h"
+#include "platform/files/files.h"
 #include "platform/input.h"
-#include "platform/sound.h"
-#include "platform/messages.h"
-#include "platform/sound_cues.h"
+#include "platform/sound/sound.h"
+#include "platform/text/messages.h"
+#include "platform/sound/sound_cues.h"
 #include "platform/trace.h"
 #include "render/lights.h"
 #include "platform/cpu_speed.h"
-#include "shell/popups.h"
+#include "shell/screens/popups.h"
 #include "os/os_clock.h"
 #include "world/effects.h"
-#include "world/map_store.h"
+#include "world/map/map_store.h"
 #include "world/fog.h"
-#include "world/object_grid.h"
+#include "world/objects/object_grid.h"
 
 GameSettings gSettings;
 static_assert(sizeof gPlayerName == sizeof gSettings.playerName);

@@ -4,9 +4,9 @@
 
 #include "mission/mission_loading.h"
 #include "net/net_services.h"
-#include "shell/popups.h"
-#include "mission/trigger_records.h"
-#include "world/selection.h"
+#include "shell/screens/popups.h"
+#include "mission/triggers/trigger_records.h"
+#include "world/orders/selection.h"
 
 int32_t gPageResult;
 int32_t gShowMenus;

@@ -2,15 +2,15 @@
 
 #include <cstdint>
 
-#include "units/effect_objects.h"
+#include "units/combat/effect_objects.h"
 #include "units/unit_classes.h"
 #include "world/behaviour_table.h"
 #include "world/combat.h"
-#include "world/graphic_word.h"
-#include "world/objects.h"
-#include "world/resource_record.h"
-#include "world/terrain_query.h"
-#include "world/world_units.h"
+#include "world/objects/graphic_word.h"
+#include "world/objects/objects.h"
+#include "world/objects/resource_record.h"
+#include "world/map/terrain_query.h"
+#include "world/objects/world_units.h"
 
 int32_t gTickRanThisFrame = 1;
 

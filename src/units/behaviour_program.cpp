@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "world/behaviour_table.h"
-#include "world/object_checks.h"
-#include "world/objects.h"
+#include "world/objects/object_checks.h"
+#include "world/objects/objects.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // dives into its target and blows up with it, the wreck tumbling away on a
 // particle script, and the parachute canopy above a dropped unit.
 // (units/ending_handlers.cpp; the ground-hit effect they leave is
-// SpawnGroundHitEffect, units/impact_effects.cpp.)
+// SpawnGroundHitEffect, units/combat/impact_effects.cpp.)
 #pragma once
 #include <cstdint>
 

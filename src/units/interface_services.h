@@ -1,13 +1,13 @@
 // What the mission frame asks of the units between its steps: the screen flash, the map-click flag, the
 // side-elimination test, damage by key and formation
 // categories, and the formation icons a mission loads. The formation ones are
-// answered by units/formations.cpp; the flash is drawn by view/screen_flash.cpp;
+// answered by units/groups/formations.cpp; the flash is drawn by view/screen_flash.cpp;
 // the map-click flag and the elimination test are units/statistics.cpp's.
 #pragma once
 #include <cstdint>
 
-#include "units/task_forces.h"  // PropagateGroupNumber
-#include "units/damage.h"        // ApplyDamage
+#include "units/groups/task_forces.h"  // PropagateGroupNumber
+#include "units/combat/damage.h"        // ApplyDamage
 
 // Loads the 8 formation icons (a missing file leaves its icon empty).
 void LoadFormationIcons();

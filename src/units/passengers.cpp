@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "render/view_transform.h"
-#include "units/aircraft.h"
+#include "units/air/aircraft.h"
 #include "units/unit_services.h"
-#include "world/objects.h"
-#include "world/order_codes.h"
+#include "world/objects/objects.h"
+#include "world/orders/order_codes.h"
 #include "world/transports.h"
 #include "world/unit_queries.h"
 

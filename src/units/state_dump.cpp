@@ -7,8 +7,8 @@
 #include "os/os_env.h"
 #include "platform/program_exit.h"
 #include "world/behaviour_table.h"
-#include "world/objects.h"
-#include "world/resource_record.h"
+#include "world/objects/objects.h"
+#include "world/objects/resource_record.h"
 #include "world/world_tick.h"
 
 namespace {

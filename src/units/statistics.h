@@ -14,8 +14,8 @@
 #pragma once
 #include <cstdint>
 
-#include "units/build_sites.h"  // RemoveObjectAndLinks, answered here
-#include "units/dependents.h"   // DamageDependentObjects, answered here
+#include "units/build/build_sites.h"  // RemoveObjectAndLinks, answered here
+#include "units/build/dependents.h"   // DamageDependentObjects, answered here
 
 constexpr int32_t ASSET_PAIRS = 5;  // pair 0 this machine, 1..4 the network players
 constexpr int32_t ASSET_CLASSES = 5;  // Air, Land, Sea, Spec., Built

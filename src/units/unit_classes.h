@@ -14,7 +14,7 @@
 #pragma once
 #include <cstdint>
 
-#include "world/resource_record.h"
+#include "world/objects/resource_record.h"
 #include "world/unit_queries.h"  // IsInfantry, IsCombatUnit, IsUnitOrBuildingType, answered here
 #include "world/target_finding.h"  // declared there, answered here
 #include "world/motion_neighbours.h"  // declared there, answered here

@@ -14,9 +14,9 @@
 #pragma once
 #include <cstdint>
 
-#include "world/object_checks.h"
+#include "world/objects/object_checks.h"
 #include "world/target_finding.h"  // declared there, answered here
-#include "world/path_following.h"  // declared there, answered here
+#include "world/paths/path_following.h"  // declared there, answered here
 
 // Altitude cases of an attack, each with its weapon slot.
 enum AttackCase : int32_t {

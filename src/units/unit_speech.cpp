@@ -2,16 +2,16 @@
 
 #include <cstdio>
 
-#include "mission/unit_speech_table.h"
-#include "world/resource_record.h"
-#include "platform/files.h"
+#include "mission/blocks/unit_speech_table.h"
+#include "world/objects/resource_record.h"
+#include "platform/files/files.h"
 #include "platform/memory.h"
 #include "platform/random.h"
-#include "platform/sound.h"
-#include "platform/sound_cues.h"
-#include "platform/wav.h"
-#include "platform/zeru.h"
-#include "world/objects.h"
+#include "platform/sound/sound.h"
+#include "platform/sound/sound_cues.h"
+#include "platform/sound/wav.h"
+#include "platform/sound/zeru.h"
+#include "world/objects/objects.h"
 
 const int32_t kTauntTable[TAUNT_ROWS * TAUNTS_PER_ROW] = {
     1000, 1001, 1002, 1003, 1004, 1005,  //

@@ -3,17 +3,17 @@
 // long-range launch arming; the move sounds; the builder hotkey.
 #include <algorithm>
 
-#include "mission/build_lists.h"
+#include "mission/blocks/build_lists.h"
 #include "platform/input.h"
-#include "platform/sound_cues.h"
+#include "platform/sound/sound_cues.h"
 #include "units/behaviour_program.h"
 #include "world/behaviour_table.h"
 #include "units/unit_services.h"
 #include "world/combat.h"
-#include "world/objects.h"
-#include "world/order_codes.h"
-#include "world/resource_record.h"
-#include "world/selection.h"
+#include "world/objects/objects.h"
+#include "world/orders/order_codes.h"
+#include "world/objects/resource_record.h"
+#include "world/orders/selection.h"
 #include "world/unit_motion.h"
 #include "world/unit_queries.h"
 #include "world/world_tick.h"

@@ -3,17 +3,17 @@
 // standing behaviour once its orders are done, and still fights back through
 // the automatic engagement.
 #include "units/behaviour_program.h"
-#include "units/engagement.h"
-#include "units/flight.h"
-#include "units/travel_internal.h"
+#include "units/combat/engagement.h"
+#include "units/air/flight.h"
+#include "units/motion/travel_internal.h"
 #include "units/unit_classes.h"
 #include "units/unit_services.h"
-#include "units/weapons.h"
+#include "units/combat/weapons.h"
 #include "world/behaviour_table.h"
-#include "world/objects.h"
-#include "world/order_codes.h"
-#include "world/order_lists.h"
-#include "world/resource_record.h"
+#include "world/objects/objects.h"
+#include "world/orders/order_codes.h"
+#include "world/orders/order_lists.h"
+#include "world/objects/resource_record.h"
 #include "world/unit_motion.h"
 
 using namespace travel;

@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "platform/blitters.h"
+#include "platform/graphics/blitters.h"
 #include "platform/memory.h"
-#include "platform/targa.h"
+#include "platform/graphics/targa.h"
 
 ImageRecord gClockImages[CLOCK_IMAGES];
 

@@ -8,7 +8,7 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/image.h"
+#include "platform/graphics/image.h"
 
 constexpr int32_t CLOCK_FRAMES = 17;  // frames 0..16
 constexpr int32_t CLOCK_MASK = 0;     // data\clock\clocka.tga

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/blitters.h"
-#include "platform/colour_tables.h"
+#include "platform/graphics/blitters.h"
+#include "platform/graphics/colour_tables.h"
 #include "platform/device3d.h"
 #include "platform/profile_timers.h"
-#include "platform/render_target.h"
+#include "platform/graphics/render_target.h"
 #include "view/tile_map.h"
 #include "world/fog.h"
-#include "world/map_store.h"
+#include "world/map/map_store.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 #include "view/formation_menu.h"
 
 #include "net/net_services.h"
-#include "platform/blitters.h"
+#include "platform/graphics/blitters.h"
 #include "platform/input.h"
-#include "platform/sound_cues.h"
-#include "units/formations.h"
+#include "platform/sound/sound_cues.h"
+#include "units/groups/formations.h"
 #include "view/hot_rects.h"
-#include "world/selection.h"
+#include "world/orders/selection.h"
 
 int32_t DrawFormationMenu(int32_t x, int32_t y, int32_t draw) {
   if (gNetMode != 0) return 0;

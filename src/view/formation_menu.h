@@ -1,5 +1,5 @@
 // The formation menu of the deploy panel: the four formation icons of the
-// selection's category (units/formations.h), the chosen one unshaded and the
+// selection's category (units/groups/formations.h), the chosen one unshaded and the
 // one under the pointer lit; a click chooses a kind and closes the menu.
 #pragma once
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "view/hud.h"
 
 #include "platform/memory.h"
-#include "platform/targa.h"
+#include "platform/graphics/targa.h"
 
 ImageRecord gHudButtons[HUD_BUTTON_SLOTS];
 int32_t gHudButtonsLoaded = 0;

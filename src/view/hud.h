@@ -1,6 +1,6 @@
 // The play screen's HUD button pictures: the three toggle buttons on the
 // lower frame share a normal, a pressed and a hover picture and a blend mask
-// (shell/hud_buttons.cpp draws and clicks them). The hot rectangles:
+// (shell/panels/hud_buttons.cpp draws and clicks them). The hot rectangles:
 // view/hot_rects.h.
 //
 // State: loaded at start-up (and on first use), kept for the program until
@@ -8,7 +8,7 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/image.h"
+#include "platform/graphics/image.h"
 
 constexpr int32_t HUD_BUTTON_SLOTS = 16;
 enum HudButtonImage : int32_t {

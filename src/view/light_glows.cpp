@@ -3,17 +3,17 @@
 #include <cmath>
 #include <cstring>
 
-#include "platform/blitters.h"
+#include "platform/graphics/blitters.h"
 #include "platform/device3d.h"
 #include "platform/memory.h"
 #include "platform/random.h"
-#include "platform/render_target.h"
+#include "platform/graphics/render_target.h"
 #include "render/lights.h"
 #include "render/triangle_queue.h"
 #include "render/view_transform.h"
 #include "view/view_art.h"
-#include "world/map_store.h"
-#include "world/tile_drawing.h"
+#include "world/map/map_store.h"
+#include "world/map/tile_drawing.h"
 
 uint8_t* gLightCells;
 int32_t gLightCellsAcross, gLightCellsDown;

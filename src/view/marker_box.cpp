@@ -1,6 +1,6 @@
 #include "view/view_gauges.h"
 
-#include "platform/blitters.h"
+#include "platform/graphics/blitters.h"
 
 int32_t gMarkerPhase = 0;
 uint32_t gMarkerCalls = 0;

@@ -3,11 +3,11 @@
 #include <cstring>
 
 #include "platform/memory.h"
-#include "platform/render_target.h"
+#include "platform/graphics/render_target.h"
 #include "view/object_passes.h"
 #include "view/tile_map.h"
 #include "world/fog.h"
-#include "world/map_store.h"
+#include "world/map/map_store.h"
 
 ImageRecord gMiniMapImage;
 int32_t gMiniMapX = 10, gMiniMapY = -1;

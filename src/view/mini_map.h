@@ -1,6 +1,6 @@
 // The mini-map: the whole map scaled into at most 128 x 128 pixels, rendered
 // once per mission, with its window position, the zoom slider and the
-// conversions the window (shell/mini_map_window.cpp) draws and clicks with.
+// conversions the window (shell/panels/mini_map_window.cpp) draws and clicks with.
 //
 // State: the picture from its first render in a mission until FreeMiniMap
 // (mission end); the window position and shown flag for the program; the
@@ -8,7 +8,7 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/image.h"
+#include "platform/graphics/image.h"
 
 constexpr int32_t MINI_MAP_SIZE = 128;
 constexpr int32_t MINI_MAP_BLOCK_BYTES = MINI_MAP_SIZE * MINI_MAP_SIZE * 2;

@@ -2,17 +2,17 @@
 
 #include <cmath>
 
-#include "platform/blitters.h"
+#include "platform/graphics/blitters.h"
 #include "platform/display.h"
 #include "platform/profile_timers.h"
-#include "platform/render_target.h"
+#include "platform/graphics/render_target.h"
 #include "render/view_transform.h"
 #include "view/fog_drawing.h"
 #include "view/tile_map.h"
-#include "world/damaged_tiles.h"
+#include "world/map/damaged_tiles.h"
 #include "world/fog.h"
-#include "world/map_store.h"
-#include "world/ocean.h"
+#include "world/map/map_store.h"
+#include "world/map/ocean.h"
 
 int32_t ViewOriginX(int32_t cameraX, int32_t width, float zoom) {
   return cameraX - static_cast<int32_t>(static_cast<float>(width) * 0.5f * (1.0f / zoom));

@@ -1,11 +1,11 @@
 // The white flash of a nuclear blast on land: a glow four times the screen's
 // size, centred on it, tinted by a shade that falls frame by frame.
-#include "platform/blitters.h"
+#include "platform/graphics/blitters.h"
 #include "platform/device3d.h"
 #include "platform/display.h"
-#include "platform/render_target.h"
+#include "platform/graphics/render_target.h"
 #include "render/triangle_queue.h"
-#include "units/effect_objects.h"
+#include "units/combat/effect_objects.h"
 #include "units/interface_services.h"
 #include "units/statistics.h"
 #include "view/view_art.h"

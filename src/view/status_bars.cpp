@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <cstring>
 
-#include "world/resource_record.h"
-#include "platform/fonts.h"
+#include "world/objects/resource_record.h"
+#include "platform/text/fonts.h"
 #include "platform/memory.h"
-#include "platform/render_target.h"
-#include "platform/targa.h"
+#include "platform/graphics/render_target.h"
+#include "platform/graphics/targa.h"
 #include "render/z_mask.h"
 #include "view/view_gauges.h"
-#include "world/objects.h"
-#include "world/resource_store.h"
+#include "world/objects/objects.h"
+#include "world/objects/resource_store.h"
 
 ImageRecord gStatusImages[STATUS_IMAGES];
 

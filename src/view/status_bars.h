@@ -2,7 +2,7 @@
 // bar (over units on the map, under the pointer and in the command panel), the
 // morale bar below it in the command panel, and the pictures of the supply and
 // balance gauges and the edge arrows, which the mission screen draws
-// (shell/status_gauges.h).
+// (shell/panels/status_gauges.h).
 //
 // State: gStatusImages, for one mission: the mission set-up loads them
 // (LoadStatusImages), the mission's art teardown frees them. A missing picture
@@ -10,7 +10,7 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/image.h"
+#include "platform/graphics/image.h"
 
 enum StatusImage : int32_t {
   STATUS_HEALTH_FULL,    // statim1.tga

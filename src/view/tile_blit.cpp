@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/render_target.h"
+#include "platform/graphics/render_target.h"
 
 TileBlitState gTileBlit;
 int32_t gTileScaleTable[TILE_SCALE_SIDE][TILE_SCALE_SIDE];

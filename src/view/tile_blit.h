@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "world/tile_store.h"
+#include "world/map/tile_store.h"
 
 // How the water of a tile shows the ocean background drawn under the map.
 enum TileWaterMode : int32_t {

@@ -5,14 +5,14 @@
 
 #include "platform/display.h"
 #include "platform/memory.h"
-#include "platform/render_target.h"
+#include "platform/graphics/render_target.h"
 #include "render/soft_target.h"
 #include "view/tile_blit.h"
 #include "world/fog.h"
-#include "world/map_store.h"
-#include "world/sector_store.h"
-#include "world/tile_drawing.h"
-#include "world/tile_store.h"
+#include "world/map/map_store.h"
+#include "world/map/sector_store.h"
+#include "world/map/tile_drawing.h"
+#include "world/map/tile_store.h"
 
 int32_t gTileMapScrollX, gTileMapScrollY;
 int32_t gTileMapScreenX, gTileMapScreenY;

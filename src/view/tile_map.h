@@ -11,7 +11,7 @@
 #pragma once
 #include <cstdint>
 
-#include "world/tile_drawing.h"  // the records the drawing fills
+#include "world/map/tile_drawing.h"  // the records the drawing fills
 
 // Draws the world area whose top-left is (x0, y0) into the screen rectangle
 // (sx, sy, w, h) at zoom 1, with a map loaded.

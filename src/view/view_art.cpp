@@ -1,9 +1,9 @@
 #include "view/view_art.h"
 
-#include "platform/blitters.h"
+#include "platform/graphics/blitters.h"
 #include "platform/device3d.h"
 #include "platform/memory.h"
-#include "platform/targa.h"
+#include "platform/graphics/targa.h"
 
 ImageRecord gGlowImage;
 ImageRecord gNightGlowImage;

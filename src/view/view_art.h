@@ -11,7 +11,7 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/image.h"
+#include "platform/graphics/image.h"
 
 // "data\tgas\lgtfilta.tga": the glow of software drawing by day.
 extern ImageRecord gGlowImage;

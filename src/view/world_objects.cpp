@@ -3,11 +3,11 @@
 #include <cmath>
 
 #include "platform/angles.h"
-#include "platform/blitters.h"
+#include "platform/graphics/blitters.h"
 #include "platform/device3d.h"
 #include "platform/profile_timers.h"
-#include "platform/render_target.h"
-#include "platform/sprite_animation.h"
+#include "platform/graphics/render_target.h"
+#include "platform/graphics/sprite_animation.h"
 #include "render/depth_layers.h"
 #include "render/lights.h"
 #include "render/model_draw.h"
@@ -21,13 +21,13 @@
 #include "view/view_requests.h"
 #include "world/behaviour_table.h"
 #include "world/fog.h"
-#include "world/map_store.h"
-#include "world/graphic_word.h"
-#include "world/objects.h"
-#include "world/overlay_store.h"
-#include "world/resource_record.h"
-#include "world/resource_store.h"
-#include "world/tile_drawing.h"
+#include "world/map/map_store.h"
+#include "world/objects/graphic_word.h"
+#include "world/objects/objects.h"
+#include "world/map/overlay_store.h"
+#include "world/objects/resource_record.h"
+#include "world/objects/resource_store.h"
+#include "world/map/tile_drawing.h"
 
 int32_t gRowBuckets[ROW_BUCKET_SLOTS];
 

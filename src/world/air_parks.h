@@ -1,7 +1,7 @@
 // Air parks and runways as object removal, the order paths, the landing
 // request and the mission's lodgment pass call them: runway reservations and
 // air-park markers. The runway table's owner answers ReleaseRunwaySlots
-// (units/runway_slots.cpp); the markers are units/air_park_markers.cpp's.
+// (units/air/runway_slots.cpp); the markers are units/air/air_park_markers.cpp's.
 //
 // An air-park marker is a dynamic object of ARMOR class 16 standing below the
 // ground; its parkedAircraft holds the slot of the plane it is kept for, 0

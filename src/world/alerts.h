@@ -3,7 +3,7 @@
 // it moves the camera to the event. The world keeps its state and posts to
 // it (world/alerts.cpp); the mission view draws it (view/alert_ticker.cpp).
 // The dash phase of the command lines on the map moves on with each world
-// tick (world/command_line_dash.cpp); the interface draws with it.
+// tick (world/orders/command_line_dash.cpp); the interface draws with it.
 //
 // State: the ticker for the mission (ClearAlertTicker at mission start); the
 // dash phase runs for the program.

@@ -1,8 +1,8 @@
 #include "world/behaviour_table.h"
 
-#include "world/object_remove.h"
-#include "world/objects.h"
-#include "world/path_following.h"
+#include "world/objects/object_remove.h"
+#include "world/objects/objects.h"
+#include "world/paths/path_following.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include <array>
 #include <cstdint>
 
-#include "world/object_record.h"
+#include "world/objects/object_record.h"
 
 using BehaviourHandler = int32_t (*)(int32_t obj);
 
@@ -154,7 +154,7 @@ constexpr BehaviourHandlerId HandlerIdOf(int32_t canonicalSlot) {
 }
 // Handlers installed like table handlers but not in the table.
 constexpr BehaviourHandlerId HANDLER_ADVANCE_PROGRAM = FIRST_EXTRA_HANDLER_ID;
-// A builder waiting for its workers to come back aboard (units/building_construction.cpp).
+// A builder waiting for its workers to come back aboard (units/build/building_construction.cpp).
 constexpr BehaviourHandlerId HANDLER_WAIT_FOR_BUILDERS = FIRST_EXTRA_HANDLER_ID + 1;
 constexpr int32_t EXTRA_HANDLERS = 2;
 

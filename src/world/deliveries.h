@@ -1,6 +1,6 @@
 // Deliveries of produced units and packages: ordered at a producer, counted
 // down by the tick, made at their arrival point. The table is the world's
-// (world/delivery_table.cpp); the services are the units' (units/deliveries.cpp).
+// (world/delivery_table.cpp); the services are the units' (units/build/deliveries.cpp).
 #pragma once
 #include <cstddef>
 #include <cstdint>

@@ -1,9 +1,9 @@
 // Animation steps and effects of objects: firing and idle animations, jam
 // devices, damage smoke and area damage.
 // The firing animation, damage smoke and area damage are the units'
-// (units/animation_rows.cpp, units/effect_objects.cpp, units/area_damage.cpp);
-// the jam device is the jamming's (units/jamming.cpp); the particle scripts
-// and the two switches are units/particle_scripts.cpp's and units/particle_run.cpp's.
+// (units/animation_rows.cpp, units/combat/effect_objects.cpp, units/combat/area_damage.cpp);
+// the jam device is the jamming's (units/air/jamming.cpp); the particle scripts
+// and the two switches are units/combat/particle_scripts.cpp's and units/combat/particle_run.cpp's.
 #pragma once
 #include <cstdint>
 
@@ -14,7 +14,7 @@ void SpawnJamDevice(int32_t obj);
 // The "SmokePuf" effect of a damaged object.
 void SpawnDamageSmoke(int32_t obj);
 void ApplyAreaDamage(int32_t obj, int32_t radius, int32_t damage);
-// Trails behind a moving unit (units/motion_trails.cpp), only for units in
+// Trails behind a moving unit (units/motion/motion_trails.cpp), only for units in
 // view while the trail option is on. After a passable ground move: dust, wake
 // and snow marks by the terrain under the unit (newX, newY: where the move
 // goes). Before an airborne move by (vx, vy): puffs spaced along the move.

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/memory.h"
-#include "world/map_store.h"
+#include "world/map/map_store.h"
 #include "world/world_tick.h"
 
 int32_t gFogMode;

@@ -10,7 +10,7 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/image.h"
+#include "platform/graphics/image.h"
 
 // gFogMode bits.
 constexpr int32_t FOG_ON = 1;       // fog of war is on

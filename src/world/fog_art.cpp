@@ -2,10 +2,10 @@
 // of the seen area seems to drift, or one translucent texture with hardware 3D.
 #include <cstring>
 
-#include "platform/blitters.h"
+#include "platform/graphics/blitters.h"
 #include "platform/device3d.h"
 #include "platform/memory.h"
-#include "platform/targa.h"
+#include "platform/graphics/targa.h"
 #include "render/view_transform.h"
 #include "world/fog.h"
 

@@ -1,6 +1,6 @@
 // What the world asks of the mission layer above it: whether the game is a
 // skirmish, and the trigger check that units and the tick report events to.
-// The mission answers (mission/skirmish_setup.cpp, mission/trigger_check.cpp);
+// The mission answers (mission/skirmish_setup.cpp, mission/triggers/trigger_check.cpp);
 // its own headers include this one, so each is declared once.
 #pragma once
 #include <cstdint>

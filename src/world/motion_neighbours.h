@@ -1,9 +1,9 @@
 // What the motion step asks of the unit layer: steering and speed, the slope
 // under a unit, the contact search and the detour waypoint, radar scans,
 // falling munitions, kills and animation rows. Declared here for the world;
-// the bodies are the units' (units/steering.cpp, units/terrain_slope.cpp,
-// units/unit_contact.cpp, units/obstacle_avoidance.cpp, units/radar_scan.cpp,
-// units/unit_classes.cpp, units/unit_effects.h).
+// the bodies are the units' (units/motion/steering.cpp, units/motion/terrain_slope.cpp,
+// units/motion/unit_contact.cpp, units/motion/obstacle_avoidance.cpp, units/air/radar_scan.cpp,
+// units/unit_classes.cpp, units/combat/unit_effects.h).
 #pragma once
 #include <cstdint>
 

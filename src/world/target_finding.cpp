@@ -5,15 +5,15 @@
 #include <cmath>
 
 #include "net/net_services.h"
-#include "platform/render_target.h"
+#include "platform/graphics/render_target.h"
 #include "world/behaviour_table.h"
-#include "world/map_store.h"
-#include "world/object_slots.h"
-#include "world/objects.h"
-#include "world/resource_record.h"
+#include "world/map/map_store.h"
+#include "world/objects/object_slots.h"
+#include "world/objects/objects.h"
+#include "world/objects/resource_record.h"
 #include "world/unit_queries.h"
 #include "world/world_tick.h"
-#include "world/world_units.h"
+#include "world/objects/world_units.h"
 
 namespace {
 

@@ -16,7 +16,7 @@ int32_t IsMarkedObjectNear(int32_t x, int32_t y, int32_t dist);
 // (IsObjectInView: world/unit_queries.h.)
 
 // What target finding asks of the units (units/unit_classes.cpp,
-// units/attack_range.cpp).
+// units/combat/attack_range.cpp).
 // ARMOR class 37 standing on ground of pass class water.
 int32_t IsInfantryInWater(int32_t obj);
 // TYPE BARRIER or MORALE.

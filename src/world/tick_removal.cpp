@@ -1,7 +1,7 @@
 // The third object pass: ended objects are freed and the counts recomputed.
 #include "world/behaviour_table.h"
-#include "world/object_remove.h"
-#include "world/objects.h"
+#include "world/objects/object_remove.h"
+#include "world/objects/objects.h"
 #include "world/world_tick.h"
 #include "world/world_trace.h"
 

@@ -1,7 +1,7 @@
 // Unit groups as the world tick, object removal and the lodgment pass call
-// them: formations and attack groups (units/formations.cpp,
-// units/attack_groups.cpp), task forces (units/task_forces.cpp) and packages
-// (units/packages.cpp).
+// them: formations and attack groups (units/groups/formations.cpp,
+// units/groups/attack_groups.cpp), task forces (units/groups/task_forces.cpp) and packages
+// (units/groups/packages.cpp).
 #pragma once
 #include <cstdint>
 
@@ -20,7 +20,7 @@ void DisbandTaskForce(int32_t obj);
 // The task-force number counter starts again at 1.
 void ResetTaskForceNumbers();
 // Every package member's resource type, and which packages can be spawned
-// (units/packages.h); the spawn counts start again at 0.
+// (units/groups/packages.h); the spawn counts start again at 0.
 void ResolvePackageMemberTypes();
 // A placed package placeholder becomes its members; 1.
 int32_t ExpandPackageObject(int32_t obj);

@@ -1,12 +1,12 @@
 // Unit motion as the tick and the order paths call it: the motion step
-// (world/object_motion.cpp), avoidance and the push apart (units/unit_contact.h),
+// (world/objects/object_motion.cpp), avoidance and the push apart (units/motion/unit_contact.h),
 // steering toward a heading, flight altitude and the terrain ahead.
 // Mid-air avoidance and the flight altitude are the flight manoeuvres'
-// (units/flight_manoeuvres.cpp).
+// (units/air/flight_manoeuvres.cpp).
 #pragma once
 #include <cstdint>
 
-#include "world/object_motion.h"
+#include "world/objects/object_motion.h"
 
 // The link sub-objects follow the object and its passengers ride with it.
 void UpdateLinkedObjects(int32_t obj);
@@ -20,14 +20,14 @@ void PushApartUnits(int32_t obj);
 // on around the motion step of counted ground objects.
 void SetGroundUnitTerrainMode(int32_t on);
 // The terrain class the unit's hull would meet from (x, y) along heading,
-// reaching 1.2 times as far as the hull (units/terrain_slope.cpp).
+// reaching 1.2 times as far as the hull (units/motion/terrain_slope.cpp).
 int32_t ProbeTerrainAhead(int32_t obj, int32_t heading, int32_t x, int32_t y);
 // True when the straight line from the object to (x, y) meets no water, cliff
 // or blocked ground (units/unit_services.cpp).
 bool IsStraightLineClear(int32_t obj, int32_t x, int32_t y);
-// The desired heading toward the point (units/heading_control.cpp).
+// The desired heading toward the point (units/motion/heading_control.cpp).
 void SetDesiredHeadingToward(int32_t obj, int32_t x, int32_t y);
-// One tick of turning toward the desired heading (units/heading_control.cpp).
+// One tick of turning toward the desired heading (units/motion/heading_control.cpp).
 void TurnTowardDesiredHeading(int32_t obj);
 // The type's move sound when the unit stands still on the ground; 1 when
 // played (units/unit_states.cpp).

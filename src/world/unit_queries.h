@@ -1,7 +1,7 @@
 // Questions about units and objects that the tick and the order paths ask:
 // lookups by id and position, unit counts, carriers and unit classes.
 // The unit-class tests and the id lookup are the units' (units/unit_classes.cpp,
-// units/heading_control.cpp); the unit counts and FindObjectNear are the
+// units/motion/heading_control.cpp); the unit counts and FindObjectNear are the
 // statistics' (units/statistics.cpp).
 #pragma once
 #include <cstdint>
@@ -21,12 +21,12 @@ bool CanLeaveCarrier(int32_t obj);
 int32_t WholeUnitDistance(int32_t obj, float x, float y);
 // ARMOR class 1, 37 or 47 (units/unit_classes.h has it and its kin).
 int32_t IsInfantry(int32_t obj);
-// Sets off the charges linked to the unit two ticks later (units/munitions.cpp).
+// Sets off the charges linked to the unit two ticks later (units/combat/munitions.cpp).
 void MarkLinkedObjects(int32_t obj);
 // The first object from slot 1 whose position is less than range (65 when
 // range is 0 or less) from the point, or 0.
 int32_t FindObjectNear(int32_t x, int32_t y, int32_t range);
-// Proximity queries of the units (units/proximity.cpp).
+// Proximity queries of the units (units/motion/proximity.cpp).
 // 1 when a ground object (or a barrier) other than except lies within radius.
 int32_t IsGroundObjectNear(int32_t x, int32_t y, int32_t radius, int32_t except);
 // 1 when an object other than unit and its carrier blocks the point.

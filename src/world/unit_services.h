@@ -1,4 +1,4 @@
-// Unit services the world calls: the footprint bounds (units/proximity.cpp),
+// Unit services the world calls: the footprint bounds (units/motion/proximity.cpp),
 // owners and their dependents (object creation and removal; the dependents'
 // removal is units/statistics.cpp's),
 // and the voice line of an order.

@@ -39,7 +39,7 @@
 #   start_first_skirmish         the clicks that start a skirmish from the
 #                                main menu on the first map (Border Clash):
 #                                the I.L.A., the team colours, Start (frames
-#                                10 to 94; where tools/sample_front_end.cpp
+#                                10 to 94; where tools/sample/sample_front_end.cpp
 #                                and the skirmish screen put things)
 # The scripts' inline Python imports frames (frames.py beside this file).
 . "$(dirname "${BASH_SOURCE[0]}")/expect_trace.bash"

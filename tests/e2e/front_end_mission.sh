@@ -11,7 +11,7 @@ set -euo pipefail
 . "$(dirname "$0")/e2e_support.bash"
 e2e_start "$1"
 mkdir "$work/frames"
-# Buttons and links where tools/sample_front_end.cpp puts them.
+# Buttons and links where tools/sample/sample_front_end.cpp puts them.
 {
   click_at 10 400 218
   click_at 40 160 246
@@ -35,7 +35,7 @@ frame="$work/frames/frame-000008.tga"
 [ -f "$frame" ] || { echo "no frame 8: $(ls "$work/frames" | head)"; exit 1; }
 keep_artifact "$frame" front_end_main_page.tga
 
-# tools/sample_front_end.cpp: the picture fills the screen; buttons 300 x 44
+# tools/sample/sample_front_end.cpp: the picture fills the screen; buttons 300 x 44
 # from (250, 196) every 60 rows, their labels from x = 316 on; the pointer
 # starts at (320, 240), over the first button; the title's glyphs between
 # rows 68 and 96; the radar (64 x 64) at (40, 480).

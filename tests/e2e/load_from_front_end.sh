@@ -17,7 +17,7 @@ mkdir "$work/frames"
   press_key 100 13
   printf '%s\n' '200 order 5 900 850' '300 save 0'
 } > "$work/save-input.txt"
-# Buttons and links where tools/sample_front_end.cpp puts them; the saved row
+# Buttons and links where tools/sample/sample_front_end.cpp puts them; the saved row
 # where the save and load screen lists it (x 404, baseline 134).
 {
   click_at 10 400 218

@@ -20,7 +20,7 @@ keep_artifact "$frame" mission_view_capture.tga
 
 # The camera starts at the map's top left; the map view begins below the
 # 18-pixel menu bar, so world point (0, 0) is screen (0, 18). The sample map's
-# paint (tools/sample_map.cpp): land, a river down column 12, a cliff across
+# paint (tools/sample/sample_map.cpp): land, a river down column 12, a cliff across
 # row 6 from column 18. Tile file record k + 1 holds tile kind k.
 python3 - "$frame" "$work/sample/data/maps/sample.TIL" "$work/dump.txt" <<'PY'
 import struct, sys

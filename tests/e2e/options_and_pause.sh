@@ -15,7 +15,7 @@ set -euo pipefail
 . "$(dirname "$0")/e2e_support.bash"
 e2e_start "$1"
 # The OPTIONS button (the fourth of the main menu), the music bar (x 589 is
-# position 0) and APPLY, where tools/sample_front_end.cpp and the options
+# position 0) and APPLY, where tools/sample/sample_front_end.cpp and the options
 # screen put them.
 {
   click_at 10 400 398

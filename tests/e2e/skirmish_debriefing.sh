@@ -13,7 +13,7 @@ set -euo pipefail
 . "$(dirname "$0")/e2e_support.bash"
 e2e_start "$1"
 mkdir "$work/frames"
-# Where tools/sample_front_end.cpp and the skirmish screen put things.
+# Where tools/sample/sample_front_end.cpp and the skirmish screen put things.
 {
   click_at 10 400 278
   click_at 40 300 105

@@ -18,7 +18,7 @@ e2e_start "$1"
 mkdir "$work/frames"
 # The first map of the list is chosen when the skirmish screen opens. Slots
 # 8 and 10 are the player's tanks, 6 the computer's (from
-# tools/sample_skirmish.cpp).
+# tools/sample/sample_skirmish.cpp).
 {
   start_first_skirmish
   press_key 200 27

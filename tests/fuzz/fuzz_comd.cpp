@@ -2,11 +2,11 @@
 // tried by a builder whose id is the first record's, as the world tick would.
 #include "fuzz_support.h"
 #include "fuzz_world.h"
-#include "world/resource_record.h"
-#include "world/objects.h"
-#include "world/order_codes.h"
-#include "world/queued_commands.h"
-#include "world/queued_commands_chunk.h"
+#include "../../src/world/objects/resource_record.h"
+#include "../../src/world/objects/objects.h"
+#include "../../src/world/orders/order_codes.h"
+#include "../../src/world/orders/queued_commands.h"
+#include "../../src/world/orders/queued_commands_chunk.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   InitFuzzProcess();

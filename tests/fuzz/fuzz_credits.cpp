@@ -4,8 +4,8 @@
 #include <string>
 
 #include "fuzz_support.h"
-#include "platform/files.h"
-#include "shell/debriefing.h"
+#include "../../src/platform/files/files.h"
+#include "../../src/shell/screens/debriefing.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   InitFuzzProcess();

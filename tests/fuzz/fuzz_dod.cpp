@@ -2,7 +2,7 @@
 // palette and block codecs, played through as the player plays them.
 #include "fuzz_support.h"
 #include "os/os_clock.h"
-#include "platform/video.h"
+#include "../../src/platform/video/video.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   InitFuzzProcess();

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "fuzz_support.h"
-#include "platform/fonts.h"
+#include "../../src/platform/text/fonts.h"
 #include "platform/memory.h"
-#include "platform/render_target.h"
+#include "../../src/platform/graphics/render_target.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   InitFuzzProcess();

@@ -5,14 +5,14 @@
 #include <string>
 
 #include "fuzz_support.h"
-#include "mission/global_resource_file.h"
-#include "mission/mission_packages.h"
-#include "platform/cammo.h"
+#include "../../src/mission/blocks/global_resource_file.h"
+#include "../../src/mission/blocks/mission_packages.h"
+#include "../../src/platform/graphics/cammo.h"
 #include "platform/memory.h"
 #include "render/model_slots.h"
-#include "sample_data.h"
-#include "world/global_resources.h"
-#include "world/tile_store.h"
+#include "../../tools/sample/sample_data.h"
+#include "../../src/world/objects/global_resources.h"
+#include "../../src/world/map/tile_store.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   InitFuzzProcess();

@@ -1,8 +1,8 @@
 // data\hints.txt: read into the pause screen's hint lines (comments skipped,
 // each line wrapped, at most 256), then one pause frame drawn with them.
 #include "fuzz_support.h"
-#include "platform/files.h"
-#include "shell/pause_screen.h"
+#include "../../src/platform/files/files.h"
+#include "../../src/shell/screens/pause_screen.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   InitFuzzProcess();

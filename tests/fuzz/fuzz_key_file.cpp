@@ -4,7 +4,7 @@
 
 #include "fuzz_support.h"
 #include "os/os_keystore.h"
-#include "platform/folder_settings.h"
+#include "../../src/platform/files/folder_settings.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   InitFuzzProcess();

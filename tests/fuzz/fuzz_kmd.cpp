@@ -5,7 +5,7 @@
 
 #include "fuzz_models.h"
 #include "fuzz_support.h"
-#include "image_writers.h"
+#include "../../tools/formats/image_writers.h"
 #include "platform/angles.h"
 #include "render/model_draw.h"
 #include "render/model_records.h"

@@ -1,7 +1,7 @@
 // Lodgment files (.LOD): the placement records of the map's own objects.
 #include "fuzz_map_store.h"
 #include "fuzz_support.h"
-#include "world/map_files.h"
+#include "../../src/world/map/map_files.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   InitFuzzProcess();

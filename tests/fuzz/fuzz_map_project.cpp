@@ -3,7 +3,7 @@
 // parts, so one input holds a whole map.
 #include "fuzz_map_store.h"
 #include "fuzz_support.h"
-#include "world/map_files.h"
+#include "../../src/world/map/map_files.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   InitFuzzProcess();

@@ -1,7 +1,7 @@
 // The message table: data\msglook.bin (keys and texts) and data\msgtable.bin
 // (the index), as "pool@@FUZZ@@index"; then lookups in every mode.
 #include "fuzz_support.h"
-#include "platform/messages.h"
+#include "../../src/platform/text/messages.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   InitFuzzProcess();

@@ -2,7 +2,7 @@
 // MPEG-1 decoder see the bytes; a damaged stream must end the video cleanly.
 #include "fuzz_support.h"
 #include "os/os_clock.h"
-#include "platform/video.h"
+#include "../../src/platform/video/video.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   InitFuzzProcess();

@@ -15,10 +15,10 @@
 #include "net/net_services.h"
 #include "net/net_transport.h"
 #include "net/net_wire.h"
-#include "world/object_slots.h"
-#include "world/objects.h"
-#include "world/pass_grid.h"
-#include "world/path_cache.h"
+#include "../../src/world/objects/object_slots.h"
+#include "../../src/world/objects/objects.h"
+#include "../../src/world/paths/pass_grid.h"
+#include "../../src/world/paths/path_cache.h"
 #include "world/world_tick.h"
 
 namespace {

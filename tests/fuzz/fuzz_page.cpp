@@ -6,7 +6,7 @@
 
 #include "fuzz_support.h"
 #include "mission/keyword_file.h"
-#include "shell/page_script.h"
+#include "../../src/shell/pages/page_script.h"
 
 namespace {
 

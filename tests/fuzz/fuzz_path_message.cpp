@@ -1,8 +1,8 @@
 // The path message of a peer: count, the sender's slot, count cell pairs.
 #include "fuzz_support.h"
 #include "fuzz_world.h"
-#include "world/pass_grid.h"
-#include "world/path_cache.h"
+#include "../../src/world/paths/pass_grid.h"
+#include "../../src/world/paths/path_cache.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   InitFuzzProcess();

@@ -6,7 +6,7 @@
 
 #include "fuzz_support.h"
 #include "platform/device3d.h"
-#include "platform/render_target.h"
+#include "../../src/platform/graphics/render_target.h"
 #include "render/depth_layers.h"
 #include "render/rasterizer.h"
 #include "render/soft_target.h"

@@ -8,8 +8,8 @@
 #include "mission/mission_loading.h"
 #include "shell/save_games.h"
 #include "units/state_dump.h"
-#include "world/queued_commands.h"
-#include "world/resource_record.h"
+#include "../../src/world/orders/queued_commands.h"
+#include "../../src/world/objects/resource_record.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   InitFuzzProcess();

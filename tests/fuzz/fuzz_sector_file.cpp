@@ -1,7 +1,7 @@
 // Sector files (.OCT): records of six header words and 10 x 10 tile indices.
 #include "fuzz_map_store.h"
 #include "fuzz_support.h"
-#include "world/map_files.h"
+#include "../../src/world/map/map_files.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   InitFuzzProcess();

@@ -12,16 +12,16 @@
 #include <string>
 #include <vector>
 
-#include "bse_writer.h"
-#include "font_writers.h"
-#include "image_writers.h"
-#include "message_table_writer.h"
-#include "pack_writer.h"
-#include "sample_data.h"
-#include "source_model_writers.h"
-#include "sound_writers.h"
-#include "sprite_writers.h"
-#include "video_writers.h"
+#include "../../tools/formats/bse_writer.h"
+#include "../../tools/formats/font_writers.h"
+#include "../../tools/formats/image_writers.h"
+#include "../../tools/formats/message_table_writer.h"
+#include "../../tools/formats/pack_writer.h"
+#include "../../tools/sample/sample_data.h"
+#include "../../tools/formats/source_model_writers.h"
+#include "../../tools/formats/sound_writers.h"
+#include "../../tools/formats/sprite_writers.h"
+#include "../../tools/formats/video_writers.h"
 #include "mission/mission_loading.h"
 #include "net/lz.h"
 #include "net/net_wire.h"
@@ -30,8 +30,8 @@
 #include "shell/save_games.h"
 #include "shell/shell_globals.h"
 #include "shell/settings.h"
-#include "world/queued_commands.h"
-#include "world/queued_commands_chunk.h"
+#include "../../src/world/orders/queued_commands.h"
+#include "../../src/world/orders/queued_commands_chunk.h"
 
 namespace fs = std::filesystem;
 

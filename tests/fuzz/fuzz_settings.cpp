@@ -2,7 +2,7 @@
 // options screen's volumes; the options screen's working values read from it
 // and written back.
 #include "fuzz_support.h"
-#include "shell/options_screen.h"
+#include "../../src/shell/screens/options_screen.h"
 #include "shell/settings.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "fuzz_support.h"
-#include "platform/image.h"
+#include "../../src/platform/graphics/image.h"
 #include "platform/memory.h"
-#include "platform/render_target.h"
-#include "platform/sprite_animation.h"
-#include "platform/cammo.h"
+#include "../../src/platform/graphics/render_target.h"
+#include "../../src/platform/graphics/sprite_animation.h"
+#include "../../src/platform/graphics/cammo.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 
 #include "os/os_paths.h"
 #include "os/os_process.h"
-#include "platform/folder_settings.h"
-#include "platform/fonts.h"
+#include "../../src/platform/files/folder_settings.h"
+#include "../../src/platform/text/fonts.h"
 #include "platform/memory.h"
-#include "platform/messages.h"
+#include "../../src/platform/text/messages.h"
 #include "platform/program_exit.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // Targa and .TGC pictures: the loader (a .tga of the input, then a .TGC of it)
 // and the in-memory readers.
 #include "fuzz_support.h"
-#include "platform/image.h"
-#include "platform/targa.h"
+#include "../../src/platform/graphics/image.h"
+#include "../../src/platform/graphics/targa.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   InitFuzzProcess();

@@ -3,10 +3,10 @@
 // records than the table holds), over a sector that uses the first tiles.
 #include "fuzz_map_store.h"
 #include "fuzz_support.h"
-#include "world/map_files.h"
-#include "world/map_store.h"
-#include "world/sector_store.h"
-#include "world/tile_store.h"
+#include "../../src/world/map/map_files.h"
+#include "../../src/world/map/map_store.h"
+#include "../../src/world/map/sector_store.h"
+#include "../../src/world/map/tile_store.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   InitFuzzProcess();

@@ -1,8 +1,8 @@
 // The mission trigger file (.trg): settings, win and lose triggers, the
 // phase objectives and the objective text.
 #include "fuzz_support.h"
-#include "mission/trigger_file.h"
-#include "mission/trigger_records.h"
+#include "../../src/mission/triggers/trigger_file.h"
+#include "../../src/mission/triggers/trigger_records.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   InitFuzzProcess();

@@ -2,8 +2,8 @@
 // names the sample file tunes) and to a live unit of each.
 #include "fuzz_support.h"
 #include "fuzz_world.h"
-#include "mission/resource_tuning.h"
-#include "world/objects.h"
+#include "../../src/mission/blocks/resource_tuning.h"
+#include "../../src/world/objects/objects.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   InitFuzzProcess();

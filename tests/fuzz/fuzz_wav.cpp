@@ -1,8 +1,8 @@
 // WAV files: the chunk reader, the conversion to ZERU in memory, and the
 // file conversions of the sound converter and of taunts.
 #include "fuzz_support.h"
-#include "platform/sound.h"
-#include "platform/wav.h"
+#include "../../src/platform/sound/sound.h"
+#include "../../src/platform/sound/wav.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   InitFuzzProcess();

@@ -1,7 +1,7 @@
 // ZERU sound files (.vag): the header reader and the loader.
 #include "fuzz_support.h"
-#include "platform/sound.h"
-#include "platform/zeru.h"
+#include "../../src/platform/sound/sound.h"
+#include "../../src/platform/sound/zeru.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   InitFuzzProcess();

@@ -1,11 +1,11 @@
 #include <cstring>
 #include <string>
 
-#include "global_resource_writer.h"
-#include "mission/global_resource_file.h"
+#include "formats/global_resource_writer.h"
+#include "mission/blocks/global_resource_file.h"
 #include "mission_test_support.h"
-#include "world/global_resources.h"
-#include "world/tile_store.h"
+#include "world/objects/global_resources.h"
+#include "world/map/tile_store.h"
 
 namespace {
 

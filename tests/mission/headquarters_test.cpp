@@ -4,7 +4,7 @@
 #include "mission/headquarters.h"
 #include "mission/skirmish_setup.h"
 #include "world/behaviour_table.h"
-#include "mission/vada_links.h"
+#include "mission/scripts/vada_links.h"
 #include "net/net_services.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "mission/keyword_file.h"
 #include "platform/file_test_support.h"
-#include "vada_script_writer.h"
+#include "formats/vada_script_writer.h"
 
 namespace {
 

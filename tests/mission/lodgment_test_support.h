@@ -5,8 +5,8 @@
 
 #include "mission/keyword_file.h"
 #include "mission/mission_lodgments.h"
-#include "mission/mission_packages.h"
-#include "world/map_store.h"
+#include "mission/blocks/mission_packages.h"
+#include "world/map/map_store.h"
 #include "world/world_switches.h"
 #include "world/object_test_support.h"
 

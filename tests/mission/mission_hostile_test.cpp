@@ -4,7 +4,7 @@
 #include <string>
 
 #include "mission_test_support.h"
-#include "platform/sound_cues.h"
+#include "platform/sound/sound_cues.h"
 
 namespace {
 

@@ -3,13 +3,13 @@
 
 #include "mission/mission_loading.h"
 #include "mission/skirmish_setup.h"
-#include "mission/unit_speech_table.h"
+#include "mission/blocks/unit_speech_table.h"
 #include "mission_test_support.h"
-#include "platform/sound_cues.h"
+#include "platform/sound/sound_cues.h"
 #include "render/model_records.h"
 #include "render/model_test_support.h"
-#include "world/graphic_word.h"
-#include "world/tile_store.h"
+#include "world/objects/graphic_word.h"
+#include "world/map/tile_store.h"
 
 namespace {
 

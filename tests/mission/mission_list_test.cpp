@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "image_writers.h"
+#include "formats/image_writers.h"
 #include "mission/mission_list.h"
 #include "net/net_services.h"
 #include "os/os_paths.h"

@@ -9,13 +9,13 @@
 #include "mission/mission_loading.h"
 #include "mission/parse_context.h"
 #include "mission/skirmish_setup.h"
-#include "mission/trigger_records.h"
-#include "image_writers.h"
-#include "mission_lodgment_writer.h"
+#include "mission/triggers/trigger_records.h"
+#include "formats/image_writers.h"
+#include "formats/mission_lodgment_writer.h"
 #include "repro_inputs.h"
 #include "test_paths.h"
-#include "world/resource_record.h"
-#include "world/resource_store.h"
+#include "world/objects/resource_record.h"
+#include "world/objects/resource_store.h"
 
 namespace fs = std::filesystem;
 

@@ -4,7 +4,7 @@
 
 #include "lodgment_test_support.h"
 #include "mission/mission_sides.h"
-#include "units/packages.h"
+#include "units/groups/packages.h"
 #include "world/behaviour_table.h"
 #include "world/world_switches.h"
 
@@ -129,7 +129,7 @@ TEST_F(LodgmentLines, ShortExtraReadsZeroAndABadSideIsNotStored) {
   }
 }
 
-// (The launcher's reload itself: tests/units/effect_objects_test.cpp.)
+// (The launcher's reload itself: tests/units/combat/effect_objects_test.cpp.)
 TEST_F(LodgmentLines, StartMarkersListTheirPositions) {
   Feed({"LODGE Marker 0 100 200 0 0 0 0 0", "EXTRA 0 3 11 0 0 0 NONE", "LODGE Marker 0 150 250 0 0 0 0 0",
         "LODGE Marker 0 900 700 0 0 0 0 0", "EXTRA 0 3 12 0 0 0 NONE", "LODGE Launcher 0 5 5 0 0 0 0 0",

@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "mission_test_support.h"
-#include "platform/adpcm.h"
+#include "platform/sound/adpcm.h"
 #include "platform/memory.h"
-#include "platform/zeru.h"
+#include "platform/sound/zeru.h"
 #include "render/model_records.h"
-#include "sample_data.h"
-#include "sample_models.h"
-#include "world/graphic_word.h"
+#include "sample/sample_data.h"
+#include "sample/sample_models.h"
+#include "world/objects/graphic_word.h"
 
 namespace {
 

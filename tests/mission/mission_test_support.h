@@ -7,23 +7,23 @@
 #include <string>
 #include <vector>
 
-#include "image_writers.h"
-#include "mission/build_lists.h"
+#include "formats/image_writers.h"
+#include "mission/blocks/build_lists.h"
 #include "mission/mission_file.h"
 #include "mission/mission_header.h"
 #include "mission/mission_loading.h"
-#include "mission/mission_packages.h"
+#include "mission/blocks/mission_packages.h"
 #include "mission/parse_context.h"
-#include "world/resource_record.h"
+#include "world/objects/resource_record.h"
 #include "mission/skirmish_setup.h"
-#include "mission/unit_speech_table.h"
-#include "mission_writer.h"
+#include "mission/blocks/unit_speech_table.h"
+#include "formats/mission_writer.h"
 #include "net/net_services.h"
 #include "platform/image_test_support.h"
-#include "platform/cammo.h"
-#include "sound_writers.h"
-#include "sprite_writers.h"
-#include "world/resource_store.h"
+#include "platform/graphics/cammo.h"
+#include "formats/sound_writers.h"
+#include "formats/sprite_writers.h"
+#include "world/objects/resource_store.h"
 
 class MissionTest : public ::testing::Test {
  protected:

@@ -1,7 +1,7 @@
 // The tuning file from the project's writer: every resource of a name from
 // index 1 on, 16-bit weapon damage in the objects, building hit points, a
 // short tail ignored, and the objects left alone when there is no file.
-#include "mission/resource_tuning.h"
+#include "mission/blocks/resource_tuning.h"
 
 #include <cstring>
 

@@ -10,7 +10,7 @@
 #include "net/net_services.h"
 #include "net/net_transport.h"
 #include "net/net_wire.h"
-#include "world/object_slots.h"
+#include "world/objects/object_slots.h"
 
 FakeNet gFakeNet;
 

@@ -12,7 +12,7 @@
 #include "net/net_services.h"
 #include "net/net_wire.h"
 #include "shell/game_options.h"
-#include "world/resource_record.h"
+#include "world/objects/resource_record.h"
 #include "world/world_tick.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "net/net_lobby.h"
 #include "net/net_send.h"
 #include "net/net_wire.h"
-#include "world/waypoint_lists.h"
+#include "world/paths/waypoint_lists.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "net/net_wire.h"
 #include "platform/command_line.h"
 #include "platform/memory.h"
-#include "shell/lobby.h"
+#include "shell/screens/lobby.h"
 
 namespace {
 

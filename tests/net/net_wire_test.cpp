@@ -12,8 +12,8 @@
 #include "net/group_order.h"
 #include "net/net_wire.h"
 #include "net/unit_state_batch.h"
-#include "world/order_codes.h"
-#include "world/waypoint_lists.h"
+#include "world/orders/order_codes.h"
+#include "world/paths/waypoint_lists.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "net/net_send.h"
 #include "net/net_services.h"
 #include "net/net_wire.h"
-#include "units/construction.h"
+#include "units/build/construction.h"
 #include "units/statistics.h"
 #include "world/unit_queries.h"
 

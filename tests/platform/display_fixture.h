@@ -4,7 +4,7 @@
 
 #include "os/os_display.h"
 #include "os/os_events.h"
-#include "platform/cursors.h"
+#include "platform/graphics/cursors.h"
 #include "platform/device3d.h"
 #include "platform/display.h"
 #include "platform/input.h"

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "image_test_support.h"
-#include "platform/font_state.h"
-#include "platform/fonts.h"
+#include "platform/text/font_state.h"
+#include "platform/text/fonts.h"
 #include "platform/cpu_speed.h"
 
 class FontTest : public TargetTest {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/image.h"
-#include "platform/render_target.h"
+#include "platform/graphics/image.h"
+#include "platform/graphics/render_target.h"
 
 // An image whose pixels live in a vector the test owns.
 struct TestImage {

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "platform/memory.h"
-#include "platform/messages.h"
+#include "platform/text/messages.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "display_fixture.h"
 #include "platform/command_line.h"
 #include "platform/device3d.h"
-#include "platform/frame_capture.h"
+#include "platform/graphics/frame_capture.h"
 #include "platform/profile_timers.h"
 
 namespace {

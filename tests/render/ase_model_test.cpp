@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "image_writers.h"
+#include "formats/image_writers.h"
 #include "platform/angles.h"
 #include "platform/command_line.h"
 #include "platform/image_test_support.h"
@@ -16,7 +16,7 @@
 #include "render/model_sources.h"
 #include "render/model_test_support.h"
 #include "render/source_text.h"
-#include "source_model_writers.h"
+#include "formats/source_model_writers.h"
 
 namespace {
 

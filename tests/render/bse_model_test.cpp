@@ -6,8 +6,8 @@
 #include <limits>
 #include <string>
 
-#include "bse_writer.h"
-#include "image_writers.h"
+#include "formats/bse_writer.h"
+#include "formats/image_writers.h"
 #include "platform/image_test_support.h"
 #include "platform/memory.h"
 #include "render/bse_model.h"

@@ -2,7 +2,7 @@
 
 #include "platform/device3d.h"
 #include "platform/display.h"
-#include "platform/render_target.h"
+#include "platform/graphics/render_target.h"
 #include "render/device3d_state.h"
 #include "render/texture_pages.h"
 

@@ -12,7 +12,7 @@
 #include "os/os_window.h"
 #include "platform/device3d.h"
 #include "platform/display.h"
-#include "platform/render_target.h"
+#include "platform/graphics/render_target.h"
 #include "render/device3d_state.h"
 #include "render/gfx_backend.h"
 #include "render/texture_pages.h"

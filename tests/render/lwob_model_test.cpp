@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "image_writers.h"
+#include "formats/image_writers.h"
 #include "platform/angles.h"
 #include "platform/command_line.h"
 #include "platform/image_test_support.h"
 #include "render/model_slots.h"
 #include "render/model_sources.h"
 #include "render/model_test_support.h"
-#include "source_model_writers.h"
+#include "formats/source_model_writers.h"
 
 namespace {
 

@@ -16,20 +16,20 @@
 #include <string>
 #include <vector>
 
-#include "image_writers.h"
+#include "formats/image_writers.h"
 #include "platform/angles.h"
 #include "platform/device3d.h"
 #include "platform/image_test_support.h"
-#include "platform/render_target.h"
-#include "platform/targa_writer.h"
-#include "platform/cammo.h"
+#include "platform/graphics/render_target.h"
+#include "platform/graphics/targa_writer.h"
+#include "platform/graphics/cammo.h"
 #include "render/depth_layers.h"
 #include "render/model_draw.h"
 #include "render/model_slots.h"
 #include "render/model_test_support.h"
 #include "render/soft_target.h"
 #include "render/view_transform.h"
-#include "sample_models.h"
+#include "sample/sample_models.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 #include <filesystem>
 #include <fstream>
 
-#include "image_writers.h"
+#include "formats/image_writers.h"
 #include "platform/command_line.h"
 #include "platform/image_test_support.h"
 #include "platform/memory.h"
-#include "platform/cammo.h"
+#include "platform/graphics/cammo.h"
 #include "render/model_lines.h"
 #include "render/model_slots.h"
 #include "render/model_test_support.h"

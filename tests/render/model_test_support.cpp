@@ -7,10 +7,10 @@
 #include <fstream>
 #include <iterator>
 
-#include "image_writers.h"
-#include "platform/cammo.h"
+#include "formats/image_writers.h"
+#include "platform/graphics/cammo.h"
 #include "platform/device3d.h"
-#include "platform/render_target.h"
+#include "platform/graphics/render_target.h"
 #include "render/depth_layers.h"
 #include "render/model_draw.h"
 #include "render/model_records.h"

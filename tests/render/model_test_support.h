@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "bse_writer.h"
-#include "platform/render_target.h"
+#include "formats/bse_writer.h"
+#include "platform/graphics/render_target.h"
 
 // Four vertices, four outward faces; corner colours, UVs and flags differ per
 // face; link and reserved words set so a round trip can tell them apart.

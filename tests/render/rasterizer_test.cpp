@@ -9,10 +9,10 @@
 #include <utility>
 #include <vector>
 
-#include "platform/colour_tables.h"
+#include "platform/graphics/colour_tables.h"
 #include "platform/device3d.h"
 #include "platform/memory.h"
-#include "platform/render_target.h"
+#include "platform/graphics/render_target.h"
 #include "render/depth_layers.h"
 #include "render/rasterizer.h"
 #include "render/soft_target.h"

@@ -13,14 +13,14 @@
 #include "platform/command_line.h"
 #include "platform/image_test_support.h"
 #include "platform/memory.h"
-#include "platform/targa_writer.h"
+#include "platform/graphics/targa_writer.h"
 #include "render/bse_model.h"
 #include "render/model_draw.h"
 #include "render/model_slots.h"
 #include "render/model_sources.h"
 #include "render/model_test_support.h"
 #include "render/view_transform.h"
-#include "sample_models.h"
+#include "sample/sample_models.h"
 
 namespace {
 

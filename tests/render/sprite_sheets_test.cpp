@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "platform/device3d.h"
-#include "platform/sprite_animation.h"
+#include "platform/graphics/sprite_animation.h"
 #include "render/device3d_state.h"
 #include "render/gfx_recorder.h"
 #include "render/sprite_sheets.h"
 #include "render/texture_pages.h"
 #include "render/triangle_queue.h"
-#include "sprite_writers.h"
+#include "formats/sprite_writers.h"
 
 namespace {
 

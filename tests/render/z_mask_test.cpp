@@ -6,7 +6,7 @@
 
 #include "platform/device3d.h"
 #include "platform/image_test_support.h"
-#include "platform/targa_writer.h"
+#include "platform/graphics/targa_writer.h"
 #include "render/depth_layers.h"
 #include "render/soft_target.h"
 #include "render/z_mask.h"

@@ -8,7 +8,7 @@
 #include "os/os_clock.h"
 #include "platform/command_line.h"
 #include "platform/cpu_speed.h"
-#include "platform/render_target.h"
+#include "platform/graphics/render_target.h"
 #include "render/depth_layers.h"
 #include "render/soft_target.h"
 #include "shell/display_modes.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "mission/vada_links.h"
+#include "mission/scripts/vada_links.h"
 #include "shell/game_options.h"
 
 namespace {

@@ -12,12 +12,12 @@
 #include "platform/command_line.h"
 #include "platform/cpu_speed.h"
 #include "shell/main_flow.h"
-#include "shell/mission_loop.h"
-#include "shell/popups.h"
+#include "shell/mission/mission_loop.h"
+#include "shell/screens/popups.h"
 #include "shell/settings.h"
 #include "shell/shell_globals.h"
-#include "shell/screens.h"
-#include "shell/screen_hooks.h"
+#include "shell/screens/screens.h"
+#include "shell/screens/screen_hooks.h"
 #include "shell_fixture.h"
 
 namespace {

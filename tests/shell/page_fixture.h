@@ -5,13 +5,13 @@
 #include <cstring>
 #include <string>
 
-#include "image_writers.h"
+#include "formats/image_writers.h"
 #include "mission/keyword_file.h"
 #include "os/os_clock.h"
-#include "page_writer.h"
-#include "platform/fonts.h"
+#include "formats/page_writer.h"
+#include "platform/text/fonts.h"
 #include "platform/memory.h"
-#include "shell/page_script.h"
+#include "shell/pages/page_script.h"
 #include "shell/settings.h"
 #include "shell/shell_globals.h"
 #include "shell_fixture.h"

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/adpcm.h"
-#include "sound_writers.h"
+#include "platform/sound/adpcm.h"
+#include "formats/sound_writers.h"
 
 namespace {
 

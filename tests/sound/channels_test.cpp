@@ -5,10 +5,10 @@
 
 #include "os/os_clock.h"
 #include "platform/memory.h"
-#include "platform/sound.h"
-#include "platform/sound_cues.h"
-#include "platform/sound_device.h"
-#include "platform/zeru.h"
+#include "platform/sound/sound.h"
+#include "platform/sound/sound_cues.h"
+#include "platform/sound/sound_device.h"
+#include "platform/sound/zeru.h"
 #include "sound_fixture.h"
 
 namespace {

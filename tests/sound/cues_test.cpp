@@ -2,19 +2,19 @@
 
 #include <vector>
 
-#include "mission/unit_speech_table.h"
-#include "mission/unit_speech_table.h"
+#include "mission/blocks/unit_speech_table.h"
+#include "mission/blocks/unit_speech_table.h"
 #include "platform/memory.h"
-#include "platform/music.h"
+#include "platform/sound/music.h"
 #include "platform/random.h"
-#include "platform/sound.h"
-#include "platform/sound_cues.h"
+#include "platform/sound/sound.h"
+#include "platform/sound/sound_cues.h"
 #include "units/unit_speech.h"
-#include "platform/zeru.h"
-#include "world/resource_record.h"
+#include "platform/sound/zeru.h"
+#include "world/objects/resource_record.h"
 #include "render/view_transform.h"
 #include "sound_fixture.h"
-#include "world/objects.h"
+#include "world/objects/objects.h"
 
 namespace {
 

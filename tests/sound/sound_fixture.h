@@ -11,10 +11,10 @@
 
 #include "os/os_events.h"
 #include "platform/input.h"
-#include "platform/music.h"
-#include "platform/sound.h"
-#include "platform/sound_device.h"
-#include "sound_writers.h"
+#include "platform/sound/music.h"
+#include "platform/sound/sound.h"
+#include "platform/sound/sound_device.h"
+#include "formats/sound_writers.h"
 
 class SoundTest : public ::testing::Test {
  public:

@@ -3,10 +3,10 @@
 #include <vector>
 
 #include "platform/memory.h"
-#include "platform/music.h"
-#include "platform/sound.h"
-#include "platform/sound_device.h"
-#include "platform/sound_streams.h"
+#include "platform/sound/music.h"
+#include "platform/sound/sound.h"
+#include "platform/sound/sound_device.h"
+#include "platform/sound/sound_streams.h"
 #include "sound_fixture.h"
 
 namespace {

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/adpcm.h"
+#include "platform/sound/adpcm.h"
 #include "platform/memory.h"
-#include "platform/sound_cues.h"
-#include "platform/vag_utility.h"
-#include "platform/zeru.h"
-#include "sample_sound_list.h"
+#include "platform/sound/sound_cues.h"
+#include "platform/sound/vag_utility.h"
+#include "platform/sound/zeru.h"
+#include "sample/sample_sound_list.h"
 #include "sound_fixture.h"
 
 namespace {

@@ -3,10 +3,10 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/adpcm.h"
+#include "platform/sound/adpcm.h"
 #include "platform/memory.h"
-#include "platform/wav.h"
-#include "platform/zeru.h"
+#include "platform/sound/wav.h"
+#include "platform/sound/zeru.h"
 #include "sound_fixture.h"
 
 namespace {

@@ -10,17 +10,17 @@
 #include <string>
 #include <vector>
 
-#include "units/death.h"
-#include "units/effect_objects.h"
+#include "units/combat/death.h"
+#include "units/combat/effect_objects.h"
 #include "units/ending_handlers.h"
-#include "units/particle_scripts.h"
+#include "units/combat/particle_scripts.h"
 #include "units/unit_behaviours.h"
 #include "world/behaviour_table.h"
-#include "world/object_create.h"
-#include "world/object_grid.h"
-#include "world/objects.h"
-#include "world/order_lists.h"
-#include "world/terrain_test_support.h"
+#include "world/objects/object_create.h"
+#include "world/objects/object_grid.h"
+#include "world/objects/objects.h"
+#include "world/orders/order_lists.h"
+#include "world/map/terrain_test_support.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "motion_scenario_support.h"
 
 #include "platform/angles.h"
-#include "world/resource_record.h"
+#include "world/objects/resource_record.h"
 
 int32_t FollowWaypointForTests(int32_t obj) {
   ObjectRecord& o = gObjects[obj];

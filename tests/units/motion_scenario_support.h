@@ -7,19 +7,19 @@
 #include <string>
 #include <vector>
 
-#include "units/heading_control.h"
-#include "units/steering.h"
+#include "units/motion/heading_control.h"
+#include "units/motion/steering.h"
 #include "units/unit_behaviours.h"
 #include "world/behaviour_table.h"
-#include "world/issue_order.h"
-#include "world/object_grid.h"
-#include "world/order_codes.h"
-#include "world/order_interface.h"
-#include "world/order_lists.h"
-#include "world/queued_commands.h"
+#include "world/orders/issue_order.h"
+#include "world/objects/object_grid.h"
+#include "world/orders/order_codes.h"
+#include "world/orders/order_interface.h"
+#include "world/orders/order_lists.h"
+#include "world/orders/queued_commands.h"
 #include "world/unit_services.h"
 #include "world/world_tick.h"
-#include "world/terrain_test_support.h"
+#include "world/map/terrain_test_support.h"
 
 class MotionScenario : public TerrainTest {
  protected:

@@ -8,8 +8,8 @@
 #include "motion_scenario_support.h"
 #include "units/transports.h"
 #include "units/unit_services.h"
-#include "world/pass_grid.h"
-#include "world/terrain_query.h"
+#include "world/paths/pass_grid.h"
+#include "world/map/terrain_query.h"
 
 namespace {
 

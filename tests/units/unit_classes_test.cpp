@@ -7,10 +7,10 @@
 
 #include "world/behaviour_table.h"
 #include "units/unit_classes.h"
-#include "world/map_store.h"
-#include "world/object_grid.h"
-#include "world/order_codes.h"
-#include "world/queued_commands.h"
+#include "world/map/map_store.h"
+#include "world/objects/object_grid.h"
+#include "world/orders/order_codes.h"
+#include "world/orders/queued_commands.h"
 #include "world/object_test_support.h"
 
 namespace {

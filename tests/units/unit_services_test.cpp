@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "net/net_services.h"
-#include "platform/music.h"
-#include "units/attack_music.h"
+#include "platform/sound/music.h"
+#include "units/combat/attack_music.h"
 #include "world/combat.h"
 #include "world/behaviour_table.h"
 #include "units/unit_services.h"
-#include "world/order_codes.h"
+#include "world/orders/order_codes.h"
 #include "world/transports.h"
 #include "world/unit_queries.h"
 #include "world/world_tick.h"

@@ -6,7 +6,7 @@
 
 #include "platform/image_test_support.h"
 #include "platform/display.h"
-#include "platform/fonts.h"
+#include "platform/text/fonts.h"
 #include "platform/input.h"
 #include "view/alert_ticker.h"
 #include "world/alerts.h"

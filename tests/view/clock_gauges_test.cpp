@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "platform/image.h"
-#include "platform/render_target.h"
+#include "platform/graphics/image.h"
+#include "platform/graphics/render_target.h"
 #include "view/clock_gauges.h"
 
 namespace {

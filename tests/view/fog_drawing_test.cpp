@@ -1,15 +1,15 @@
 // The fog drawn over the mission view and over the mini-map's picture.
 #include <gtest/gtest.h>
 
-#include "fog_art_writer.h"
-#include "image_writers.h"
+#include "art/fog_art_writer.h"
+#include "formats/image_writers.h"
 #include "map_store_reset.h"
-#include "platform/colour_tables.h"
+#include "platform/graphics/colour_tables.h"
 #include "platform/image_test_support.h"
 #include "view/fog_drawing.h"
 #include "view/tile_map.h"
 #include "world/fog.h"
-#include "world/map_store.h"
+#include "world/map/map_store.h"
 
 namespace {
 

@@ -7,17 +7,17 @@
 #include <cstring>
 #include <vector>
 
-#include "formation_icon_writer.h"
+#include "art/formation_icon_writer.h"
 #include "net/net_services.h"
 #include "os/os_events.h"
-#include "platform/blitters.h"
-#include "platform/render_target.h"
+#include "platform/graphics/blitters.h"
+#include "platform/graphics/render_target.h"
 #include "platform/input.h"
 #include "platform/memory.h"
-#include "units/formations.h"
+#include "units/groups/formations.h"
 #include "view/formation_menu.h"
 #include "view/hot_rects.h"
-#include "world/selection.h"
+#include "world/orders/selection.h"
 #include "world_fixture.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "render/view_transform.h"
 #include "view/mission_view.h"
-#include "world/map_store.h"
+#include "world/map/map_store.h"
 
 namespace {
 

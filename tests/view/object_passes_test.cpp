@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/blitters.h"
-#include "mission/script_interface.h"
+#include "platform/graphics/blitters.h"
+#include "mission/scripts/script_interface.h"
 #include "platform/memory.h"
 #include "render/view_transform.h"
 #include "view/object_passes.h"
@@ -10,11 +10,11 @@
 #include "view/view_requests.h"
 #include "view/view_test_support.h"
 #include "world/behaviour_table.h"
-#include "world/graphic_word.h"
-#include "world/map_store.h"
-#include "world/objects.h"
-#include "world/resource_store.h"
-#include "world/selection.h"
+#include "world/objects/graphic_word.h"
+#include "world/map/map_store.h"
+#include "world/objects/objects.h"
+#include "world/objects/resource_store.h"
+#include "world/orders/selection.h"
 
 namespace {
 

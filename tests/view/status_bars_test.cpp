@@ -10,7 +10,7 @@
 #include "render/z_mask.h"
 #include "view/status_bars.h"
 #include "view/view_gauges.h"
-#include "world/objects.h"
+#include "world/objects/objects.h"
 
 namespace {
 

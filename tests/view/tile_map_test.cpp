@@ -7,19 +7,19 @@
 #include <vector>
 
 #include "map_store_reset.h"
-#include "map_writer.h"
+#include "formats/map_writer.h"
 #include "platform/display.h"
-#include "platform/render_target.h"
+#include "platform/graphics/render_target.h"
 #include "test_paths.h"
 #include "view/tile_blit.h"
 #include "view/tile_map.h"
 #include "world/fog.h"
-#include "world/map_files.h"
-#include "world/map_store.h"
-#include "world/object_grid.h"
-#include "world/sector_store.h"
-#include "world/tile_drawing.h"
-#include "world/tile_store.h"
+#include "world/map/map_files.h"
+#include "world/map/map_store.h"
+#include "world/objects/object_grid.h"
+#include "world/map/sector_store.h"
+#include "world/map/tile_drawing.h"
+#include "world/map/tile_store.h"
 #include "world_fixture.h"
 
 namespace fs = std::filesystem;

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "platform/device3d.h"
-#include "platform/render_target.h"
+#include "platform/graphics/render_target.h"
 #include "render/depth_layers.h"
 #include "render/lights.h"
 #include "render/model_draw.h"
@@ -15,9 +15,9 @@
 #include "view/view_requests.h"
 #include "view/world_objects.h"
 #include "world/fog.h"
-#include "world/map_store.h"
-#include "world/resource_store.h"
-#include "world/tile_drawing.h"
+#include "world/map/map_store.h"
+#include "world/objects/resource_store.h"
+#include "world/map/tile_drawing.h"
 
 void ViewFixture::SetUp() {
   WorldFixture::SetUp();

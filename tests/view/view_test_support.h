@@ -9,7 +9,7 @@
 #include <deque>
 #include <vector>
 
-#include "platform/image.h"
+#include "platform/graphics/image.h"
 #include "world_fixture.h"
 
 class ViewFixture : public WorldFixture {

@@ -14,16 +14,16 @@
 #include "render/model_slots.h"
 #include "render/model_test_support.h"
 #include "render/view_transform.h"
-#include "sample_models.h"
-#include "sprite_writers.h"
+#include "sample/sample_models.h"
+#include "formats/sprite_writers.h"
 #include "view/view_requests.h"
 #include "view/view_test_support.h"
 #include "view/world_objects.h"
 #include "world/behaviour_table.h"
-#include "world/graphic_word.h"
-#include "world/objects.h"
-#include "world/resource_store.h"
-#include "world/tile_drawing.h"
+#include "world/objects/graphic_word.h"
+#include "world/objects/objects.h"
+#include "world/objects/resource_store.h"
+#include "world/map/tile_drawing.h"
 
 namespace {
 

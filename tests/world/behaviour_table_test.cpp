@@ -7,7 +7,7 @@
 #include "units/behaviour_program.h"
 #include "units/unit_behaviours.h"
 #include "world/behaviour_table.h"
-#include "world/object_remove.h"
+#include "world/objects/object_remove.h"
 #include "world_fixture.h"
 
 namespace {

@@ -9,10 +9,10 @@
 #include "render/lights.h"
 #include "render/view_transform.h"
 #include "world/behaviour_table.h"
-#include "world/object_create.h"
-#include "world/object_remove.h"
-#include "world/object_slots.h"
-#include "world/selection.h"
+#include "world/objects/object_create.h"
+#include "world/objects/object_remove.h"
+#include "world/objects/object_slots.h"
+#include "world/orders/selection.h"
 #include "world_fixture.h"
 
 class ObjectWorld : public WorldFixture {

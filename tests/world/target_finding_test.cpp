@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "net/net_services.h"
-#include "platform/render_target.h"
-#include "world/map_store.h"
-#include "world/object_slots.h"
+#include "platform/graphics/render_target.h"
+#include "world/map/map_store.h"
+#include "world/objects/object_slots.h"
 #include "world/target_finding.h"
 #include "world/unit_queries.h"
 #include "world/world_tick.h"

@@ -6,7 +6,7 @@
 #include "world/combat.h"
 #include "world/deliveries.h"
 #include "world/effects.h"
-#include "world/resource_record.h"
+#include "world/objects/resource_record.h"
 #include "world/transports.h"
 #include "world/unit_groups.h"
 #include "world/unit_motion.h"

@@ -1,6 +1,6 @@
 #include "platform/command_line.h"
 #include "world/alerts.h"
-#include "units/effect_objects.h"
+#include "units/combat/effect_objects.h"
 #include "units/unit_behaviours.h"
 #include "world//order_world.h"
 
@@ -9,7 +9,7 @@
 #include "net/net_services.h"
 #include "net/net_wire.h"
 #include "../net/fake_net.h"
-#include "world/map_store.h"
+#include "world/map/map_store.h"
 #include "world/deliveries.h"
 #include "world/world_switches.h"
 #include "world/world_trace.h"

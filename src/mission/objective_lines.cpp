@@ -1,8 +1,0 @@
-#include "mission/objective_lines.h"
-
-#include "mission/trigger_records.h"
-
-void FreeObjectiveLines() {
-  for (int32_t i = 0; i < OBJECTIVE_LINE_LIMIT; ++i) gObjectiveLines[i][0] = 0;
-  gObjectiveLineCount = 0;
-}

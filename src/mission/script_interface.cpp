@@ -1,3 +1,0 @@
-#include "mission/script_interface.h"
-
-ScriptInterfaceState gScriptInterface = {};

@@ -1,0 +1,3 @@
+#include "script_interface.h"
+
+ScriptInterfaceState gScriptInterface = {};

@@ -1,0 +1,53 @@
+// Mapping the program's "data\..." names onto the data folder settings.
+#include <cstring>
+#include <string>
+
+#include "platform/command_line.h"
+#include "files.h"
+#include "folder_settings.h"
+
+namespace {
+
+// The tool modes (-L, -V, -E) work on the names exactly as they are given.
+bool PathMappingOff() { return gOptModelViewer || gOptVagUtility || gOptToolMode; }
+
+char UpperCase(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+
+// Upper-cases the path in place and returns the place of its last "DATA\",
+// or -1 when it holds none.
+int32_t UpperCaseAndFindDataFolder(char* path) {
+  int32_t place = -1;
+  for (int32_t i = 0; path[i]; ++i) {
+    path[i] = UpperCase(path[i]);
+    if (UpperCase(path[i]) == 'D' && UpperCase(path[i + 1]) == 'A' && UpperCase(path[i + 2]) == 'T' &&
+        UpperCase(path[i + 3]) == 'A' && path[i + 4] == '\\')
+      place = i;
+  }
+  return place;
+}
+
+// The part before the place, then the folder, then the rest after "DATA\";
+// a result longer than the buffer is cut.
+void ReplaceDataFolder(char* path, int32_t size, int32_t place, const std::string& folder) {
+  std::string rebuilt = std::string(path, static_cast<size_t>(place)) + folder + (path + place + 5);
+  size_t n = rebuilt.size() < static_cast<size_t>(size - 1) ? rebuilt.size() : static_cast<size_t>(size - 1);
+  std::memcpy(path, rebuilt.data(), n);
+  path[n] = 0;
+}
+
+}  // namespace
+
+void MapDataPath(char* path, int32_t size) {
+  if (PathMappingOff() || size <= 0) return;
+  int32_t place = UpperCaseAndFindDataFolder(path);
+  // Save games and the settings file stay under the fixed "DATA\GAMESAVE\".
+  if (place < 0 || std::strstr(path, "GAMESAVE")) return;
+  ReplaceDataFolder(path, size, place, gDataFolder);
+}
+
+void MapDataPathToRoot(char* path, int32_t size) {
+  if (PathMappingOff() || size <= 0) return;
+  int32_t place = UpperCaseAndFindDataFolder(path);
+  if (place < 0) return;
+  ReplaceDataFolder(path, size, place, std::string(gRootFolder) + "data\\");
+}

@@ -1,0 +1,200 @@
+// Reading data files from the pack or the data folder, and writing the
+// program's own files; every open goes through the path resolver.
+#include "files.h"
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "os/os_paths.h"
+#include "platform/memory.h"
+#include "platform/trace.h"
+
+namespace {
+
+const PackEntry* PackedEntry(const char* name) {
+  int32_t i = FindPackEntry(name);
+  return i < 0 ? nullptr : &gPack.entries[i];
+}
+
+// Every packed read opens the pack afresh. A read that comes up short reads
+// nothing, so a caller never takes part of a file for the whole.
+uint32_t ReadPackBytes(const PackEntry* e, void* destination, uint32_t n) {
+  if (n == 0) return 0;
+  FILE* f = OsOpenByteRange(gPack.path, e->offset, e->size);
+  if (!f) return 0;
+  size_t got = std::fread(destination, 1, n, f);
+  std::fclose(f);
+  return got == n ? n : 0;
+}
+
+void CopyName(const char* name, char* out) { std::snprintf(out, FILE_PATH_SIZE, "%s", name ? name : ""); }
+
+FILE* OpenLoose(const char* name, const char* mode) {
+  char path[FILE_PATH_SIZE];
+  CopyName(name, path);
+  MapDataPath(path, sizeof path);
+  return OsOpenFile(path, mode);
+}
+
+uint64_t StreamSize(FILE* f) {
+  if (std::fseek(f, 0, SEEK_END) != 0) return 0;
+  long n = std::ftell(f);
+  std::fseek(f, 0, SEEK_SET);
+  return n > 0 ? static_cast<uint64_t>(n) : 0;
+}
+
+uint32_t ReadLoose(const char* name, void* destination, uint64_t capacity, bool head) {
+  if (!head) {
+    // One open for size and bytes (and none inside a file batch that read
+    // the file already).
+    char path[FILE_PATH_SIZE];
+    CopyName(name, path);
+    MapDataPath(path, sizeof path);
+    std::vector<uint8_t> whole;
+    int64_t size = OsReadWholeFile(path, capacity < 0xFFFFFFFFull ? capacity : 0xFFFFFFFFull, &whole);
+    if (size <= 0 || whole.size() != static_cast<uint64_t>(size)) return 0;
+    std::memcpy(destination, whole.data(), whole.size());
+    return static_cast<uint32_t>(size);
+  }
+  FILE* f = OpenLoose(name, "rb");
+  if (!f) return 0;
+  uint64_t size = StreamSize(f);
+  uint32_t got = 0;
+  uint64_t n = size < capacity ? size : capacity;
+  got = static_cast<uint32_t>(std::fread(destination, 1, n, f));
+  std::fclose(f);
+  return got;
+}
+
+FILE* OpenPackedStream(const PackEntry* e) {
+  FILE* f = OsOpenByteRange(gPack.path, e->offset, e->size);
+  if (!f) return nullptr;
+  // With all windows in use the stream goes without one; it is bounded by
+  // its entry all the same.
+  for (ReadWindow& w : gReadWindows) {
+    if (w.stream) continue;
+    w = ReadWindow{f, 0, static_cast<int32_t>(e->size), static_cast<int32_t>(e->offset)};
+    break;
+  }
+  return f;
+}
+
+ReadWindow* WindowOf(FILE* f) {
+  for (ReadWindow& w : gReadWindows)
+    if (w.stream == f) return &w;
+  return nullptr;
+}
+
+// A "\r" before "\n" is dropped, also when the line filled the buffer just
+// before its "\n".
+void DropCarriageReturn(char* buffer, FILE* file) {
+  size_t n = std::strlen(buffer);
+  if (n >= 2 && buffer[n - 2] == '\r' && buffer[n - 1] == '\n') {
+    buffer[n - 2] = '\n';
+    buffer[n - 1] = 0;
+  } else if (n >= 1 && buffer[n - 1] == '\r') {
+    int c = std::fgetc(file);
+    if (c == '\n')
+      buffer[n - 1] = '\n';
+    else if (c != EOF)
+      std::ungetc(c, file);
+  }
+}
+
+}  // namespace
+
+// The size from the file system, without opening a stream: companion and
+// .TGC probes ask for many files that are not there.
+uint32_t GetDataFileSize(const char* name) {
+  if (const PackEntry* e = PackedEntry(name)) return e->size;
+  char path[FILE_PATH_SIZE];
+  CopyName(name, path);
+  MapDataPath(path, sizeof path);
+  int64_t size = OsFileSize(path);
+  if (size <= 0) return 0;
+  return size > 0xFFFFFFFFll ? 0xFFFFFFFFu : static_cast<uint32_t>(size);
+}
+
+uint32_t ReadWholeFile(const char* name, void* destination) {
+  return ReadWholeFile(name, destination, 0xFFFFFFFFu);
+}
+
+uint32_t ReadWholeFile(const char* name, void* destination, uint32_t capacity) {
+  if (const PackEntry* e = PackedEntry(name)) return e->size <= capacity ? ReadPackBytes(e, destination, e->size) : 0;
+  return ReadLoose(name, destination, capacity, false);
+}
+
+uint32_t ReadPackedFile(const char* name, void* destination) { return ReadWholeFile(name, destination); }
+
+uint8_t* ReadWholeFileAllocated(const char* name, uint32_t* size) {
+  *size = 0;
+  if (const PackEntry* e = PackedEntry(name)) {
+    *size = e->size;
+    if (e->size == 0) return nullptr;
+    auto* bytes = static_cast<uint8_t*>(AllocateMemory(e->size));
+    if (ReadPackBytes(e, bytes, e->size) == e->size) return bytes;
+    FreeMemory(bytes);
+    return nullptr;
+  }
+  char path[FILE_PATH_SIZE];
+  CopyName(name, path);
+  MapDataPath(path, sizeof path);
+  std::vector<uint8_t> whole;
+  int64_t length = OsReadWholeFile(path, 0xFFFFFFFFull, &whole);
+  if (length < 0) return nullptr;
+  *size = length > 0xFFFFFFFFll ? 0xFFFFFFFFu : static_cast<uint32_t>(length);
+  if (length == 0 || whole.size() != static_cast<uint64_t>(length)) return nullptr;
+  auto* bytes = static_cast<uint8_t*>(AllocateMemory(*size));
+  std::memcpy(bytes, whole.data(), whole.size());
+  return bytes;
+}
+
+uint32_t ReadFileHead(const char* name, void* destination, uint32_t n) {
+  if (const PackEntry* e = PackedEntry(name)) return ReadPackBytes(e, destination, n < e->size ? n : e->size);
+  return ReadLoose(name, destination, n, true);
+}
+
+FILE* OpenDataFile(const char* name, const char* mode) {
+  if (const PackEntry* e = PackedEntry(name)) return OpenPackedStream(e);
+  return OpenLoose(name, mode);
+}
+
+FILE* OpenPackedFile(const char* name, const char* mode) {
+  if (const PackEntry* e = PackedEntry(name)) return OpenPackedStream(e);
+  return OpenOwnFile(name, mode);
+}
+
+FILE* OpenFileOrPacked(const char* name, const char* mode) { return OpenPackedFile(name, mode); }
+
+FILE* OpenOwnFile(const char* name, const char* mode) {
+  char path[FILE_PATH_SIZE];
+  CopyName(name, path);
+  return OsOpenFile(path, mode);
+}
+
+char* ReadTextLine(char* buffer, int32_t n, FILE* file) {
+  if (!file || !buffer || n <= 0) return nullptr;
+  if (!std::fgets(buffer, n, file)) return nullptr;
+  DropCarriageReturn(buffer, file);
+  if (ReadWindow* w = WindowOf(file)) w->consumed = static_cast<int32_t>(std::ftell(file));
+  return buffer;
+}
+
+void CloseDataFile(FILE* file) {
+  if (!file) return;
+  if (ReadWindow* w = WindowOf(file)) *w = ReadWindow{nullptr, -1, -1, -1};
+  std::fclose(file);
+}
+
+uint32_t WriteWholeFile(const char* name, const void* data, uint32_t n) {
+  if (n == 0) return 0;
+  FILE* f = OpenOwnFile(name, "wb");
+  if (!f) return 0;
+  bool ok = std::fwrite(data, 1, n, f) == n;
+  // A write is only reported once it has reached the file.
+  if (std::fclose(f) != 0) ok = false;
+  if (!ok) return 0;
+  TraceEvent("file-saved %s", name);
+  return n;
+}

@@ -1,0 +1,269 @@
+// The blended blits: rules A (mask or average), B (mask with the (m + 1) weight)
+// and D (palette blend through the light buffer).
+#include "blit_clip.h"
+#include "blitters.h"
+#include "render_target.h"
+
+namespace {
+
+inline uint16_t MaskBlendA(uint16_t t, uint16_t s, uint16_t m) {
+  int32_t r = (PixelRed(t) * (32 - PixelRed(m)) >> 5) + (PixelRed(m) * PixelRed(s) >> 5);
+  int32_t g = (PixelGreen(t) * (32 - PixelGreen(m)) >> 5) + (PixelGreen(m) * PixelGreen(s) >> 5);
+  int32_t b = (PixelBlue(t) * (32 - PixelBlue(m)) >> 5) + (PixelBlue(m) * PixelBlue(s) >> 5);
+  return MakePixel(ClampChannel(r), ClampChannel(g), ClampChannel(b));
+}
+
+inline uint16_t MaskBlendB(uint16_t t, uint16_t s, uint16_t m) {
+  int32_t r = (PixelRed(t) * (32 - PixelRed(m)) + (PixelRed(m) + 1) * PixelRed(s)) >> 5;
+  int32_t g = (PixelGreen(t) * (32 - PixelGreen(m)) + (PixelGreen(m) + 1) * PixelGreen(s)) >> 5;
+  int32_t b = (PixelBlue(t) * (32 - PixelBlue(m)) + (PixelBlue(m) + 1) * PixelBlue(s)) >> 5;
+  return MakePixel(ClampChannel(r), ClampChannel(g), ClampChannel(b));
+}
+
+inline uint16_t Average(uint16_t t, uint16_t s) {
+  return MakePixel((PixelRed(t) + PixelRed(s)) / 2, (PixelGreen(t) + PixelGreen(s)) / 2,
+                   (PixelBlue(t) + PixelBlue(s)) / 2);
+}
+
+// Rule A over any span walker.
+template <typename Walk>
+void BlendA(ImageRecord* image, const ImageRecord* mask, Walk walk) {
+  const uint16_t key = image->keyColour;
+  if (MaskMatches(image, mask)) {
+    const uint16_t* mp = mask->pixels;
+    const bool skipKey = gBlendAlternate != 0;
+    walk([=](uint16_t* d, uint16_t s, uint32_t i) {
+      uint16_t m = mp[i];
+      if (m == 0 || (skipKey && s == key)) return;
+      *d = MaskBlendA(*d, s, m);
+    });
+  } else {
+    walk([=](uint16_t* d, uint16_t s, uint32_t) {
+      if (s == 0 || s == key) return;
+      *d = Average(*d, s);
+    });
+  }
+}
+
+// Rule D for one pixel: the result to write, or -1 to leave the target.
+// kMask: a companion picture gives the per-channel weights; kLight: the light
+// buffer gives the weight and the colour-table entry.
+template <bool kMask, bool kLight>
+struct PaletteBlend {
+  const uint16_t* light;  // at the target's offsets
+  const uint16_t* table;  // 32 entries, or null for none
+  uint16_t key;
+  uint16_t reserved;
+
+  int32_t operator()(uint16_t s, uint16_t a, uint16_t d, int64_t targetOffset) const {
+    if (a == 0 || (!kMask && s == key) || d == reserved) return -1;
+    if (IsMagentaKey(s) || IsMagentaKey(d) || (kMask && IsMagentaKey(a))) return -1;
+    int32_t weight = 0, entry = 1;
+    if (kLight) {
+      uint16_t l = light[targetOffset];
+      if (l == 0 || IsMagentaKey(l)) return -1;
+      weight = PixelRed(l) + 1;
+      entry = PixelBlue(l);
+    }
+    int32_t sr = PixelRed(s), sg = PixelGreen(s), sb = PixelBlue(s);
+    int32_t dr = PixelRed(d), dg = PixelGreen(d), db = PixelBlue(d);
+    const uint16_t t = table ? table[entry] : 0;
+    if (t != 0) {
+      const int32_t tr = PixelRed(t) + 1, tg = PixelGreen(t) + 1, tb = PixelBlue(t) + 1;
+      sr = ((sr + 1) * tr) >> 5;
+      sg = ((sg + 1) * tg) >> 5;
+      sb = ((sb + 1) * tb) >> 5;
+      dr = (tr * dr) >> 5;
+      dg = (tg * dg) >> 5;
+      db = (tb * db) >> 5;
+    }
+    int32_t r, g, b;
+    if (kMask) {
+      const int32_t kr = PixelRed(a) * weight >> 5, kg = PixelGreen(a) * weight >> 5, kb = PixelBlue(a) * weight >> 5;
+      r = ((32 - kr) * dr + (kr + 1) * sr) >> 5;
+      g = ((32 - kg) * dg + (kg + 1) * sg) >> 5;
+      b = ((32 - kb) * db + (kb + 1) * sb) >> 5;
+    } else {
+      r = ((sr * weight >> 5) + dr) / 2;
+      g = ((sg * weight >> 5) + dg) / 2;
+      b = ((sb * weight >> 5) + db) / 2;
+    }
+    const uint16_t result = MakePixel(ClampChannel(r), ClampChannel(g), ClampChannel(b));
+    return result == 0 ? -1 : result;
+  }
+};
+
+// Rule D over eight pixels at once: every condition of PaletteBlend becomes a
+// lane mask and every lane is computed, then the untouched lanes take the
+// target back. All intermediate values stay below 2^11, so 16-bit lanes hold
+// them; the result is the same pixel for pixel as the one-pixel form, which
+// still draws the row's tail. Painting camouflage into model textures at load
+// runs this over every texel.
+typedef uint16_t Lanes16 __attribute__((vector_size(16)));
+
+inline Lanes16 Splat(uint16_t v) { return Lanes16{v, v, v, v, v, v, v, v}; }
+inline Lanes16 Red(Lanes16 p) { return (p >> 10) & 31; }
+inline Lanes16 Green(Lanes16 p) { return (p >> 5) & 31; }
+inline Lanes16 Blue(Lanes16 p) { return p & 31; }
+// All ones where true: the comparisons of GCC's vector extension give -1 lanes.
+inline Lanes16 Magenta(Lanes16 p) {
+  return reinterpret_cast<Lanes16>(Red(p) >= 28) & reinterpret_cast<Lanes16>(Green(p) <= 4) &
+         reinterpret_cast<Lanes16>(Blue(p) >= 28);
+}
+inline Lanes16 Select(Lanes16 mask, Lanes16 a, Lanes16 b) { return (a & mask) | (b & ~mask); }
+inline Lanes16 Min31(Lanes16 c) { return Select(reinterpret_cast<Lanes16>(c > 31), Splat(31), c); }
+
+template <bool kMask, bool kLight>
+inline void PaletteBlend8(uint16_t* d, const uint16_t* sp, const uint16_t* ap, const uint16_t* lp,
+                          const uint16_t* table, uint16_t key, uint16_t reserved) {
+  Lanes16 s, a, t, l{}, tv{};
+  std::memcpy(&s, sp, sizeof s);
+  std::memcpy(&a, ap, sizeof a);
+  std::memcpy(&t, d, sizeof t);
+  if (kLight) std::memcpy(&l, lp, sizeof l);
+  const Lanes16 zero = Splat(0);
+  Lanes16 skip = reinterpret_cast<Lanes16>(a == zero) | reinterpret_cast<Lanes16>(t == Splat(reserved)) | Magenta(s) |
+                 Magenta(t);
+  if (!kMask) skip |= reinterpret_cast<Lanes16>(s == Splat(key));
+  if (kMask) skip |= Magenta(a);
+  Lanes16 weight = zero, entry = Splat(1);
+  if (kLight) {
+    skip |= reinterpret_cast<Lanes16>(l == zero) | Magenta(l);
+    weight = Red(l) + 1;
+    entry = Blue(l);
+  }
+  if (table) {
+    // Lane by lane through memory: inserting into a vector lane by lane
+    // compiles to a long chain of extracts and inserts.
+    uint16_t e[8], v[8];
+    std::memcpy(e, &entry, sizeof e);
+    for (int32_t i = 0; i < 8; ++i) v[i] = table[e[i]];
+    std::memcpy(&tv, v, sizeof tv);
+  }
+  Lanes16 sr = Red(s), sg = Green(s), sb = Blue(s);
+  Lanes16 dr = Red(t), dg = Green(t), db = Blue(t);
+  const Lanes16 tinted = reinterpret_cast<Lanes16>(tv != zero);
+  const Lanes16 tr = Red(tv) + 1, tg = Green(tv) + 1, tb = Blue(tv) + 1;
+  sr = Select(tinted, ((sr + 1) * tr) >> 5, sr);
+  sg = Select(tinted, ((sg + 1) * tg) >> 5, sg);
+  sb = Select(tinted, ((sb + 1) * tb) >> 5, sb);
+  dr = Select(tinted, (tr * dr) >> 5, dr);
+  dg = Select(tinted, (tg * dg) >> 5, dg);
+  db = Select(tinted, (tb * db) >> 5, db);
+  Lanes16 r, g, b;
+  if (kMask) {
+    const Lanes16 kr = (Red(a) * weight) >> 5, kg = (Green(a) * weight) >> 5, kb = (Blue(a) * weight) >> 5;
+    r = ((32 - kr) * dr + (kr + 1) * sr) >> 5;
+    g = ((32 - kg) * dg + (kg + 1) * sg) >> 5;
+    b = ((32 - kb) * db + (kb + 1) * sb) >> 5;
+  } else {
+    r = (((sr * weight) >> 5) + dr) >> 1;
+    g = (((sg * weight) >> 5) + dg) >> 1;
+    b = (((sb * weight) >> 5) + db) >> 1;
+  }
+  const Lanes16 result = (Min31(r) << 10) | (Min31(g) << 5) | Min31(b);
+  skip |= reinterpret_cast<Lanes16>(result == zero);
+  const Lanes16 out = Select(skip, t, result);
+  std::memcpy(d, &out, sizeof out);
+}
+
+template <bool kMask, bool kLight>
+void DrawPaletteBlend(ImageRecord* image, const uint16_t* maskPixels, const BlitBounds& b, const ScaledSpan& s,
+                      const uint16_t* table, uint16_t reserved) {
+  const PaletteBlend<kMask, kLight> blend{gBlendMask, table, image->keyColour, reserved};
+  uint16_t* const base = b.pixels;
+  const uint32_t iw = image->width;
+  const bool unitStep = s.xStep == (int64_t{1} << s.shift);
+  uint16_t src8[8], mask8[8];
+  int64_t fy = s.y0;
+  for (int32_t row = 0; row < s.h; ++row, fy += s.yStep) {
+    uint16_t* d = base + static_cast<int64_t>(s.dy + row) * b.pitch + s.dx;
+    const uint32_t rowStart = static_cast<uint32_t>(fy >> s.shift) * iw;
+    const uint16_t* src = image->pixels + rowStart;
+    const uint16_t* mrow = kMask ? maskPixels + rowStart : nullptr;
+    int64_t fx = s.x0;
+    int32_t i = 0;
+    for (; i + 8 <= s.w; i += 8) {
+      const uint16_t *sp, *ap;
+      if (unitStep) {
+        const uint32_t sx = static_cast<uint32_t>(fx >> s.shift);
+        sp = src + sx;
+        ap = kMask ? mrow + sx : sp;
+        fx += 8 * s.xStep;
+      } else {
+        for (int32_t k = 0; k < 8; ++k, fx += s.xStep) {
+          const uint32_t sx = static_cast<uint32_t>(fx >> s.shift);
+          src8[k] = src[sx];
+          if (kMask) mask8[k] = mrow[sx];
+        }
+        sp = src8;
+        ap = kMask ? mask8 : src8;
+      }
+      PaletteBlend8<kMask, kLight>(d + i, sp, ap, kLight ? gBlendMask + (d + i - base) : nullptr, table,
+                                   image->keyColour, reserved);
+    }
+    for (; i < s.w; ++i, fx += s.xStep) {
+      const uint32_t sx = static_cast<uint32_t>(fx >> s.shift);
+      const uint16_t p = src[sx];
+      const int32_t r = blend(p, kMask ? mrow[sx] : p, d[i], d + i - base);
+      if (r >= 0) d[i] = static_cast<uint16_t>(r);
+    }
+  }
+}
+
+}  // namespace
+
+void BlitImageBlended(ImageRecord* image, const ImageRecord* mask, int32_t x, int32_t y) {
+  NoteDrawn(image, x, y);
+  BlitBounds b;
+  UnscaledSpan s;
+  if (!TargetBounds(&b) || !ClipUnscaled(image, x, y, b, &s)) return;
+  BlendA(image, mask, [&](auto op) { ForEachUnscaled(image, b, s, op); });
+}
+
+void BlitImageScaledMasked(ImageRecord* image, const ImageRecord* mask, int32_t x, int32_t y, int32_t w, int32_t h) {
+  NoteDrawn(image, x, y);
+  BlitBounds b;
+  ScaledSpan s;
+  if (!TargetBounds(&b) || !ClipScaled(image, x, y, w, h, 8, b, &s)) return;
+  BlendA(image, mask, [&](auto op) { ForEachScaled(image, b, s, op); });
+}
+
+void BlitImageScaledBlended(ImageRecord* image, const ImageRecord* mask, int32_t x, int32_t y, int32_t w, int32_t h) {
+  NoteDrawn(image, x, y);
+  BlitBounds b;
+  ScaledSpan s;
+  if (!ClipRectBounds(&b) || !ClipScaled(image, x, y, w, h, 8, b, &s)) return;
+  const uint16_t key = image->keyColour & 0x7FFF;
+  if (MaskMatches(image, mask)) {
+    const uint16_t* mp = mask->pixels;
+    const bool skipKey = gBlendAlternate != 0;
+    ForEachScaled(image, b, s, [=](uint16_t* d, uint16_t p, uint32_t i) {
+      uint16_t m = mp[i];
+      if (m == 0 || (skipKey && (p & 0x7FFF) == key)) return;
+      *d = MaskBlendB(*d, p, m);
+    });
+  } else {
+    ForEachScaled(image, b, s, [=](uint16_t* d, uint16_t p, uint32_t) {
+      if (p == 0 || (p & 0x7FFF) == key) return;
+      *d = Average(*d, p);
+    });
+  }
+}
+
+void BlitImageScaledPaletteBlend(ImageRecord* image, const ImageRecord* mask, int32_t x, int32_t y, int32_t w,
+                                 int32_t h, const uint16_t* colourTable, uint16_t reservedColour) {
+  NoteDrawn(image, x, y);
+  BlitBounds b;
+  ScaledSpan s;
+  if (!ClipRectBounds(&b) || !ClipScaled(image, x, y, w, h, 8, b, &s)) return;
+  const uint16_t* mp = MaskMatches(image, mask) ? mask->pixels : nullptr;
+  if (mp && gBlendMask)
+    DrawPaletteBlend<true, true>(image, mp, b, s, colourTable, reservedColour);
+  else if (mp)
+    DrawPaletteBlend<true, false>(image, mp, b, s, colourTable, reservedColour);
+  else if (gBlendMask)
+    DrawPaletteBlend<false, true>(image, mp, b, s, colourTable, reservedColour);
+  else
+    DrawPaletteBlend<false, false>(image, mp, b, s, colourTable, reservedColour);
+}

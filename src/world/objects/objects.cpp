@@ -1,0 +1,88 @@
+#include "objects.h"
+
+#include <algorithm>
+#include <cstring>
+
+ObjectRecord gObjects[OBJECT_SLOTS];
+PlacementRecord gPlacements[OBJECT_SLOTS];
+PlacementRecord gLodgments[OBJECT_SLOTS];
+int32_t gObjectCount = 0;
+int32_t gLodgmentCount = 0;
+uint32_t gLastDynamicIds[MAX_NET_OWNER + 1];
+
+void ClearObjectSlot(int32_t slot) {
+  if (!IsValidSlot(slot)) return;
+  std::memset(&gObjects[slot], 0, sizeof(ObjectRecord));
+  std::memset(&gPlacements[slot], 0, sizeof(PlacementRecord));
+  gObjects[slot].resourceIndex = -1;
+  gPlacements[slot].graphicWord = GRAPHIC_FREE;
+}
+
+void ClearObjectTables() {
+  for (int32_t slot = 0; slot < OBJECT_SLOTS; ++slot) ClearObjectSlot(slot);
+  gObjectCount = 0;
+  gLodgmentCount = 0;
+  std::memset(gLastDynamicIds, 0, sizeof gLastDynamicIds);
+}
+
+void ClearLodgmentTable() {
+  std::memset(gLodgments, 0, sizeof gLodgments);
+  gLodgmentCount = 0;
+}
+
+int32_t ObjectLoopEnd() { return std::clamp(gObjectCount, 0, OBJECT_SLOTS); }
+
+int32_t FirstDynamicSlot() { return std::clamp(gLodgmentCount, 0, OBJECT_SLOTS); }
+
+bool IsValidSlot(int32_t slot) { return slot >= 0 && slot < OBJECT_SLOTS; }
+
+bool IsFreeSlot(int32_t slot) {
+  return IsValidSlot(slot) && gPlacements[slot].graphicWord == GRAPHIC_FREE && gObjects[slot].resourceIndex == -1;
+}
+
+bool IsLiveObject(int32_t slot) { return IsValidSlot(slot) && gObjects[slot].resourceIndex != -1; }
+
+bool IsDrawnObject(int32_t slot) { return IsValidSlot(slot) && gPlacements[slot].graphicWord != GRAPHIC_FREE; }
+
+bool IsLinkSubObject(int32_t slot) { return IsDrawnObject(slot) && gObjects[slot].resourceIndex == -1; }
+
+bool IsLodgmentGraphic(uint32_t graphicWord) { return graphicWord < LODGMENT_GRAPHIC_LIMIT; }
+
+uint32_t NextLodgmentId() {
+  uint32_t largest = 0;
+  int32_t count = std::clamp(gLodgmentCount, 0, OBJECT_SLOTS);
+  for (int32_t i = 0; i < count; ++i) largest = std::max(largest, gLodgments[i].uniqueId);
+  return largest + 1;
+}
+
+void AssignLodgmentIds() {
+  int32_t count = std::clamp(gLodgmentCount, 0, OBJECT_SLOTS);
+  for (int32_t i = 0; i < count; ++i) {
+    if (gLodgments[i].uniqueId == 0) gLodgments[i].uniqueId = NextLodgmentId();
+  }
+}
+
+uint32_t NextDynamicObjectId(int32_t owner) {
+  uint32_t largest = DYNAMIC_ID_BASE;
+  for (int32_t slot = FirstDynamicSlot(); slot < ObjectLoopEnd(); ++slot) {
+    if (gObjects[slot].ownerPlayer == owner) largest = std::max(largest, gObjects[slot].uniqueId & UNIQUE_ID_LOW_MASK);
+  }
+  bool knownOwner = owner >= 0 && owner <= MAX_NET_OWNER;
+  // The id only grows: taking 1 + the largest live id alone would hand a dead
+  // object's id to the next creation while references to it are still about.
+  if (knownOwner) largest = std::max(largest, gLastDynamicIds[owner]);
+  uint32_t low = (largest + 1) & UNIQUE_ID_LOW_MASK;
+  if (knownOwner) gLastDynamicIds[owner] = low;
+  uint32_t ownerBit = owner >= 1 && owner <= MAX_NET_OWNER ? 1u << (23 + owner) : 0u;
+  return low | ownerBit;
+}
+
+int32_t FindDynamicObjectById(uint32_t id) {
+  // Local-only objects all carry id 0; it names none of them.
+  if (id == 0) return 0;
+  int32_t found = 0;
+  for (int32_t slot = FirstDynamicSlot(); slot < ObjectLoopEnd(); ++slot) {
+    if (gObjects[slot].uniqueId == id) found = slot + 1;
+  }
+  return found;
+}

@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include "world/behaviour_table.h"
+#include "world/map/map_store.h"
+#include "world/objects/object_grid.h"
+#include "world_fixture.h"
+
+namespace {
+
+class ObjectGridTest : public WorldFixture {
+ protected:
+  void SetUp() override {
+    WorldFixture::SetUp();
+    unit_ = AddResource("Tank", "LAND");
+    SetMapSize(4, 3);
+    InitMapGrids();
+  }
+  void TearDown() override {
+    FreeMapGrids();
+    SetMapSize(0, 0);
+  }
+  int32_t At(float x, float y) {
+    ObjectSpec spec;
+    spec.resource = unit_;
+    spec.x = x;
+    spec.y = y;
+    return AddObject(spec);
+  }
+  // The slots of a cell's list, walked as every reader walks it.
+  std::vector<int32_t> List(int32_t cell) {
+    std::vector<int32_t> slots;
+    for (int32_t i = gObjectGrid[cell]; i > 0; i = gObjects[i].gridNext) slots.push_back(i);
+    return slots;
+  }
+  int32_t unit_ = 0;
+};
+
+TEST_F(ObjectGridTest, CoversOneMapCellMoreThanTheMap) {
+  EXPECT_EQ(gObjectGridWidth, 10);
+  EXPECT_EQ(gObjectGridHeight, 8);
+  for (int32_t i = 0; i < 80; ++i) EXPECT_EQ(gObjectGrid[i], -1);
+}
+
+TEST_F(ObjectGridTest, ListsRunFromTheHighestSlotDown) {
+  while (gObjectCount < 7) At(1000, 1000);
+  int32_t a = At(170, 170);
+  while (gObjectCount < 12) At(1000, 1000);
+  int32_t b = At(300, 300);
+  ASSERT_EQ(a, 7);
+  ASSERT_EQ(b, 12);
+  RebuildObjectGrid();
+  int32_t cell = 1 * 10 + 1;
+  EXPECT_EQ(gObjectGrid[cell], 12);
+  EXPECT_EQ(gObjects[12].gridNext, 7);
+  EXPECT_EQ(gObjects[7].gridNext, -1);
+  int32_t head = 0;
+  EXPECT_EQ(GetObjectGridCell(200, 200, &head), cell);
+  EXPECT_EQ(head, 12);
+  EXPECT_EQ(GetObjectGridHead(200, 200), 12);
+}
+
+TEST_F(ObjectGridTest, ParticlesAndPassengersStayOutButDeckedAircraftCount) {
+  At(1000, 1000);  // slot 0 is never walked
+  int32_t particle = At(500, 500);
+  int32_t passenger = At(500, 500);
+  int32_t decked = At(500, 500);
+  int32_t plain = At(500, 500);
+  gObjects[particle].behaviourHandler = HANDLER_RUN_PARTICLE_SCRIPT;
+  gObjects[passenger].carrier = plain + 1;
+  gObjects[decked].carrier = plain + 1;
+  gObjects[decked].onDeck = 1;
+  RebuildObjectGrid();
+  EXPECT_EQ(List(3 * 10 + 3), (std::vector<int32_t>{plain, decked}));
+}
+
+TEST_F(ObjectGridTest, PositionsTruncateTowardZeroAndStraysGoToCellZero) {
+  At(1000, 1000);
+  int32_t nearEdge = At(-100.0f, 50.0f);
+  int32_t outside = At(-200.0f, 50.0f);
+  int32_t farRight = At(5000.0f, 50.0f);
+  RebuildObjectGrid();
+  EXPECT_EQ(List(0), (std::vector<int32_t>{farRight, outside, nearEdge}));
+  int32_t head = 99;
+  EXPECT_EQ(GetObjectGridCell(-1, 1600, &head), 0);
+  EXPECT_EQ(head, 0) << "the outside answer visits nothing";
+  EXPECT_EQ(GetObjectGridHead(1600, 0), -1);
+  EXPECT_EQ(GetObjectGridHead(1599, 0), -1) << "column 9 is empty";
+}
+
+TEST_F(ObjectGridTest, NoGridNoRebuild) {
+  FreeMapGrids();
+  At(10, 10);
+  RebuildObjectGrid();
+  EXPECT_EQ(GetObjectGridHead(10, 10), -1);
+  int32_t head = 5;
+  EXPECT_EQ(GetObjectGridCell(10, 10, &head), 0);
+  EXPECT_EQ(head, 0);
+}
+
+}  // namespace

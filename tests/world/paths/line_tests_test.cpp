@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include "mission/scripts/vada_code.h"
+#include "mission/scripts/vada_interpreter.h"
+#include "mission/scripts/vada_links.h"
+#include "mission/scripts/vada_slots.h"
+#include "world/paths/line_tests.h"
+#include "world/map/tile_store.h"
+#include "world/map/terrain_test_support.h"
+#include "world/paths/path_following.h"
+
+namespace {
+
+std::vector<std::string> Lines() {
+  std::vector<std::string> rows(10, std::string(20, '.'));
+  rows[0] = "..........~~~~~b....";  // water to a beach
+  rows[2] = "...r................";  // a river
+  rows[4] = "......k.............";  // a cliff 5 units wide (pixels set below)
+  rows[6] = "XX..........X.......";  // impassable ground
+  rows[8] = "~~~~p~~~....pp......";  // PASSABLE in the water and on land
+  return rows;
+}
+
+float Mid(int32_t tile) { return static_cast<float>(tile * 32 + 16); }
+
+class LineTestsTest : public TerrainTest {
+ protected:
+  void SetUp() override {
+    TerrainTest::SetUp();
+    LoadPaint(2, 1, Lines());
+    // Tile 'k' carries cliff as type B on pixel columns 10..14.
+    // The reader dropped type B, which no pixel selected.
+    gTiles[TileOf('k')].terrainWord |= TERRAIN_CLIFF << 8;
+    uint16_t* pixels = gTiles[TileOf('k')].pixels;
+    for (int32_t y = 0; y < 32; ++y)
+      for (int32_t x = 10; x <= 14; ++x) pixels[y * 32 + x] |= 0x8000;
+    jeep_ = AddResource("Jeep", "LAND");
+    for (float& f : gResources[jeep_].terrainFactors) f = 1.0f;
+    gResources[jeep_].terrainFactors[TERRAIN_NOPASS] = 0.0f;
+    gResources[jeep_].terrainFactors[TERRAIN_PASSABLE] = 0.0f;
+    gResources[jeep_].terrainFactors[TERRAIN_RIVER] = 0.04f;
+    ObjectSpec spec;
+    spec.resource = jeep_;
+    unit_ = AddObject(spec);
+    gObjects[unit_].length = 6.0f;
+  }
+  int32_t jeep_ = 0, unit_ = 0;
+};
+
+struct LineCase {
+  const char* name;
+  float x0, y0, x1, y1;
+  int32_t blocked;
+};
+
+TEST_F(LineTestsTest, DirectLine) {
+  const LineCase cases[] = {
+      {"water to beach", Mid(10), Mid(0), Mid(15), Mid(0), 0},
+      {"land to river", Mid(0), Mid(2), Mid(3), Mid(2), 1},
+      {"river to land", Mid(3), Mid(2), Mid(6), Mid(2), 1},
+      {"100 units over a 5-unit cliff", 150, Mid(4), 250, Mid(4), 1},
+      {"100 units of plain land", 300, Mid(4), 400, Mid(4), 0},
+      {"300 units read both types of the cliff tile", 48, Mid(4), 348, Mid(4), 1},
+      {"300 units of plain land", 256, Mid(3), 556, Mid(3), 0},
+      {"ending on a cliff", 100, Mid(4), 202, Mid(4), 1},
+      {"water start, PASSABLE end", Mid(2), Mid(8), Mid(4), Mid(8), 1},
+      {"land start, PASSABLE end", Mid(9), Mid(8), Mid(12), Mid(8), 0},
+  };
+  for (const LineCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(IsDirectLineBlocked(c.x0, c.y0, c.x1, c.y1), c.blocked);
+  }
+}
+
+// A script's PATHOK asks the straight line first; only a blocked line leaves
+// the answer to path planning.
+TEST_F(LineTestsTest, ScriptPathOkAsksTheStraightLineFirst) {
+  gPlacements[unit_].x = Mid(0);
+  gPlacements[unit_].y = Mid(2);
+  gVadaSelf = unit_;
+  auto pathOk = [](float x, float y) {
+    int32_t gate[7] = {VADA_IF, VADA_COND_PATHOK, -2, static_cast<int32_t>(x), static_cast<int32_t>(y), 0, 0};
+    return EvaluateVadaCondition(0, gate, true);
+  };
+  EXPECT_TRUE(pathOk(Mid(2), Mid(2))) << "open land";
+  EXPECT_EQ(pathOk(Mid(6), Mid(2)), VadaCanPlanPath(unit_, static_cast<int32_t>(Mid(6)), static_cast<int32_t>(Mid(2))))
+      << "across the river";
+  gPlacements[unit_].altitude = 10;
+  EXPECT_TRUE(pathOk(Mid(6), Mid(2))) << "the running object flies";
+  gPlacements[unit_].altitude = 0;
+  gVadaSelf = 0;
+}
+
+TEST_F(LineTestsTest, RouteForUnit) {
+  const LineCase cases[] = {
+      {"leaving a bad start", 40, Mid(6), 240, Mid(6), 0},
+      {"crossing bad ground", 300, Mid(6), 500, Mid(6), 1},
+      {"never leaving bad ground", 5, Mid(6), 60, Mid(6), 1},
+      {"short routes are open", Mid(11), Mid(6), Mid(11) + 31, Mid(6), 0},
+      {"PASSABLE never blocks", Mid(9), Mid(8), Mid(14), Mid(8), 0},
+  };
+  for (const LineCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(IsRouteBlockedForUnit(unit_, c.x0, c.y0, c.x1, c.y1), c.blocked);
+  }
+}
+
+TEST_F(LineTestsTest, LineForUnitSamplesEveryUnitWithTheEnd) {
+  EXPECT_EQ(IsLineBlockedForUnit(unit_, 0, Mid(0), Mid(2), Mid(2), Mid(2)), 0);
+  EXPECT_EQ(IsLineBlockedForUnit(unit_, 0, Mid(0), Mid(2), 96.0f, Mid(2)), 1) << "the end is on the river";
+  EXPECT_EQ(IsLineBlockedForUnit(unit_, 0, Mid(0), Mid(2), 95.0f, Mid(2)), 0);
+  EXPECT_EQ(IsLineBlockedForUnit(unit_, 0, Mid(9), Mid(8), Mid(14), Mid(8)), 0) << "PASSABLE";
+  gPlacements[unit_].altitude = 11;
+  EXPECT_EQ(IsLineBlockedForUnit(unit_, 0, Mid(0), Mid(2), Mid(9), Mid(2)), 0) << "flying";
+}
+
+TEST_F(LineTestsTest, WaterOrNoPass) {
+  const LineCase cases[] = {
+      {"plain land", Mid(0), Mid(3), Mid(9), Mid(3), 0},
+      {"a river", Mid(0), Mid(2), Mid(9), Mid(2), 1},
+      {"PASSABLE always blocks", Mid(9), Mid(8), Mid(14), Mid(8), 1},
+      {"shorter than 32 units", Mid(2), Mid(2), Mid(2) + 31, Mid(2), 0},
+      {"the end point is not sampled", Mid(0), Mid(2), 96.0f, Mid(2), 0},
+  };
+  for (const LineCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(IsLineBlockedByWaterOrNoPass(c.x0, c.y0, c.x1, c.y1), c.blocked);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,36 @@
+// The sample campaign's second mission (files 01, so -M2 starts it): a
+// doctrine mission in three phases. The player reconnoitres the ford, holds
+// the road and then strikes the enemy factory; objective popups report and
+// ask along the way (one a Yes/No question), and a tank sent into the enemy
+// base before its phase raises the phase-plan warning. The enemy commander's
+// script builds a bunker, tanks and a strike package at its factory and sends
+// them south.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "formats/mission_writer.h"
+
+// Unique ids the triggers and scripts name.
+constexpr uint32_t DOCTRINE_HQ_ID = 101;         // the player's headquarters
+constexpr uint32_t DOCTRINE_SCOUT_ID = 111;      // the scout jeep of phase 1
+constexpr uint32_t DOCTRINE_TANK_A_ID = 121;     // the player's tanks
+constexpr uint32_t DOCTRINE_TANK_B_ID = 122;
+constexpr uint32_t DOCTRINE_FACTORY_ID = 701;    // the enemy factory: runs the commander's script
+constexpr uint32_t DOCTRINE_ENEMY_HQ_ID = 702;
+constexpr uint32_t DOCTRINE_SENTRY_ID = 711;     // an enemy tank on patrol about the base
+constexpr uint32_t DOCTRINE_GARRISON_ID = 721;   // and two more, 721 and 722, at the factory
+// The ford the scout must reach (phase 1) and the enemy base (phase 3), as
+// x1 y1 x2 y2.
+constexpr int32_t DOCTRINE_FORD[4] = {440, 500, 600, 640};
+constexpr int32_t DOCTRINE_ENEMY_BASE[4] = {640, 560, 980, 900};
+// Where the enemy factory stands, in the south-east; the player's base is in
+// the north-west, west of the river.
+constexpr int32_t DOCTRINE_FACTORY_X = 840, DOCTRINE_FACTORY_Y = 680;
+
+MissionFile DoctrineMissionFile();
+std::vector<std::string> DoctrineTriggerLines();
+// The scripts of the mission, by number (VADA0001 .. under SBMS/LEVEL01).
+std::vector<std::vector<std::string>> DoctrineScripts();
+bool WriteSampleDoctrineMission(const std::string& root, std::string* error);

@@ -1,0 +1,69 @@
+// The sample data set's map: four cells across and three down, with land,
+// sea, a coast, a river, a road, a cliff and three lodged buildings.
+#include <string>
+
+#include "formats/map_writer.h"
+
+namespace {
+
+constexpr uint16_t Rgb(int r, int g, int b) { return static_cast<uint16_t>((r << 10) | (g << 5) | b); }
+
+// Terrain types of the tiles.
+constexpr uint8_t ROAD = 3, HARD_DIRT = 6, OCEAN_BEACH = 9, OCEAN = 10, RIVER = 11, CLIFF = 15;
+
+std::vector<MapTileKind> SampleKinds() {
+  std::vector<MapTileKind> kinds(8);
+  kinds[0] = {.key = '.', .terrainA = HARD_DIRT, .colourA = Rgb(10, 18, 6), .height = 8};
+  kinds[1] = {.key = '~', .terrainA = OCEAN, .colourA = Rgb(3, 8, 22), .nextFrame = '`'};
+  kinds[2] = {.key = '`', .terrainA = OCEAN, .colourA = Rgb(4, 10, 24), .nextFrame = '~'};
+  kinds[3] = {.key = 'r', .terrainA = RIVER, .colourA = Rgb(6, 12, 26), .height = 2};
+  kinds[4] = {.key = '=', .terrainA = ROAD, .colourA = Rgb(16, 16, 16), .height = 8, .damagedTo = 'x', .chainId = 1};
+  kinds[5] = {.key = 'x', .terrainA = ROAD, .colourA = Rgb(11, 9, 7), .height = 8, .chainId = 1};
+  kinds[6] = {.key = '#', .terrainA = CLIFF, .colourA = Rgb(14, 11, 8), .maskA = true, .height = 40};
+  kinds[7] = {.key = 'c', .terrainA = HARD_DIRT, .colourA = Rgb(10, 18, 6), .terrainB = OCEAN_BEACH,
+              .colourB = Rgb(26, 24, 14), .split = TileSplit::HALF, .height = 4};
+  return kinds;
+}
+
+// Land to the west, the sea to the east behind a coast; a river comes down
+// from the north and turns east to the sea; a road runs along the south; a
+// cliff crosses the north.
+std::vector<std::string> SamplePaint() {
+  std::vector<std::string> paint(30, std::string(40, '.'));
+  for (int y = 0; y < 30; ++y) {
+    paint[y][31] = 'c';
+    for (int x = 32; x < 40; ++x) paint[y][x] = '~';
+  }
+  for (int y = 0; y <= 14; ++y) paint[y][12] = 'r';
+  for (int x = 12; x < 31; ++x) paint[14][x] = 'r';
+  for (int x = 0; x < 31; ++x) paint[22][x] = '=';
+  for (int x = 18; x <= 28; ++x) paint[6][x] = '#';
+  return paint;
+}
+
+}  // namespace
+
+MapDescription SampleMapDescription() {
+  MapDescription map;
+  map.name = "sample";
+  map.width = 4;
+  map.height = 3;
+  map.kinds = SampleKinds();
+  map.paint = SamplePaint();
+  map.overlays = {
+      {.width = 48, .height = 40, .colour = Rgb(18, 18, 20), .keyColour = 0},
+      {.width = 24, .height = 48, .colour = Rgb(20, 12, 6), .keyColour = 0},
+  };
+  map.lodgments = {
+      {.overlay = 0, .x = 700, .y = 500, .side = 1, .buildingName = 0},
+      {.overlay = 1, .x = 1500, .y = 1200, .side = 2, .buildingName = 1},
+      {.overlay = 0, .x = 400, .y = 800, .side = 1, .buildingName = 2},
+  };
+  map.buildingNames = {"Depot", "Watch Tower", "Supply Shed"};
+  return map;
+}
+
+bool WriteSampleMaps(const std::string& root, std::string* error) {
+  MapFileSet set;
+  return BuildMapFiles(SampleMapDescription(), &set, error) && WriteMapFileSet(root, set, error);
+}

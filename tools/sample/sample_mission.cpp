@@ -1,0 +1,173 @@
+// The first mission of the sample data set: one resource of every unit type
+// the game uses, a trail puff, the effects of a fight, a package and a
+// factory's build list.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "formats/image_writers.h"
+#include "formats/mission_writer.h"
+#include "formats/sound_writers.h"
+#include "formats/sprite_writers.h"
+
+namespace {
+
+struct SampleUnit {
+  const char* name;
+  const char* type;
+  uint16_t colour;     // of its 2 x 2 picture
+  const char* model;   // its sample model under data\models, or none (a picture)
+};
+
+// The first resource is a throwaway: index 0 also means "none".
+const SampleUnit kUnits[] = {
+    {"Placeholder", "GENERIC", 0x0000, nullptr},
+    {"Jeep", "LAND", 0x03E0, "jeep"},
+    {"Gunboat", "SEA", 0x001F, "gunboat"},
+    {"Fighter", "AIR", 0x7FE0, "fighter"},
+    {"Commando", "SPECOPS", 0x4210, nullptr},
+    {"Depot", "BUILDING", 0x6318, "depot"},
+    {"Shell", "PROJECTILE", 0x7C00, nullptr},
+    {"Bridge", "BRIDGE", 0x2108, nullptr},
+    {"Missile", "GUIDEDMISSILE", 0x7C1F, nullptr},
+    {"Chopper", "TRANSPORT", 0x3DEF, "chopper"},
+    {"Truck", "SUPPLY", 0x5294, "truck"},
+    {"Wall", "BARRIER", 0x1084, "wall"},
+    {"Bullet", "SMALLBULLET", 0x7FFF, nullptr},
+    {"Headquarters", "LANDBASE", 0x4A52, "headquarters"},
+    {"Fence", "LANDBARRIER", 0x0C63, nullptr},
+    {"Tank", "LAND", 0x2A06, "tank"},
+};
+
+std::string ArtPath(const std::string& name, const char* extension) {
+  return "data\\missions\\art\\" + name + extension;
+}
+
+// The effects a fight leaves: explosions, debris, smoke, fire, craters,
+// splashes and the tank's wreck. Each is a flat sprite animation whose
+// frames grow (explosions) or stay (marks); sizes in pixels.
+struct SampleEffect {
+  const char* name;
+  uint16_t colour;
+  uint16_t stripe;
+  uint32_t firstSize;
+  uint32_t grow;
+  int32_t frames;
+  int32_t moveSound;  // a sound cue, 0 none
+};
+
+const SampleEffect kEffects[] = {
+    {"GrndBomb", 0x7E00, 0x7FE0, 6, 3, 6, 0},   // orange and yellow, growing
+    {"Bomb", 0x7E00, 0x7FE0, 6, 3, 6, 0},
+    {"Frag2", 0x4210, 0x6318, 3, 0, 4, 0},
+    {"SmokePuf", 0x4A52, 0x5294, 4, 1, 4, 0},
+    {"BigBillow", 0x2108, 0x318C, 8, 2, 6, 0},
+    {"Fire", 0x7C00, 0x7E00, 6, 0, 4, 0},
+    {"Crater", 0x2D06, 0x2104, 10, 0, 1, 8},
+    {"Splash", 0x6B5F, 0x7FFF, 6, 2, 4, 39},
+    {"MediumSplash", 0x6B5F, 0x7FFF, 10, 3, 4, 39},
+    {"LargeSplash", 0x6B5F, 0x7FFF, 14, 4, 4, 39},
+    {"TankWreck", 0x1084, 0x2108, 12, 0, 1, 0},
+};
+
+std::vector<uint8_t> EffectAnimation(const SampleEffect& e) {
+  std::vector<SpriteFrameSpec> frames;
+  for (int32_t f = 0; f < e.frames; ++f) {
+    uint32_t size = e.firstSize + e.grow * static_cast<uint32_t>(f);
+    frames.push_back(MakeFlatFrame(size, size, f % 2 == 0 ? e.colour : e.stripe, e.stripe));
+  }
+  return MakeSpriteAnimation(frames, SpriteStorage::Plain);
+}
+
+MissionBlock EffectBlock(const SampleEffect& e) {
+  MissionBlock b{"TRAIL_RESOURCE", e.name, "", {"2DANIM " + ArtPath(e.name, ".spt")}};
+  if (e.moveSound != 0) b.lines.push_back("MOVESOUND " + std::to_string(e.moveSound));
+  return b;
+}
+
+MissionBlock UnitBlock(const SampleUnit& u) {
+  MissionBlock b{"UNIQUE_RESOURCE", u.name, "", {}};
+  if (u.model != nullptr) {
+    // Painted with team pattern 0, lit by face, casting shadow image 0.
+    b.lines.push_back("MODELCAMMOTEXTURE 0");
+    b.lines.push_back(std::string("3DFILE data\\models\\") + u.model + ".BSE 2.0 0 1 1.0 1.0 1.0 512 400 640 0");
+  } else {
+    b.lines.push_back("2DFILE " + ArtPath(u.name, ".tga"));
+  }
+  b.lines.push_back(std::string("TYPE ") + u.type);
+  b.lines.push_back(std::string("DESC A_sample_") + u.name);
+  b.lines.push_back("SPEED 2.5");
+  b.lines.push_back("ARMOR 3");
+  b.lines.push_back("VISUAL_RANGE 256");
+  return b;
+}
+
+}  // namespace
+
+MissionFile SampleMissionFile() {
+  MissionFile m;
+  m.header = {
+      "; Sample mission: every unit type once",
+      "MENUPAGE gamesel\\brief01.swt",
+      "MISSION_DESC The first sample mission",
+      "PROJECT data\\maps\\sample.prj",
+      "NIGHTMISSION 0",
+      "TILESET 1",
+      "COMMANDSOUNDEFX " + ArtPath("select", ".vag") + " LAND UNITSELECT",
+      // The four team patterns; no companion images.
+      "CAMMOTEXTURE data\\models\\cammo0.tga data\\models\\nocompanion.tga 0",
+      "CAMMOTEXTURE data\\models\\cammo1.tga data\\models\\nocompanion.tga 1",
+      "CAMMOTEXTURE data\\models\\cammo2.tga data\\models\\nocompanion.tga 2",
+      "CAMMOTEXTURE data\\models\\cammo3.tga data\\models\\nocompanion.tga 3",
+  };
+  // Names are looked up as they are read: the trail and the build list come
+  // before the units that name them (after the throwaway first resource).
+  std::vector<MissionBlock> units;
+  for (const SampleUnit& u : kUnits) units.push_back(UnitBlock(u));
+  units[1].lines.push_back("ORDINANCE Bullet 10 4 0 128 50 0");
+  units[1].lines.push_back("GROUNDTRAIL Dust Dust 4");
+  units[5].lines.push_back("BUILDING_LIST DepotList");
+  units[5].lines.push_back("ICON " + ArtPath("Depot", ".tga"));
+  // The tank's turret turns on its own: a child model at the same origin.
+  units.back().lines.push_back("3DCHILD data\\models\\tankturret.BSE 2.0");
+  // Blasts and burns: the jeep throws debris, the tank burns at its first
+  // stage (fires beside it) and leaves its wreck at the second; the shell
+  // leaves craters.
+  units[1].lines.push_back("FRAGFLAGS 1");
+  // A destroyed jeep bursts into a fountain of fire (data\maps\Particle.sct):
+  // burning embers trailing smoke, a column of smoke, splashes on water.
+  units[1].lines.push_back("DAMAGELINK FireFountain");
+  units[6].lines.push_back("FRAGFLAGS 4");
+  units.back().lines.push_back("FRAGFLAGS 3");
+  units.back().lines.push_back("FIREDAMAGE 0 Fire 10 -8 -10 8 NONE");
+  units.back().lines.push_back("DAMAGELINK TankWreck");
+  m.blocks.push_back(units[0]);
+  for (const SampleEffect& e : kEffects) m.blocks.push_back(EffectBlock(e));
+  m.blocks.push_back({"TRAIL_RESOURCE", "Dust", "", {"2DANIM " + ArtPath("dust", ".spt")}});
+  m.blocks.push_back({"BUILD_LIST", "DepotList", "",
+                      {"BUILDRESOURCE Jeep BUILD 100 -4 Jeep", "BUILDRESOURCE Truck BUILD 150 1 Depot",
+                       "BUILDRESOURCE ReconGroup SPAWNED 300"}});
+  m.blocks.insert(m.blocks.end(), units.begin() + 1, units.end());
+  m.blocks.push_back({"PACKAGE_RESOURCE", "ReconGroup", "LAND",
+                      {"TERRAIN LAND", "DESC \"Two jeeps\\nand a truck\"", "SHORTNAME \"Recon\"",
+                       "ENTRY Jeep 1 PRIMARY GROUND ATTACK", "ENTRY Jeep 1 SUBORDINATE GROUND MOVE",
+                       "ENTRY Truck 1 SUPPLY GROUND SUPPLY"}});
+  return m;
+}
+
+bool WriteSampleMissions(const std::string& root, std::string* error) {
+  const std::string art = root + "/data/missions/art/";
+  std::error_code ec;
+  std::filesystem::create_directories(art, ec);
+  for (const SampleUnit& u : kUnits) {
+    if (!WriteFileBytes(art + u.name + ".tga", MakeTarga16(2, 2, std::vector<uint16_t>(4, u.colour), true), error))
+      return false;
+  }
+  if (!WriteFileBytes(art + "dust.spt", MakeSpriteAnimation(std::vector<SpriteFrameSpec>(2, MakeFlatFrame(2, 2, 0x5294, 0x5294)), SpriteStorage::Plain), error)) return false;
+  for (const SampleEffect& e : kEffects)
+    if (!WriteFileBytes(art + e.name + ".spt", EffectAnimation(e), error)) return false;
+  if (!WriteBytesFile(art + "select.vag", BuildZeruBytes(MakeSine(2205, 22050, 440.0f, 0.3f * 32767.0f), 1, 22050), error))
+    return false;
+  return WriteMissionFile(MissionFilePath(root, 0), SampleMissionFile(), error);
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+// Small pieces every sample mission writer builds its file from: art paths,
+// model-drawn unit types, trail types and placed objects.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "formats/mission_lodgment_writer.h"
+#include "formats/mission_writer.h"
+
+namespace sample_parts {
+
+// A file of the missions' shared art folder, as a mission line names it.
+std::string Art(const char* name, const char* extension);
+std::string Num(int32_t v);
+// A trail type drawn with the art folder's animation of the same name.
+MissionBlock Trail(const char* name);
+// A type drawn with a sample model painted with its side's pattern (0 the
+// player's, 1 the enemy's, 2 neutral); a tank gets its turret as a child.
+MissionBlock ModelType(const char* name, const char* type, const char* model, int32_t cammo,
+                       std::vector<std::string> extra, const char* scale = "2.0");
+// The four camouflage patterns every sample mission's header names.
+void AddCammoTextures(std::vector<std::string>* header);
+// The first resource, a throwaway: index 0 also means none.
+MissionBlock PlaceholderType();
+// The trail types of a fight's effects: impacts, fragments, smoke, fire,
+// craters and the tank wreck.
+void AddEffectTrails(MissionFile* m);
+// An object of the given type placed at (x, y) for a side, with its id.
+MissionLodgment Placed(const char* resource, int32_t x, int32_t y, int32_t side, uint32_t id);
+
+}  // namespace sample_parts

@@ -1,0 +1,121 @@
+#include "sample_reinforcement_mission.h"
+
+#include <cstdio>
+
+#include "formats/mission_lodgment_writer.h"
+#include "sample_mission_parts.h"
+#include "formats/trigger_writer.h"
+#include "formats/vada_script_writer.h"
+
+namespace {
+
+using sample_parts::Art;
+using sample_parts::Num;
+using sample_parts::Placed;
+using sample_parts::Trail;
+
+// Behaviour 17 runs the object's command script, one step a tick.
+constexpr int32_t RUN_SCRIPT_BEHAVIOUR = 17;
+
+std::vector<MissionLodgment> Lodgments() {
+  std::vector<MissionLodgment> v;
+  MissionLodgment hq = Placed("US_Command_Post", 160, 200, 1, REINFORCEMENT_HQ_ID);
+  hq.name = "Command Post";
+  v.push_back(hq);
+  v.push_back(Placed("US_Tank", 240, 260, 1, REINFORCEMENT_TANK_ID));
+  v.push_back(Placed("US_Tank", 280, 240, 1, REINFORCEMENT_TANK_ID + 1));
+  v.push_back(Placed("US_Tank", 260, 300, 1, REINFORCEMENT_TANK_ID + 2));
+  MissionLodgment factory = Placed("ILA_Factory", REINFORCEMENT_FACTORY_X, REINFORCEMENT_FACTORY_Y, 2,
+                                   REINFORCEMENT_FACTORY_ID);
+  factory.name = "Factory";
+  factory.triggerKind = 3;  // its script is active from the start
+  factory.script = 1;
+  factory.behaviour = RUN_SCRIPT_BEHAVIOUR;
+  v.push_back(factory);
+  v.push_back(Placed("ILA_Landing_Zone", REINFORCEMENT_ZONE_X, REINFORCEMENT_ZONE_Y, 2, REINFORCEMENT_ZONE_ID));
+  v.push_back(Placed("ILA_Tank", 760, 600, 2, REINFORCEMENT_GUARD_ID));
+  return v;
+}
+
+}  // namespace
+
+// The commander gives the factory its supply, orders two tanks (each
+// delivered at the landing zone after its delay, the second after the
+// first), lets them gather, then sends each tank it finds towards the
+// player's base, round after round.
+std::vector<std::string> ReinforcementCommanderScript() {
+  return {
+      "; Reinforcements: the enemy commander orders tanks and sends them out",
+      "SET_SUPPLY " + Num(REINFORCEMENT_FACTORY_ID) + " " + Num(REINFORCEMENT_SUPPLY),
+      "WAITFORTIME 20",
+      "BUILD -1 0 -2 ILA_Tank",
+      "BUILD -1 0 -2 ILA_Tank",
+      "WAITFORTIME 400",
+      "! ATTACK",
+      "FINDARESOURCEID ILA_Tank 2 -2 0 900 0 0",
+      "IF FOUND_RESOURCE THEN SAD_UNIT -1 220 260",
+      "WAITFORTIME 200",
+      "GOTO ATTACK",
+      "END",
+  };
+}
+
+MissionFile ReinforcementMissionFile() {
+  MissionFile m;
+  m.header = {
+      "; Sample mission 9: reinforcements for the enemy",
+      "MENUPAGE gamesel\\brief01.swt",
+      "MISSION_DESC Reinforcements",
+      "PROJECT data\\maps\\sample.prj",
+      "NIGHTMISSION 0",
+      "TILESET 1",
+  };
+  sample_parts::AddCammoTextures(&m.header);
+  // The first resource is a throwaway (index 0 also means none); the effects
+  // and the build list come before the types that name them.
+  m.blocks.push_back(sample_parts::PlaceholderType());
+  sample_parts::AddEffectTrails(&m);
+  m.blocks.push_back({"BUILD_LIST", "ILA_Reinforcements", "",
+                      {"BUILDRESOURCE ILA_Tank SPAWNED " + Num(REINFORCEMENT_TANK_COST)}});
+  m.blocks.push_back({"UNIQUE_RESOURCE", "Tank_Shell", "ANY_SIDE",
+                      {"2DFILE " + Art("Shell", ".tga"), "TYPE PROJECTILE", "SPEED 4.0", "LIGHT 255 200 120 24 0 3",
+                       "ORDINANCE GrndBomb 1 0 10 24 0 0"}});
+  const std::vector<std::string> tank = {"SPEED 1.5", "VISUAL_RANGE 480", "ARMOR 0", "ORDINANCE Tank_Shell 1 30 10 360 2 0",
+                                         "FRAGFLAGS 3", "FIREDAMAGE 0 Fire 10 -8 -10 8 NONE", "DAMAGELINK TankWreck",
+                                         "DESC M1_Tank", "ICON " + Art("Tank", ".tga")};
+  m.blocks.push_back(sample_parts::ModelType("US_Tank", "LAND", "tank", 0, tank));
+  m.blocks.push_back(sample_parts::ModelType("ILA_Tank", "LAND", "tank", 1, tank));
+  m.blocks.push_back(sample_parts::ModelType("US_Command_Post", "BUILDING", "headquarters", 0, {"ARMOR 0", "SHIELD 40 2"}));
+  m.blocks.push_back(sample_parts::ModelType("ILA_Factory", "BUILDING", "depot", 1,
+                                           {"ARMOR 0", "SHIELD 40 2", "BUILDING_LIST ILA_Reinforcements", "ICON " + Art("Depot", ".tga")}));
+  // Where the enemy's ordered land units come in: a delivery point marker.
+  m.blocks.push_back({"UNIQUE_RESOURCE", "ILA_Landing_Zone", "ANY_SIDE",
+                      {"2DFILE " + Art("Placeholder", ".tga"), "TYPE GENERIC", "ARMOR 81"}});
+  return m;
+}
+
+std::vector<std::string> ReinforcementTriggerLines() {
+  return {
+      "; Sample mission 9: reinforcements for the enemy",
+      "GAME_STARTPOS 240 260 0",
+      "INITIAL_PHASE 1",
+      "LAST_PHASE 1",
+      FormatQuotedLine("PHASE_NAME", "1", "Stop the reinforcements"),
+      FormatQuotedLine("PHASE_TXT", "1", "Enemy tanks are coming in from the south-east. Destroy their factory."),
+      "OBJECTIVETEXT",
+      "Destroy the enemy factory in the south-east.\\nKeep the command post.",
+      "OBJECTIVETEXTEND",
+      "WIN_TRIGGER DESTROYED " + Num(REINFORCEMENT_FACTORY_ID) + " 0 0 0 0 0 0 0 0",
+      "LOSE_TRIGGER DESTROYED " + Num(REINFORCEMENT_HQ_ID) + " 0 0 0 0 0 0 0 0",
+  };
+}
+
+bool WriteSampleReinforcementMission(const std::string& root, std::string* error) {
+  const std::string path = MissionFilePath(root, REINFORCEMENT_MISSION);
+  char folder[64];
+  std::snprintf(folder, sizeof folder, "/data/SBMS/LEVEL%02d/VADA0001.kws", REINFORCEMENT_MISSION);
+  return WriteMissionFile(path, ReinforcementMissionFile(), error) &&
+         AppendMissionText(path, "; The mission's objects\r\n" + FormatLodgmentLines(Lodgments()), error) &&
+         WriteTriggerFile(root + "/data/missions/miss08.trg", ReinforcementTriggerLines(), error) &&
+         WriteVadaScript(root + folder, ReinforcementCommanderScript(), error);
+}

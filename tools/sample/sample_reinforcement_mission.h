@@ -1,0 +1,34 @@
+// The sample set's reinforcement mission (files 08, so -M9 starts it):
+// "Reinforcements". The player's command post and three tanks stand in the
+// north-west, west of the river. The enemy's factory in the south-east runs
+// the commander's script, which orders two tanks from the factory; they are
+// delivered after their delay at the enemy landing zone in the south-east
+// corner, gather at the factory and then search and destroy towards the
+// player's base. Destroying the factory wins; losing the command post loses.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "formats/mission_writer.h"
+
+constexpr int32_t REINFORCEMENT_MISSION = 8;
+// Unique ids the triggers, the scripts and the end-to-end run name.
+constexpr uint32_t REINFORCEMENT_HQ_ID = 151;        // the player's command post
+constexpr uint32_t REINFORCEMENT_TANK_ID = 161;      // the player's tanks, 161..163
+constexpr uint32_t REINFORCEMENT_FACTORY_ID = 951;   // the enemy factory: runs the commander's script
+constexpr uint32_t REINFORCEMENT_ZONE_ID = 952;      // the enemy landing zone (ARMOR 81)
+constexpr uint32_t REINFORCEMENT_GUARD_ID = 961;     // the factory's guard tank
+// Where the factory and the landing zone stand.
+constexpr int32_t REINFORCEMENT_FACTORY_X = 820, REINFORCEMENT_FACTORY_Y = 640;
+constexpr int32_t REINFORCEMENT_ZONE_X = 940, REINFORCEMENT_ZONE_Y = 900;
+// What the commander gives the factory to spend, and what a tank costs
+// (its delivery delay is cost / 6, at least 40 counting steps).
+constexpr int32_t REINFORCEMENT_SUPPLY = 500;
+constexpr int32_t REINFORCEMENT_TANK_COST = 200;
+
+MissionFile ReinforcementMissionFile();
+std::vector<std::string> ReinforcementTriggerLines();
+// The commander's script (VADA0001 under SBMS/LEVEL08).
+std::vector<std::string> ReinforcementCommanderScript();
+bool WriteSampleReinforcementMission(const std::string& root, std::string* error);
