@@ -310,4 +310,42 @@ TEST_F(MissionTest, ModelLinesReachTheModelSlot) {
   EXPECT_EQ(r.animFrameCount, 10);
 }
 
+// A type whose model has key frames (3DSFRAMES) and an ACTION row is drawn
+// as an animated model, whichever of the two lines comes first: every
+// sequence is its one row (last frame, loop frame, ticks per frame - 1).
+TEST_F(MissionTest, KeyFramesAndAnActionRowMakeAnAnimatedModel) {
+  ResetModelStoreForTest();
+  WriteTestModel(folder.Path("data/models/spin.BSE"), true);
+  struct Case {
+    const char* what;
+    std::vector<std::string> lines;
+    int32_t animated;
+  };
+  const std::string model = "3DFILE data\\models\\spin.BSE 2.0";
+  const Case cases[] = {
+      {"ACTION after 3DSFRAMES", {model, "3DSFRAMES data\\models\\spin.BSE 2 0 0", "ACTION 0 1 1 0 3"}, 1},
+      {"ACTION before 3DSFRAMES", {model, "ACTION 0 1 1 0 3", "3DSFRAMES data\\models\\spin.BSE 2 0 0"}, 1},
+      {"no key frames", {model, "ACTION 0 1 1 0 3"}, 0},
+      {"key frames of no model", {"2DFILE data\\art\\b.tga", "3DSFRAMES data\\models\\spin.BSE 2 0 0"}, 0},
+  };
+  for (const Case& c : cases) {
+    ResetTables();
+    ResetModelStoreForTest();
+    MissionFile m;
+    m.blocks.push_back({"UNIQUE_RESOURCE", "Base", "", {"2DFILE data\\art\\a.tga"}});
+    m.blocks.push_back({"UNIQUE_RESOURCE", "Spinner", "", c.lines});
+    Load(m);
+    const ResourceRecord& r = Named("Spinner");
+    EXPECT_EQ(r.animatedModel, c.animated) << c.what;
+    if (!c.animated) continue;
+    EXPECT_NE(r.animFrames[0], 0u) << c.what;
+    for (const AnimationSequence& s : r.sequences) {
+      EXPECT_EQ(s.frameCount, 1) << c.what << ": the row's last frame";
+      EXPECT_EQ(s.firstFrame, 1) << c.what << ": the frame the loop returns to";
+      EXPECT_EQ(s.tweenSteps, 3) << c.what << ": the row's ticks per frame - 1";
+    }
+  }
+  ResetModelStoreForTest();
+}
+
 }  // namespace

@@ -27,6 +27,10 @@ void ReadDirectionFileLine(ResourceBlock* b, const char* line);
 void ReadDirectionShadowLine(ResourceBlock* b, const char* line);
 void ReadShadowImageLine(ResourceBlock* b, const char* line);
 void ReadActionLine(ResourceBlock* b, const char* line);
+// At the end of a full block: a record with key frames (3DSFRAMES) and
+// animation rows becomes an animated model, its sequences taken from its
+// ACTION row.
+void FinishAnimatedModel(ResourceBlock* b);
 void ReadToleranceLine(ResourceBlock* b, const char* line);
 void ReadIconLine(ResourceBlock* b, const char* line);
 // 2DFILE, 2DANIM and the 2DTRANS kinds: "%s %s" (alpha file for 2DTRANSFILE).
