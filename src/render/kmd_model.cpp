@@ -243,7 +243,7 @@ int32_t LoadLegacyModel(const char* name, float scale, int32_t level, int32_t sl
   FreeMemory(bytes);
   if (ok == 0) {
     if (gModelLoadError[0] == 0)
-      std::snprintf(gModelLoadError, sizeof gModelLoadError, "%s: %s", fileName, size ? "cannot be read" : "missing");
+      std::snprintf(gModelLoadError, sizeof gModelLoadError, "%.200s: %s", fileName, size ? "cannot be read" : "missing");
     ShowMessageBox("Model file refused: %s", gModelLoadError);
     return -1;
   }
