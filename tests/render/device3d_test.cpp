@@ -69,7 +69,7 @@ TEST_F(Device3D, AcceptsDriversByTheProbeRules) {
     OsGfxSetTestDevices(c.devices.data(), static_cast<int32_t>(c.devices.size()));
     EXPECT_EQ(InitDirect3D(), c.accepted > 0 ? 1 : 0) << c.what;
     EXPECT_EQ(gD3DDriverCount, c.accepted) << c.what;
-    if (c.accepted > 0) EXPECT_STREQ(gD3DDrivers[0].name, c.first) << c.what;
+    if (c.accepted > 0) { EXPECT_STREQ(gD3DDrivers[0].name, c.first) << c.what; }
   }
 }
 
