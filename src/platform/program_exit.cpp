@@ -59,7 +59,7 @@ void QuitProgram() {
 }
 
 void FatalError(const char* format, ...) {
-  char text[300];
+  char text[800];  // room for a message naming a file and a folder setting
   va_list args;
   va_start(args, format);
   std::vsnprintf(text, sizeof text, format, args);
@@ -71,7 +71,7 @@ void FatalError(const char* format, ...) {
 }
 
 int32_t ShowMessageBox(const char* format, ...) {
-  char text[300];
+  char text[800];  // room for a message naming a file and a folder setting
   va_list args;
   va_start(args, format);
   std::vsnprintf(text, sizeof text, format, args);  // a longer text is cut to the buffer
