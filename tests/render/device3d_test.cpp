@@ -64,6 +64,7 @@ TEST_F(Device3D, AcceptsDriversByTheProbeRules) {
       {"no pretransformed vertices", {Device("NoTL", Caps(true, true, false))}, 0, ""},
       {"eleven qualifying devices", eleven, 10, "Card0"},
       {"software device with no hardware met", {Device("Soft", Caps(false), good)}, 0, ""},
+      {"software device met after a hardware one", {Device("Hard", good), Device("Soft", softOnly)}, 2, "Hard"},
   };
   for (const ProbeCase& c : cases) {
     OsGfxSetTestDevices(c.devices.data(), static_cast<int32_t>(c.devices.size()));

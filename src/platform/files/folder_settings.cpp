@@ -96,7 +96,7 @@ void LoadFolderSettings() {
 }
 
 const char* FolderSettingsNote() {
-  static char note[FOLDER_SETTING_SIZE * 2 + 160];
+  static char note[FOLDER_SETTING_SIZE * 3 + 200];
   if (!sFolderSettingsRead) return "";
   char file[FOLDER_SETTING_SIZE * 2];
   OsKeyFilePath(file, sizeof file);
