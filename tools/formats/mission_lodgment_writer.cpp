@@ -15,7 +15,7 @@ namespace {
 using sample_parts::Placed;
 
 void AppendNumbers(std::string& line, const int32_t* values, int32_t count) {
-  for (int32_t k = 0; k < count; ++k) line += " " + std::to_string(values[k]);
+  for (int32_t k = 0; k < count; ++k) line.append(" ").append(std::to_string(values[k]));
 }
 
 std::string LodgeLine(const MissionLodgment& o) {

@@ -616,7 +616,7 @@ void ShowFramePopup(MissionLoopState* s) {
 
 }  // namespace
 
-void RunFrameStart(MissionLoopState* s) {
+void RunFrameStart(MissionLoopState*) {
   NoteFrameStep("map-view");
   gMapViewLeft = 0;
   gMapViewTop = 18;

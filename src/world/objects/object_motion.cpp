@@ -30,7 +30,6 @@ namespace {
 
 constexpr uint32_t FLAG_FADING_IN = OBJ_FLAG_JUST_UNLOADED;
 constexpr uint32_t FLAG_STEALTHY = OBJ_FLAG_STEALTHY;
-constexpr int32_t ARMOR_CLASS_3 = 3;
 constexpr int32_t ARMOR_HELI_NO_LEVEL = 10;
 constexpr int32_t ARMOR_SURFACE_ROUND = 14;
 constexpr int32_t ARMOR_NO_TRIGGER_A = 25;

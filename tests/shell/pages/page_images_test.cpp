@@ -71,7 +71,7 @@ TEST_F(PageImageTest, AnimationStepping) {
     }
     EXPECT_EQ(frames, c.frames) << c.row;
     EXPECT_EQ((e.flags & PAGE_FLAG_PLAYING) != 0, c.playingAtEnd) << c.row;
-    if (!c.playingAtEnd) EXPECT_EQ(e.hidden, 0) << c.row;  // a stopped animation is shown
+    if (!c.playingAtEnd) { EXPECT_EQ(e.hidden, 0) << c.row; }  // a stopped animation is shown
     EXPECT_EQ(e.ownsFrame, std::string(c.row).find("rle") != std::string::npos ? 1 : 0) << c.row;
   }
   // Mask pairs need an even frame count.
