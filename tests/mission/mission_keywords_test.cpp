@@ -282,6 +282,45 @@ TEST_F(MissionTest, PlayerPassUnitsGetTheirWeapons) {
   }
 }
 
+// A name in a player's block: OBJECTMASK looks it up among the player's own
+// resources in network and skirmish games, SUPPLYLINE, SWIMMEROBJECT and
+// CLIMBEROBJECT only in network games (a skirmish takes the shared one).
+TEST_F(MissionTest, PlayerLookupsFollowTheirGameKinds) {
+  struct Case {
+    const char* line;
+    int32_t (*field)(const ResourceRecord&);
+    bool skirmishOwn;
+  } cases[] = {
+      {"SWIMMEROBJECT Diver", [](const ResourceRecord& r) { return r.swimmerResource; }, false},
+      {"CLIMBEROBJECT Diver", [](const ResourceRecord& r) { return r.climberResource; }, false},
+      {"SUPPLYLINE 1 0 Diver Diver 0 0", [](const ResourceRecord& r) { return r.supplyLineResource; }, false},
+      {"OBJECTMASK Diver", [](const ResourceRecord& r) { return r.objectMask; }, true},
+  };
+  for (const Case& c : cases) {
+    for (bool skirmish : {false, true}) {
+      ResetTables();
+      if (skirmish) gSkirmishGame = 1;
+      else gNetMode = 1;
+      MissionFile m;
+      m.blocks.push_back({"UNIQUE_RESOURCE", "Base", "", {"2DFILE data\\art\\a.tga"}});
+      m.blocks.push_back({"UNIQUE_RESOURCE", "Diver", "", {"2DFILE data\\art\\a.tga"}});
+      m.blocks.push_back({"UNIQUE_RESOURCE", "Diver", "US_SIDE", {"2DFILE data\\art\\b.tga"}});
+      m.blocks.push_back({"UNIQUE_RESOURCE", "Boat", "US_SIDE", {"2DFILE data\\art\\c.tga", c.line}});
+      Load(m);  // the shared pass
+      gParsePlayer = 1;
+      gParseSide = 0;
+      Load(m);
+      const int32_t shared = FindResourceByName("Diver");
+      const int32_t own = FindResourceByNameForPlayer("Diver", 0);
+      const int32_t boat = FindResourceByName("Boat");
+      ASSERT_GT(boat, 0);
+      ASSERT_NE(shared, own);
+      const bool wantOwn = !skirmish || c.skirmishOwn;
+      EXPECT_EQ(c.field(gResources[boat]), wantOwn ? own : shared) << c.line << (skirmish ? " skirmish" : " network");
+    }
+  }
+}
+
 TEST_F(MissionTest, ModelLinesReachTheModelSlot) {
   std::string error;
   WriteTestModel(folder.Path("data/models/tank.BSE"));

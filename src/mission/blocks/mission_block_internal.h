@@ -51,6 +51,9 @@ void ReadFullBlockValueLine(ResourceBlock* b, int32_t id, const char* line);
 // Lookups with the pass's player rule: in network and skirmish games a name is
 // looked up for player gParsePlayer - 1.
 int32_t FindBlockResource(const char* name);
+// The same rule for network games only: SUPPLYLINE, SWIMMEROBJECT and
+// CLIMBEROBJECT name the shared resource in skirmish games.
+int32_t FindNetworkBlockResource(const char* name);
 // The first word after the keyword, or "" when the line has none.
 void ReadLineWord(const char* line, char* out, int32_t size);
 

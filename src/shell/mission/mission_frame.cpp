@@ -24,6 +24,7 @@
 #include "platform/sound/sound_cues.h"
 #include "platform/sound/sound_streams.h"
 #include "render/model_draw.h"
+#include "render/texture_pages.h"
 #include "render/view_transform.h"
 #include "camera_keys.h"
 #include "shell/display_modes.h"
@@ -56,6 +57,8 @@
 #include "world/orders/queued_commands.h"
 #include "world/objects/resource_record.h"
 #include "world/orders/selection.h"
+#include "world/map/terrain_query.h"
+#include "mission/skirmish_setup.h"
 #include "world/world_tick.h"
 
 int32_t gPointerOverMap = 0;
@@ -568,8 +571,31 @@ void DrawDebugLines() {
   if (!gOptShowTimers) return;
   char line[128];
   std::snprintf(line, sizeof line, "\x80\xe8\x40\x40%d, %d, %d, %d %d", gObjectCount, gLodgmentCount,
-                FirstDynamicSlot(), gResourceCount, 0);
+                FirstDynamicSlot(), gResourceCount, static_cast<int32_t>(GetTextureMemoryInUse()));
   DrawTextAt(line, gRenderTarget.pitch - 200, 20);
+}
+
+// -T: what the pointer is over (an own unit, else a target, else the selected
+// unit): its resource number, the terrain under the pointer, its two handler
+// ids and its name; over nothing, the terrain, the skirmish script set, the
+// resource count, the mission ticks and the queued commands.
+void DrawDebugInfoBlock() {
+  if (!gOptShowTimers) return;
+  int32_t obj = gHoverOwnObject > 0 ? gHoverOwnObject - 1 : gHoverTarget > 0 ? gHoverTarget - 1 : gSelectedObject;
+  if (obj < 0 || obj >= OBJECT_SLOTS || gObjects[obj].resourceIndex < 0 ||
+      gObjects[obj].resourceIndex >= gResourceCount)
+    obj = -1;
+  const int32_t terrain = GetTerrainTypeAt(gMouseWorldX, gMouseWorldY);
+  char line[160];
+  if (obj >= 0) {
+    const ObjectRecord& o = gObjects[obj];
+    std::snprintf(line, sizeof line, "%d %d %u %u %s", o.resourceIndex, terrain, o.behaviourHandler, o.secondHandler,
+                  gResources[o.resourceIndex].name);
+  } else {
+    std::snprintf(line, sizeof line, "%d %d %d %d %d", terrain, gSkirmishScriptSet, gResourceCount, gMissionTicks,
+                  gQueuedCommandCount);
+  }
+  DrawTextAt(line, 360, 32);
 }
 
 void DrawCountdown() {
@@ -596,6 +622,7 @@ void FinishFrame(MissionLoopState* s) {
   SetFont(0, 30, 115, 240);
   SetTextShading(1);
   SetTextShadow(1, 1, 1);
+  DrawDebugInfoBlock();
   NoteFrameStep("present");
   PresentFrame();
   s->skipCount = s->drawStarted ? FrameSkipAfter(OsGetTickCount() - s->drawStart) : 0;

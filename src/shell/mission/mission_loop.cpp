@@ -165,6 +165,9 @@ const MissionReset kMissionResets[] = {
     // The shore side a script set for the computer's next shoreside building,
     // and the build-site search's flags, do not outlive their mission.
     {"script run state", ResetVadaRunState},
+    // The ambient sounds' every-30th-frame count starts again, so a mission's
+    // draws do not depend on how many frames the one before it ran.
+    {"ambient sounds", ResetAmbientSounds},
 };
 const int32_t kMissionResetCount = sizeof kMissionResets / sizeof kMissionResets[0];
 
@@ -260,10 +263,9 @@ bool RunMissionTiming(MissionLoopState* s, uint32_t now) {
   if (now - s->lastFrame > SLOW_FRAME_MS) gSlowFrameCounter = SLOW_FRAME_COUNT;
   s->lastFrame = now;
   if (gSlowFrameCounter > 0) --gSlowFrameCounter;
-  const uint32_t elapsed = now - s->lastTick;
-  bool due;
-  if (elapsed >= static_cast<uint32_t>(SIM_TICK_MS)) due = gNetMode == 0 || now - gLastNetTick >= gNetTickInterval;
-  else due = gOptShowTimers != 0 && gNetMode == 0;  // debug mode: one tick per frame
+  // The world's rule (50 ms, or every frame in single-player -T), then in a
+  // network game also the network interval.
+  const bool due = IsWorldTickDue(now, s->lastTick) && (gNetMode == 0 || now - gLastNetTick >= gNetTickInterval);
   gTickRanThisFrame = due ? 1 : 0;  // the faster animation rows and the alert ticker count ticks
   if (due) {
     s->lastTick = now;
