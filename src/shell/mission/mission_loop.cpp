@@ -49,6 +49,8 @@
 #include "shell/shell_globals.h"
 #include "units/animation_rows.h"
 #include "units/air/runway_slots.h"
+#include "units/combat/effect_objects.h"
+#include "units/groups/formations.h"
 #include "units/interface_services.h"
 #include "units/state_dump.h"
 #include "units/motion/unit_contact.h"
@@ -124,7 +126,7 @@ void ResetLoopWords() {
 
 void ResetCameraWords() {
   gCameraZoom = 1.0f;
-  gPointerOverMap = gBaseLeftHeld = gFormationMenuShown = gReconTargetClick = 0;
+  gPointerOverMap = gBaseLeftHeld = gFormationMenuShown = gFormationMenuOpen = gReconTargetClick = 0;
   gMouseWorldX = gMouseWorldY = gPointerWorldX = gPointerWorldY = 0;
 }
 
@@ -245,6 +247,7 @@ void SetUpMission(MissionLoopState* s) {
   RefreshPassGrid();
   FreeLightGrid();
   ApplyResourceTuningFile();
+  gSmokeDetail = static_cast<int32_t>(gSettings.options.detail);
   StartTicks();
   gChatLineOpen = 0;
   gChatShown = 0;
@@ -265,6 +268,8 @@ bool RunMissionTiming(MissionLoopState* s, uint32_t now) {
   if (elapsed >= static_cast<uint32_t>(SIM_TICK_MS)) due = gNetMode == 0 || now - gLastNetTick >= gNetTickInterval;
   else due = gOptShowTimers != 0 && gNetMode == 0;  // debug mode: one tick per frame
   gTickRanThisFrame = due ? 1 : 0;  // the faster animation rows and the alert ticker count ticks
+  // Effect animations advance with the running world, not while paused.
+  gAnimationStep = due && !gPaused ? 1 : 0;
   if (due) {
     s->lastTick = now;
     gLastNetTick = now;
