@@ -153,11 +153,11 @@ void UpdateFormationMenuState() {
 }
 
 void ScreenShakeOffset(int32_t shake, int32_t frame, int32_t* dx, int32_t* dy) {
-  // A fixed pattern instead of random numbers: the shake draws alike on
-  // every machine and leaves the world's random sequence alone.
+  // A jolt up and down, a fixed pattern instead of random numbers: the shake
+  // draws alike on every machine and leaves the world's random sequence alone.
   const int32_t a = shake > 0 ? shake : 0;
-  *dx = (frame & 1) != 0 ? a : -a;
-  *dy = (frame & 2) != 0 ? a : -a;
+  *dx = 0;
+  *dy = (frame & 1) != 0 ? a : -a;
 }
 
 int32_t NextScreenShake(int32_t shake) { return shake > SCREEN_SHAKE_STEP ? shake - SCREEN_SHAKE_STEP : 0; }

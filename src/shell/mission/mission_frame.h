@@ -89,8 +89,9 @@ int32_t PointerToWorld(int32_t mouse, int32_t viewStart, int32_t viewSize, float
 // no group, or a network game, hides and closes it; a choice closes it.
 void UpdateFormationMenuState();
 // The view's shake (units/combat/effect_objects.h gScreenShake, in world
-// units): each drawn frame moves the view's origin by the strength, its
-// direction turning frame by frame, and the strength then drops by 5.
+// units): each drawn frame moves the view's origin up or down by the
+// strength, the direction turning frame by frame, and the strength then
+// drops by 5.
 constexpr int32_t SCREEN_SHAKE_STEP = 5;
 void ScreenShakeOffset(int32_t shake, int32_t frame, int32_t* dx, int32_t* dy);
 int32_t NextScreenShake(int32_t shake);

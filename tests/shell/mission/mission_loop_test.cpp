@@ -113,12 +113,13 @@ TEST(MissionTiming, TheAnimationStepFollowsTheRunningWorld) {
   gAnimationStep = 1;
 }
 
-// The view shakes by the strength the explosions set, its direction turning
-// frame by frame, and the strength runs down by 5 a drawn frame.
+// The view shakes up and down by the strength the explosions set, its
+// direction turning frame by frame, and the strength runs down by 5 a drawn
+// frame.
 TEST(MissionFrame, TheScreenShakeJoltsTheViewAndRunsDown) {
   const struct {
     int32_t frame, dx, dy;
-  } cases[] = {{0, -15, -15}, {1, 15, -15}, {2, -15, 15}, {3, 15, 15}};
+  } cases[] = {{0, 0, -15}, {1, 0, 15}, {2, 0, -15}, {3, 0, 15}};
   for (const auto& c : cases) {
     int32_t dx = 99, dy = 99;
     ScreenShakeOffset(15, c.frame, &dx, &dy);
