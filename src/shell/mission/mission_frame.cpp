@@ -37,6 +37,8 @@
 #include "shell/shell_globals.h"
 #include "units/animation_rows.h"
 #include "units/combat/attack_music.h"
+#include "units/combat/effect_objects.h"
+#include "units/groups/formations.h"
 #include "units/interface_services.h"
 #include "units/motion/unit_contact.h"
 #include "units/unit_services.h"
@@ -138,6 +140,30 @@ void FormatCountdown(int32_t ticks, char* out, int32_t size) {
   const int32_t s = 3 * ticks;
   std::snprintf(out, static_cast<size_t>(size), "%d:%02d:%02d", s / 3600, (s / 60) % 60, s % 60);
 }
+
+void UpdateFormationMenuState() {
+  if (gMultiSelection > 0 && gNetMode == 0) {
+    if (GetFormationCategory() != 0) {
+      // A group that can take a formation has just been selected: the
+      // deploy panel shows the menu open, until a choice closes it.
+      if (gFormationMenuShown == 0) gFormationMenuOpen = 1;
+      gFormationMenuShown = 1;
+    }
+  } else {
+    gFormationMenuShown = 0;
+    gFormationMenuOpen = 0;
+  }
+}
+
+void ScreenShakeOffset(int32_t shake, int32_t frame, int32_t* dx, int32_t* dy) {
+  // A jolt up and down, a fixed pattern instead of random numbers: the shake
+  // draws alike on every machine and leaves the world's random sequence alone.
+  const int32_t a = shake > 0 ? shake : 0;
+  *dx = 0;
+  *dy = (frame & 1) != 0 ? a : -a;
+}
+
+int32_t NextScreenShake(int32_t shake) { return shake > SCREEN_SHAKE_STEP ? shake - SCREEN_SHAKE_STEP : 0; }
 
 namespace {
 
@@ -399,11 +425,7 @@ void HandleMissionHotkeys(MissionLoopState* s) {
     if (WasKeyPressed('H') && !AltOrCtrl()) gHelpRequest = 1;
     if (WasKeyPressed('C') && !AltOrCtrl()) gOptionsRequest = 1;
   }
-  if (gMultiSelection > 0 && SinglePlayer()) {
-    if (GetFormationCategory() != 0) gFormationMenuShown = 1;
-  } else {
-    gFormationMenuShown = 0;
-  }
+  UpdateFormationMenuState();
 }
 
 void DecideFrameDrawn(MissionLoopState* s) {
@@ -433,7 +455,14 @@ void ClearFrame(const MissionLoopState& s) {
 }
 
 void DrawWorld(const MissionLoopState& s) {
-  const MissionViewFrame view = MakeMissionViewFrame(gMapViewLeft, gMapViewTop, gMapViewWidth, gMapViewHeight);
+  MissionViewFrame view = MakeMissionViewFrame(gMapViewLeft, gMapViewTop, gMapViewWidth, gMapViewHeight);
+  if (s.drawn && gScreenShake > 0) {
+    int32_t dx = 0, dy = 0;
+    ScreenShakeOffset(gScreenShake, s.frame, &dx, &dy);
+    view.x0 += dx;
+    view.y0 += dy;
+    gScreenShake = NextScreenShake(gScreenShake);
+  }
   if (gSettings.options.detailCopy != 0) {
     gMapWaterFlag = static_cast<int32_t>(gSettings.options.detailCopy);
     UpdateOceanAnimation();

@@ -49,6 +49,8 @@
 #include "shell/shell_globals.h"
 #include "units/animation_rows.h"
 #include "units/air/runway_slots.h"
+#include "units/combat/effect_objects.h"
+#include "units/groups/formations.h"
 #include "units/interface_services.h"
 #include "units/state_dump.h"
 #include "units/motion/unit_contact.h"
@@ -124,7 +126,7 @@ void ResetLoopWords() {
 
 void ResetCameraWords() {
   gCameraZoom = 1.0f;
-  gPointerOverMap = gBaseLeftHeld = gFormationMenuShown = gReconTargetClick = 0;
+  gPointerOverMap = gBaseLeftHeld = gFormationMenuShown = gFormationMenuOpen = gReconTargetClick = 0;
   gMouseWorldX = gMouseWorldY = gPointerWorldX = gPointerWorldY = 0;
 }
 
@@ -248,6 +250,7 @@ void SetUpMission(MissionLoopState* s) {
   RefreshPassGrid();
   FreeLightGrid();
   ApplyResourceTuningFile();
+  gSmokeDetail = static_cast<int32_t>(gSettings.options.detail);
   StartTicks();
   gChatLineOpen = 0;
   gChatShown = 0;
@@ -267,6 +270,8 @@ bool RunMissionTiming(MissionLoopState* s, uint32_t now) {
   // network game also the network interval.
   const bool due = IsWorldTickDue(now, s->lastTick) && (gNetMode == 0 || now - gLastNetTick >= gNetTickInterval);
   gTickRanThisFrame = due ? 1 : 0;  // the faster animation rows and the alert ticker count ticks
+  // Effect animations advance with the running world, not while paused.
+  gAnimationStep = due && !gPaused ? 1 : 0;
   if (due) {
     s->lastTick = now;
     gLastNetTick = now;

@@ -31,7 +31,6 @@
 #include "world/world_tick.h"
 
 int32_t gTrailsEnabled = 1;
-int32_t gWreckEffectsEnabled;
 
 namespace {
 

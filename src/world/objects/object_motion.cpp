@@ -174,7 +174,9 @@ int32_t TerrainChangeFor(const Motion& m, int32_t x0, int32_t y0, int32_t x1, in
   return FindTerrainChangeOnLine(x0, y0, x1, y1);
 }
 
-bool ReturningHome(int32_t obj) { return RunsBehaviour(obj, MOVE_FROM_PARENT) || RunsBehaviour(obj, TO_BASE_2); }
+// A loaded transport heading for the shore ("move prnt") or a ship going
+// home: it may close in on the land up to half its length.
+bool ReturningHome(int32_t obj) { return RunsBehaviour(obj, MOVE_WITH_PARENT) || RunsBehaviour(obj, TO_BASE_2); }
 
 // Step 10d: the terrain the unit is about to meet.
 int32_t TerrainAhead(const Motion& m, float nx, float ny) {
