@@ -37,7 +37,6 @@
 #include "shell/shell_globals.h"
 #include "units/animation_rows.h"
 #include "units/combat/attack_music.h"
-#include "units/combat/effect_objects.h"
 #include "units/groups/formations.h"
 #include "units/interface_services.h"
 #include "units/motion/unit_contact.h"
@@ -154,16 +153,6 @@ void UpdateFormationMenuState() {
     gFormationMenuOpen = 0;
   }
 }
-
-void ScreenShakeOffset(int32_t shake, int32_t frame, int32_t* dx, int32_t* dy) {
-  // A jolt up and down, a fixed pattern instead of random numbers: the shake
-  // draws alike on every machine and leaves the world's random sequence alone.
-  const int32_t a = shake > 0 ? shake : 0;
-  *dx = 0;
-  *dy = (frame & 1) != 0 ? a : -a;
-}
-
-int32_t NextScreenShake(int32_t shake) { return shake > SCREEN_SHAKE_STEP ? shake - SCREEN_SHAKE_STEP : 0; }
 
 namespace {
 
@@ -455,14 +444,7 @@ void ClearFrame(const MissionLoopState& s) {
 }
 
 void DrawWorld(const MissionLoopState& s) {
-  MissionViewFrame view = MakeMissionViewFrame(gMapViewLeft, gMapViewTop, gMapViewWidth, gMapViewHeight);
-  if (s.drawn && gScreenShake > 0) {
-    int32_t dx = 0, dy = 0;
-    ScreenShakeOffset(gScreenShake, s.frame, &dx, &dy);
-    view.x0 += dx;
-    view.y0 += dy;
-    gScreenShake = NextScreenShake(gScreenShake);
-  }
+  const MissionViewFrame view = MakeMissionViewFrame(gMapViewLeft, gMapViewTop, gMapViewWidth, gMapViewHeight);
   if (gSettings.options.detailCopy != 0) {
     gMapWaterFlag = static_cast<int32_t>(gSettings.options.detailCopy);
     UpdateOceanAnimation();

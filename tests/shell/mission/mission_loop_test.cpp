@@ -113,29 +113,6 @@ TEST(MissionTiming, TheAnimationStepFollowsTheRunningWorld) {
   gAnimationStep = 1;
 }
 
-// The view shakes up and down by the strength the explosions set, its
-// direction turning frame by frame, and the strength runs down by 5 a drawn
-// frame.
-TEST(MissionFrame, TheScreenShakeJoltsTheViewAndRunsDown) {
-  const struct {
-    int32_t frame, dx, dy;
-  } cases[] = {{0, 0, -15}, {1, 0, 15}, {2, 0, -15}, {3, 0, 15}};
-  for (const auto& c : cases) {
-    int32_t dx = 99, dy = 99;
-    ScreenShakeOffset(15, c.frame, &dx, &dy);
-    EXPECT_EQ(dx, c.dx) << "frame " << c.frame;
-    EXPECT_EQ(dy, c.dy) << "frame " << c.frame;
-  }
-  int32_t dx = 99, dy = 99;
-  ScreenShakeOffset(0, 1, &dx, &dy);
-  EXPECT_EQ(dx, 0);
-  EXPECT_EQ(dy, 0);
-  EXPECT_EQ(NextScreenShake(15), 10);
-  EXPECT_EQ(NextScreenShake(8), 3);
-  EXPECT_EQ(NextScreenShake(3), 0);
-  EXPECT_EQ(NextScreenShake(0), 0);
-}
-
 TEST(MissionTiming, TheClockWrapsByUnsignedDifference) {
   MissionLoopState s{};
   s.lastTick = s.lastFrame = 0xFFFFFFF0u;
@@ -417,24 +394,6 @@ TEST_F(MissionFrameOrder, APendingPopupIsShownAfterTheSecondFrameAndForcesDrawin
   EXPECT_NE(std::find(steps.begin(), steps.end(), "drawn"), steps.end());
   EXPECT_NE(std::find(steps.begin(), steps.end(), "popup"), steps.end());
   EXPECT_EQ(gPopupMessagePending, 0);
-}
-
-// A drawn frame runs the shake down by 5; a skipped one leaves it.
-TEST_F(MissionFrameOrder, TheScreenShakeRunsDownInDrawnFrames) {
-  MissionLoopState s;
-  ResetMissionLoopState(&s, 0);
-  gScreenShake = 15;
-  Frame(&s);
-  EXPECT_EQ(gScreenShake, 10);
-  s.frame = 3;
-  s.skipCount = 2;
-  Frame(&s);  // skipped
-  EXPECT_EQ(gScreenShake, 10);
-  s.skipCount = 0;
-  Frame(&s);
-  Frame(&s);
-  Frame(&s);
-  EXPECT_EQ(gScreenShake, 0);
 }
 
 // Counted in every unpaused frame, drawn or skipped; a paused frame stands.
