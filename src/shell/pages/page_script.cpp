@@ -30,7 +30,7 @@ int32_t gBasePageSet = 0;
 FILE* gPageFile = nullptr;
 int32_t gPageLineNumber = 0;
 
-char gPageRefusal[320];
+char gPageRefusal[PAGE_REFUSAL_SIZE];
 int32_t gPageRefusalCount = 0;
 
 namespace {
@@ -220,7 +220,7 @@ void RefusePageLine(const char* format, ...) {
   va_start(args, format);
   std::vsnprintf(reason, sizeof reason, format, args);
   va_end(args);
-  std::snprintf(gPageRefusal, sizeof gPageRefusal, "%.100s line %d: %.190s", gCurrentPagePath, gPageLineNumber, reason);
+  std::snprintf(gPageRefusal, sizeof gPageRefusal, "%s line %d: %s", gCurrentPagePath, gPageLineNumber, reason);
   ++gPageRefusalCount;
   std::fprintf(stderr, "page refused: %s\n", gPageRefusal);
   TraceEvent("page-refused %s", gPageRefusal);

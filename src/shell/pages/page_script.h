@@ -252,7 +252,9 @@ void ClosePageFile();
 // data folder, a block not closed): the file and line and the reason go to
 // standard error and the trace; the last message is kept for tests.
 void RefusePageLine(const char* format, ...) __attribute__((format(printf, 1, 2)));
-extern char gPageRefusal[320];
+// Room for a whole page path, its line number and a whole reason.
+constexpr int32_t PAGE_REFUSAL_SIZE = PAGE_PATH_SIZE + 32 + 256;
+extern char gPageRefusal[PAGE_REFUSAL_SIZE];
 extern int32_t gPageRefusalCount;
 
 // A name from a page that may not be used as a file name: ".." components,
