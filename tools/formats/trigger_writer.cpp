@@ -80,7 +80,9 @@ namespace {
 // enemy target group (201, 202) and the player's lead tank (101).
 const std::vector<std::string> kFirstMissionTriggers = {
     "; First mission: how it is won and lost",
-    "GAME_STARTPOS 320 480 0",
+    // The view opens on the player's tanks and the headquarters depot, in
+    // view at 640 x 480 as at 800 x 600 (and on tile edges at 800 x 600).
+    "GAME_STARTPOS 464 547 0",
     "NEXTMISSION 2",
     "INITIAL_PHASE 1",
     "LAST_PHASE 2",
