@@ -122,6 +122,17 @@ void ApplyMissionNumberOption() {
   ShellLoadMissionHeaderAndClearMap(gCurrentMission);
 }
 
+// -M<n> is the user's own choice: a mission the data set does not have is
+// said so at once (exit 1), not started as an empty map without an end.
+// Missing files named by data files keep defining nothing. Numbers above 100
+// are campaign placeholders, resolved later.
+void CheckCommandLineMission() {
+  if (gMissionNumber <= 0 || gMissionNumber - 1 > 100) return;
+  char path[MISSION_PATH_SIZE];
+  MissionFilePath(gMissionNumber - 1, "mis", path);
+  if (GetDataFileSize(path) == 0) FatalError("-M%d: there is no mission %s", gMissionNumber, path);
+}
+
 // The 3D drivers are probed at every pass while hardware 3D is on. A probe
 // that fails switches hardware 3D off, so the frame never takes the 3D path
 // without a device.
@@ -369,6 +380,7 @@ int32_t RunStartUp() {
   gMapViewLeft = 0;
   gMapViewTop = 18;
   LoadSettingsAtStartUp();
+  CheckCommandLineMission();
   OsSetLoopName("main");
   return 0;
 }

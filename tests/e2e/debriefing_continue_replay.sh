@@ -13,24 +13,26 @@ set -euo pipefail
 . "$(dirname "$0")/e2e_support.bash"
 e2e_start "$1"
 # The campaign page's first mission, START MISSION, Enter on the briefing
-# popup; the orders as in fight_to_the_end.sh; Enter on the result popup.
+# popup; the orders as in fight_to_the_end.sh; Enter on the result popup once
+# the fight has won the mission (the sample mission no longer wins itself by
+# a timer).
 {
   click_at 10 400 218
   click_at 40 160 246
   click_at 80 560 490
   press_key 150 13
   printf '%s\n' '250 order 5 320 500' '250 order 7 360 520' '370 attack 11 5' '370 attack 13 7'
-  press_key 1000 13
+  press_key 2600 13
 } > "$work/fight.txt"
 # The debriefing's buttons: Continue at (416, 554), Replay at (416, 578).
 # Then START MISSION on the briefing that follows.
-start='1600 move 560 490\n1602 button-down left\n1604 button-up left\n'
-{ cat "$work/fight.txt"; printf "1300 move 470 588\n1302 button-down left\n1304 button-up left\n$start"; } > "$work/replay.txt"
-{ cat "$work/fight.txt"; printf "1300 move 470 564\n1302 button-down left\n1304 button-up left\n$start"; } > "$work/continue.txt"
+start='3200 move 560 490\n3202 button-down left\n3204 button-up left\n'
+{ cat "$work/fight.txt"; printf "2900 move 470 588\n2902 button-down left\n2904 button-up left\n$start"; } > "$work/replay.txt"
+{ cat "$work/fight.txt"; printf "2900 move 470 564\n2902 button-down left\n2904 button-up left\n$start"; } > "$work/continue.txt"
 # Each run in a data set of its own (the debriefing writes its settings there).
 cp -r "$work/sample" "$work/sample-replay"
 mv "$work/sample" "$work/sample-continue"
-e2e_game DOVRAK_MAX_FRAMES=1700
+e2e_game DOVRAK_MAX_FRAMES=3300
 mkdir "$work/frames"
 # The two runs side by side; only the Replay run keeps frames and dumps.
 run() {  # replay|continue
@@ -70,8 +72,8 @@ enemy=$(grep '^debriefing block 200 ' "$work/replay-trace.txt" | head -n 1)
   { echo "the sheet's enemy land losses: $enemy, the dumps: $ila"; exit 1; }
 # A frame of the debriefing with the sheet and both buttons (the green
 # Continue and the yellow Replay bars).
-frame="$work/frames/frame-001250.tga"
-[ -f "$frame" ] || { echo "no frame 1250"; exit 1; }
+frame="$work/frames/frame-002850.tga"
+[ -f "$frame" ] || { echo "no frame 2850"; exit 1; }
 python3 - "$frame" <<'PY'
 import sys
 from frames import channels, count, rows

@@ -6,7 +6,8 @@
 #   column 12) is followed across them.
 # - debug (-M1 -T1): the world ticks once a frame, so it is far ahead of the
 #   camera run's 50 ms ticks after as many frames.
-# - win (-M1): the mission is won by holding out (the trigger file's timer);
+# - win (-M1): the mission is won by the fight of fight_to_the_end.sh (the
+#   enemy's tanks sent against the player's and destroyed);
 #   with -M there is no popup and no debriefing (the outcome table of the unit
 #   tests shows the popup), the mission is torn down and the main flow starts
 #   it again.
@@ -27,7 +28,7 @@ run() {  # name, frames, input, game options...
 
 mkdir "$work/frames"
 DOVRAK_CAPTURE="$work/frames" DOVRAK_CAPTURE_EVERY=1 run camera 320 \
-  $'100 key-down 13\n102 key-up 13\n200 key-down 39\n204 key-up 39\n300 move 799 300\n304 move 400 300\n' -G -M1
+  $'1 move 400 300\n100 key-down 13\n102 key-up 13\n200 key-down 39\n204 key-up 39\n300 move 799 300\n304 move 400 300\n' -G -M1
 python3 - "$work/frames" <<'PY'
 import sys
 from frames import captures, read
@@ -36,10 +37,13 @@ def load(p):
     return w, px
 files = captures(sys.argv[1])
 w, first = load(files[150])
-river = first[100 * w + 390] & 0x7FFF  # the river tile of map column 12, at x 384..415
+# The view opens with the world's (64, 256) at the top left of the map view:
+# the river's column (map column 12, x 384..415) is at screen x 320..351,
+# and it runs down to map row 13 (screen y up to 241).
+river = first[100 * w + 326] & 0x7FFF
 def river_x(px):
     for x in range(800):
-        if all(px[(100 + 40 * k) * w + x] & 0x7FFF == river for k in range(8)):
+        if all(px[(30 + 25 * k) * w + x] & 0x7FFF == river for k in range(8)):
             return x
     return None
 xs = []
@@ -58,7 +62,7 @@ grep -qx 'world-ticks 100' "$work/camera.txt"
 if grep -qx 'world-ticks 200' "$work/camera.txt"; then echo "the 50 ms ticks ran ahead"; exit 1; fi
 grep -qx 'world-ticks 200' "$work/debug.txt" || { echo "-T did not tick once a frame"; cat "$work/debug.txt"; exit 1; }
 
-run win 2600 $'100 key-down 13\n102 key-up 13\n' -G -M1
+run win 2600 $'100 key-down 13\n102 key-up 13\n200 order 5 320 500\n200 order 7 360 520\n320 attack 11 5\n320 attack 13 7\n' -G -M1
 t="$work/win.txt"
 grep -A2 -x 'mission-outcome 0 1' "$t" | head -n 3 > "$work/ending.txt"
 printf 'mission-outcome 0 1\nmission-teardown 0\nmission-end 0 -2\n' | diff - "$work/ending.txt"

@@ -9,7 +9,9 @@ set -euo pipefail
 . "$(dirname "$0")/e2e_support.bash"
 e2e_start "$1"
 mkdir "$work/frames"
-press_key 100 13 > "$work/input.txt"
+# The pointer is put in the middle of the screen at once: left at the top-left
+# corner it would scroll the view there, under the start message too.
+{ echo '1 move 400 300'; press_key 100 13; } > "$work/input.txt"
 cd "$work/sample"
 e2e_game DOVRAK_MAX_FRAMES=161 DOVRAK_CAPTURE="$work/frames" DOVRAK_CAPTURE_EVERY=160 \
   DOVRAK_DUMP="$work/dump.txt" DOVRAK_TRACE="$work/trace.txt" DOVRAK_INPUT="$work/input.txt"
@@ -18,10 +20,13 @@ frame="$work/frames/frame-000160.tga"
 [ -f "$frame" ] || { echo "no frame 160: $(ls "$work/frames")"; exit 1; }
 keep_artifact "$frame" mission_view_capture.tga
 
-# The camera starts at the map's top left; the map view begins below the
-# 18-pixel menu bar, so world point (0, 0) is screen (0, 18). The sample map's
-# paint (tools/sample/sample_map.cpp): land, a river down column 12, a cliff across
-# row 6 from column 18. Tile file record k + 1 holds tile kind k.
+# The camera starts where the trigger file's GAME_STARTPOS puts it, (464,
+# 547): the 800 x 582 map view below the 18-pixel menu bar shows the world
+# from (64, 256), so world point (x, y) is screen (x - 64, y - 256 + 18) and
+# map tile (c, r) the screen's tile (c - 2, r - 8). The sample map's paint
+# (tools/sample/sample_map.cpp): land, a river down column 12 turning east
+# along row 14, a bridge over it at columns 20 and 21, the road along row 22.
+# Tile file record k + 1 holds tile kind k.
 python3 - "$frame" "$work/sample/data/maps/sample.TIL" "$work/dump.txt" <<'PY'
 import struct, sys
 from frames import read
@@ -35,11 +40,13 @@ def block(sx, sy):
     return tuple(px[(sy + y) * w + sx + x] & 0x7FFF for y in range(32) for x in range(32))
 def tile(k):
     return tuple(p & 0x7FFF for p in tiles[k])
-LAND, RIVER, CLIFF = 1, 4, 7
+LAND, RIVER, ROAD, BRIDGE = 1, 4, 5, 9
+OX, OY = 64, 256  # the world point at the view's top left
 known = {tile(k): k for k in range(1, records)}
-# Named tiles where the paint puts them.
-for (col, row, kind) in [(0, 1, LAND), (11, 3, LAND), (12, 0, RIVER), (12, 10, RIVER), (20, 6, CLIFF), (24, 17, LAND)]:
-    got = block(col * 32, 18 + row * 32)
+# Named tiles where the paint puts them (map columns and rows).
+for (col, row, kind) in [(2, 9, LAND), (11, 9, LAND), (12, 8, RIVER), (12, 10, RIVER), (16, 14, RIVER),
+                         (20, 14, BRIDGE), (21, 13, BRIDGE), (24, 17, LAND), (24, 22, ROAD)]:
+    got = block(col * 32 - OX, 18 + row * 32 - OY)
     assert got == tile(kind), 'tile %d,%d is not kind %d (got kind %s)' % (col, row, kind, known.get(got))
 # The objects at the end of the run (dump: tick slot id name side x y ...);
 # they stand still, so they stood there at frame 160 too.
@@ -48,8 +55,8 @@ for line in open(dump):
     f = line.split()
     objects[int(f[2])] = (f[3], int(f[5]), int(f[6]))
 # The radar station's mast and dish stand tall: it reaches further up.
-def near_object(c, r):
-    return any(abs(x - (c * 32 + 16)) < 56 and -56 - (100 if name == 'US_Radar' else 0) < (r * 32 + 16) - y < 56
+def near_object(c, r):  # a screen tile
+    return any(abs(x - OX - (c * 32 + 16)) < 56 and -56 - (100 if name == 'US_Radar' else 0) < (r * 32 + 16) - (y - OY) < 56
                for name, x, y in objects.values())
 # Every whole tile in the view is one of the map's tiles, but where an object
 # stands, the two (one above the other) that the pointer, in the middle of
@@ -80,14 +87,15 @@ checked = 0
 for uid in (101, 102):
     name, x, y = objects[uid]
     assert name == 'US_Tank', (uid, name)
+    x, y = x - OX, y - OY  # on the screen, above the menu bar's 18 rows
     if x - 20 < 144 and 18 + y + 20 >= 453:
         continue  # behind the lower-left panel
     checked += 1
     drawn = [px[(18 + y + dy) * w + x + dx] & 0x7FFF for dy in range(-20, 21) for dx in range(-20, 21)
-             if px[(18 + y + dy) * w + x + dx] & 0x7FFF != land[((y + dy) % 32) * 32 + (x + dx) % 32]]
+             if px[(18 + y + dy) * w + x + dx] & 0x7FFF != land[((y + OY + dy) % 32) * 32 + (x + OX + dx) % 32]]
     assert len(drawn) > 150, 'tank %d at %d,%d: only %d pixels drawn' % (uid, x, y, len(drawn))
     assert len(set(drawn)) > 8, 'tank %d: the model shows only %d colours' % (uid, len(set(drawn)))
-assert checked >= 1, 'both tanks are behind the panel: %s' % objects
+assert checked == 2, 'a tank is behind the panel: %s' % objects
 PY
 expect_trace "$work" "$work/trace.txt"
 echo ok

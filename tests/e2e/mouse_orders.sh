@@ -10,19 +10,24 @@
 set -euo pipefail
 . "$(dirname "$0")/e2e_support.bash"
 e2e_start "$1"
-# The view starts at the map's top left below the 18-pixel menu bar: world
-# (x, y) is screen (x, y + 18) until the view is dragged.
+# The view starts where the trigger file's GAME_STARTPOS puts it, below the
+# 18-pixel menu bar: world (x, y) is screen (x - 64, y - 256 + 18) until the
+# view is dragged.
+# The pointer rests in the middle from the first frame: left at the corner it
+# would scroll the view there, under the start message too.
 {
+  echo '1 move 400 300'
   press_key 100 13
-  click_at 200 340 538
-  click_at 210 340 318
-  printf '%s\n' '220 key-down 16' '221 move 200 168' '222 button-down left' '224 button-up left' \
-    '226 key-up 16' '1000 move 190 148' '1002 button-down left' '1004 move 440 560' '1006 move 445 570' \
+  click_at 200 276 282
+  click_at 210 276 62
+  printf '%s\n' '220 key-down 16' '221 move 136 62' '222 button-down left' '224 button-up left' \
+    '226 key-up 16' '1000 move 86 42' '1002 button-down left' '1004 move 376 327' '1006 move 381 332' \
     '1008 button-up left'
-  click_at 1020 300 168
-  printf '%s\n' '1400 key-down 18' '1401 move 700 300' '1402 button-down right' '1404 move 500 300' \
+  click_at 1020 16 322
+  # Dragged 200 east and 100 north: world (x, y) is then screen (x - 264, y - 156 + 18).
+  printf '%s\n' '1400 key-down 18' '1401 move 700 300' '1402 button-down right' '1404 move 500 400' \
     '1406 button-up right' '1407 key-up 18'
-  click_at 1410 600 218
+  click_at 1410 536 62
 } > "$work/input.txt"
 cd "$work/sample"
 e2e_game DOVRAK_MAX_FRAMES=1500 DOVRAK_INPUT="$work/input.txt" DOVRAK_DUMP_EVERY=1
@@ -42,10 +47,10 @@ first_at() {  # file x y: the first tick within 8 units of the point
 }
 fail() { echo "$1"; echo "tank 5:"; awk "NR % 100 == 1" "$work/t5.txt"; echo "tank 7:"; awk "NR % 100 == 1" "$work/t7.txt"; exit 1; }
 # The click selected only the second tank: it reached 340 300 although a
-# Shift click for 200 150 came while it was on its way; a queued leg driven
+# Shift click for 200 300 came while it was on its way; a queued leg driven
 # later comes after the first; the first tank had no move order until the box.
 leg1=$(first_at "$work/t7.txt" 340 300)
-leg2=$(first_at "$work/t7.txt" 200 150)
+leg2=$(first_at "$work/t7.txt" 200 300)
 [ -n "$leg1" ] || fail "the second tank never reached 340 300 (the Shift click turned it?)"
 [ -z "$leg2" ] || [ "$leg1" -lt "$leg2" ] || fail "the queued leg ($leg2) came before the first ($leg1)"
 # (It guards from the start and may drive out to fight; only the box gives it
@@ -53,12 +58,12 @@ leg2=$(first_at "$work/t7.txt" 200 150)
 box=$(awk '$1 > 5 && $4 == 3 { print $1; exit }' "$work/t5.txt")
 [ -n "$box" ] || fail "the first tank never got a move order"
 [ "$box" -gt "$leg1" ] || fail "the first tank was ordered at tick $box, before the box"
-# The group order brought both tanks at least 60 units nearer 300 150 (each
+# The group order brought both tanks at least 60 units nearer 80 560 (each
 # to its place in the group's spread; a tank stops early where another
 # already stands near its place, and a guarding tank may leave it later to
 # fight the enemy's patrol).
 for t in 5 7; do
-  awk -v t="$box" 'function d(x, y) { return sqrt((x - 300) ^ 2 + (y - 150) ^ 2) }
+  awk -v t="$box" 'function d(x, y) { return sqrt((x - 80) ^ 2 + (y - 560) ^ 2) }
     $1 == t - 1 { start = d($2, $3); near = start }
     $1 >= t && d($2, $3) < near { near = d($2, $3) } END { if (start - near < 60) exit 1 }' \
     "$work/t$t.txt" || fail "tank $t was not moved by the group order"

@@ -14,6 +14,9 @@ mkdir "$work/frames"
 {
   press_key 100 13
   printf '%s\n' '200 order 5 900 850' '300 save 0' '320 load 0'
+  # The mission no longer ends by itself: its forces are stood down.
+  press_key 2300 27
+  press_key 2320 89
 } > "$work/input.txt"
 cd "$work/sample"
 e2e_game DOVRAK_MAX_FRAMES=2500 DOVRAK_TRACE="$work/trace.txt" DOVRAK_INPUT="$work/input.txt" \

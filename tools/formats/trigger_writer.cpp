@@ -80,7 +80,9 @@ namespace {
 // enemy target group (201, 202) and the player's lead tank (101).
 const std::vector<std::string> kFirstMissionTriggers = {
     "; First mission: how it is won and lost",
-    "GAME_STARTPOS 320 480 0",
+    // The view opens on the player's tanks and the headquarters depot, in
+    // view at 640 x 480 as at 800 x 600 (and on tile edges at 800 x 600).
+    "GAME_STARTPOS 464 547 0",
     "NEXTMISSION 2",
     "INITIAL_PHASE 1",
     "LAST_PHASE 2",
@@ -91,13 +93,11 @@ const std::vector<std::string> kFirstMissionTriggers = {
     "START_CLOCK 6000",
     "START_POPUP \"Destroy both enemy tanks.\\nDo not lose the headquarters.\"",
     "OBJECTIVETEXT",
-    "Destroy the two enemy tanks in the north-east.\\nKeep the headquarters standing.",
+    "Destroy both enemy tanks, north-east over the bridge,\\nbefore the clock runs out.\\nDo not lose the headquarters.",
     "OBJECTIVETEXTEND",
-    // Won when both enemy tanks are destroyed, in any order.
+    // Won when both enemy tanks are destroyed, in any order: by playing. The
+    // headquarters script loses the mission when its clock runs out.
     "WIN_TRIGGER DESTROYED 201 202 0 0 1 0 0 0 0",
-    // Or by holding out: won 1800 frames in (group 1), so a short headless
-    // run can end the mission with a win.
-    "WIN_TRIGGER TIMER 1800 0 0 0 0 0 0 0 1",
     // Lost when side 1 has no BUILDING left: the headquarters is the first to go.
     "LOSE_TRIGGER ALSFORCES 5 1 0 0 0 0 0 0 0",
     // Scoring: the first enemy tank, worth 100 points.

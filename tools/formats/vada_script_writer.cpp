@@ -29,8 +29,8 @@ bool WriteVadaScript(const std::string& path, const std::vector<std::string>& li
 namespace {
 
 // The headquarters script of the first mission: a greeting, a short wait,
-// then a watch loop that reports the player's first loss and starts the
-// second script on its own object.
+// then a watch loop that warns of low supply and starts the second script
+// on its own object; when the main clock runs out the mission is lost.
 const std::vector<std::string> kHeadquarters = {
     "; First mission: headquarters script",
     "POPUP 0 0 \"Welcome, commander.\\nHold the valley.\" NOPAGE NOSOUND",
@@ -43,7 +43,7 @@ const std::vector<std::string> kHeadquarters = {
     "WAITFORTIME 20",
     "GOTO WATCH",
     "! DONE",
-    "EXIT_SCENERIO 1",
+    "EXIT_SCENERIO 2",
     "END",
 };
 

@@ -18,6 +18,16 @@ using sample_parts::Trail;
 // Behaviour 17 runs the object's command script, one step a tick.
 constexpr int32_t RUN_SCRIPT_BEHAVIOUR = 17;
 
+// A tank that guards where it stands and where its orders leave it (COGS
+// standing behaviour Wait And Defend): it fires on what comes into sight.
+MissionLodgment Guarding(MissionLodgment o) {
+  o.cogs = true;
+  o.cogsValues[3] = 1;
+  o.cogsValues[6] = SAMPLE_GUARD_STANDING;
+  o.behaviour = SAMPLE_GUARD_STANDING - 1;
+  return o;
+}
+
 MissionLodgment Scripted(MissionLodgment o, int32_t script) {
   o.triggerKind = 3;  // its script is active from the start
   o.script = script;
@@ -34,8 +44,8 @@ std::vector<MissionLodgment> Lodgments() {
   MissionLodgment scout = Placed("US_Scout", 220, 300, 1, DOCTRINE_SCOUT_ID);
   scout.name = "Scout";
   v.push_back(scout);
-  v.push_back(Placed("US_Tank", 260, 250, 1, DOCTRINE_TANK_A_ID));
-  v.push_back(Placed("US_Tank", 300, 230, 1, DOCTRINE_TANK_B_ID));
+  v.push_back(Guarding(Placed("US_Tank", 260, 250, 1, DOCTRINE_TANK_A_ID)));
+  v.push_back(Guarding(Placed("US_Tank", 300, 230, 1, DOCTRINE_TANK_B_ID)));
   // The enemy base in the south-east: the factory runs the commander's
   // script, a sentry patrols about the base.
   MissionLodgment factory = Scripted(Placed("ILA_Factory", DOCTRINE_FACTORY_X, DOCTRINE_FACTORY_Y, 2, DOCTRINE_FACTORY_ID), 1);
@@ -44,23 +54,24 @@ std::vector<MissionLodgment> Lodgments() {
   v.push_back(Placed("ILA_Command_Post", 900, 800, 2, DOCTRINE_ENEMY_HQ_ID));
   v.push_back(Scripted(Placed("ILA_Tank", 760, 620, 2, DOCTRINE_SENTRY_ID), 2));
   // The garrison the commander sends out first, before its own builds come.
-  v.push_back(Placed("ILA_Tank", 880, 720, 2, DOCTRINE_GARRISON_ID));
-  v.push_back(Placed("ILA_Tank", 920, 760, 2, DOCTRINE_GARRISON_ID + 1));
+  v.push_back(Guarding(Placed("ILA_Tank", 880, 720, 2, DOCTRINE_GARRISON_ID)));
+  v.push_back(Guarding(Placed("ILA_Tank", 920, 760, 2, DOCTRINE_GARRISON_ID + 1)));
   return v;
 }
 
 // The enemy commander at the factory: first the nearest garrison tank is
-// sent to search and destroy towards the player's base; then a bunker beside
+// sent to attack the player's command post (an attack order fights on
+// arrival, where a search-and-destroy move would only park there); then a bunker beside
 // the factory (the site found first, then the build order there), then in
 // rounds two tanks and a strike
-// package; the first free tank searches and destroys towards the player's
-// base with the next as its escort, and the package attacks the command post.
+// package; the first free tank attacks the command post with the next as
+// its escort, and the package attacks the command post.
 const std::vector<std::string> kCommander = {
     "; Second mission: the enemy commander builds and attacks",
     "WAITFORTIME 40",
     "! SENDOUT",
     "FINDARESOURCEID ILA_Tank 2 -2 0 900 0 0",
-    "IF FOUND_RESOURCE THEN SAD_UNIT -1 220 260",
+    "IF FOUND_RESOURCE THEN ATKUNIT -1 " + Num(DOCTRINE_HQ_ID),
     "SEARCHTOBUILD -2 320 ILA_Bunker -1 0",
     "BUILD -1 -2 -2 ILA_Bunker",
     "! PRODUCE",
@@ -77,7 +88,7 @@ const std::vector<std::string> kCommander = {
     "! ATTACK",
     "FINDARESOURCEID ILA_Tank 2 -2 0 900 0 0",
     "IF NOT_RESOURCE THEN GOTO STRIKE",
-    "SAD_UNIT -1 220 260",
+    "ATKUNIT -1 " + Num(DOCTRINE_HQ_ID),
     "PUSH_ID 2",
     "POP_ID 1",
     "FINDARESOURCEID ILA_Tank 2 -2 0 900 0 0",

@@ -12,7 +12,7 @@ constexpr uint16_t Rgb(int r, int g, int b) { return static_cast<uint16_t>((r <<
 constexpr uint8_t ROAD = 3, HARD_DIRT = 6, OCEAN_BEACH = 9, OCEAN = 10, RIVER = 11, CLIFF = 15;
 
 std::vector<MapTileKind> SampleKinds() {
-  std::vector<MapTileKind> kinds(8);
+  std::vector<MapTileKind> kinds(9);
   kinds[0] = {.key = '.', .terrainA = HARD_DIRT, .colourA = Rgb(10, 18, 6), .height = 8};
   kinds[1] = {.key = '~', .terrainA = OCEAN, .colourA = Rgb(3, 8, 22), .nextFrame = '`'};
   kinds[2] = {.key = '`', .terrainA = OCEAN, .colourA = Rgb(4, 10, 24), .nextFrame = '~'};
@@ -22,12 +22,16 @@ std::vector<MapTileKind> SampleKinds() {
   kinds[6] = {.key = '#', .terrainA = CLIFF, .colourA = Rgb(14, 11, 8), .maskA = true, .height = 40};
   kinds[7] = {.key = 'c', .terrainA = HARD_DIRT, .colourA = Rgb(10, 18, 6), .terrainB = OCEAN_BEACH,
               .colourB = Rgb(26, 24, 14), .split = TileSplit::HALF, .height = 4};
+  // A timber bridge over the river: road to the units, water left and right.
+  kinds[8] = {.key = 'b', .terrainA = ROAD, .colourA = Rgb(19, 13, 7), .height = 4};
   return kinds;
 }
 
 // Land to the west, the sea to the east behind a coast; a river comes down
 // from the north and turns east to the sea; a road runs along the south; a
-// cliff crosses the north.
+// cliff crosses the north. Two bridges lead into the north-east quarter the
+// river closes off: one over the river's southern arm on the road north from
+// the player's ground, one over its western arm north of the cliff.
 std::vector<std::string> SamplePaint() {
   std::vector<std::string> paint(30, std::string(40, '.'));
   for (int y = 0; y < 30; ++y) {
@@ -38,6 +42,8 @@ std::vector<std::string> SamplePaint() {
   for (int x = 12; x < 31; ++x) paint[14][x] = 'r';
   for (int x = 0; x < 31; ++x) paint[22][x] = '=';
   for (int x = 18; x <= 28; ++x) paint[6][x] = '#';
+  for (int y = 13; y <= 15; ++y) paint[y][20] = paint[y][21] = 'b';
+  for (int x = 11; x <= 13; ++x) paint[4][x] = paint[5][x] = 'b';
   return paint;
 }
 

@@ -20,7 +20,15 @@ std::vector<MissionLodgment> Lodgments() {
   v.push_back(Placed("US_Engineer", 200, 420, 1, PANEL_ENGINEER_ID));
   v.push_back(Placed("US_Tank", 420, 260, 1, PANEL_TANK_A_ID));
   v.push_back(Placed("US_Tank", 440, 300, 1, PANEL_TANK_B_ID));
-  v.push_back(Placed("ILA_Tank", 1600, 900, 2, PANEL_ENEMY_ID));
+  // The target stands on the map, south of the cliff in the quarter east of
+  // the river, where the start tanks are and the factory's tanks come over
+  // the bridges. It guards where it stands and fires back.
+  MissionLodgment enemy = Placed("ILA_Tank", 880, 360, 2, PANEL_ENEMY_ID);
+  enemy.cogs = true;
+  enemy.cogsValues[3] = 1;
+  enemy.cogsValues[6] = SAMPLE_GUARD_STANDING;
+  enemy.behaviour = SAMPLE_GUARD_STANDING - 1;
+  v.push_back(enemy);
   return v;
 }
 

@@ -22,9 +22,19 @@ std::vector<MissionLodgment> Lodgments() {
   MissionLodgment hq = Placed("US_Command_Post", 160, 200, 1, REINFORCEMENT_HQ_ID);
   hq.name = "Command Post";
   v.push_back(hq);
-  v.push_back(Placed("US_Tank", 240, 260, 1, REINFORCEMENT_TANK_ID));
-  v.push_back(Placed("US_Tank", 280, 240, 1, REINFORCEMENT_TANK_ID + 1));
-  v.push_back(Placed("US_Tank", 260, 300, 1, REINFORCEMENT_TANK_ID + 2));
+  // The tanks of both sides guard where they stand and where their orders
+  // leave them (COGS standing behaviour Wait And Defend), so they fire on
+  // what comes into sight instead of parking beside it.
+  auto guard = [](MissionLodgment o) {
+    o.cogs = true;
+    o.cogsValues[3] = 1;
+    o.cogsValues[6] = SAMPLE_GUARD_STANDING;
+    o.behaviour = SAMPLE_GUARD_STANDING - 1;
+    return o;
+  };
+  v.push_back(guard(Placed("US_Tank", 240, 260, 1, REINFORCEMENT_TANK_ID)));
+  v.push_back(guard(Placed("US_Tank", 280, 240, 1, REINFORCEMENT_TANK_ID + 1)));
+  v.push_back(guard(Placed("US_Tank", 260, 300, 1, REINFORCEMENT_TANK_ID + 2)));
   MissionLodgment factory = Placed("ILA_Factory", REINFORCEMENT_FACTORY_X, REINFORCEMENT_FACTORY_Y, 2,
                                    REINFORCEMENT_FACTORY_ID);
   factory.name = "Factory";
@@ -33,7 +43,7 @@ std::vector<MissionLodgment> Lodgments() {
   factory.behaviour = RUN_SCRIPT_BEHAVIOUR;
   v.push_back(factory);
   v.push_back(Placed("ILA_Landing_Zone", REINFORCEMENT_ZONE_X, REINFORCEMENT_ZONE_Y, 2, REINFORCEMENT_ZONE_ID));
-  v.push_back(Placed("ILA_Tank", 760, 600, 2, REINFORCEMENT_GUARD_ID));
+  v.push_back(guard(Placed("ILA_Tank", 760, 600, 2, REINFORCEMENT_GUARD_ID)));
   return v;
 }
 
@@ -41,8 +51,9 @@ std::vector<MissionLodgment> Lodgments() {
 
 // The commander gives the factory its supply, orders two tanks (each
 // delivered at the landing zone after its delay, the second after the
-// first), lets them gather, then sends each tank it finds towards the
-// player's base, round after round.
+// first), lets them gather, then sends each tank it finds to attack the
+// player's command post, round after round: an attack order fights, where a
+// search-and-destroy move would only park beside the base.
 std::vector<std::string> ReinforcementCommanderScript() {
   return {
       "; Reinforcements: the enemy commander orders tanks and sends them out",
@@ -53,7 +64,7 @@ std::vector<std::string> ReinforcementCommanderScript() {
       "WAITFORTIME 400",
       "! ATTACK",
       "FINDARESOURCEID ILA_Tank 2 -2 0 900 0 0",
-      "IF FOUND_RESOURCE THEN SAD_UNIT -1 220 260",
+      "IF FOUND_RESOURCE THEN ATKUNIT -1 " + Num(REINFORCEMENT_HQ_ID),
       "WAITFORTIME 200",
       "GOTO ATTACK",
       "END",

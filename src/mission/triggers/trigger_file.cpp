@@ -7,6 +7,7 @@
 #include "mission/keyword_file.h"
 #include "mission/mission_header.h"
 #include "mission_outcome.h"
+#include "render/view_transform.h"
 #include "mission/shell_services.h"
 #include "trigger_file_internal.h"
 #include "trigger_links.h"
@@ -83,6 +84,10 @@ void ReadStartPosition(const char* line) {
   ReadNumbers(line, n, 3);
   gGameStartX = n[0];
   gGameStartY = n[1];
+  // The mission view opens here; the builder rule of the mission start only
+  // chooses the view while the camera is still at 0, 0.
+  gCameraX = gGameStartX;
+  gCameraY = gGameStartY;
   ResetMissionViewZoom();
 }
 

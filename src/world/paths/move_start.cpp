@@ -153,7 +153,10 @@ int32_t AdjustDestination(int32_t obj, int32_t x0, int32_t y0, int32_t* x1, int3
   int32_t cy = std::clamp(*y1 / PASS_CELL_UNITS, 0, gPassGridHeight - 1);
   if (PassCellAt(cx, cy) == 0) {
     int32_t mx = *x1, my = *y1;
-    if (FindNearbyOpenCell(x0, y0, &mx, &my)) {
+    // A mended fault: the first open cell of the fixed order may lie in an
+    // area the unit cannot reach (across a river from a stand-off point on
+    // the water), and the attack or move would be dropped without a word.
+    if (FindReachableOpenCell(x0, y0, &mx, &my)) {
       *x1 = mx;
       *y1 = my;
       return 1;

@@ -82,6 +82,14 @@ int32_t FindBestPath(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
 // Moves (x, y) to the first nearby point whose pass cell is open and whose
 // terrain class is that of the reference point: 1, or 0 when none is.
 int32_t FindNearbyOpenCell(int32_t refX, int32_t refY, int32_t* x, int32_t* y);
+// The same for a unit starting at (startX, startY), among the cells it can
+// reach from its own cell by the pass grid's moves: the first nearby point of
+// the fixed order that lies in the unit's area; when nearby points are open
+// but all lie beyond its reach (the far bank of a river), the reached cell
+// nearest the point. A goal the fixed order put on the far side would leave
+// the path search nothing to find. Without an open start cell it is
+// FindNearbyOpenCell.
+int32_t FindReachableOpenCell(int32_t startX, int32_t startY, int32_t* x, int32_t* y);
 
 void BuildWaypoints();
 void LinkWaypoints();

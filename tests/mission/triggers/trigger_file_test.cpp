@@ -8,6 +8,7 @@
 #include "shell/screens/popups.h"
 #include "mission/trigger_fixture.h"
 #include "mission/mission_header.h"
+#include "render/view_transform.h"
 #include "shell/screens/popups.h"
 #include "world/fog.h"
 #include "world/map/map_store.h"
@@ -70,6 +71,19 @@ TEST_F(TriggerFile, SettingsAndMissionTexts) {
   EXPECT_EQ(gTransportLocationCount, 2);
   EXPECT_EQ(gTransportLocations[3][1], 8);
   EXPECT_EQ(gTriggerCheckEnabled, 1);
+}
+
+TEST_F(TriggerFile, StartPositionPlacesTheMissionCamera) {
+  gCameraX = gCameraY = 0;  // as the main flow leaves it before the trigger file
+  Load({"GAME_STARTPOS 640 410 0"});
+  EXPECT_EQ(gCameraX, 640);
+  EXPECT_EQ(gCameraY, 410);
+  // Without the keyword the camera stays where the main flow put it, so the
+  // start-view builder rule can choose it.
+  gCameraX = gCameraY = 0;
+  Load({"NEXTMISSION 2"});
+  EXPECT_EQ(gCameraX, 0);
+  EXPECT_EQ(gCameraY, 0);
 }
 
 TEST_F(TriggerFile, WinAndLoseTriggersWithGroupsAndFlags) {

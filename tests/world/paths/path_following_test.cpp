@@ -31,6 +31,10 @@ char TwoWalls(int32_t x, int32_t y) {
   return '.';
 }
 
+// A wall down columns 10..12 of a 2 x 2 map, closed from top to bottom: the
+// east side cannot be reached from the west.
+char ClosedWall(int32_t x, int32_t) { return x >= 10 && x <= 12 ? 'X' : '.'; }
+
 int32_t gRecorded;
 int32_t gRecordedObject;
 int32_t RecordingHandler(int32_t obj) {
@@ -195,6 +199,31 @@ TEST_F(PathFollowingTest, AGoalOnTheWallMovesToOpenGroundBeside) {
   ASSERT_GT(PlanPathForObject(u, Centre(4), Centre(14), Centre(10), Centre(14), &wx, &wy, 0), 0);
   EXPECT_EQ(gObjects[u].targetX, static_cast<int32_t>(Centre(11)));
   EXPECT_EQ(gObjects[u].destinationX, 5);
+}
+
+// A goal on the wall moves to open ground the unit can reach, never to the
+// first open cell of the fixed order when that lies beyond the wall.
+TEST_F(PathFollowingTest, AGoalOnAClosedWallMovesToTheUnitsOwnSide) {
+  Load(ClosedWall);
+  struct Case {
+    int32_t goalCell, wantCell;
+  };
+  // Column 10: the fixed order's first choice, +32, is still wall, -32 is
+  // the near side. Column 11: +64 (column 13) lies beyond, -64 is near.
+  // Column 12: every open nearby cell lies beyond; the nearest reached
+  // cell, column 9 of the same row, is taken.
+  for (const Case& c : {Case{10, 9}, Case{11, 9}, Case{12, 9}}) {
+    int32_t u = Unit(Centre(4), Centre(14));
+    int32_t x = static_cast<int32_t>(Centre(c.goalCell)), y = static_cast<int32_t>(Centre(14));
+    EXPECT_EQ(AdjustDestination(u, static_cast<int32_t>(Centre(4)), static_cast<int32_t>(Centre(14)), &x, &y), 1)
+        << c.goalCell;
+    EXPECT_EQ(x, static_cast<int32_t>(Centre(c.wantCell))) << c.goalCell;
+    EXPECT_EQ(y, static_cast<int32_t>(Centre(14))) << c.goalCell;
+    // The fixed order alone would have put goals on columns 11 and 12 beyond the wall.
+    int32_t fx = static_cast<int32_t>(Centre(c.goalCell)), fy = static_cast<int32_t>(Centre(14));
+    ASSERT_EQ(FindNearbyOpenCell(static_cast<int32_t>(Centre(4)), static_cast<int32_t>(Centre(14)), &fx, &fy), 1);
+    EXPECT_EQ(fx > static_cast<int32_t>(Centre(12)), c.goalCell != 10) << c.goalCell;
+  }
 }
 
 TEST_F(PathFollowingTest, AUnitGoesThroughTheGapWaypointByWaypoint) {
