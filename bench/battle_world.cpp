@@ -1,10 +1,12 @@
 #include "battle_world.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <vector>
 
 #include "mission/mission_loading.h"
+#include "os/os_clock.h"
 #include "os/os_display.h"
 #include "platform/angles.h"
 #include "platform/command_line.h"
@@ -105,6 +107,10 @@ void PlaceArmy(int32_t side) {
 }  // namespace
 
 bool StartBattleWorld(const char* folder, std::string* error) {
+  // The world reads the clock (timers, the tick's own gauges): on the real
+  // clock two runs part ways, on the virtual one they agree to the byte.
+  setenv("DOVRAK_CLOCK", "virtual", 1);
+  OsResetClockForTest();
   gFolder = fs::temp_directory_path() / folder;
   fs::remove_all(gFolder);
   if (!WriteSampleData(gFolder.string(), error)) return false;
@@ -145,6 +151,8 @@ void EndBattleWorld() {
   TearDownMission();
   if (!gPrevious.empty()) fs::current_path(gPrevious);
   fs::remove_all(gFolder);
+  unsetenv("DOVRAK_CLOCK");
+  OsResetClockForTest();
 }
 
 uint64_t BattleStateHash() {

@@ -52,12 +52,18 @@ const ResourceRecord* StructureResource(int32_t obj, int32_t tileType) {
   bool buildSite = gTerrainStructureMode == STRUCTURE_MODE_BUILD_SITE;
   bool building = o.behaviourHandler == HANDLER_BUILD_BUILDING;
   if (o.resourceIndex == -1 || obj == gTerrainExcludedObject) return nullptr;
-  if (o.detonationTicks != 0 || p.side == SIDE_NEUTRAL) return nullptr;
-  if (!buildSite && building) return nullptr;
   int32_t index = o.resourceIndex;
   if (buildSite && o.buildType > 0 && o.buildType < RESOURCE_SLOTS) index = o.buildType;
   if (index < 0 || index >= RESOURCE_SLOTS) return nullptr;
   const ResourceRecord& r = gResources[index];
+  // Every test here only reads, so their order changes no answer: the type
+  // comes first, as nearly every object near a point is a unit, not a
+  // structure.
+  if (r.type != RESOURCE_BRIDGE && r.type != RESOURCE_BUILDING && r.type != RESOURCE_LANDBASE &&
+      r.type != RESOURCE_LANDBARRIER)
+    return nullptr;
+  if (o.detonationTicks != 0 || p.side == SIDE_NEUTRAL) return nullptr;
+  if (!buildSite && building) return nullptr;
   if (p.state != 0 && r.type != RESOURCE_LANDBARRIER && !(buildSite && building)) return nullptr;
   bool hasPicture = r.image.pixels != nullptr || r.directionCount > 0;
   if (!hasPicture && !(buildSite && building)) return nullptr;
@@ -105,6 +111,11 @@ bool BlocksMover(int32_t obj, int32_t mover, int32_t x, int32_t y) {
   const ObjectRecord& o = gObjects[obj];
   const ObjectRecord& m = gObjects[mover];
   const PlacementRecord& p = gPlacements[obj];
+  // Every test here only reads, so their order changes no answer: whether
+  // the point lies in the object's bounds comes first, as it rules out
+  // nearly every object of the nine cells.
+  const float fx = static_cast<float>(x), fy = static_cast<float>(y);
+  if (!(fx >= o.bounds[0] && fy >= o.bounds[1] && fx <= o.bounds[2] && fy <= o.bounds[3])) return false;
   if (o.resourceIndex == -1 || obj == mover || obj == m.carrier - 1) return false;
   if (BothInfantry(obj, mover)) return false;
   if (p.altitude != 0) return false;
@@ -114,9 +125,7 @@ bool BlocksMover(int32_t obj, int32_t mover, int32_t x, int32_t y) {
   if (o.detonationTicks != 0 || o.carrier != 0) return false;
   if (obj == m.target || obj == m.replacedBy) return false;
   if (!still && HeadingDistance(p.heading, gPlacements[mover].heading) <= MOVER_HEADING_WINDOW) return false;
-  if (!IsCombatUnit(obj)) return false;
-  const float fx = static_cast<float>(x), fy = static_cast<float>(y);
-  return fx >= o.bounds[0] && fy >= o.bounds[1] && fx <= o.bounds[2] && fy <= o.bounds[3];
+  return IsCombatUnit(obj) != 0;
 }
 
 void NoteHit(int32_t obj) {
