@@ -129,6 +129,7 @@ void BM_MissionFrameAt1024BesideFrameCopy(benchmark::State& state) {
     for (size_t k = 0; k < sizeof kShares / sizeof kShares[0]; ++k)
       state.counters[std::string("share_") + kShares[k].name] = sums[k] / frameUs;
   SetProfileClock(nullptr);
+  gProfileTimersOn = 0;
   TearDownMission();
   fs::current_path(previous);
   fs::remove_all(folder);
