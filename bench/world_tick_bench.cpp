@@ -21,7 +21,8 @@ namespace {
 // A full table of moving units with the handlers of the behaviour table
 // (placeholders where a handler is not built yet).
 // Everything the tick reads is set here, so what an earlier benchmark left
-// (a mission's grids, profile timers, a network mode) cannot slow it down.
+// (a mission's grids, profile timers, a network mode) cannot slow it down:
+// this world has no map grids, as when it runs alone.
 void MakeWorld(int32_t objects, int32_t lists) {
   gProfileTimersOn = 0;
   gNetMode = 0;
@@ -35,7 +36,6 @@ void MakeWorld(int32_t objects, int32_t lists) {
   ClearQueuedCommands();
   FillOrderListSteps(0x64);
   SetMapSize(40, 40);
-  InitMapGrids();
   AddResourceRecord("Unused", -1);
   int32_t r = AddResourceRecord("Tank", -1);
   gResources[r].graphicWord = 0x40000000u;
