@@ -139,26 +139,33 @@ int32_t GetTerrainTypeAt(int32_t x, int32_t y) {
   gTerrainHit = 0;
   if (!IsPointOnMap(x, y)) return gTerrainOffMapMode;
   int32_t tileType = TileTerrainTypeAt(x, y);
+  const bool structures =
+      gTerrainStructureMode == STRUCTURE_MODE_NORMAL || gTerrainStructureMode == STRUCTURE_MODE_BUILD_SITE;
+  const int32_t mover = gTerrainMover > 0 && gTerrainMover < OBJECT_SLOTS ? gTerrainMover : 0;
+  if (!structures && mover == 0) return tileType;
+  // Structures answer before units, each in the walk's order. Both look at
+  // the same nine cells and only read, so one walk serves both: it keeps the
+  // first unit that blocks the mover and gives it only when no structure
+  // answered by the walk's end.
+  int32_t blocker = 0;
   NearbyWalk walk;
-  if (gTerrainStructureMode == STRUCTURE_MODE_NORMAL || gTerrainStructureMode == STRUCTURE_MODE_BUILD_SITE) {
-    StartNearbyWalk(&walk, x, y, -OBJECT_GRID_CELL_UNITS);
-    for (int32_t obj = NextNearbyObject(&walk); obj > 0; obj = NextNearbyObject(&walk)) {
-      const ResourceRecord* r = StructureResource(obj, tileType);
-      if (!r) continue;
-      int32_t answer = StructureAnswer(obj, *r, x, y, tileType);
-      if (answer < 0) continue;
-      NoteHit(obj);
-      return answer;
+  StartNearbyWalk(&walk, x, y, -OBJECT_GRID_CELL_UNITS);
+  for (int32_t obj = NextNearbyObject(&walk); obj > 0; obj = NextNearbyObject(&walk)) {
+    if (mover != 0 && blocker == 0 && BlocksMover(obj, mover, x, y)) {
+      blocker = obj;
+      if (!structures) break;
     }
+    if (!structures) continue;
+    const ResourceRecord* r = StructureResource(obj, tileType);
+    if (!r) continue;
+    int32_t answer = StructureAnswer(obj, *r, x, y, tileType);
+    if (answer < 0) continue;
+    NoteHit(obj);
+    return answer;
   }
-  int32_t mover = gTerrainMover;
-  if (mover > 0 && mover < OBJECT_SLOTS) {
-    StartNearbyWalk(&walk, x, y, -OBJECT_GRID_CELL_UNITS);
-    for (int32_t obj = NextNearbyObject(&walk); obj > 0; obj = NextNearbyObject(&walk)) {
-      if (!BlocksMover(obj, mover, x, y)) continue;
-      NoteHit(obj);
-      return TERRAIN_NOPASS;
-    }
+  if (blocker != 0) {
+    NoteHit(blocker);
+    return TERRAIN_NOPASS;
   }
   return tileType;
 }
