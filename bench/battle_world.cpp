@@ -38,6 +38,8 @@ namespace fs = std::filesystem;
 namespace {
 
 fs::path gFolder, gPrevious;
+std::string gClockSetting;  // DOVRAK_CLOCK as it was, put back at the end
+bool gHadClockSetting = false;
 MissionLoopState gLoop;
 
 // Open land with two lakes, a river down the middle crossed by three roads,
@@ -109,6 +111,9 @@ void PlaceArmy(int32_t side) {
 bool StartBattleWorld(const char* folder, std::string* error) {
   // The world reads the clock (timers, the tick's own gauges): on the real
   // clock two runs part ways, on the virtual one they agree to the byte.
+  const char* clock = std::getenv("DOVRAK_CLOCK");
+  gHadClockSetting = clock != nullptr;
+  gClockSetting = clock ? clock : "";
   setenv("DOVRAK_CLOCK", "virtual", 1);
   OsResetClockForTest();
   gFolder = fs::temp_directory_path() / folder;
@@ -151,7 +156,10 @@ void EndBattleWorld() {
   TearDownMission();
   if (!gPrevious.empty()) fs::current_path(gPrevious);
   fs::remove_all(gFolder);
-  unsetenv("DOVRAK_CLOCK");
+  if (gHadClockSetting)
+    setenv("DOVRAK_CLOCK", gClockSetting.c_str(), 1);
+  else
+    unsetenv("DOVRAK_CLOCK");
   OsResetClockForTest();
 }
 
