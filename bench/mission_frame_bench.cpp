@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_focus.h"
 #include "bench_pair.h"
 #include "mission/mission_header.h"
 #include "mission/mission_loading.h"
@@ -68,7 +69,7 @@ void BM_MissionFrameAt1024BesideFrameCopy(benchmark::State& state) {
   fs::path previous = fs::current_path();
   fs::current_path(folder);
   OsForceNullDisplay(true);
-  OsSetFocusForTest(1);
+  BenchFocus focus;
   gAppActive = 1;
   gOptWindowed = 0;
   InitAngleMath();
@@ -128,6 +129,7 @@ void BM_MissionFrameAt1024BesideFrameCopy(benchmark::State& state) {
     for (size_t k = 0; k < sizeof kShares / sizeof kShares[0]; ++k)
       state.counters[std::string("share_") + kShares[k].name] = sums[k] / frameUs;
   SetProfileClock(nullptr);
+  gProfileTimersOn = 0;
   TearDownMission();
   fs::current_path(previous);
   fs::remove_all(folder);

@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include "bench_focus.h"
 #include "os/os_display.h"
 #include "platform/display.h"
 #include "platform/input.h"
@@ -11,6 +12,7 @@ static void PresentAt1280By960(benchmark::State& state, bool format565) {
   OsNullDisplayFaults faults = {};
   faults.format565 = format565;
   OsSetNullDisplayFaults(faults);
+  BenchFocus focus;
   gAppActive = 1;
   gModeForceCounter = 0;
   if (!SetScreenMode(1280, 960, 16)) {
@@ -62,6 +64,7 @@ void BM_PresentSdlBesideUpdateTexture(benchmark::State& state) {
     return;
   }
   OsForceNullDisplay(false);
+  BenchFocus focus;
   gAppActive = 1;
   gModeForceCounter = 0;
   if (!SetScreenMode(kW, kH, 16) || !BaselineSdlOpen(kW, kH)) {
@@ -134,6 +137,7 @@ void BM_PresentSdlAloneOrBaselineAlone(benchmark::State& state) {
     return;
   }
   OsForceNullDisplay(false);
+  BenchFocus focus;
   gAppActive = 1;
   gModeForceCounter = 0;
   OsSurfaceLock lock{};
@@ -172,6 +176,7 @@ void NullBesideUpload(benchmark::State& state, bool format565) {
   OsNullDisplayFaults faults = {};
   faults.format565 = format565;
   OsSetNullDisplayFaults(faults);
+  BenchFocus focus;
   gAppActive = 1;
   gModeForceCounter = 0;
   if (!SetScreenMode(kW, kH, 16) || !BaselineSdlOpen(kW, kH)) {

@@ -104,13 +104,10 @@ struct SaveScene {
   }
 };
 
-SaveScene& Scene() {
-  static SaveScene scene;
-  return scene;
-}
-
 void BM_SaveAFullObjectTableBesideARawWrite(benchmark::State& state) {
-  SaveScene& s = Scene();
+  // Each benchmark builds its scene and takes it down again: the path base
+  // it sets must not outlive it, or later benchmarks look in its folder.
+  SaveScene s;
   bool ok = true;
   RunBesideBaseline(state, [&] { ok = WriteSaveGame(0, s.header) && ok; }, [&] { s.RawWrite(); });
   if (!ok) state.SkipWithError("the save failed");
@@ -120,7 +117,9 @@ void BM_SaveAFullObjectTableBesideARawWrite(benchmark::State& state) {
 BENCHMARK(BM_SaveAFullObjectTableBesideARawWrite)->Unit(benchmark::kMillisecond);
 
 void BM_LoadAFullObjectTableBesideARawRead(benchmark::State& state) {
-  SaveScene& s = Scene();
+  // Each benchmark builds its scene and takes it down again: the path base
+  // it sets must not outlive it, or later benchmarks look in its folder.
+  SaveScene s;
   if (!WriteSaveGame(0, s.header)) {
     state.SkipWithError("the save failed");
     return;

@@ -43,10 +43,9 @@ constexpr int32_t BUILDING = 256;
 int32_t gTank, gDepot;
 std::vector<uint8_t> gGround;  // terrain type per world unit row of 32, for the baseline
 
+// Built afresh by each benchmark: the ones before it leave other tables,
+// maps and folders behind.
 void LoadWorld() {
-  static bool loaded = false;
-  if (loaded) return;
-  loaded = true;
   InitAngleMath();
   MapDescription map = FlatBenchMap("search", MAP_CELLS);
   if (!LoadBenchMap(map, "dovrak-script-search-bench")) return;

@@ -1,7 +1,10 @@
 #include <benchmark/benchmark.h>
 
 #include "src/world/objects/resource_record.h"
+#include "net/net_services.h"
 #include "platform/angles.h"
+#include "platform/profile_timers.h"
+#include "src/world/objects/object_grid.h"
 #include "units/unit_behaviours.h"
 #include "world/behaviour_table.h"
 #include "src/world/map/map_store.h"
@@ -17,7 +20,13 @@ namespace {
 
 // A full table of moving units with the handlers of the behaviour table
 // (placeholders where a handler is not built yet).
+// Everything the tick reads is set here, so what an earlier benchmark left
+// (a mission's grids, profile timers, a network mode) cannot slow it down:
+// this world has no map grids, as when it runs alone.
 void MakeWorld(int32_t objects, int32_t lists) {
+  gProfileTimersOn = 0;
+  gNetMode = 0;
+  FreeMapGrids();
   InitAngleMath();
   RegisterUnitBehaviours();
   ClearObjectTables();
@@ -64,6 +73,7 @@ void BM_WorldTick(benchmark::State& state) {
     for (int32_t l = 1; l <= state.range(1); ++l) gObjects[l].programCursor = 1;
   }
   state.SetLabel("per tick");
+  FreeMapGrids();
   SetMapSize(0, 0);
 }
 BENCHMARK(BM_WorldTick)->Args({500, 0})->Args({1500, 0})->Args({3000, 0})->Args({3096, 0})->Args({3096, 100})

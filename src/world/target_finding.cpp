@@ -128,7 +128,17 @@ int32_t Scan(int32_t obj) {
     int32_t cs = gPlacements[c].side;
     if (cs != SIDE_LOCAL && cs != SIDE_OTHER) continue;
     if (cs == side && gNetMode == 0) continue;
-    int32_t d = DistanceBetween(obj, c), reach = Reach(c, o.detectionRange);
+    // A candidate further than the best so far along either axis is no
+    // nearer: the float root of dx * dx + dy * dy is never below the larger
+    // of |dx| and |dy| by a whole unit at these distances, so this skips the
+    // root and gives the same answer.
+    const float ax = std::fabs(gPlacements[c].x - gPlacements[obj].x), ay = std::fabs(gPlacements[c].y - gPlacements[obj].y);
+    if (ax >= static_cast<float>(bestDistance + 1) || ay >= static_cast<float>(bestDistance + 1)) continue;
+    // Likewise beyond its reach by two units along an axis it is out of
+    // reach (while the reach is small enough for a float to hold it to the unit).
+    const int32_t reach = Reach(c, o.detectionRange);
+    if (reach < (1 << 20) && (ax >= static_cast<float>(reach + 2) || ay >= static_cast<float>(reach + 2))) continue;
+    int32_t d = DistanceBetween(obj, c);
     if (d > reach || d >= bestDistance) continue;
     if (!IsScanCandidate(obj, c, side, owner)) continue;
     MarkSpotted(c);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <vector>
 
 #include "net/net_services.h"
@@ -64,6 +65,37 @@ TEST_F(TargetFindingTest, AnEnemyIsSeenWithinItsVisibilityShareOfTheRange) {
       EXPECT_TRUE(gObjects[expected].flags & 0x1) << c.name << ": marked spotted";
       EXPECT_EQ(gObjects[expected].spottedTimer, 100) << c.name;
     }
+  }
+}
+
+// The scan rules a candidate out along one axis before it takes a root; at
+// the edges of the reach and of the best distance so far, off the axis and
+// at fractions of a unit, the answer is the one the whole distance gives.
+TEST_F(TargetFindingTest, TheAxisShortcutsGiveTheAnswerOfTheWholeDistance) {
+  struct Case {
+    const char* name;
+    std::vector<std::array<float, 3>> enemies;  // east, south, visibility
+    int32_t chosen;                             // index into enemies, -1 none
+  } cases[] = {
+      {"200.9 east at reach 200: truncated to 200, seen", {{200.9f, 0.0f, 50.0f}}, 0},
+      {"201 east at reach 200: not seen", {{201.0f, 0.0f, 50.0f}}, -1},
+      {"diagonal, root 200.1 at reach 200: seen", {{141.5f, 141.5f, 50.0f}}, 0},
+      {"diagonal, root 201.5 at reach 200: not seen", {{142.5f, 142.5f, 50.0f}}, -1},
+      {"south only, 200.5 at reach 200: seen", {{0.0f, 200.5f, 50.0f}}, 0},
+      {"best 300; the next at 299.5 is nearer", {{300.0f, 0.0f, 100.0f}, {0.0f, 299.5f, 100.0f}}, 1},
+      {"best 300; the next at 300.5 is not", {{300.0f, 0.0f, 100.0f}, {0.0f, 300.5f, 100.0f}}, 0},
+      {"best 300; a diagonal at root 299.8 is nearer", {{300.0f, 0.0f, 100.0f}, {212.0f, 212.0f, 100.0f}}, 1},
+      {"west of the scout counts the same", {{-200.9f, 0.0f, 50.0f}}, 0},
+  };
+  for (const Case& c : cases) {
+    gObjectCount = scout_ + 1;
+    std::vector<int32_t> slots;
+    for (const auto& e : c.enemies) {
+      int32_t slot = Enemy(e[0], static_cast<int32_t>(e[2]));
+      gPlacements[slot].y += e[1];
+      slots.push_back(slot);
+    }
+    EXPECT_EQ(FindTargetForObject(scout_), c.chosen < 0 ? 0 : slots[c.chosen]) << c.name;
   }
 }
 

@@ -515,6 +515,22 @@ bool ServeMissionRequests(MissionLoopState* s) {
   return false;
 }
 
+namespace {
+
+constexpr uint32_t MISSION_FRAME_MS = 16;
+
+// A frame that ends ahead of its time (a display without vsync, or one that
+// does not wait) sleeps out the rest, so a mission does not spin a core. Only
+// on the real clock: on the virtual one a frame's time is fixed and a sleep
+// would change what a test run sees.
+void WaitOutMissionFrame(uint32_t frameStart) {
+  if (OsClockIsVirtual()) return;
+  const uint32_t spent = OsGetRealTickCount() - frameStart;
+  if (spent < MISSION_FRAME_MS) OsSleep(MISSION_FRAME_MS - spent);
+}
+
+}  // namespace
+
 int32_t RunMission() {
   if (gMissionLoopHook) return gMissionLoopHook();
   OsSetLoopName("mission");
@@ -522,6 +538,7 @@ int32_t RunMission() {
   MissionLoopState* s = &state;
   SetUpMission(s);
   for (;;) {
+    const uint32_t frameStart = OsGetRealTickCount();
     RunFrameStart(s);
     IssueInputFileOrders();
     HandleInputFileSaveGames();
@@ -534,5 +551,6 @@ int32_t RunMission() {
     UpdateSounds();
     PumpMessages();
     if (ServeMissionRequests(s)) return -2;
+    WaitOutMissionFrame(frameStart);
   }
 }

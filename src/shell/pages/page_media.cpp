@@ -44,6 +44,22 @@ constexpr float HALF_SIZE_SCORE = 600.0f;
 
 bool IsVideoKind(int32_t kind) { return kind == PAGE_VIDEO || kind == PAGE_KEYED_VIDEO; }
 
+constexpr uint32_t VIDEO_WAIT_LIMIT_MS = 100;
+
+// A full-screen video shows a new picture only when its next frame is due:
+// until then the loop waits instead of presenting the same picture again (a
+// display without vsync would otherwise spin a core). On the virtual clock a
+// wait would move the clock and change what a test run sees, so it does not
+// wait there.
+void WaitForNextVideoFrame(const VideoRecord& video) {
+  if (OsClockIsVirtual() || !(gVideoFrameMs > 0.0f)) return;
+  const float due = static_cast<float>(VideoFrameCounter(video)) * gVideoFrameMs;
+  const float now = static_cast<float>(OsGetTickCount() - video.startTick);
+  if (!(due > now)) return;
+  const float wait = due - now;
+  OsSleep(wait >= static_cast<float>(VIDEO_WAIT_LIMIT_MS) ? VIDEO_WAIT_LIMIT_MS : static_cast<uint32_t>(wait));
+}
+
 // A sound channel from a page line; one outside the 16 takes the first idle one.
 int32_t PageChannel(int32_t channel) {
   return channel >= 0 && channel < SAMPLE_SLOT_COUNT ? channel : FindIdleSoundChannel();
@@ -426,6 +442,7 @@ void PlayFullScreenVideo(const char* name, const char* sound, int32_t x, int32_t
       PumpMessages();
       if (UpdateVideo(&video)) break;
       if (static_cast<int64_t>(VideoFrameCounter(video)) >= lastFrame) break;
+      WaitForNextVideoFrame(video);
     }
   }
   CloseVideo(&video);

@@ -52,12 +52,18 @@ const ResourceRecord* StructureResource(int32_t obj, int32_t tileType) {
   bool buildSite = gTerrainStructureMode == STRUCTURE_MODE_BUILD_SITE;
   bool building = o.behaviourHandler == HANDLER_BUILD_BUILDING;
   if (o.resourceIndex == -1 || obj == gTerrainExcludedObject) return nullptr;
-  if (o.detonationTicks != 0 || p.side == SIDE_NEUTRAL) return nullptr;
-  if (!buildSite && building) return nullptr;
   int32_t index = o.resourceIndex;
   if (buildSite && o.buildType > 0 && o.buildType < RESOURCE_SLOTS) index = o.buildType;
   if (index < 0 || index >= RESOURCE_SLOTS) return nullptr;
   const ResourceRecord& r = gResources[index];
+  // Every test here only reads, so their order changes no answer: the type
+  // comes first, as nearly every object near a point is a unit, not a
+  // structure.
+  if (r.type != RESOURCE_BRIDGE && r.type != RESOURCE_BUILDING && r.type != RESOURCE_LANDBASE &&
+      r.type != RESOURCE_LANDBARRIER)
+    return nullptr;
+  if (o.detonationTicks != 0 || p.side == SIDE_NEUTRAL) return nullptr;
+  if (!buildSite && building) return nullptr;
   if (p.state != 0 && r.type != RESOURCE_LANDBARRIER && !(buildSite && building)) return nullptr;
   bool hasPicture = r.image.pixels != nullptr || r.directionCount > 0;
   if (!hasPicture && !(buildSite && building)) return nullptr;
@@ -105,6 +111,11 @@ bool BlocksMover(int32_t obj, int32_t mover, int32_t x, int32_t y) {
   const ObjectRecord& o = gObjects[obj];
   const ObjectRecord& m = gObjects[mover];
   const PlacementRecord& p = gPlacements[obj];
+  // Every test here only reads, so their order changes no answer: whether
+  // the point lies in the object's bounds comes first, as it rules out
+  // nearly every object of the nine cells.
+  const float fx = static_cast<float>(x), fy = static_cast<float>(y);
+  if (!(fx >= o.bounds[0] && fy >= o.bounds[1] && fx <= o.bounds[2] && fy <= o.bounds[3])) return false;
   if (o.resourceIndex == -1 || obj == mover || obj == m.carrier - 1) return false;
   if (BothInfantry(obj, mover)) return false;
   if (p.altitude != 0) return false;
@@ -114,9 +125,7 @@ bool BlocksMover(int32_t obj, int32_t mover, int32_t x, int32_t y) {
   if (o.detonationTicks != 0 || o.carrier != 0) return false;
   if (obj == m.target || obj == m.replacedBy) return false;
   if (!still && HeadingDistance(p.heading, gPlacements[mover].heading) <= MOVER_HEADING_WINDOW) return false;
-  if (!IsCombatUnit(obj)) return false;
-  const float fx = static_cast<float>(x), fy = static_cast<float>(y);
-  return fx >= o.bounds[0] && fy >= o.bounds[1] && fx <= o.bounds[2] && fy <= o.bounds[3];
+  return IsCombatUnit(obj) != 0;
 }
 
 void NoteHit(int32_t obj) {
@@ -130,26 +139,33 @@ int32_t GetTerrainTypeAt(int32_t x, int32_t y) {
   gTerrainHit = 0;
   if (!IsPointOnMap(x, y)) return gTerrainOffMapMode;
   int32_t tileType = TileTerrainTypeAt(x, y);
+  const bool structures =
+      gTerrainStructureMode == STRUCTURE_MODE_NORMAL || gTerrainStructureMode == STRUCTURE_MODE_BUILD_SITE;
+  const int32_t mover = gTerrainMover > 0 && gTerrainMover < OBJECT_SLOTS ? gTerrainMover : 0;
+  if (!structures && mover == 0) return tileType;
+  // Structures answer before units, each in the walk's order. Both look at
+  // the same nine cells and only read, so one walk serves both: it keeps the
+  // first unit that blocks the mover and gives it only when no structure
+  // answered by the walk's end.
+  int32_t blocker = 0;
   NearbyWalk walk;
-  if (gTerrainStructureMode == STRUCTURE_MODE_NORMAL || gTerrainStructureMode == STRUCTURE_MODE_BUILD_SITE) {
-    StartNearbyWalk(&walk, x, y, -OBJECT_GRID_CELL_UNITS);
-    for (int32_t obj = NextNearbyObject(&walk); obj > 0; obj = NextNearbyObject(&walk)) {
-      const ResourceRecord* r = StructureResource(obj, tileType);
-      if (!r) continue;
-      int32_t answer = StructureAnswer(obj, *r, x, y, tileType);
-      if (answer < 0) continue;
-      NoteHit(obj);
-      return answer;
+  StartNearbyWalk(&walk, x, y, -OBJECT_GRID_CELL_UNITS);
+  for (int32_t obj = NextNearbyObject(&walk); obj > 0; obj = NextNearbyObject(&walk)) {
+    if (mover != 0 && blocker == 0 && BlocksMover(obj, mover, x, y)) {
+      blocker = obj;
+      if (!structures) break;
     }
+    if (!structures) continue;
+    const ResourceRecord* r = StructureResource(obj, tileType);
+    if (!r) continue;
+    int32_t answer = StructureAnswer(obj, *r, x, y, tileType);
+    if (answer < 0) continue;
+    NoteHit(obj);
+    return answer;
   }
-  int32_t mover = gTerrainMover;
-  if (mover > 0 && mover < OBJECT_SLOTS) {
-    StartNearbyWalk(&walk, x, y, -OBJECT_GRID_CELL_UNITS);
-    for (int32_t obj = NextNearbyObject(&walk); obj > 0; obj = NextNearbyObject(&walk)) {
-      if (!BlocksMover(obj, mover, x, y)) continue;
-      NoteHit(obj);
-      return TERRAIN_NOPASS;
-    }
+  if (blocker != 0) {
+    NoteHit(blocker);
+    return TERRAIN_NOPASS;
   }
   return tileType;
 }

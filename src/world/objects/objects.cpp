@@ -30,17 +30,10 @@ void ClearLodgmentTable() {
   gLodgmentCount = 0;
 }
 
-int32_t ObjectLoopEnd() { return std::clamp(gObjectCount, 0, OBJECT_SLOTS); }
-
-int32_t FirstDynamicSlot() { return std::clamp(gLodgmentCount, 0, OBJECT_SLOTS); }
-
-bool IsValidSlot(int32_t slot) { return slot >= 0 && slot < OBJECT_SLOTS; }
-
 bool IsFreeSlot(int32_t slot) {
   return IsValidSlot(slot) && gPlacements[slot].graphicWord == GRAPHIC_FREE && gObjects[slot].resourceIndex == -1;
 }
 
-bool IsLiveObject(int32_t slot) { return IsValidSlot(slot) && gObjects[slot].resourceIndex != -1; }
 
 bool IsDrawnObject(int32_t slot) { return IsValidSlot(slot) && gPlacements[slot].graphicWord != GRAPHIC_FREE; }
 

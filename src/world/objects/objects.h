@@ -35,14 +35,18 @@ void ClearLodgmentTable();
 // Marks one slot free: zero-filled, graphicWord and resourceIndex -1.
 void ClearObjectSlot(int32_t slot);
 
-// Bounds every object loop may use, whatever the counts say.
-int32_t ObjectLoopEnd();
-int32_t FirstDynamicSlot();
+// Bounds every object loop may use, whatever the counts say. Inline: every
+// object loop reads its bound on every step, and the tests for a slot run
+// for every candidate of every search.
+inline int32_t ObjectLoopEnd() { return gObjectCount < 0 ? 0 : gObjectCount > OBJECT_SLOTS ? OBJECT_SLOTS : gObjectCount; }
+inline int32_t FirstDynamicSlot() {
+  return gLodgmentCount < 0 ? 0 : gLodgmentCount > OBJECT_SLOTS ? OBJECT_SLOTS : gLodgmentCount;
+}
 
-bool IsValidSlot(int32_t slot);
+inline bool IsValidSlot(int32_t slot) { return slot >= 0 && slot < OBJECT_SLOTS; }
 bool IsFreeSlot(int32_t slot);
 // Ticked objects: resourceIndex != -1.
-bool IsLiveObject(int32_t slot);
+inline bool IsLiveObject(int32_t slot) { return IsValidSlot(slot) && gObjects[slot].resourceIndex != -1; }
 // Drawn objects: graphicWord != -1 (live objects and link sub-objects).
 bool IsDrawnObject(int32_t slot);
 bool IsLinkSubObject(int32_t slot);

@@ -117,6 +117,36 @@ TEST_F(TerrainQueryTest, AMoverIsBlockedByUnitsStandingInItsWay) {
   EXPECT_EQ(GetTerrainTypeAt(60, 280), TERRAIN_HARD_DIRT) << "off the ground";
 }
 
+// Structures answer before units whatever the walk meets first, and of two
+// blocking units the first in the walk's order is named.
+TEST_F(TerrainQueryTest, AStructureAnswersBeforeAUnitAndTheFirstBlockerIsNamed) {
+  int32_t mover = Place(unitType_, 150, 280);
+  auto blockerAt = [&](int32_t x, int32_t y) {
+    int32_t u = Place(unitType_, x, y);
+    float* b = gObjects[u].bounds;
+    b[0] = static_cast<float>(x - 15), b[1] = static_cast<float>(y - 15);
+    b[2] = static_cast<float>(x + 15), b[3] = static_cast<float>(y + 15);
+    return u;
+  };
+  int32_t first = blockerAt(205, 255);   // inside the land depot's footprint
+  int32_t second = blockerAt(195, 245);  // overlaps the same point
+  RebuildObjectGrid();
+  TerrainModeScope scope;
+  gTerrainMover = mover;
+  EXPECT_EQ(GetTerrainTypeAt(200, 250), TERRAIN_HARD_DIRT) << "the depot's covered ground, not the units";
+  EXPECT_EQ(gLastTerrainObject, landDepot_);
+  gTerrainStructureMode = STRUCTURE_MODE_TILES_ONLY;
+  EXPECT_EQ(GetTerrainTypeAt(200, 250), TERRAIN_NOPASS) << "tiles only: the units block";
+  EXPECT_EQ(gLastTerrainObject, second) << "lists run from the highest slot down";
+  gTerrainStructureMode = STRUCTURE_MODE_NORMAL;
+  gTerrainExcludedObject = landDepot_;
+  EXPECT_EQ(GetTerrainTypeAt(200, 250), TERRAIN_NOPASS) << "the depot left out: the units block";
+  EXPECT_EQ(gLastTerrainObject, second);
+  gPlacements[second].altitude = 1;
+  EXPECT_EQ(GetTerrainTypeAt(200, 250), TERRAIN_NOPASS);
+  EXPECT_EQ(gLastTerrainObject, first) << "the other one, off the ground, no longer counts";
+}
+
 TEST_F(TerrainQueryTest, CreatedObjectsTakeTheTerrainUnderThem) {
   struct {
     const char* name;
