@@ -233,7 +233,8 @@ TEST_F(SaveGames, TheFileIsLaidOutByteForByte) {
   ClearObjectTables();
   ClearQueuedCommands();
   std::vector<uint8_t> bytes = Image();
-  EXPECT_EQ(bytes.size(), 1540250u) << "header, RESC (8 + 8), COMD (8 + 4), DATA (8 + 1540150)";
+  EXPECT_EQ(bytes.size(), 1540266u) << "header, RESC (8 + 8), COMD (8 + 4), DATA (8 + 1540150), SUMS (8 + 8)";
+  EXPECT_EQ(std::string(bytes.end() - 16, bytes.end() - 12), "SUMS");
   world.SetUp();
   SetUp();
   bytes = Image();
@@ -296,6 +297,22 @@ const Damage kDamages[] = {
      [](auto* b, auto& at) { PutU32(b, at.resc + 16 + 6 * 1272 + 108 + 156, 3); }, "part 3"},
     {"link slot outside the table",
      [](auto* b, auto& at) { PutU32(b, at.resc + 16 + 3 * 1272 + 108 + 128, 5000); }, "chunk RESC"},
+    // The "index + 1" words and the slot words that play indexes with on its first tick.
+    {"assignedTransport INT32_MIN",
+     [](auto* b, auto& at) { PutU32(b, at.resc + 16 + 3 * 1272 + 108 + 292, 0x80000000u); },
+     "assignedTransport -2147483648"},
+    {"carrier past the table", [](auto* b, auto& at) { PutU32(b, at.resc + 16 + 3 * 1272 + 108 + 296, 3097); },
+     "carrier 3097"},
+    {"homeBase below none", [](auto* b, auto& at) { PutU32(b, at.resc + 16 + 3 * 1272 + 108 + 300, 0xFFFFFFFFu); },
+     "homeBase -1"},
+    {"contactObject INT32_MIN",
+     [](auto* b, auto& at) { PutU32(b, at.resc + 16 + 3 * 1272 + 108 + 896, 0x80000000u); }, "contactObject"},
+    {"launcher past the table", [](auto* b, auto& at) { PutU32(b, at.resc + 16 + 3 * 1272 + 108 + 312, 3096); },
+     "launcher 3096"},
+    {"task-force chain past the table",
+     [](auto* b, auto& at) { PutU32(b, at.resc + 16 + 3 * 1272 + 108 + 284, 0x7FFFFFFF); }, "taskForceNext"},
+    {"owner past the players", [](auto* b, auto& at) { PutU32(b, at.resc + 16 + 3 * 1272 + 108 + 4, 5); },
+     "ownerPlayer 5"},
     {"script slot outside the table",
      [](auto* b, auto& at) { PutU32(b, at.resc + 16 + 3 * 1272 + 108 + 832, 256); }, "script slot"},
     {"waypoint count past its table",
@@ -605,6 +622,7 @@ TEST_F(SaveGames, ASaveWithoutPanelWordsKeepsTheMissionsOwn) {
   SaveChunkOffsets at{};
   ASSERT_TRUE(FindSaveChunks(bytes.data(), bytes.size(), &at));
   std::memset(bytes.data() + BlockAt(at, 73), 0, gSaveBlocks[73].size);
+  bytes.resize(at.end);  // a save of the time before the closing checksum
   SetGameOption("Heavy_Tanks.", "US_Abrams", 0);
   gCurrentTaskForce = 5;
   char error[256] = "";
