@@ -21,7 +21,7 @@ play() {  # mission, name, extra input lines...
 }
 for mission in 1 2; do
   play "$mission" "plain$mission"
-  play "$mission" "saved$mission" '560 save 0' '580 load 0'
+  play "$mission" "saved$mission" '1420 save 0' '1440 load 0'
   t="$work/t-saved$mission.txt"
   in_order "$t" '^mission-start' '^file-saved data.gamesave.game01.sav' '^mission-start' '^file-loaded data.gamesave.game01.sav'
   ! grep -q '^save-refused' "$t" || { echo "the save was refused"; cat "$t"; exit 1; }
