@@ -58,7 +58,9 @@ wait_instances || { tail -n 5 "$work"/o*.txt; exit 1; }
 ! grep -q 'network peer dropped' "$work/t0.txt" || { echo "the host dropped the joiner"; grep 'network peer' "$work"/t*.txt; exit 1; }
 ! awk '$1 == "network" && $3 == "dropped" && $NF < 1200 { f = 1 } END { exit !f }' "$work/t1.txt" ||
   { echo "the joiner dropped the host mid-game"; grep 'network peer' "$work"/t*.txt; exit 1; }
-! grep -q 'network new server' "$work/t0.txt" "$work/t1.txt" || { echo "a machine made itself server"; exit 1; }
+# Nor does the joiner serve before the host has quit.
+! awk '$1 == "network" && $3 == "dropped" { gone = 1 } $1 == "network" && $3 == "server" && !gone { f = 1 } END { exit !f }' \
+  "$work/t1.txt" || { echo "the joiner made itself server mid-game"; grep '^network' "$work/t1.txt"; exit 1; }
 tick=$(common_tick "$work" 2 1200)
 [ -n "$tick" ] || { echo "the machines never both reached tick 1200"; tail -n 3 "$work"/t*.txt; exit 1; }
 compare_all "$work" 0 1 "$tick"

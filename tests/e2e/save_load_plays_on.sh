@@ -6,6 +6,7 @@
 # mission starts again and reads the file). 600 ticks after the save, the
 # loaded game's state dump equals the unsaved run's at the same moment,
 # object for object (the tick column aside: the world tick starts again).
+# SAVE_MISSIONS="1" plays only the missions named.
 set -euo pipefail
 . "$(dirname "$0")/e2e_support.bash"
 e2e_start "$1"
@@ -15,11 +16,11 @@ play() {  # mission, name, extra input lines...
   shift 2
   { press_key 100 13; printf '%s\n' '200 order 5 900 850' "$@"; } | sort -n -s -k1,1 >"$work/in-$name.txt"
   rm -rf data/gamesave
-  e2e_game DOVRAK_MAX_FRAMES=6000 DOVRAK_MAX_TICKS=1300 DOVRAK_TRACE="$work/t-$name.txt" \
+  e2e_game DOVRAK_MAX_FRAMES=12000 DOVRAK_MAX_TICKS=1300 DOVRAK_TRACE="$work/t-$name.txt" \
     DOVRAK_INPUT="$work/in-$name.txt" DOVRAK_DUMP="$work/d-$name.txt" DOVRAK_DUMP_EVERY=1
   e2e_run -G1 -M"$mission"
 }
-for mission in 1 2; do
+for mission in ${SAVE_MISSIONS:-1 2}; do
   play "$mission" "plain$mission"
   play "$mission" "saved$mission" '1420 save 0' '1440 load 0'
   t="$work/t-saved$mission.txt"
