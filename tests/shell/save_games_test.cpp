@@ -40,6 +40,10 @@
 #include "world/objects/resource_store.h"
 #include "world/paths/waypoint_lists.h"
 #include "world/world_tick.h"
+#include "shell/mission/mission_frame.h"
+#include "platform/random.h"
+#include "mission/scripts/vada_interpreter.h"
+#include "world/orders/issue_order.h"
 #include "world_fixture.h"
 
 namespace {
@@ -227,6 +231,73 @@ TEST_F(SaveGames, ARoundTripGivesBackObjectsHandlersReferencesCommandsAndTables)
   EXPECT_EQ(gMissionTicks, 1234);
   EXPECT_EQ(gLights[2].x, 55);
   EXPECT_EQ(gVadaSlots.registerA[7], 42);
+}
+
+void PutU32(std::vector<uint8_t>* b, size_t at, uint32_t v);
+size_t BlockAt(const SaveChunkOffsets& at, int32_t block);
+
+// The six values that were once written as zeros travel with the game: the
+// last order of each order path, the group-order counter, the landing
+// heading a script left, the skirmish flag and the player's nation; and the
+// generator goes on with the numbers the saved game would have drawn.
+TEST_F(SaveGames, TheOrderBuffersCountersScriptSkirmishAndSideValuesAndTheGeneratorTravel) {
+  gOrderBuffer = OrderSteps{};
+  gTransportOrderBuffer = OrderSteps{};
+  gOrderBuffer.steps[0][0].x = 4321;
+  gTransportOrderBuffer.steps[1][0].orderCode = 12;
+  gGroupOrderSeq = 77;
+  gShoreLandingHeading = 1024;
+  gSkirmishGame = 1;
+  gOwnNation = 1;
+  SeedRandom(99);
+  Random();
+  const uint32_t generator = gRandomState;
+  ASSERT_TRUE(WriteSaveGame(0, Header("values")));
+  const int32_t next = Random();
+  gOrderBuffer = OrderSteps{};
+  gTransportOrderBuffer = OrderSteps{};
+  gGroupOrderSeq = 0;
+  gShoreLandingHeading = -1;
+  gSkirmishGame = 0;
+  gOwnNation = 0;
+  SeedRandom(5);
+  ASSERT_TRUE(ReadSaveGame(0)) << (gPanels.empty() ? "" : gPanels.back());
+  EXPECT_EQ(gOrderBuffer.steps[0][0].x, 4321);
+  EXPECT_EQ(gTransportOrderBuffer.steps[1][0].orderCode, 12);
+  EXPECT_EQ(gGroupOrderSeq, 77);
+  EXPECT_EQ(gShoreLandingHeading, 1024);
+  EXPECT_EQ(gSkirmishGame, 1u);
+  EXPECT_EQ(gOwnNation, 1);
+  EXPECT_EQ(gRandomState, generator);
+  EXPECT_EQ(Random(), next);
+  gSkirmishGame = 0;
+  gOwnNation = 0;
+  gShoreLandingHeading = -1;
+}
+
+// A value a block cannot hold is refused with its block.
+TEST_F(SaveGames, BadValuesOfTheKeptBlocksAreRefused) {
+  const std::vector<uint8_t> good = Image();
+  SaveChunkOffsets at{};
+  ASSERT_TRUE(FindSaveChunks(good.data(), good.size(), &at));
+  struct Case {
+    int32_t block;
+    uint32_t value;
+    const char* says;
+  } cases[] = {{11, 0x1000000u, "block 11"}, {57, 0x10000u, "block 57"}, {59, 2, "block 59"}, {86, 7, "block 86"}};
+  for (const Case& c : cases) {
+    std::vector<uint8_t> bad = good;
+    PutU32(&bad, BlockAt(at, c.block), c.value);
+    char error[256] = "";
+    EXPECT_FALSE(ApplySaveGame(bad.data(), bad.size(), "game01.sav", error, sizeof error)) << c.block;
+    EXPECT_NE(std::string(error).find(c.says), std::string::npos) << error;
+  }
+  // A byte changed where no check looks is caught by the checksum.
+  std::vector<uint8_t> bad = good;
+  bad[BlockAt(at, 19) + 100] ^= 1;
+  char error[256] = "";
+  EXPECT_FALSE(ApplySaveGame(bad.data(), bad.size(), "game01.sav", error, sizeof error));
+  EXPECT_NE(std::string(error).find("chunk SUMS: checksum"), std::string::npos) << error;
 }
 
 TEST_F(SaveGames, TheFileIsLaidOutByteForByte) {
