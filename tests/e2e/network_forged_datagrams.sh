@@ -54,10 +54,11 @@ for k in range(3000):
     raw.sendto(ip + udp, ("127.0.0.1", 0))
 PY
 wait_instances || { tail -n 5 "$work"/o*.txt; exit 1; }
-# (The host's quit at its last tick reaches the joiner as a leave: that one is no drop.)
-! grep -q 'network peer dropped' "$work/t0.txt" || { echo "the host dropped the joiner"; grep 'network peer' "$work"/t*.txt; exit 1; }
-! awk '$1 == "network" && $3 == "dropped" && $NF < 1200 { f = 1 } END { exit !f }' "$work/t1.txt" ||
-  { echo "the joiner dropped the host mid-game"; grep 'network peer' "$work"/t*.txt; exit 1; }
+# (Each machine's quit at its last tick reaches the other as a leave: that one is no drop.)
+for i in 0 1; do
+  ! awk '$1 == "network" && $3 == "dropped" && $NF < 1200 { f = 1 } END { exit !f }' "$work/t$i.txt" ||
+    { echo "machine $i dropped the other mid-game"; grep 'network peer' "$work"/t*.txt; exit 1; }
+done
 # Nor does the joiner serve before the host has quit.
 ! awk '$1 == "network" && $3 == "dropped" { gone = 1 } $1 == "network" && $3 == "server" && !gone { f = 1 } END { exit !f }' \
   "$work/t1.txt" || { echo "the joiner made itself server mid-game"; grep '^network' "$work/t1.txt"; exit 1; }

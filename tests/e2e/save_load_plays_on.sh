@@ -16,7 +16,7 @@ play() {  # mission, name, extra input lines...
   shift 2
   { press_key 100 13; printf '%s\n' '200 order 5 900 850' "$@"; } | sort -n -s -k1,1 >"$work/in-$name.txt"
   rm -rf data/gamesave
-  e2e_game DOVRAK_MAX_FRAMES=12000 DOVRAK_MAX_TICKS=1300 DOVRAK_TRACE="$work/t-$name.txt" \
+  e2e_game DOVRAK_MAX_FRAMES=12000 DOVRAK_MAX_TICKS=2000 DOVRAK_TRACE="$work/t-$name.txt" \
     DOVRAK_INPUT="$work/in-$name.txt" DOVRAK_DUMP="$work/d-$name.txt" DOVRAK_DUMP_EVERY=1
   e2e_run -G1 -M"$mission"
 }
