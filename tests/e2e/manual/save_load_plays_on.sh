@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# Run by hand (bash tests/e2e/manual/save_load_plays_on.sh BUILD): about ten
+# minutes a mission. Not yet passing: mission 4's engineer parts 600 ticks
+# after the load, and mission 1's unsaved run ends at world tick 1033.
 # A save taken mid-mission and loaded plays on as the game it was taken
 # from. For two sample missions, the same scripted run is played twice from
 # the same seed: once straight through, once saved at about tick 600 (the
@@ -8,7 +11,7 @@
 # object for object (the tick column aside: the world tick starts again).
 # SAVE_MISSIONS="1" plays only the missions named.
 set -euo pipefail
-. "$(dirname "$0")/e2e_support.bash"
+. "$(dirname "$0")/../e2e_support.bash"
 e2e_start "$1"
 cd "$work/sample"
 play() {  # mission, name, extra input lines...
