@@ -3,10 +3,12 @@
 #include "mission/mission_lodgments.h"
 #include "world/objects/resource_record.h"
 #include "mission/skirmish_setup.h"
+#include "net/lobby_state.h"
 #include "net/net_services.h"
 #include "platform/random.h"
 #include "mission/shell_services.h"
 #include "world/objects/object_create.h"
+#include "world/objects/object_slots.h"
 #include "world/objects/objects.h"
 
 namespace {
@@ -18,12 +20,43 @@ int32_t AtStart(const char* name, int32_t index, int32_t side) {
   return CreateHeadquarters(name, s.x, s.y, side);
 }
 
-// The own player's marker when the map has that many, else the first.
+// The marker of a player's start position (1..4, 0 none) when the map has
+// that many; without one the marker of the player's slot, else the first.
+int32_t PlayerStartIndex(int32_t slot, int32_t count) {
+  const int32_t chosen = gNetPlayers[slot].startPosition - 1;
+  if (chosen >= 0 && chosen < count) return chosen;
+  return slot < count ? slot : 0;
+}
+
+// Every present player's headquarters, on every machine, in slot order: each
+// under the id its owner's machine gives it (the owner's bit and the first
+// id of that owner, the same everywhere since no machine has made an object
+// of any player yet) and of the owner's own type variant, on the own side for
+// this machine's player and on the other side for the rest. Each machine
+// placing only its own, under an owner of none, would leave every machine
+// with one headquarters, its own, under the same id as every other's.
 void PlaceNetworkHeadquarters(int32_t count) {
   if (count < 1) return;
-  int32_t own = GetOwnStartPosition();
-  int32_t index = own >= 0 && own < count ? own : 0;
-  AtStart(HeadquartersOfSide(GetOwnSide()), index, SIDE_LOCAL);
+  const int32_t own = GetOwnSlot();
+  // Made alike on every machine, so none is reported to the others.
+  const uint32_t active = gNetGameActive;
+  gNetGameActive = 0;
+  for (int32_t slot = 0; slot < MAX_NET_PLAYERS; ++slot) {
+    if (gPlayerIds[slot] == 0) continue;
+    const char* name = HeadquartersOfSide(gNetPlayers[slot].faction == 1 ? 1 : 0);
+    const int32_t owner = slot + 1;
+    const int32_t side = slot == own ? SIDE_LOCAL : SIDE_OTHER;
+    const StartPosition& at = gStartPositions[PlayerStartIndex(slot, count)];
+    const uint32_t id = NextDynamicObjectId(owner);
+    const int32_t obj = CreateObject(FindResourceByNameForPlayer(name, slot), at.x, at.y, 0, HANDLER_NONE, 0, side);
+    if (obj <= 0) continue;
+    gPlacements[obj].side = static_cast<uint8_t>(side);
+    gObjects[obj].counted = 0;
+    gObjects[obj].ownerPlayer = owner;
+    gObjects[obj].uniqueId = id;
+    gPlacements[obj].uniqueId = id;
+  }
+  gNetGameActive = active;
 }
 
 void PlaceSkirmishHeadquarters(int32_t count) {

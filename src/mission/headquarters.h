@@ -1,6 +1,7 @@
 // The headquarters each side starts with, placed at the mission's start
-// positions: one for the own player in a network game, both players' in a
-// skirmish, the U.S. and then the I.L.A. one in single player.
+// positions: every present player's in a network game (on every machine,
+// under its owner's id), both players' in a skirmish, the U.S. and then the
+// I.L.A. one in single player.
 #pragma once
 #include <cstdint>
 

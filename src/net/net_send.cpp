@@ -280,7 +280,20 @@ void ResendUnackedMessages() {
     uint8_t* m = gNetNodes[n].bytes;
     int32_t count = NetGet(m, NH_SEND_COUNT);
     uint32_t id = NetGetU32(m, NH_RELIABLE_ID);
-    if (count >= NET_MAX_RESENDS || id == 0xFFFFFFFFu) {
+    // A reliable message is given up once acknowledged, once its
+    // destination has left the game, or after NET_MAX_RESENDS tries. A
+    // client's copy for a server that is gone goes to the new server, which
+    // relays it (the receivers drop what they already had).
+    const uint32_t destination = NetGetU32(m, NH_DESTINATION);
+    const bool gone = !IsPlayer(destination);
+    if (id == 0xFFFFFFFFu || count >= NET_MAX_RESENDS || (gone && gServerPlayerId == 0)) {
+      n = FreeNetNode(n);
+      continue;
+    }
+    if (gone && IsNetServer()) {
+      // This machine became the server with its own message still meant for
+      // the old one: it goes to every player now, as a first copy does.
+      if (NetGetU32(m, NH_ORIGIN) == Local()) SendNetMessage(m, NetGet(m, NH_TOTAL_SIZE));
       n = FreeNetNode(n);
       continue;
     }

@@ -12,7 +12,11 @@
 constexpr int32_t NET_DEFAULT_BUNDLE_BUDGET = 1600;
 constexpr int32_t NET_RESEND_INTERVAL_MS = 1000;
 constexpr int32_t NET_RESEND_BYTES_PER_PASS = 256;
-constexpr int32_t NET_MAX_RESENDS = 5;
+// Tries of a reliable message before it is given up while its destination
+// is still in the game: a minute, past the 20 s in which a silent player is
+// dropped, so an order outlives a host's death (and reaches the new server)
+// and heavy loss; five tries lost orders for good at 30 % loss.
+constexpr int32_t NET_MAX_RESENDS = 60;
 constexpr int32_t NET_RECENT_IDS = 1024;
 constexpr int32_t NET_BUSY_RETRIES = 16;
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "net/lobby_state.h"
 #include "net/net_lists.h"
 #include "net/net_receive.h"
 #include "net/net_send.h"
@@ -201,6 +202,12 @@ void WaitForPhase(int32_t phase) {
   int32_t own = OwnSlot();
   if (own < MAX_NET_PLAYERS) gNetPlayers[own].phase = phase;
   SendQueuedMessages();
+  // The server's lobby state goes first, so every client enters the phase
+  // with the server's view of the players, and again once all have reached it.
+  if (gNetMode == 1) {
+    SendLobbyState();
+    SendQueuedMessages();
+  }
   SendPhaseMessage(phase);
   SendQueuedMessages();
   uint32_t start = NetNow();
@@ -209,7 +216,13 @@ void WaitForPhase(int32_t phase) {
     bool all = true;
     for (int32_t s = 0; s < MAX_NET_PLAYERS; ++s)
       if (IsPresentOther(s) && !HasReachedPhase(s, phase)) all = false;
-    if (all) break;
+    if (all) {
+      if (gNetMode == 1) {
+        SendLobbyState();
+        SendQueuedMessages();
+      }
+      break;
+    }
     if (++passes % 32 == 0) {
       SendPhaseMessage(phase);
       SendQueuedMessages();

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <netinet/in.h>
+#include <sys/random.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -14,7 +15,9 @@
 namespace {
 
 constexpr int32_t kHeader = 8;
-constexpr int32_t kRosterEntry = 44;
+constexpr int32_t kRosterEntry = 48;
+constexpr int32_t kToken = 4;  // the sender's session token after the header
+constexpr int32_t kReplyRoom = 256;
 constexpr int32_t kReceiveSlots = 256;
 constexpr int32_t kDelaySlots = 512;
 constexpr int32_t kMaxDrainPerService = 1024;
@@ -30,6 +33,9 @@ struct Datagram {
 int sSocket = -1;
 bool sIsHost = false;
 uint32_t sLocalId = 0;
+// This machine's session token, and the host's (the host's own on the host).
+uint32_t sLocalToken = 0;
+uint32_t sHostToken = 0;
 uint32_t sHostAddress = 0;
 uint16_t sHostPort = 0;
 uint32_t sNextId = 0;
@@ -77,6 +83,20 @@ void PutHeader(uint8_t* b, OsNetKind kind, uint8_t version = OS_NET_PROTOCOL_VER
   b[5] = kind;
   b[6] = 0;
   b[7] = 0;
+}
+
+// A token no one outside the session can guess: from the system's random
+// source, never from the game's generator (whose sequence the world shares).
+uint32_t NewToken() {
+  uint32_t t = 0;
+  while (t == 0) {
+    if (getrandom(&t, sizeof t, 0) != static_cast<ssize_t>(sizeof t)) {
+      FILE* f = std::fopen("/dev/urandom", "rb");
+      if (f == nullptr || std::fread(&t, sizeof t, 1, f) != 1) t = static_cast<uint32_t>(OsGetRealTickCount()) * 2654435761u;
+      if (f != nullptr) std::fclose(f);
+    }
+  }
+  return t;
 }
 
 void Put32(uint8_t* b, uint32_t v) {
@@ -133,6 +153,7 @@ int32_t WriteRoster(uint8_t* b) {
     e[9] = static_cast<uint8_t>(sRoster[i].port >> 8);
     std::memcpy(e + 12, sRoster[i].name, OS_NET_NAME_SIZE);
     e[12 + OS_NET_NAME_SIZE - 1] = 0;
+    Put32(e + 12 + OS_NET_NAME_SIZE, sRoster[i].token);
     at += kRosterEntry;
   }
   return at;
@@ -144,6 +165,7 @@ bool ReadRoster(const uint8_t* b, int32_t n) {
   int32_t count = b[0];
   if (count < 1 || count > OS_NET_MAX_PLAYERS || n < 4 + count * kRosterEntry) return false;
   OsNetMember next[OS_NET_MAX_PLAYERS];
+  uint32_t hostToken = 0;
   for (int32_t i = 0; i < count; ++i) {
     const uint8_t* e = b + 4 + i * kRosterEntry;
     next[i].id = Get32(e);
@@ -154,21 +176,27 @@ bool ReadRoster(const uint8_t* b, int32_t n) {
     next[i].port = static_cast<uint16_t>(e[8] | e[9] << 8);
     std::memcpy(next[i].name, e + 12, OS_NET_NAME_SIZE);
     next[i].name[OS_NET_NAME_SIZE - 1] = 0;
+    next[i].token = Get32(e + 12 + OS_NET_NAME_SIZE);
+    if (next[i].token == 0) return false;
     if (next[i].address == 0) {  // the host itself
       next[i].address = sHostAddress;
       next[i].port = sHostPort;
+      hostToken = next[i].token;
     }
   }
+  if (hostToken == 0 || (sHostToken != 0 && hostToken != sHostToken)) return false;
   std::memcpy(sRoster, next, sizeof(OsNetMember) * static_cast<size_t>(count));
   sRosterCount = count;
+  sHostToken = hostToken;
   ++sRosterVersion;
   return true;
 }
 
 void BroadcastRoster() {
-  uint8_t b[kHeader + 4 + OS_NET_MAX_PLAYERS * kRosterEntry];
+  uint8_t b[kHeader + kToken + 4 + OS_NET_MAX_PLAYERS * kRosterEntry];
   PutHeader(b, OS_NET_ROSTER);
-  int32_t n = kHeader + WriteRoster(b + kHeader);
+  Put32(b + kHeader, sLocalToken);
+  int32_t n = kHeader + kToken + WriteRoster(b + kHeader + kToken);
   for (int32_t i = 0; i < sRosterCount; ++i)
     if (sRoster[i].id != sLocalId) SendDatagram(sRoster[i].address, sRoster[i].port, b, n);
 }
@@ -214,10 +242,14 @@ void HostAnswerJoin(uint32_t address, uint16_t port, uint8_t version, const uint
     m.id = id;
     m.address = address;
     m.port = port;
+    m.token = NewToken();
     CopyName(m.name, name);
     ++sRosterVersion;
   }
+  // The joiner learns its own token here (its roster entry), and every
+  // member's, which each datagram of theirs must carry from now on.
   uint8_t b[kHeader + 4 + 4 + OS_NET_MAX_PLAYERS * kRosterEntry];
+  static_assert(sizeof b <= kReplyRoom);
   PutHeader(b, OS_NET_JOIN_ACCEPT);
   Put32(b + kHeader, id);
   int32_t len = kHeader + 4 + WriteRoster(b + kHeader + 4);
@@ -268,8 +300,17 @@ void HandleDatagram(const uint8_t* b, int32_t n, bool truncated, uint32_t addres
     return;
   }
   if (version != OS_NET_PROTOCOL_VERSION) return;
+  // A member's address and port are no proof: anyone can write them on a
+  // datagram. After the join every datagram carries its sender's token, and
+  // one without the right token is dropped here.
+  if (len < kToken) return;
+  const uint32_t token = Get32(body);
+  body += kToken;
+  len -= kToken;
   uint32_t from = MemberIdAt(address, port);
-  bool fromHost = address == sHostAddress && port == sHostPort;
+  const OsNetMember* sender = from != 0 ? MemberById(from) : nullptr;
+  if (sender != nullptr && sender->token != token) from = 0;
+  bool fromHost = address == sHostAddress && port == sHostPort && sHostToken != 0 && token == sHostToken;
   switch (kind) {
     case OS_NET_ROSTER:
       if (!sIsHost && fromHost) ReadRoster(body, len);
@@ -297,10 +338,11 @@ void SendDueDelayed() {
     if (static_cast<int32_t>(now - d.due) < 0) break;
     const OsNetMember* m = MemberById(d.peer);
     if (m != nullptr) {
-      uint8_t b[kHeader + OS_NET_MAX_DATAGRAM];
+      uint8_t b[kHeader + kToken + OS_NET_MAX_DATAGRAM];
       PutHeader(b, OS_NET_DATA);
-      std::memcpy(b + kHeader, d.bytes, static_cast<size_t>(d.size));
-      SendDatagram(m->address, m->port, b, kHeader + d.size);
+      Put32(b + kHeader, sLocalToken);
+      std::memcpy(b + kHeader + kToken, d.bytes, static_cast<size_t>(d.size));
+      SendDatagram(m->address, m->port, b, kHeader + kToken + d.size);
     }
     sDelayedHead = (sDelayedHead + 1) % kDelaySlots;
     --sDelayedCount;
@@ -359,6 +401,7 @@ bool OsNetHost(uint16_t port, const char* name, uint32_t* localId) {
   me.address = 0;
   me.port = port;
   CopyName(me.name, name);
+  sLocalToken = sHostToken = me.token = NewToken();
   sRosterCount = 1;
   ++sRosterVersion;
   if (localId != nullptr) *localId = sLocalId;
@@ -387,7 +430,7 @@ static int32_t WaitForHost(const uint8_t* request, int32_t n, OsNetKind want, ui
     if (ntohl(src.sin_addr.s_addr) != sHostAddress || ntohs(src.sin_port) != sHostPort) continue;
     if (got < kHeader || std::memcmp(b, "DVRK", 4) != 0) continue;
     if (b[5] == want || b[5] == OS_NET_JOIN_REFUSED) {
-      int32_t len = static_cast<int32_t>(got) > 200 ? 200 : static_cast<int32_t>(got);
+      int32_t len = static_cast<int32_t>(got) > kReplyRoom ? kReplyRoom : static_cast<int32_t>(got);
       std::memcpy(reply, b, static_cast<size_t>(len));
       *replySize = static_cast<int32_t>(got);
       return b[5];
@@ -416,8 +459,9 @@ bool OsNetJoin(const char* address, uint16_t port, const char* name, uint32_t wa
   int64_t version = OsGetEnvInt("DOVRAK_NET_TEST_VERSION", OS_NET_PROTOCOL_VERSION);
   PutHeader(request, OS_NET_JOIN, static_cast<uint8_t>(version > 0 && version < 256 ? version : OS_NET_PROTOCOL_VERSION));
   CopyName(reinterpret_cast<char*>(request + kHeader), name);
-  uint8_t reply[200];
+  uint8_t reply[kReplyRoom];
   int32_t replySize = 0;
+  sHostToken = 0;
   int32_t kind = WaitForHost(request, sizeof request, OS_NET_JOIN_ACCEPT, waitMs, reply, &replySize);
   if (kind == OS_NET_JOIN_REFUSED) {
     char text[160];
@@ -429,7 +473,7 @@ bool OsNetJoin(const char* address, uint16_t port, const char* name, uint32_t wa
     return false;
   }
   if (kind != OS_NET_JOIN_ACCEPT || reply[4] != OS_NET_PROTOCOL_VERSION || replySize < kHeader + 8 ||
-      !ReadRoster(reply + kHeader + 4, (replySize > 200 ? 200 : replySize) - kHeader - 4)) {
+      !ReadRoster(reply + kHeader + 4, (replySize > kReplyRoom ? kReplyRoom : replySize) - kHeader - 4)) {
     SetError(error, errorSize, "no session answered at that address");
     OsNetClose();
     return false;
@@ -440,6 +484,7 @@ bool OsNetJoin(const char* address, uint16_t port, const char* name, uint32_t wa
     OsNetClose();
     return false;
   }
+  sLocalToken = MemberById(sLocalId)->token;
   if (localId != nullptr) *localId = sLocalId;
   return true;
 }
@@ -456,7 +501,7 @@ bool OsNetDiscover(const char* address, uint16_t port, uint32_t waitMs, int32_t*
   sHostPort = port;
   uint8_t request[kHeader];
   PutHeader(request, OS_NET_DISCOVER);
-  uint8_t reply[200];
+  uint8_t reply[kReplyRoom];
   int32_t replySize = 0;
   int32_t kind = WaitForHost(request, sizeof request, OS_NET_DISCOVER_REPLY, waitMs, reply, &replySize);
   bool found = kind == OS_NET_DISCOVER_REPLY && replySize >= kHeader + 2;
@@ -485,15 +530,17 @@ bool OsNetDiscover(const char* address, uint16_t port, uint32_t waitMs, int32_t*
 
 void OsNetClose() {
   if (sSocket >= 0) {
-    uint8_t b[kHeader];
+    uint8_t b[kHeader + kToken];
     PutHeader(b, OS_NET_LEAVE);
+    Put32(b + kHeader, sLocalToken);
     for (int32_t i = 0; i < sRosterCount; ++i)
-      if (sRoster[i].id != sLocalId) SendDatagram(sRoster[i].address, sRoster[i].port, b, kHeader);
+      if (sRoster[i].id != sLocalId) SendDatagram(sRoster[i].address, sRoster[i].port, b, kHeader + kToken);
     close(sSocket);
   }
   sSocket = -1;
   sIsHost = false;
   sLocalId = 0;
+  sLocalToken = sHostToken = 0;
   sRosterCount = 0;
   sReceivedCount = 0;
   sDelayedCount = 0;
@@ -512,7 +559,7 @@ uint32_t OsNetRosterVersion() { return sRosterVersion; }
 
 void OsNetService() {
   if (sSocket < 0) return;
-  uint8_t b[kHeader + OS_NET_MAX_DATAGRAM + 1];
+  uint8_t b[kHeader + kToken + OS_NET_MAX_DATAGRAM + 1];
   for (int32_t i = 0; i < kMaxDrainPerService; ++i) {
     sockaddr_in src{};
     socklen_t srcSize = sizeof src;
@@ -548,10 +595,11 @@ int32_t OsNetSendTo(uint32_t, uint32_t to, const uint8_t* bytes, int32_t n) {
     ++sDelayedCount;
     return OS_NET_OK;
   }
-  uint8_t b[kHeader + OS_NET_MAX_DATAGRAM];
+  uint8_t b[kHeader + kToken + OS_NET_MAX_DATAGRAM];
   PutHeader(b, OS_NET_DATA);
-  std::memcpy(b + kHeader, bytes, static_cast<size_t>(n));
-  SendDatagram(m->address, m->port, b, kHeader + n);
+  Put32(b + kHeader, sLocalToken);
+  std::memcpy(b + kHeader + kToken, bytes, static_cast<size_t>(n));
+  SendDatagram(m->address, m->port, b, kHeader + kToken + n);
   return OS_NET_OK;
 }
 

@@ -9,6 +9,11 @@
 //
 // Every datagram starts with the 8-byte session header: "DVRK", the protocol
 // version, the kind, and two bytes 0 (the README gives the layout of each kind).
+// The host gives each member a random session token in the join accept (the
+// roster carries every member's); every roster, data and leave datagram
+// carries its sender's token after the header, and one whose token is not
+// its sender's is dropped, so a datagram forged with a member's address and
+// port cannot speak for him.
 //
 // Test switches: DOVRAK_NET_DROP=P drops P per cent of the outgoing game
 // datagrams, DOVRAK_NET_DELAY=MS holds each one back MS milliseconds,
@@ -20,7 +25,7 @@
 #include <cstddef>
 #include <cstdint>
 
-constexpr uint8_t OS_NET_PROTOCOL_VERSION = 1;
+constexpr uint8_t OS_NET_PROTOCOL_VERSION = 2;
 constexpr int32_t OS_NET_MAX_PLAYERS = 4;
 constexpr int32_t OS_NET_MAX_DATAGRAM = 6192;  // game bytes of one datagram
 constexpr uint16_t OS_NET_DEFAULT_PORT = 47810;
@@ -44,6 +49,7 @@ struct OsNetMember {
   uint32_t address;  // IPv4, host order
   uint16_t port;
   char name[OS_NET_NAME_SIZE];
+  uint32_t token;  // the member's session token (the session layer's own)
 };
 
 // Opens the session on the port as its host; *localId is the host's id.

@@ -422,7 +422,19 @@ bool OsRenameFile(const char* from, const char* to) {
   if (std::rename(a.c_str(), b.c_str()) != 0) return false;
   ForgetListingOf(a);
   ForgetListingOf(b);
+  // The new name must reach the disk too, or a crash can bring back the old file.
+  const std::string folder = std::filesystem::path(b).parent_path().string();
+  const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
   return true;
+}
+
+bool OsFlushFileToDisk(FILE* f) {
+  if (std::fflush(f) != 0) return false;
+  return ::fsync(::fileno(f)) == 0;
 }
 
 bool OsMakeFolders(const char* path) {

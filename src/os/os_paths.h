@@ -65,8 +65,12 @@ std::string OsSearchFolder();
 // Closes every byte-range stream still open (the exit path).
 void OsCloseByteRanges();
 
-// Renames a file (both program paths); replaces the target. False on failure.
+// Renames a file (both program paths); replaces the target and flushes the
+// folder's entry to the disk. False on failure.
 bool OsRenameFile(const char* from, const char* to);
+// Flushes an open file's written bytes through to the disk (fflush, then
+// fsync). False when either fails.
+bool OsFlushFileToDisk(FILE* f);
 // Creates a folder and its parents (a program path). False on failure.
 bool OsMakeFolders(const char* path);
 // The names in a folder (program path), sorted byte by byte; false when it

@@ -10,6 +10,7 @@
 #include "mission/skirmish_setup.h"
 #include "mission/triggers/trigger_records.h"
 #include "mission/scripts/vada_code.h"
+#include "mission/scripts/vada_interpreter.h"
 #include "mission/scripts/vada_slots.h"
 #include "net/net_services.h"
 #include "render/lights.h"
@@ -17,6 +18,7 @@
 #include "shell/mission/camera_keys.h"
 #include "shell/panels/deploy_panel.h"
 #include "shell/game_options.h"
+#include "shell/mission/mission_frame.h"
 #include "shell/mission/mission_interface.h"
 #include "shell/panels/panel_displays.h"
 #include "shell/settings.h"
@@ -29,6 +31,7 @@
 #include "world/deliveries.h"
 #include "world/objects/objects.h"
 #include "world/objects/object_remove.h"
+#include "world/orders/issue_order.h"
 #include "world/orders/order_interface.h"
 #include "world/orders/order_lists.h"
 #include "world/objects/resource_record.h"
@@ -59,11 +62,15 @@ int32_t Word(const uint8_t* in, int32_t k) {
 
 // ---- explicit serialisers
 
-// Blocks of state this program keeps nowhere (the order buffers of the order
-// calls live on the stack here, the order counter is rebuilt):
-// zeros in the file, skipped when read.
-void WriteNothing(uint8_t*) {}
-void ReadNothing(const uint8_t*) {}
+// The skirmish flag of the saved game. The header carries it too and the
+// load screen sets the game from there; a zero block (a save that kept none)
+// leaves the flag as the header set it.
+void WriteSkirmishValue(uint8_t* out) { std::memcpy(out, &gSkirmishGame, 4); }
+void ReadSkirmishValue(const uint8_t* in) {
+  uint32_t v;
+  std::memcpy(&v, in, 4);
+  if (v != 0) gSkirmishGame = v;
+}
 
 // One byte per list: the waits never exceed 100.
 void WriteOrderWaits(uint8_t* out) {
@@ -230,6 +237,25 @@ bool CheckPanelWords(const uint8_t* in, char* why, int32_t n) {
   }
   return true;
 }
+// The sequence stamped into the low 24 bits of a group order's move group.
+bool CheckOrderCounter(const uint8_t* in, char* why, int32_t n) {
+  int32_t v = Word(in, 0);
+  return (v >= 0 && v <= 0xFFFFFF) || Why(why, n, "sequence %d", v);
+}
+// The landing heading a script left for the next shoreside building, -1 none.
+bool CheckScriptValue(const uint8_t* in, char* why, int32_t n) {
+  int32_t v = Word(in, 0);
+  return (v >= -1 && v <= 0xFFFF) || Why(why, n, "heading %d", v);
+}
+bool CheckSkirmishValue(const uint8_t* in, char* why, int32_t n) {
+  int32_t v = Word(in, 0);
+  return (v == 0 || v == 1) || Why(why, n, "skirmish flag %d", v);
+}
+// The player's nation: 0 U.S., 1 I.L.A.
+bool CheckOwnSide(const uint8_t* in, char* why, int32_t n) {
+  int32_t v = Word(in, 0);
+  return (v == 0 || v == 1) || Why(why, n, "nation %d", v);
+}
 bool CheckNonNegative(const uint8_t* in, char* why, int32_t n) {
   int32_t v = Word(in, 0);
   return v >= 0 || Why(why, n, "value %d", v);
@@ -342,7 +368,6 @@ bool CheckTilePool(const uint8_t* in, char* why, int32_t n) {
 #define RAW_CHECKED(table, bytes, check, label) \
   {bytes, static_cast<void*>(&(table)), nullptr, nullptr, check, label}
 #define SERIAL(bytes, write, read, check, label) {bytes, nullptr, write, read, check, label}
-#define NONE(bytes, label) {bytes, nullptr, WriteNothing, ReadNothing, nullptr, label}
 
 static_assert(sizeof gOrderPlan == 4480);
 static_assert(sizeof gOrderLists == 582400);
@@ -368,8 +393,8 @@ static_assert(sizeof gCameraZoom == 4 && sizeof gZoomTarget == 4 && sizeof gTile
 
 constexpr SaveBlock gSaveBlocks[SAVE_BLOCK_COUNT + 1] = {
     RAW(gOrderPlan, 4480, "order plan"),
-    NONE(4480, "order buffer of the transport orders"),
-    NONE(4480, "order buffer of the orders"),
+    RAW(gTransportOrderBuffer, 4480, "order buffer of the transport orders"),
+    RAW(gOrderBuffer, 4480, "order buffer of the orders"),
     RAW(gOrderLists, 582400, "order lists"),
     RAW(gOrderListStep, 520, "order-list steps"),
     RAW(gOrderListTables[0], 520, "order-list table 1"),
@@ -378,7 +403,7 @@ constexpr SaveBlock gSaveBlocks[SAVE_BLOCK_COUNT + 1] = {
     RAW(gOrderListTables[2], 520, "order-list table 3"),
     RAW(gOrderListTables[3], 520, "order-list table 4"),
     RAW(gOrderListTables[4], 520, "order-list table 5"),
-    NONE(4, "order counter"),
+    RAW_CHECKED(gGroupOrderSeq, 4, CheckOrderCounter, "order counter"),
     RAW(gTileAnimationFrames, 4, "tile-animation frames"),
     SERIAL(2048, WriteRunwayAircraft, ReadRunwayAircraft, CheckRunwaySlots, "runway aircraft"),
     SERIAL(2048, WriteRunwayBases, ReadRunwayBases, CheckRunwaySlots, "runway bases"),
@@ -424,9 +449,9 @@ constexpr SaveBlock gSaveBlocks[SAVE_BLOCK_COUNT + 1] = {
     RAW_CHECKED(gVadaSlots.idStackTop, 1024, CheckIdStackTops, "script ID stack indexes"),
     RAW_CHECKED(gVadaSlots.patrolPath, 35840, CheckPatrolPaths, "script patrol paths"),
     SERIAL(128, WriteQueueOrders, ReadQueueOrders, nullptr, "script MULTICOMMANDS switches"),
-    NONE(4, "script value"),
+    RAW_CHECKED(gShoreLandingHeading, 4, CheckScriptValue, "script value"),
     RAW_CHECKED(gSkirmishScriptSet, 4, CheckScriptSet, "skirmish script set"),
-    NONE(4, "skirmish value"),
+    SERIAL(4, WriteSkirmishValue, ReadSkirmishValue, CheckSkirmishValue, "skirmish value"),
     RAW(gAssetCounts[0], 40, "asset counter 1"),
     RAW(gAssetCounts[1], 40, "asset counter 2"),
     RAW(gAssetCounts[2], 40, "asset counter 3"),
@@ -453,7 +478,7 @@ constexpr SaveBlock gSaveBlocks[SAVE_BLOCK_COUNT + 1] = {
     RAW_CHECKED(gGameOptions, 40920, CheckGameOptions, "game options"),
     RAW_CHECKED(gStartClock, 4, CheckNonNegative, "mission countdown"),
     RAW(gVadaSlots.slotFlags, 1024, "script slot flags"),
-    NONE(4, "own side"),
+    RAW_CHECKED(gOwnNation, 4, CheckOwnSide, "own side"),
     RAW_CHECKED(gKilledStructureRing.resources, 128, CheckKillRing, "kill table"),
     SERIAL(16, WriteStrikeLevels, ReadStrikeLevels, nullptr, "side upgrade levels"),
     RAW_CHECKED(gSkirmishDifficulty, 4, CheckSmallValue, "difficulty"),

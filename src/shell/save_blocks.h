@@ -3,9 +3,7 @@
 // block is either the raw little-endian bytes of a table whose size it
 // matches exactly, or goes through an explicit serialiser where the table and
 // the block differ in shape (the code-slot flags, the settings record, the
-// selection panels' words, the tables shorter than their block). A few blocks
-// name state this program keeps nowhere; they are written as zeros and
-// skipped when read.
+// selection panels' words, the tables shorter than their block).
 //
 // Table: gSaveBlocks is constant; it ends with an entry of size 0.
 #pragma once

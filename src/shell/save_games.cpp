@@ -18,6 +18,7 @@
 #include "platform/files/files.h"
 #include "platform/input.h"
 #include "platform/memory.h"
+#include "platform/random.h"
 #include "platform/text/messages.h"
 #include "platform/sound/sound.h"
 #include "platform/trace.h"
@@ -50,7 +51,7 @@ static_assert(RECORD_OBJECT_AT == 108 && RECORD_HANDLERS_AT == 1256);
 static_assert(RECORD_HANDLERS_AT + 4 * HANDLER_FIELDS == SAVE_OBJECT_RECORD_SIZE);
 // The largest file the reader takes: every slot, the command limit and DATA.
 constexpr size_t SAVE_FILE_LIMIT = SAVE_HEADER_SIZE + 8 + 8 + size_t{OBJECT_SLOTS} * SAVE_OBJECT_RECORD_SIZE + 12 +
-                                   size_t{SAVE_COMMAND_LIMIT} * SAVE_COMMAND_SIZE + 8 + SAVE_DATA_SIZE;
+                                   size_t{SAVE_COMMAND_LIMIT} * SAVE_COMMAND_SIZE + 8 + SAVE_DATA_SIZE + 16;
 
 const char* const kDeadObject = "DeadObject";
 const char* const kMapObject = "MapObject";
@@ -119,6 +120,10 @@ struct SaveImage {
   const uint8_t* commands = nullptr;  // the COMD body (length onward), or null
   uint32_t commandBytes = 0;
   const uint8_t* data = nullptr;
+  // The generator's state when saved, from the closing "SUMS" chunk; a save
+  // without one leaves the generator as it is.
+  bool haveRandom = false;
+  uint32_t randomState = 0;
   // The resource every slot is re-derived from: -1 none.
   int32_t resource[OBJECT_SLOTS];
 };
@@ -157,6 +162,50 @@ bool IsExtraHandler(BehaviourHandlerId id) {
 
 bool InSlots(int32_t v) { return v >= -1 && v < OBJECT_SLOTS; }
 
+// The words of a saved object record that play uses as slots, indexes or
+// counts, each with the values it may sound hold. Play indexes the tables with
+// them on the first tick (an "index + 1" word of INT32_MIN overflows when the
+// slot is taken from it), so each is bounded here, before anything changes.
+struct IndexField {
+  const char* name;
+  int32_t ObjectRecord::*field;
+  int32_t low, high;
+};
+const IndexField kIndexFields[] = {
+    {"assignedTransport", &ObjectRecord::assignedTransport, 0, OBJECT_SLOTS},
+    {"carrier", &ObjectRecord::carrier, 0, OBJECT_SLOTS},
+    {"homeBase", &ObjectRecord::homeBase, 0, OBJECT_SLOTS},
+    {"contactObject", &ObjectRecord::contactObject, 0, OBJECT_SLOTS},
+    {"standingBehaviour", &ObjectRecord::standingBehaviour, 0, 256},
+    {"launcher", &ObjectRecord::launcher, -1, OBJECT_SLOTS - 1},
+    {"threatSource", &ObjectRecord::threatSource, -1, OBJECT_SLOTS - 1},
+    {"nearestAirContact", &ObjectRecord::nearestAirContact, -1, OBJECT_SLOTS - 1},
+    {"taskForceLeader", &ObjectRecord::taskForceLeader, -1, OBJECT_SLOTS - 1},
+    {"taskForceNext", &ObjectRecord::taskForceNext, -1, OBJECT_SLOTS - 1},
+    {"constructionLink", &ObjectRecord::constructionLink, -1, OBJECT_SLOTS - 1},
+    {"replacedBy", &ObjectRecord::replacedBy, -1, OBJECT_SLOTS - 1},
+    {"previousTarget", &ObjectRecord::previousTarget, -1, OBJECT_SLOTS - 1},
+    {"orderState", &ObjectRecord::orderState, -1, OBJECT_SLOTS - 1},
+    {"ownerPlayer", &ObjectRecord::ownerPlayer, 0, MAX_NET_OWNER},
+    {"taskForce", &ObjectRecord::taskForce, 0, 8},
+    {"linkNumber", &ObjectRecord::linkNumber, -1, OBJECT_LINKS},
+    {"linkParentResource", &ObjectRecord::linkParentResource, -1, RESOURCE_SLOTS - 1},
+    {"animationResource", &ObjectRecord::animationResource, INT32_MIN, RESOURCE_SLOTS - 1},
+};
+
+bool CheckObjectIndexes(const ObjectRecord& o, uint32_t slot, char* error, int32_t size) {
+  for (const IndexField& f : kIndexFields) {
+    const int32_t v = o.*f.field;
+    if (v < f.low || v > f.high) return Fail(error, size, "chunk RESC: slot %u has %s %d", slot, f.name, v);
+  }
+  if (o.gridNext < -1 || o.gridNext >= OBJECT_SLOTS)
+    return Fail(error, size, "chunk RESC: slot %u has gridNext %d", slot, o.gridNext);
+  for (int32_t k = 0; k < 10; ++k)
+    if (o.behaviourProgram[k] < -1 || o.behaviourProgram[k] > 255)
+      return Fail(error, size, "chunk RESC: slot %u has program behaviour %d", slot, o.behaviourProgram[k]);
+  return true;
+}
+
 // The fields of a saved object record that others use as indexes.
 bool CheckObjectFields(const PlacementRecord& p, const ObjectRecord& o, uint32_t slot, char* error, int32_t size) {
   if (p.graphicWord == GRAPHIC_FREE) return true;
@@ -174,7 +223,7 @@ bool CheckObjectFields(const PlacementRecord& p, const ObjectRecord& o, uint32_t
   if (o.lightIndex < 0 || o.lightIndex > 255)
     return Fail(error, size, "chunk RESC: slot %u has light %d", slot, o.lightIndex);
   if (o.programCursor > 10) return Fail(error, size, "chunk RESC: slot %u has program step %u", slot, o.programCursor);
-  return true;
+  return CheckObjectIndexes(o, slot, error, size);
 }
 
 bool ParseObjects(ByteCursor* in, uint32_t length, SaveImage* im, char* error, int32_t size) {
@@ -251,6 +300,35 @@ bool SafeScriptPath(const char* path) {
   return true;
 }
 
+// The closing chunk "SUMS" follows DATA, outside the chunks the game's own
+// readers know (they stop at DATA): the generator's state, so a loaded game
+// draws the numbers the saved one would have drawn, and a checksum over every
+// byte before it, so a file damaged on the disk is refused rather than played.
+constexpr size_t SUMS_CHUNK_SIZE = 16;
+
+uint32_t SaveChecksum(const uint8_t* bytes, size_t size) {
+  uint32_t h = 2166136261u;  // FNV-1a
+  for (size_t i = 0; i < size; ++i) h = (h ^ bytes[i]) * 16777619u;
+  return h;
+}
+
+bool ParseSums(const uint8_t* bytes, size_t size, size_t at, SaveImage* im, char* error, int32_t errorSize) {
+  im->haveRandom = false;
+  if (at == size) return true;
+  ByteCursor in(bytes + at, size - at);
+  if (size - at != SUMS_CHUNK_SIZE || !in.TagIs("SUMS"))
+    return Fail(error, errorSize, "chunk DATA: %zu bytes after it", size - at);
+  const uint32_t length = in.U32();
+  const uint32_t random = in.U32();
+  const uint32_t sum = in.U32();
+  if (length != 8) return Fail(error, errorSize, "chunk SUMS: length %u", length);
+  const uint32_t want = SaveChecksum(bytes, size - 4);
+  if (sum != want) return Fail(error, errorSize, "chunk SUMS: checksum %08x, the bytes give %08x", sum, want);
+  im->haveRandom = true;
+  im->randomState = random;
+  return true;
+}
+
 bool ParseSave(const uint8_t* bytes, size_t size, SaveImage* im, char* error, int32_t errorSize) {
   if (size > SAVE_FILE_LIMIT) return Fail(error, errorSize, "the file is %zu bytes", size);
   if (size < SAVE_HEADER_SIZE) return Fail(error, errorSize, "header: cut short");
@@ -287,7 +365,7 @@ bool ParseSave(const uint8_t* bytes, size_t size, SaveImage* im, char* error, in
     }
   }
   if (!haveObjects) return Fail(error, errorSize, "chunk RESC: missing");
-  if (in.Remaining() != 0) return Fail(error, errorSize, "chunk DATA: %zu bytes after it", in.Remaining());
+  const size_t dataEnd = SAVE_HEADER_SIZE + in.Tell();
   char why[200];
   if (!CheckSaveBlocks(im->data, why, sizeof why)) return Fail(error, errorSize, "chunk DATA: %s", why);
   // The script paths the loader will compile again.
@@ -302,7 +380,8 @@ bool ParseSave(const uint8_t* bytes, size_t size, SaveImage* im, char* error, in
     if (used && !SafeScriptPath(path))
       return Fail(error, errorSize, "chunk DATA: block 74: script path of slot %d lies outside the script folders", s);
   }
-  return true;
+  // Last, so a file changed on purpose is refused for what it holds.
+  return ParseSums(bytes, size, dataEnd, im, error, errorSize);
 }
 
 // Nothing below fails: the image has been checked whole.
@@ -354,6 +433,7 @@ void ApplyImage(const SaveImage& im) {
     ReadQueuedCommandsChunk(im.commands, im.commandBytes, &used, why, sizeof why);
   }
   ReadSaveBlocks(im.data);
+  if (im.haveRandom) gRandomState = im.randomState;
   gLodgmentCount = static_cast<int32_t>(im.lodgments);
   gObjectCount = static_cast<int32_t>(im.objects);
   // What belongs to this machine and this player, not to the saved game.
@@ -420,6 +500,11 @@ void EncodeSaveGame(const SaveFileHeader& header, std::vector<uint8_t>* out) {
   size_t at = out->size();
   out->resize(at + SAVE_DATA_SIZE);
   WriteSaveBlocks(out->data() + at);
+  ByteWriter sums(out);
+  sums.Bytes("SUMS", 4);
+  sums.U32(8);
+  sums.U32(gRandomState);
+  sums.U32(SaveChecksum(out->data(), out->size()));
 }
 
 bool WriteSaveGame(int32_t slot, const SaveFileHeader& header) {
@@ -434,7 +519,9 @@ bool WriteSaveGame(int32_t slot, const SaveFileHeader& header) {
     size_t n = bytes.size();
     if (gSaveWriteStopAfter != 0 && gSaveWriteStopAfter < n) n = gSaveWriteStopAfter;
     ok = std::fwrite(bytes.data(), 1, n, f) == n && n == bytes.size();
-    if (std::fflush(f) != 0) ok = false;
+    // Every byte on the disk before the rename, so a crash leaves either
+    // the old save or the whole new one.
+    if (!OsFlushFileToDisk(f)) ok = false;
     if (std::fclose(f) != 0) ok = false;
     // Only a whole file replaces the old save.
     if (ok) ok = OsRenameFile(temp, path);
@@ -520,7 +607,7 @@ bool FindSaveChunks(const uint8_t* bytes, size_t size, SaveChunkOffsets* out) {
     if (in.Failed()) return false;
   }
   out->end = in.Tell();
-  return out->end == size;
+  return out->end == size || (out->end + SUMS_CHUNK_SIZE == size && std::memcmp(bytes + out->end, "SUMS", 4) == 0);
 }
 
 void ReadPendingSaveGame() {

@@ -3,11 +3,14 @@
 // negative slot). The file is a 64-byte header, then the chunks "RESC" (every
 // object slot with its placement, object record and handler indexes), "COMD"
 // (the queued commands) and "DATA" (the 90 global tables of gSaveBlocks,
-// shell/save_blocks.h).
+// shell/save_blocks.h), closed by "SUMS": the random generator's state and a
+// checksum of every byte before it. A file without "SUMS" is still read (the
+// generator then runs on as it is); one whose checksum fails is refused.
 //
 // A save is written to a temporary file in the same folder and renamed over
 // the old one only once every byte has reached the disk, so a failed or
-// interrupted save leaves the previous file as it was. A save is read whole
+// interrupted save leaves the previous file as it was (the file is flushed to
+// the disk before the rename, the folder after it). A save is read whole
 // and checked field by field before anything of the running game changes: a
 // damaged file is refused with a message naming the file and the chunk.
 //

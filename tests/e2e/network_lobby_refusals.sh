@@ -56,7 +56,7 @@ wait_for "$work/th.txt" 'network peer dropped 4'
 run join Host jdup
 refused jdup 'a player of that name is already in the session'
 DOVRAK_NET_TEST_VERSION=9 run join Player6 jver
-refused jver 'protocol version 1, the joiner 9'
+refused jver 'protocol version 2, the joiner 9'
 kill "${pids[0]}" 2>/dev/null || true
 # A game under way takes nobody.
 export DOVRAK_NET_PORT=$(free_port) DOVRAK_MAX_FRAMES=3000

@@ -118,3 +118,28 @@ compare_dumps() {
       { dx = $6 - $7; dy = $8 - $9; d = sqrt(dx * dx + dy * dy); if (d > m) { m = d; who = $1 } if (d > tol) { print "object " $1 " drifted " d; bad = 1 } }
       END { printf "machines %s and %s: %d objects, largest drift %.1f (object %s), largest health gap %d\n", a, b, NR, m, who, hm; exit bad }'
 }
+
+# free_port: a UDP port the system has free now (asked of the system, never a
+# fixed number).
+free_port() {
+  python3 -c 'import socket; s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
+}
+
+# compare_all WORK A B TICK: every object of the two machines at the tick,
+# those made in play included (ids from 0x800000 on), by unique id and field
+# for field: resource, x, y, z, heading, health, behaviour, order. The side
+# is compared for the mission's objects; a player's own objects are on the
+# own side (1) on his machine and the other side on the others'. Prints the
+# first differences.
+compare_all() {
+  local work=$1 a=$2 b=$3 tick=$4
+  local pick='$1 == t && $3 > 0 { s = ($3 < 8388608) ? $5 : "player"; print $3, $4, s, $6, $7, $8, $9, $10, $11, $12 }'
+  awk -v t="$tick" "$pick" "$work/d$a.txt" | sort >"$work/all$a"
+  awk -v t="$tick" "$pick" "$work/d$b.txt" | sort >"$work/all$b"
+  if ! diff -q "$work/all$a" "$work/all$b" >/dev/null; then
+    echo "machines $a and $b differ at tick $tick (id resource side x y z heading health behaviour order):"
+    diff "$work/all$a" "$work/all$b" | head -n 12
+    return 1
+  fi
+  echo "machines $a and $b: $(wc -l <"$work/all$a") objects alike at tick $tick"
+}

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "lodgment_test_support.h"
 #include "mission/headquarters.h"
 #include "mission/skirmish_setup.h"
@@ -110,6 +112,7 @@ TEST_F(Headquarters, OtherStartIndexAlwaysDiffers) {
 TEST_F(Headquarters, NetworkOwnHeadquartersUsesItsMarkerOnlyWhenTheMapHasIt) {
   // The own start position is 0 here; a map without markers gets none.
   StartNetworkGame(0);
+  gPlayerIds[1] = gPlayerIds[2] = gPlayerIds[3] = 0;
   RunWithMarkers(0);
   EXPECT_TRUE(Of(us).empty());
   EXPECT_TRUE(Of(ila).empty());
@@ -120,6 +123,45 @@ TEST_F(Headquarters, NetworkOwnHeadquartersUsesItsMarkerOnlyWhenTheMapHasIt) {
   ASSERT_EQ(hq.size(), 1u);
   EXPECT_EQ(gPlacements[hq[0]].x, 100.0f);
   EXPECT_EQ(gPlacements[hq[0]].side, SIDE_LOCAL);
+}
+
+// Every machine places every present player's headquarters, at the player's
+// start position, of the player's nation, under the id the owner's machine
+// gives it (the owner's bit), on the own side only for this machine's player;
+// and the same ids on every machine, whichever machine it is.
+TEST_F(Headquarters, EveryMachinePlacesEveryPlayersHeadquartersUnderItsOwnersId) {
+  for (int32_t local : {0, 1, 2}) {
+    ClearObjectTables();
+    PlaceLodgmentCount(2);
+    StartNetworkGame(local);
+    gPlayerIds[2] = 0;  // slot 2 is empty
+    gNetPlayers[0] = NetPlayer{};
+    gNetPlayers[1] = NetPlayer{};
+    gNetPlayers[3] = NetPlayer{};
+    gNetPlayers[0].startPosition = 2;
+    gNetPlayers[1].faction = 1;
+    gNetPlayers[1].startPosition = 3;
+    gNetPlayers[3].startPosition = 1;
+    RunWithMarkers(3);
+    std::vector<int32_t> hqs = Of(us);
+    for (int32_t h : Of(ila)) hqs.push_back(h);
+    std::sort(hqs.begin(), hqs.end());
+    ASSERT_EQ(hqs.size(), 3u) << "machine " << local;
+    struct Want {
+      int32_t resource, owner;
+      float x;
+    } want[] = {{us, 1, 200.0f}, {ila, 2, 300.0f}, {us, 4, 100.0f}};
+    for (size_t k = 0; k < 3; ++k) {
+      const int32_t h = hqs[k];
+      EXPECT_EQ(gObjects[h].resourceIndex, want[k].resource) << "machine " << local << " player " << want[k].owner;
+      EXPECT_EQ(gObjects[h].ownerPlayer, want[k].owner);
+      EXPECT_EQ(gObjects[h].uniqueId, (1u << (23 + want[k].owner)) | 0x800001u);
+      EXPECT_EQ(gPlacements[h].uniqueId, gObjects[h].uniqueId);
+      EXPECT_EQ(gPlacements[h].x, want[k].x);
+      EXPECT_EQ(gPlacements[h].side, want[k].owner == local + 1 ? SIDE_LOCAL : SIDE_OTHER);
+    }
+    gNetPlayers[0] = gNetPlayers[1] = gNetPlayers[3] = NetPlayer{};
+  }
 }
 
 TEST_F(Headquarters, SkirmishPlacesBothPlayersAndPicksTheScriptSet) {

@@ -168,9 +168,10 @@ TEST_F(NetSendTest, ReliableIdsNameTheAuthorsSlotFromTickFourOn) {
   EXPECT_EQ(NetGetU32(gNetMessage, NH_RELIABLE_ID), (1u << 26) | 1u) << "the counter skips 0";
 }
 
-// Sent at 0 s and never acknowledged: resent at about 1, 2, 3, 4 and 5 s,
-// then dropped. An acknowledged copy leaves at the next pass.
-TEST_F(NetSendTest, AnUnacknowledgedMessageIsResentFiveTimesASecondApartThenDropped) {
+// Sent at 0 s and never acknowledged: resent a second apart, NET_MAX_RESENDS
+// times (past the 20 s in which a silent player is dropped), then dropped.
+// An acknowledged copy leaves at the next pass.
+TEST_F(NetSendTest, AnUnacknowledgedMessageIsResentASecondApartUntilItsLimitThenDropped) {
   StartFakeSession(2, 1);
   gTickCount = 10;
   FlushOutgoingQueue();  // first sends carry the time of the latest flush
@@ -182,7 +183,7 @@ TEST_F(NetSendTest, AnUnacknowledgedMessageIsResentFiveTimesASecondApartThenDrop
   ASSERT_EQ(gResendList.count, 1);
   std::vector<uint32_t> resentAt;
   uint32_t start = gFakeNet.now;
-  for (int32_t ms = 0; ms <= 8000; ms += 50) {
+  for (int32_t ms = 0; ms <= 1000 * (NET_MAX_RESENDS + 3); ms += 50) {
     gFakeNet.now = start + static_cast<uint32_t>(ms);
     size_t before = gFakeNet.sent.size();
     ResendUnackedMessages();
@@ -194,12 +195,13 @@ TEST_F(NetSendTest, AnUnacknowledgedMessageIsResentFiveTimesASecondApartThenDrop
       EXPECT_EQ(d.to, 1u);
     }
   }
-  ASSERT_EQ(resentAt.size(), 5u);
-  for (size_t k = 0; k < 5; ++k) {
+  ASSERT_EQ(resentAt.size(), static_cast<size_t>(NET_MAX_RESENDS));
+  EXPECT_GT(NET_MAX_RESENDS, 20) << "an order outlives the 20 s before a silent host is dropped";
+  for (size_t k = 0; k < resentAt.size(); ++k) {
     EXPECT_GE(resentAt[k], 1000u * (k + 1));
     EXPECT_LT(resentAt[k], 1000u * (k + 1) + 100);
   }
-  EXPECT_EQ(gResendList.count, 0) << "dropped after the fifth resend";
+  EXPECT_EQ(gResendList.count, 0) << "dropped after the last resend";
 
   // Acknowledged by the server: gone at the next pass, never resent.
   Make(MSG_DAMAGE, 84);
@@ -215,6 +217,38 @@ TEST_F(NetSendTest, AnUnacknowledgedMessageIsResentFiveTimesASecondApartThenDrop
   FlushOutgoingQueue();
   EXPECT_TRUE(gFakeNet.sent.empty());
   EXPECT_EQ(gResendList.count, 0);
+}
+
+// The server dies with a client's order unacknowledged: once the server is
+// dropped and another machine serves, the resend goes to the new server
+// (which relays it); a new server whose own message was meant for the old
+// one sends it to every player left.
+TEST_F(NetSendTest, AnOrderForAServerThatLeftGoesToTheNewServer) {
+  struct Case {
+    int32_t local;
+    std::vector<uint32_t> to;
+  } cases[] = {{2, {2}}, {1, {3}}};
+  for (const Case& c : cases) {
+    StartFakeSession(3, c.local);
+    gTickCount = 10;
+    FlushOutgoingQueue();
+    Make(MSG_UNIT_ORDER, 128);
+    AssignReliableId(gNetMessage);
+    SendNetMessage(gNetMessage, 128);
+    FlushOutgoingQueue();
+    ASSERT_EQ(gResendList.count, 1);
+    gPlayerIds[0] = 0;  // the host is gone; slot 1's machine (id 2) serves
+    gServerPlayerId = 2;
+    gNetMode = c.local == 1 ? 1 : 2;
+    gFakeNet.sent.clear();
+    gFakeNet.now += 1100;
+    ResendUnackedMessages();
+    FlushOutgoingQueue();
+    std::vector<uint32_t> to;
+    for (const FakeDatagram& d : gFakeNet.sent) to.push_back(d.to);
+    EXPECT_EQ(to, c.to) << "machine of slot " << c.local;
+    EndFakeSession();
+  }
 }
 
 TEST_F(NetSendTest, OneResendPassStopsOnceAbout256BytesWereResent) {

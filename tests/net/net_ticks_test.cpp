@@ -85,6 +85,32 @@ TEST_F(NetTicksTest, TheBarrierWaitsForEveryPlayerAndRepeatsItsPhase) {
   EXPECT_LT(phases, 200);
 }
 
+// The server sends its lobby state before its first phase message and once
+// more when every player has reached the phase; a client sends none.
+TEST_F(NetTicksTest, TheServerSendsTheLobbyStateAroundTheBarrier) {
+  StartFakeSession(2, 0);
+  gFakeNet.clockStep = 1;
+  gTickCount = 3;
+  Deliver(2, MakeMessage(MSG_PHASE, 16, 2, 3));
+  WaitForPhase(3);
+  std::vector<int32_t> order;
+  for (const std::vector<uint8_t>& m : MessagesSentTo(2)) {
+    const int32_t type = NetGet(m.data(), NH_TYPE);
+    if (type == MSG_LOBBY_STATE || type == MSG_PHASE) order.push_back(type);
+  }
+  ASSERT_EQ(order.size(), 3u);
+  EXPECT_EQ(order[0], MSG_LOBBY_STATE) << "the lobby state before the first phase message";
+  EXPECT_EQ(order[1], MSG_PHASE);
+  EXPECT_EQ(order[2], MSG_LOBBY_STATE) << "and again once all are there";
+
+  StartFakeSession(2, 1);
+  gFakeNet.clockStep = 1;
+  gTickCount = 3;
+  Deliver(1, MakeMessage(MSG_PHASE, 16, 1, 3));
+  WaitForPhase(3);
+  EXPECT_EQ(CountSent(MSG_LOBBY_STATE), 0) << "a client sends no lobby state";
+}
+
 TEST_F(NetTicksTest, APlayerAlreadyPlayingHasPassedTheBarrier) {
   // The peer's phase message was lost; it has started the mission and sends
   // only its ticks now. A tick of 3 is still the barrier's own.

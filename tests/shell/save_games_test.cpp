@@ -40,6 +40,10 @@
 #include "world/objects/resource_store.h"
 #include "world/paths/waypoint_lists.h"
 #include "world/world_tick.h"
+#include "shell/mission/mission_frame.h"
+#include "platform/random.h"
+#include "mission/scripts/vada_interpreter.h"
+#include "world/orders/issue_order.h"
 #include "world_fixture.h"
 
 namespace {
@@ -229,11 +233,79 @@ TEST_F(SaveGames, ARoundTripGivesBackObjectsHandlersReferencesCommandsAndTables)
   EXPECT_EQ(gVadaSlots.registerA[7], 42);
 }
 
+void PutU32(std::vector<uint8_t>* b, size_t at, uint32_t v);
+size_t BlockAt(const SaveChunkOffsets& at, int32_t block);
+
+// The six values that were once written as zeros travel with the game: the
+// last order of each order path, the group-order counter, the landing
+// heading a script left, the skirmish flag and the player's nation; and the
+// generator goes on with the numbers the saved game would have drawn.
+TEST_F(SaveGames, TheOrderBuffersCountersScriptSkirmishAndSideValuesAndTheGeneratorTravel) {
+  gOrderBuffer = OrderSteps{};
+  gTransportOrderBuffer = OrderSteps{};
+  gOrderBuffer.steps[0][0].x = 4321;
+  gTransportOrderBuffer.steps[1][0].orderCode = 12;
+  gGroupOrderSeq = 77;
+  gShoreLandingHeading = 1024;
+  gSkirmishGame = 1;
+  gOwnNation = 1;
+  SeedRandom(99);
+  Random();
+  const uint32_t generator = gRandomState;
+  ASSERT_TRUE(WriteSaveGame(0, Header("values")));
+  const int32_t next = Random();
+  gOrderBuffer = OrderSteps{};
+  gTransportOrderBuffer = OrderSteps{};
+  gGroupOrderSeq = 0;
+  gShoreLandingHeading = -1;
+  gSkirmishGame = 0;
+  gOwnNation = 0;
+  SeedRandom(5);
+  ASSERT_TRUE(ReadSaveGame(0)) << (gPanels.empty() ? "" : gPanels.back());
+  EXPECT_EQ(gOrderBuffer.steps[0][0].x, 4321);
+  EXPECT_EQ(gTransportOrderBuffer.steps[1][0].orderCode, 12);
+  EXPECT_EQ(gGroupOrderSeq, 77);
+  EXPECT_EQ(gShoreLandingHeading, 1024);
+  EXPECT_EQ(gSkirmishGame, 1u);
+  EXPECT_EQ(gOwnNation, 1);
+  EXPECT_EQ(gRandomState, generator);
+  EXPECT_EQ(Random(), next);
+  gSkirmishGame = 0;
+  gOwnNation = 0;
+  gShoreLandingHeading = -1;
+}
+
+// A value a block cannot hold is refused with its block.
+TEST_F(SaveGames, BadValuesOfTheKeptBlocksAreRefused) {
+  const std::vector<uint8_t> good = Image();
+  SaveChunkOffsets at{};
+  ASSERT_TRUE(FindSaveChunks(good.data(), good.size(), &at));
+  struct Case {
+    int32_t block;
+    uint32_t value;
+    const char* says;
+  } cases[] = {{11, 0x1000000u, "block 11"}, {57, 0x10000u, "block 57"}, {59, 2, "block 59"}, {86, 7, "block 86"}};
+  for (const Case& c : cases) {
+    std::vector<uint8_t> bad = good;
+    PutU32(&bad, BlockAt(at, c.block), c.value);
+    char error[256] = "";
+    EXPECT_FALSE(ApplySaveGame(bad.data(), bad.size(), "game01.sav", error, sizeof error)) << c.block;
+    EXPECT_NE(std::string(error).find(c.says), std::string::npos) << error;
+  }
+  // A byte changed where no check looks is caught by the checksum.
+  std::vector<uint8_t> bad = good;
+  bad[BlockAt(at, 19) + 100] ^= 1;
+  char error[256] = "";
+  EXPECT_FALSE(ApplySaveGame(bad.data(), bad.size(), "game01.sav", error, sizeof error));
+  EXPECT_NE(std::string(error).find("chunk SUMS: checksum"), std::string::npos) << error;
+}
+
 TEST_F(SaveGames, TheFileIsLaidOutByteForByte) {
   ClearObjectTables();
   ClearQueuedCommands();
   std::vector<uint8_t> bytes = Image();
-  EXPECT_EQ(bytes.size(), 1540250u) << "header, RESC (8 + 8), COMD (8 + 4), DATA (8 + 1540150)";
+  EXPECT_EQ(bytes.size(), 1540266u) << "header, RESC (8 + 8), COMD (8 + 4), DATA (8 + 1540150), SUMS (8 + 8)";
+  EXPECT_EQ(std::string(bytes.end() - 16, bytes.end() - 12), "SUMS");
   world.SetUp();
   SetUp();
   bytes = Image();
@@ -296,6 +368,22 @@ const Damage kDamages[] = {
      [](auto* b, auto& at) { PutU32(b, at.resc + 16 + 6 * 1272 + 108 + 156, 3); }, "part 3"},
     {"link slot outside the table",
      [](auto* b, auto& at) { PutU32(b, at.resc + 16 + 3 * 1272 + 108 + 128, 5000); }, "chunk RESC"},
+    // The "index + 1" words and the slot words that play indexes with on its first tick.
+    {"assignedTransport INT32_MIN",
+     [](auto* b, auto& at) { PutU32(b, at.resc + 16 + 3 * 1272 + 108 + 292, 0x80000000u); },
+     "assignedTransport -2147483648"},
+    {"carrier past the table", [](auto* b, auto& at) { PutU32(b, at.resc + 16 + 3 * 1272 + 108 + 296, 3097); },
+     "carrier 3097"},
+    {"homeBase below none", [](auto* b, auto& at) { PutU32(b, at.resc + 16 + 3 * 1272 + 108 + 300, 0xFFFFFFFFu); },
+     "homeBase -1"},
+    {"contactObject INT32_MIN",
+     [](auto* b, auto& at) { PutU32(b, at.resc + 16 + 3 * 1272 + 108 + 896, 0x80000000u); }, "contactObject"},
+    {"launcher past the table", [](auto* b, auto& at) { PutU32(b, at.resc + 16 + 3 * 1272 + 108 + 312, 3096); },
+     "launcher 3096"},
+    {"task-force chain past the table",
+     [](auto* b, auto& at) { PutU32(b, at.resc + 16 + 3 * 1272 + 108 + 284, 0x7FFFFFFF); }, "taskForceNext"},
+    {"owner past the players", [](auto* b, auto& at) { PutU32(b, at.resc + 16 + 3 * 1272 + 108 + 4, 5); },
+     "ownerPlayer 5"},
     {"script slot outside the table",
      [](auto* b, auto& at) { PutU32(b, at.resc + 16 + 3 * 1272 + 108 + 832, 256); }, "script slot"},
     {"waypoint count past its table",
@@ -605,6 +693,7 @@ TEST_F(SaveGames, ASaveWithoutPanelWordsKeepsTheMissionsOwn) {
   SaveChunkOffsets at{};
   ASSERT_TRUE(FindSaveChunks(bytes.data(), bytes.size(), &at));
   std::memset(bytes.data() + BlockAt(at, 73), 0, gSaveBlocks[73].size);
+  bytes.resize(at.end);  // a save of the time before the closing checksum
   SetGameOption("Heavy_Tanks.", "US_Abrams", 0);
   gCurrentTaskForce = 5;
   char error[256] = "";

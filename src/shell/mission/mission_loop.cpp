@@ -61,6 +61,7 @@
 #include "view/mini_map.h"
 #include "view/tile_map.h"
 #include "view/view_art.h"
+#include "world/objects/object_slots.h"
 #include "world/alerts.h"
 #include "world/map/ambience.h"
 #include "world/map/damaged_tiles.h"
@@ -200,6 +201,10 @@ void StartTicks() {
   ResetPlayerSilenceTimers();
   gNetStartTime = gLastNetTick = OsGetTickCount();
   gTickCount = 4;
+  // From the first tick on, what a player's machine makes is his (his id
+  // range and owner bit) and is reported to the others; what the mission's
+  // set-up made before is made alike on every machine.
+  gNetGameActive = 1;
   if (gNetMode != 0) SendTickMessage(4);
 }
 
@@ -214,6 +219,7 @@ void ResetPopupBox() {
 }  // namespace
 
 void SetUpMission(MissionLoopState* s) {
+  gNetGameActive = 0;
   ResetMissionLoopState(s, gCurrentMission);
   PumpMessagesWithCursor(10);
   for (int32_t i = 0; i < kMissionResetCount; ++i) kMissionResets[i].reset();

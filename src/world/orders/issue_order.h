@@ -8,6 +8,8 @@
 #pragma once
 #include <cstdint>
 
+#include "command_record.h"
+
 extern uint32_t gQueueNextOrder;      // the next IssueOrder queues its order
 extern uint32_t gIssueNoQueue;        // set by IssueOrderNow: Shift and gQueueNextOrder do not queue
 extern uint32_t gIssueLocal;          // 2 while IssueOrderLocal runs
@@ -29,3 +31,10 @@ int32_t IssueOrderViaTransport(int32_t obj, int32_t x, int32_t y, int32_t target
 int32_t IsCarrierOccupied(int32_t obj);
 // True when one of lists 0..125 is free (126 and 127 are never taken).
 bool HasTakeableOrderList();
+
+// The last orders written by the order paths, kept as the save game keeps
+// them: the one-step list of IssueOrder and the multi-step list of
+// IssueOrderViaTransport. Each is cleared and filled afresh by its next order;
+// play never reads them back. For the program; a save game keeps them.
+extern OrderSteps gOrderBuffer;
+extern OrderSteps gTransportOrderBuffer;

@@ -11,6 +11,8 @@
 #include "queued_commands.h"
 #include "world/unit_queries.h"
 
+OrderSteps gOrderBuffer;
+
 namespace {
 
 constexpr int32_t ARMOR_ANY_PASSENGER = 4;
@@ -69,7 +71,8 @@ bool SnapToNearObject(CommandRecord* entry) {
 }
 
 int32_t WriteOneStepOrder(int32_t u, int32_t x, int32_t y, int32_t target, int32_t order) {
-  OrderSteps scratch{};
+  gOrderBuffer = OrderSteps{};
+  OrderSteps& scratch = gOrderBuffer;
   CommandRecord& e = scratch.steps[0][0];
   int32_t filled = FillEntry(u, x, y, target, order, &e);
   if (filled == 0) return 0;

@@ -9,6 +9,8 @@
 #include "order_lists.h"
 #include "queued_commands.h"
 
+OrderSteps gTransportOrderBuffer;
+
 namespace {
 
 enum Who : uint8_t { UNIT, TRANSPORT };
@@ -92,7 +94,8 @@ int32_t IssueOrderViaTransport(int32_t u, int32_t x, int32_t y, int32_t target, 
                                       o.primaryCommand == ROLE_PICKUP, paired);
   bool builder = o.primaryCommand == ROLE_BUILD;
   if (route.steps > 0 && &route == &kOwn && builder && order == ORDER_BUILD && IsInOrderList(u)) return 0;
-  OrderSteps list{};
+  gTransportOrderBuffer = OrderSteps{};
+  OrderSteps& list = gTransportOrderBuffer;
   uint32_t targetId = target > 0 && IsValidSlot(target) ? gObjects[target].uniqueId : 0;
   for (int32_t s = 0; s < route.steps; ++s) {
     const StepTemplate& st = route.step[s];
