@@ -8,6 +8,7 @@
 
 #include "art/art_canvas.h"
 #include "art/effect_art.h"
+#include "art/unit_icon_art.h"
 #include "formats/image_writers.h"
 #include "formats/mission_writer.h"
 #include "formats/sound_writers.h"
@@ -18,7 +19,7 @@ namespace {
 struct SampleUnit {
   const char* name;
   const char* type;
-  uint16_t colour;     // of its 2 x 2 picture
+  uint16_t colour;     // of its picture when it has no model
   const char* model;   // its sample model under data\models, or none (a picture)
 };
 
@@ -97,6 +98,8 @@ bool WriteUnitPicture(const std::string& art, const SampleUnit& u, std::string* 
     const uint16_t glow = type == "SMALLBULLET" ? ArtRgb(255, 230, 90) : ArtRgb(255, 150, 40);
     return WriteFileBytes(art + u.name + ".tga", MakeTarga16(w, w, ProjectilePicture(w, glow), true), error);
   }
+  // A unit drawn as a model uses its picture only as its production icon and portrait.
+  if (u.model != nullptr) return WriteUnitIcon(art + u.name + ".tga", u.model, error);
   if (type == "SPECOPS") return WriteFileBytes(art + u.name + ".tga", MakeTarga16(8, 10, SoldierPicture(u.colour), true), error);
   return WriteFileBytes(art + u.name + ".tga", MakeTarga16(2, 2, std::vector<uint16_t>(4, u.colour), true), error);
 }
@@ -113,6 +116,7 @@ MissionBlock UnitBlock(const SampleUnit& u) {
     // Painted with team pattern 0, lit by face, casting shadow image 0.
     b.lines.push_back("MODELCAMMOTEXTURE 0");
     b.lines.push_back(std::string("3DFILE data\\models\\") + u.model + ".BSE 2.0 0 1 1.0 1.0 1.0 512 400 640 0");
+    b.lines.push_back("ICON " + ArtPath(u.name, ".tga"));
   } else {
     b.lines.push_back("2DFILE " + ArtPath(u.name, ".tga"));
   }
@@ -149,7 +153,6 @@ MissionFile SampleMissionFile() {
   units[1].lines.push_back("ORDINANCE Bullet 10 4 0 128 50 0");
   units[1].lines.push_back("GROUNDTRAIL Dust Dust 4");
   units[5].lines.push_back("BUILDING_LIST DepotList");
-  units[5].lines.push_back("ICON " + ArtPath("Depot", ".tga"));
   // The tank's turret turns on its own: a child model at the same origin.
   units.back().lines.push_back("3DCHILD data\\models\\tankturret.BSE 2.0");
   // Blasts and burns: the jeep throws debris, the tank burns at its first
