@@ -116,6 +116,41 @@ Canvas Wreck(int32_t s) {
   return c;
 }
 
+// The world draws effects without keying plain frames, so they are stored
+// paletted, the clear pixels on palette entry 0 (the key); a picture of more
+// than 255 colours loses the lowest bit of each channel until it fits.
+SpriteFrameSpec KeyedFrame(const Canvas& c) {
+  SpriteFrameSpec spec;
+  spec.width = static_cast<uint32_t>(c.w);
+  spec.height = static_cast<uint32_t>(c.h);
+  spec.keyFirst = true;
+  for (uint16_t mask = 0x7FFF;; mask = static_cast<uint16_t>(mask & (mask << 1) & 0x7BDE)) {
+    spec.palette.assign(1, 0);
+    spec.indexes.clear();
+    bool fits = true;
+    for (uint16_t p : c.px) {
+      if (p == ART_KEY) {
+        spec.indexes.push_back(0);
+        continue;
+      }
+      const uint16_t q = static_cast<uint16_t>(p & mask);
+      size_t i = 1;
+      while (i < spec.palette.size() && spec.palette[i] != q) ++i;
+      if (i == spec.palette.size()) spec.palette.push_back(q);
+      if (spec.palette.size() > 255) {
+        fits = false;
+        break;
+      }
+      spec.indexes.push_back(static_cast<uint8_t>(i));
+    }
+    if (fits) break;
+  }
+  spec.alpha.assign(spec.indexes.size(), 31);
+  for (size_t i = 0; i < spec.indexes.size(); ++i)
+    if (spec.indexes[i] == 0) spec.alpha[i] = 0;
+  return spec;
+}
+
 }  // namespace
 
 std::vector<SpriteFrameSpec> EffectFrames(EffectLook look, uint32_t first, uint32_t grow, int32_t frames) {
@@ -134,12 +169,7 @@ std::vector<SpriteFrameSpec> EffectFrames(EffectLook look, uint32_t first, uint3
       case EffectLook::SPLASH: c = Splash(s, f, frames); break;
       case EffectLook::WRECK: c = Wreck(s); break;
     }
-    c.px[0] = ART_KEY;
-    SpriteFrameSpec spec;
-    spec.width = static_cast<uint32_t>(c.w);
-    spec.height = static_cast<uint32_t>(c.h);
-    spec.pixels = c.px;
-    out.push_back(spec);
+    out.push_back(KeyedFrame(c));
   }
   return out;
 }

@@ -27,10 +27,23 @@ int32_t EdgeDistance(int32_t x, int32_t y, uint32_t edges) {
   return d;
 }
 
-uint16_t Ground(uint16_t base, int32_t x, int32_t y, uint32_t seed, int32_t tufts) {
-  const int32_t patch = WrappedNoise(x, y, 8, seed) - 128;
-  uint16_t c = ArtShade(base, patch / 48);
-  const uint32_t g = ArtGrain(x, y, seed + 1);
+// 0 on the tile's rim, 16 in its middle: where a grain may differ from the
+// kind's own without showing a seam against a neighbour.
+int32_t Bump(int32_t x, int32_t y) {
+  const int32_t bx = x * (31 - x), by = y * (31 - y);  // 0 .. 240 each
+  return bx * by * 16 / (240 * 240);
+}
+
+uint16_t Ground(uint16_t base, int32_t x, int32_t y, uint32_t seed, uint32_t look, int32_t tufts) {
+  int32_t broad = WrappedNoise(x, y, 16, seed + 11) - 128, patch = WrappedNoise(x, y, 8, seed) - 128;
+  if (look != 0) {
+    // Another grain inside the rim, faded into the kind's own towards it.
+    const int32_t w = Bump(x, y);
+    broad = (broad * (16 - w) + (WrappedNoise(x, y, 16, seed + 11 + look * 17) - 128) * w) / 16;
+    patch = (patch * (16 - w) + (WrappedNoise(x, y, 8, seed + look * 19) - 128) * w) / 16;
+  }
+  uint16_t c = ArtShade(base, broad / 72 + patch / 96);
+  const uint32_t g = ArtGrain(x, y, seed + 1 + look);
   if (g < static_cast<uint32_t>(tufts)) c = ArtShade(c, 3);
   else if (g > 255u - static_cast<uint32_t>(tufts)) c = ArtShade(c, -3);
   return c;
@@ -45,8 +58,10 @@ uint16_t Water(uint16_t base, int32_t x, int32_t y, uint32_t seed) {
   return c;
 }
 
-uint16_t Rock(uint16_t base, int32_t x, int32_t y, uint32_t seed) {
-  const int32_t n = WrappedNoise(x, y, 8, seed), fine = WrappedNoise(x, y, 4, seed + 3);
+uint16_t Rock(uint16_t base, int32_t x, int32_t y, uint32_t seed, uint32_t look) {
+  int32_t n = WrappedNoise(x, y, 8, seed);
+  if (look != 0) n = (n * (16 - Bump(x, y)) + WrappedNoise(x, y, 8, seed + look * 23) * Bump(x, y)) / 16;
+  const int32_t fine = WrappedNoise(x, y, 4, seed + 3);
   uint16_t c = ArtShade(base, (n - 128) / 32 + (fine - 128) / 64);
   // Cracks where the coarse noise crosses its middle.
   if (n > 124 && n < 134) c = ArtShade(base, -5);
@@ -70,15 +85,16 @@ int32_t TileEdgeFamily(uint8_t terrain) {
   return 0;
 }
 
-uint16_t TerrainTilePixel(uint8_t terrain, uint16_t base, int32_t x, int32_t y, uint32_t edges, uint32_t seed) {
+uint16_t TerrainTilePixel(uint8_t terrain, uint16_t base, int32_t x, int32_t y, uint32_t edges, uint32_t seed,
+                          uint32_t look) {
   seed = seed * 31u + terrain;
   uint16_t c;
   switch (terrain) {
     case 10: case 11: case 12: c = Water(base, x, y, seed); break;
     case 3: c = Road(base, x, y, seed); break;
-    case 5: case 15: c = Rock(base, x, y, seed); break;
-    case 8: case 9: c = Ground(base, x, y, seed, 40); break;
-    default: c = Ground(base, x, y, seed, 24); break;
+    case 5: case 15: c = Rock(base, x, y, seed, look); break;
+    case 8: case 9: c = Ground(base, x, y, seed, look, 40); break;
+    default: c = Ground(base, x, y, seed, look, 24); break;
   }
   const int32_t d = EdgeDistance(x, y, edges);
   if (d > 5) return c & 0x7FFF;

@@ -11,5 +11,8 @@ constexpr uint32_t TILE_EDGE_NORTH = 1, TILE_EDGE_EAST = 2, TILE_EDGE_SOUTH = 4,
 // The family a terrain type draws edges against: 1 water, 2 road, 0 none.
 int32_t TileEdgeFamily(uint8_t terrain);
 // The colour of pixel (x, y) of a tile of that terrain in base colour, with
-// the edges of mask drawn in.
-uint16_t TerrainTilePixel(uint8_t terrain, uint16_t base, int32_t x, int32_t y, uint32_t edges, uint32_t seed);
+// the edges of mask drawn in. Looks other than 0 vary the grain inside the
+// tile but match look 0 along its rim, so any two tiles of a kind meet
+// without a seam.
+uint16_t TerrainTilePixel(uint8_t terrain, uint16_t base, int32_t x, int32_t y, uint32_t edges, uint32_t seed,
+                          uint32_t look);

@@ -58,11 +58,22 @@ bool CheckPaint(const MapDescription& map, std::string* error) {
 
 // The tile record of each painted cell. Kind i is record i + 1; on a
 // textured map a water or road cell whose neighbours are of another family
-// gets a record of its own per edge set, appended after the kinds'.
+// gets a record of its own per edge set, and plain ground is drawn in one of
+// TILE_LOOKS grains chosen by its place, so the map does not repeat every
+// tile; these records come after the kinds'.
+constexpr uint32_t TILE_LOOKS = 4, LOOK_SHIFT = 4;
 struct TileRecords {
   std::vector<uint16_t> cellRecord;                // per painted cell, row after row
-  std::vector<std::pair<int, uint32_t>> variants;  // (kind, edges) of records kinds + 1 ...
+  std::vector<std::pair<int, uint32_t>> variants;  // (kind, edges | look << LOOK_SHIFT) of records kinds + 1 ...
 };
+
+// The grain of a plain cell: 0 (the kind's own record) for kinds that animate,
+// can be damaged, are split or draw edges.
+uint32_t CellLook(const MapDescription& map, uint32_t x, uint32_t y) {
+  const MapTileKind& k = map.kinds[FindKind(map, map.paint[y][x])];
+  if (k.nextFrame || k.damagedTo || k.split != TileSplit::NONE || TileEdgeFamily(k.terrainA) != 0) return 0;
+  return (x * 7919u + y * 104729u + (x ^ y) * 31u) % TILE_LOOKS;
+}
 
 uint32_t CellEdges(const MapDescription& map, uint32_t x, uint32_t y) {
   const int32_t family = TileEdgeFamily(map.kinds[FindKind(map, map.paint[y][x])].terrainA);
@@ -93,7 +104,7 @@ TileRecords AssignTileRecords(const MapDescription& map) {
   for (uint32_t y = 0; y < map.height * 10; ++y)
     for (uint32_t x = 0; x < map.width * 10; ++x) {
       const int kind = FindKind(map, map.paint[y][x]);
-      r.cellRecord.push_back(map.textured ? VariantRecord(map, &r, kind, CellEdges(map, x, y))
+      r.cellRecord.push_back(map.textured ? VariantRecord(map, &r, kind, CellEdges(map, x, y) | CellLook(map, x, y) << LOOK_SHIFT)
                                           : static_cast<uint16_t>(kind + 1));
     }
   return r;
@@ -118,7 +129,7 @@ std::vector<TileFileEntry> BuildTiles(const MapDescription& map, TileRecords* re
     const MapTileKind& kind = map.kinds[k];
     const uint16_t next = kind.nextFrame ? VariantRecord(map, records, FindKind(map, kind.nextFrame), edges) : 0;
     TileFileEntry t = KindTile(map, kind, next);
-    const TileFileEntry edged = MakeTexturedTileEntry(kind, edges);
+    const TileFileEntry edged = MakeTexturedTileEntry(kind, edges & 15, edges >> LOOK_SHIFT);
     std::copy(std::begin(edged.pixels), std::end(edged.pixels), std::begin(t.pixels));
     tiles.push_back(t);
   }
@@ -253,13 +264,14 @@ TileFileEntry MakeTileEntry(const MapTileKind& kind) {
   return t;
 }
 
-TileFileEntry MakeTexturedTileEntry(const MapTileKind& kind, uint32_t edges) {
+TileFileEntry MakeTexturedTileEntry(const MapTileKind& kind, uint32_t edges, uint32_t look) {
+  const uint32_t seed = static_cast<uint8_t>(kind.key);
   TileFileEntry t = MakeTileEntry(kind);
   for (int y = 0; y < 32; ++y)
     for (int x = 0; x < 32; ++x) {
       const bool b = IsTypeB(kind.split, x, y);
-      uint16_t colour = b ? TerrainTilePixel(kind.terrainB, kind.colourB, x, y, 0, static_cast<uint8_t>(kind.key))
-                          : TerrainTilePixel(kind.terrainA, kind.colourA, x, y, edges, static_cast<uint8_t>(kind.key));
+      uint16_t colour = b ? TerrainTilePixel(kind.terrainB, kind.colourB, x, y, 0, seed, look)
+                          : TerrainTilePixel(kind.terrainA, kind.colourA, x, y, edges, seed, look);
       // Where the two halves meet, a pixel of each side's colour mixed in.
       if (kind.split != TileSplit::NONE && IsTypeB(kind.split, x + 1, y) != IsTypeB(kind.split, x - 1, y))
         colour = static_cast<uint16_t>((((colour & 0x7BDE) >> 1) + (((b ? kind.colourA : kind.colourB) & 0x7BDE) >> 1)));

@@ -88,8 +88,9 @@ bool BuildMapFiles(const MapDescription& map, MapFileSet* set, std::string* erro
 bool WriteMapFileSet(const std::string& root, const MapFileSet& set, std::string* error);
 // Pixels of a tile kind, bit 15 set on its type-B pixels.
 TileFileEntry MakeTileEntry(const MapTileKind& kind);
-// The textured form, with the banks or kerbs of edges (TILE_EDGE_* bits).
-TileFileEntry MakeTexturedTileEntry(const MapTileKind& kind, uint32_t edges);
+// The textured form, with the banks or kerbs of edges (TILE_EDGE_* bits), in
+// grain look (0 the kind's own).
+TileFileEntry MakeTexturedTileEntry(const MapTileKind& kind, uint32_t edges, uint32_t look = 0);
 
 // The sample data set's maps.
 MapDescription SampleMapDescription();

@@ -21,7 +21,15 @@ void PutFrameData(ByteWriter& out, const SpriteFrameSpec& f, SpriteStorage stora
   } else {
     std::vector<uint16_t> palette(f.palette);
     if (palette.empty()) palette.push_back(0);
-    while (std::find(palette.begin(), palette.end(), static_cast<uint16_t>(palette.size())) != palette.end())
+    if (f.keyFirst) {
+      // The key is the count; a drawn colour that happens to equal it moves by one blue step.
+      const uint16_t count = static_cast<uint16_t>(palette.size());
+      palette[0] = count;
+      for (size_t i = 1; i < palette.size(); ++i)
+        if (palette[i] == count) palette[i] ^= 1;
+    }
+    while (!f.keyFirst &&
+           std::find(palette.begin(), palette.end(), static_cast<uint16_t>(palette.size())) != palette.end())
       palette.push_back(palette[0]);
     out.U16(static_cast<uint16_t>(palette.size()));
     for (uint16_t c : palette) out.U16(c);

@@ -70,11 +70,11 @@ const SampleEffect kEffects[] = {
     {"Splash", EffectLook::SPLASH, 8, 2, 4, 39},
     {"MediumSplash", EffectLook::SPLASH, 12, 3, 4, 39},
     {"LargeSplash", EffectLook::SPLASH, 16, 4, 4, 39},
-    {"TankWreck", EffectLook::WRECK, 24, 0, 1, 0},
+    {"TankWreck", EffectLook::WRECK, 34, 0, 1, 0},
 };
 
 std::vector<uint8_t> EffectAnimation(const SampleEffect& e) {
-  return MakeSpriteAnimation(EffectFrames(e.look, e.firstSize, e.grow, e.frames), SpriteStorage::Plain);
+  return MakeSpriteAnimation(EffectFrames(e.look, e.firstSize, e.grow, e.frames), SpriteStorage::Paletted);
 }
 
 // A soldier seen from above, 8 x 10: helmet, shoulders in the unit's colour,
@@ -186,7 +186,7 @@ bool WriteSampleMissions(const std::string& root, std::string* error) {
   std::filesystem::create_directories(art, ec);
   for (const SampleUnit& u : kUnits)
     if (!WriteUnitPicture(art, u, error)) return false;
-  if (!WriteFileBytes(art + "dust.spt", MakeSpriteAnimation(EffectFrames(EffectLook::SMOKE, 5, 1, 2), SpriteStorage::Plain), error)) return false;
+  if (!WriteFileBytes(art + "dust.spt", MakeSpriteAnimation(EffectFrames(EffectLook::SMOKE, 5, 1, 2), SpriteStorage::Paletted), error)) return false;
   for (const SampleEffect& e : kEffects)
     if (!WriteFileBytes(art + e.name + ".spt", EffectAnimation(e), error)) return false;
   if (!WriteBytesFile(art + "select.vag", BuildZeruBytes(MakeSine(2205, 22050, 440.0f, 0.3f * 32767.0f), 1, 22050), error))

@@ -522,7 +522,7 @@ bool WriteSampleSkirmish(const std::string& root, std::string* error) {
   if (!WriteFileBytes(root + "/data/idc/idd/spts/animis.spt", Animation(12, 24, 0, Rgb(200, 200, 210), Rgb(250, 120, 40)), error) ||
       !WriteFileBytes(root + "/data/idc/idd/spts/anismk2.spt", Animation(8, 10, 3, Rgb(120, 120, 120), Rgb(160, 160, 160)), error) ||
       !WriteFileBytes(root + "/data/explodes/bigbomb.spt",
-                      MakeSpriteAnimation(EffectFrames(EffectLook::BLAST, 20, 8, 10), SpriteStorage::Plain), error))
+                      MakeSpriteAnimation(EffectFrames(EffectLook::BLAST, 20, 8, 10), SpriteStorage::Paletted), error))
     return false;
 
   // The credits.
