@@ -322,7 +322,8 @@ std::vector<std::string> ClockScript(int ticks, int hardTicks) {
     "; Skirmish: the enemy's reinforcements arrive when the clock runs out",
     "SET_MAIN_CLOCK " + std::to_string(ticks),
     hardTicks > 0 ? "IF SKIRMISH_DIFFICULTY 2 THEN SET_MAIN_CLOCK " + std::to_string(hardTicks) : "NOOP",
-    "ACTIVE_POPUP 0 0 \"Destroy the enemy headquarters\\nbefore its reinforcements arrive.\" NOPAGE NOSOUND",
+    // Centred on the 800 x 600 screen (the message panel's box is 360 x 254).
+    "ACTIVE_POPUP 220 173 \"Destroy the enemy headquarters\\nbefore its reinforcements arrive.\" NOPAGE NOSOUND",
     "! WATCH",
     "IF MAIN_CLOCK_AT 0 THEN GOTO LATE",
     "WAITFORTIME 20",
