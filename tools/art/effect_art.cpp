@@ -169,6 +169,7 @@ std::vector<SpriteFrameSpec> EffectFrames(EffectLook look, uint32_t first, uint3
       case EffectLook::SPLASH: c = Splash(s, f, frames); break;
       case EffectLook::WRECK: c = Wreck(s); break;
     }
+    c.px[0] = ART_KEY;  // the corner stays clear whatever the drawing reaches
     out.push_back(KeyedFrame(c));
   }
   return out;

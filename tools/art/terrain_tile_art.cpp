@@ -43,7 +43,7 @@ uint16_t Ground(uint16_t base, int32_t x, int32_t y, uint32_t seed, uint32_t loo
     patch = (patch * (16 - w) + (WrappedNoise(x, y, 8, seed + look * 19) - 128) * w) / 16;
   }
   uint16_t c = ArtShade(base, broad / 72 + patch / 96);
-  const uint32_t g = ArtGrain(x, y, seed + 1 + look);
+  const uint32_t g = ArtGrain(x, y, seed + 1 + (Bump(x, y) > 0 ? look : 0));
   if (g < static_cast<uint32_t>(tufts)) c = ArtShade(c, 3);
   else if (g > 255u - static_cast<uint32_t>(tufts)) c = ArtShade(c, -3);
   return c;

@@ -6,6 +6,7 @@
 
 #include "art/art_canvas.h"
 #include "art/effect_art.h"
+#include "art/unit_icon_art.h"
 #include "formats/font_writers.h"
 #include "formats/image_writers.h"
 #include "formats/mission_lodgment_writer.h"
@@ -183,10 +184,8 @@ std::string Block(const std::string& name, const std::string& side, const std::s
   t += "MODELCAMMOTEXTURE " + std::to_string(cammo) + "\r\n";
   t += std::string("3DFILE data\\models\\") + model + ".BSE 2.0 0 1 1.0 1.0 1.0 512 400 640 0\r\n";
   if (std::string(model) == "tank") t += "3DCHILD data\\models\\tankturret.BSE 2.0\r\n";
-  // The first mission's picture of the model is its production icon and portrait.
-  std::string icon = model;
-  icon[0] = static_cast<char>(icon[0] - 'a' + 'A');
-  t += "ICON data\\missions\\art\\" + icon + ".tga\r\n";
+  // The production icon and portrait of the model, written with the maps.
+  t += std::string("ICON data\\missions\\art\\icon_") + model + ".tga\r\n";
   t += "TYPE " + type + "\r\n";
   for (const std::string& e : extra) t += e + "\r\n";
   return t + "END_RESOURCE\r\n";
@@ -432,6 +431,8 @@ bool WriteSampleSkirmish(const std::string& root, std::string* error) {
     std::vector<std::pair<int, int>> markers;
   } maps[] = {{"Border_Clash", "data\\missions\\art\\skirm50.tga", {{300, 300}, {1000, 700}}},
               {"River_Raid", "data\\missions\\art\\skirm51.tga", {{300, 760}, {1000, 220}}}};
+  for (const char* model : {"tank", "headquarters"})
+    if (!WriteUnitIcon(root + "/data/missions/art/icon_" + model + ".tga", model, error)) return false;
   for (int k = 0; k < 2; ++k) {
     Picture pic(80, 70, Rgb(60, 110, 60));
     pic.Fill(0, 30 + 10 * k, 80, 8, Rgb(60, 100, 190));
