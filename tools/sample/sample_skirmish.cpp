@@ -508,6 +508,8 @@ bool WriteSampleSkirmish(const std::string& root, std::string* error) {
   brief.Frame(93, 210, 83, 64, Rgb(200, 170, 60));
   brief.Fill(110, 225, 50, 34, Rgb(80, 160, 90));
   brief.Fill(0, 60, 800, 2, Rgb(200, 170, 60));
+  Title(&brief, "DEBRIEFING");
+  Words(&brief, 93 + (83 - ArtTextWidth("CREDITS", 1)) / 2, 278, "CREDITS", 1, Rgb(200, 210, 220));
   if (!Write(root + "/data/tgas/blnkback.tga", brief, error)) return false;
   const std::string idc = root + "/data/idc/buttons/";
   for (const char* b : {"cntbutt", "bmbutt", "repbutt"}) {
