@@ -62,8 +62,11 @@ for y in list(range(40, 110)) + list(range(420, 550)):
 red = sum(1 for y in range(120, 136) for x in range(404, 700)
           if (px[y * w + x] >> 10) & 31 >= 24 and (px[y * w + x] >> 5) & 31 < 12 and px[y * w + x] & 31 < 12)
 assert red > 60, 'the hovered row shows only %d red pixels' % red
-# Load-only: no empty row below it, the list's second line is background.
-assert all(px[y * w + x] == back[y * w + x] for y in range(140, 156) for x in range(404, 700)), 'a second row is shown'
+# Load-only: no empty row below it, the list's second line is background
+# but for the pointer's arrow, which reaches 16 pixels right of and below its
+# point at 450, 130.
+assert all(px[y * w + x] == back[y * w + x] for y in range(140, 156) for x in range(404, 700)
+           if not (450 <= x < 466 and y < 146)), 'a second row is shown'
 PY
 expect_trace "$work" "$work/save-trace.txt" "$t"
 echo ok

@@ -26,7 +26,9 @@ keep_artifact "$frame" mission_view_capture.tga
 # map tile (c, r) the screen's tile (c - 2, r - 8). The sample map's paint
 # (tools/sample/sample_map.cpp): land, a river down column 12 turning east
 # along row 14, a bridge over it at columns 20 and 21, the road along row 22.
-# Tile file record k + 1 holds tile kind k.
+# Tile file record k + 1 holds tile kind k; the map is textured, so a kind's
+# cells may also use records after the kinds' own (its other grains, its banks
+# or kerbs), which keep the kind's terrain word.
 python3 - "$frame" "$work/sample/data/maps/sample.TIL" "$work/dump.txt" <<'PY'
 import struct, sys
 from frames import read
@@ -36,6 +38,7 @@ assert (w, h) == (800, 600), (w, h)
 t = open(til, 'rb').read()
 records = (len(t) - 8) // 2060
 tiles = [struct.unpack_from('<1024H', t, 8 + k * 2060 + 12) for k in range(records)]
+words = [struct.unpack_from('<H', t, 8 + k * 2060)[0] for k in range(records)]
 def block(sx, sy):
     return tuple(px[(sy + y) * w + sx + x] & 0x7FFF for y in range(32) for x in range(32))
 def tile(k):
@@ -46,8 +49,8 @@ known = {tile(k): k for k in range(1, records)}
 # Named tiles where the paint puts them (map columns and rows).
 for (col, row, kind) in [(2, 9, LAND), (11, 9, LAND), (12, 8, RIVER), (12, 10, RIVER), (16, 14, RIVER),
                          (20, 14, BRIDGE), (21, 13, BRIDGE), (24, 17, LAND), (24, 22, ROAD)]:
-    got = block(col * 32 - OX, 18 + row * 32 - OY)
-    assert got == tile(kind), 'tile %d,%d is not kind %d (got kind %s)' % (col, row, kind, known.get(got))
+    got = known.get(block(col * 32 - OX, 18 + row * 32 - OY))
+    assert got is not None and words[got] == words[kind], 'tile %d,%d is not kind %d (got record %s)' % (col, row, kind, got)
 # The objects at the end of the run (dump: tick slot id name side x y ...);
 # they stand still, so they stood there at frame 160 too.
 objects = {}
@@ -82,7 +85,7 @@ wrong = [(c, r) for r in range(18) for c in range(25)
 assert len(wrong) <= 2 and all(c == wrong[0][0] for c, r in wrong), 'tiles that are none of the map\'s: %s' % wrong
 # Each tank is drawn as its model where it stands: many pixels around its
 # place are none of the land tile's, in several colours (hull, tracks, turret).
-land = tile(LAND)
+lands = [tile(k) for k in range(1, records) if words[k] == words[LAND]]
 checked = 0
 for uid in (101, 102):
     name, x, y = objects[uid]
@@ -92,7 +95,7 @@ for uid in (101, 102):
         continue  # behind the lower-left panel
     checked += 1
     drawn = [px[(18 + y + dy) * w + x + dx] & 0x7FFF for dy in range(-20, 21) for dx in range(-20, 21)
-             if px[(18 + y + dy) * w + x + dx] & 0x7FFF != land[((y + OY + dy) % 32) * 32 + (x + OX + dx) % 32]]
+             if all(px[(18 + y + dy) * w + x + dx] & 0x7FFF != land[((y + OY + dy) % 32) * 32 + (x + OX + dx) % 32] for land in lands)]
     assert len(drawn) > 150, 'tank %d at %d,%d: only %d pixels drawn' % (uid, x, y, len(drawn))
     assert len(set(drawn)) > 8, 'tank %d: the model shows only %d colours' % (uid, len(set(drawn)))
 assert checked == 2, 'a tank is behind the panel: %s' % objects

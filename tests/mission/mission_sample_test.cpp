@@ -11,6 +11,7 @@
 #include "platform/memory.h"
 #include "platform/sound/zeru.h"
 #include "render/model_records.h"
+#include "art/unit_icon_art.h"
 #include "sample/sample_data.h"
 #include "sample/sample_models.h"
 #include "world/objects/graphic_word.h"
@@ -40,7 +41,7 @@ TEST_F(MissionTest, TheSampleMissionLoadsEveryUnitType) {
       {"Jeep", "armor", 3},                      {"Jeep", "visualRange", 256},
       {"Jeep", "ordnanceResources[0]", FindResourceByName("Bullet")},      {"Jeep", "ordnanceCost[0]", 50},
       {"Jeep", "groundTrail", FindResourceByName("Dust") + 1},               {"Depot", "buildingList", 0},
-      {"Depot", "iconWidth", 2},                 {"Jeep", "frameMode", 1},
+      {"Depot", "iconWidth", UNIT_ICON_WIDTH},   {"Jeep", "frameMode", 1},
       {"Dust", "graphicWord", static_cast<int32_t>(GRAPHIC_2DANIM)},
       {"GrndBomb", "graphicWord", static_cast<int32_t>(GRAPHIC_2DANIM)},
       {"Crater", "moveSound", 8},

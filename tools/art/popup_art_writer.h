@@ -1,5 +1,5 @@
 // The popup art: the box, its buttons (plain and lit) and the mission result
-// pictures, as flat-coloured 16-bit Targa files under data\popups\.
+// pictures, with their words drawn in, as 16-bit Targa files under data\popups\.
 #pragma once
 #include <string>
 

@@ -1,9 +1,12 @@
 #include "map_writer.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <utility>
 
+#include "art/terrain_tile_art.h"
 #include "world/objects/object_record.h"
 
 namespace fs = std::filesystem;
@@ -53,16 +56,81 @@ bool CheckPaint(const MapDescription& map, std::string* error) {
   return true;
 }
 
-std::vector<TileFileEntry> BuildTiles(const MapDescription& map) {
-  std::vector<TileFileEntry> tiles(1);  // the placeholder record 0
-  for (const MapTileKind& kind : map.kinds) {
-    TileFileEntry t = MakeTileEntry(kind);
-    t.words[1] = KindRecord(map, kind.nextFrame);
-    if (kind.damagedTo) {
-      t.words[3] = static_cast<uint16_t>(TILE_KIND_DAMAGEABLE << 8);
-      t.words[4] = KindRecord(map, kind.damagedTo);
+// The tile record of each painted cell. Kind i is record i + 1; on a
+// textured map a water or road cell whose neighbours are of another family
+// gets a record of its own per edge set, and plain ground is drawn in one of
+// TILE_LOOKS grains chosen by its place, so the map does not repeat every
+// tile; these records come after the kinds'.
+constexpr uint32_t TILE_LOOKS = 4, LOOK_SHIFT = 4;
+struct TileRecords {
+  std::vector<uint16_t> cellRecord;                // per painted cell, row after row
+  std::vector<std::pair<int, uint32_t>> variants;  // (kind, edges | look << LOOK_SHIFT) of records kinds + 1 ...
+};
+
+// The grain of a plain cell: 0 (the kind's own record) for kinds that animate,
+// can be damaged, are split or draw edges.
+uint32_t CellLook(const MapDescription& map, uint32_t x, uint32_t y) {
+  const MapTileKind& k = map.kinds[FindKind(map, map.paint[y][x])];
+  if (k.nextFrame || k.damagedTo || k.split != TileSplit::NONE || TileEdgeFamily(k.terrainA) != 0) return 0;
+  return (x * 7919u + y * 104729u + (x ^ y) * 31u) % TILE_LOOKS;
+}
+
+uint32_t CellEdges(const MapDescription& map, uint32_t x, uint32_t y) {
+  const int32_t family = TileEdgeFamily(map.kinds[FindKind(map, map.paint[y][x])].terrainA);
+  if (family == 0) return 0;
+  const uint32_t w = map.width * 10, h = map.height * 10;
+  auto other = [&](int32_t nx, int32_t ny) {
+    if (nx < 0 || ny < 0 || nx >= static_cast<int32_t>(w) || ny >= static_cast<int32_t>(h)) return false;
+    return TileEdgeFamily(map.kinds[FindKind(map, map.paint[ny][nx])].terrainA) != family;
+  };
+  const int32_t ix = static_cast<int32_t>(x), iy = static_cast<int32_t>(y);
+  return (other(ix, iy - 1) ? TILE_EDGE_NORTH : 0) | (other(ix + 1, iy) ? TILE_EDGE_EAST : 0) |
+         (other(ix, iy + 1) ? TILE_EDGE_SOUTH : 0) | (other(ix - 1, iy) ? TILE_EDGE_WEST : 0);
+}
+
+uint16_t VariantRecord(const MapDescription& map, TileRecords* r, int kind, uint32_t edges) {
+  if (edges == 0) return static_cast<uint16_t>(kind + 1);
+  for (size_t i = 0; i < r->variants.size(); ++i)
+    if (r->variants[i] == std::make_pair(kind, edges)) return static_cast<uint16_t>(map.kinds.size() + 1 + i);
+  r->variants.emplace_back(kind, edges);
+  const uint16_t record = static_cast<uint16_t>(map.kinds.size() + r->variants.size());
+  // An animated tile's next frame keeps the same edges.
+  if (map.kinds[kind].nextFrame) VariantRecord(map, r, FindKind(map, map.kinds[kind].nextFrame), edges);
+  return record;
+}
+
+TileRecords AssignTileRecords(const MapDescription& map) {
+  TileRecords r;
+  for (uint32_t y = 0; y < map.height * 10; ++y)
+    for (uint32_t x = 0; x < map.width * 10; ++x) {
+      const int kind = FindKind(map, map.paint[y][x]);
+      r.cellRecord.push_back(map.textured ? VariantRecord(map, &r, kind, CellEdges(map, x, y) | CellLook(map, x, y) << LOOK_SHIFT)
+                                          : static_cast<uint16_t>(kind + 1));
     }
-    t.words[5] = kind.chainId;
+  return r;
+}
+
+TileFileEntry KindTile(const MapDescription& map, const MapTileKind& kind, uint16_t next) {
+  TileFileEntry t = map.textured ? MakeTexturedTileEntry(kind, 0) : MakeTileEntry(kind);
+  t.words[1] = next;
+  if (kind.damagedTo) {
+    t.words[3] = static_cast<uint16_t>(TILE_KIND_DAMAGEABLE << 8);
+    t.words[4] = KindRecord(map, kind.damagedTo);
+  }
+  t.words[5] = kind.chainId;
+  return t;
+}
+
+std::vector<TileFileEntry> BuildTiles(const MapDescription& map, TileRecords* records) {
+  std::vector<TileFileEntry> tiles(1);  // the placeholder record 0
+  for (const MapTileKind& kind : map.kinds) tiles.push_back(KindTile(map, kind, KindRecord(map, kind.nextFrame)));
+  for (size_t i = 0; i < records->variants.size(); ++i) {
+    const auto [k, edges] = records->variants[i];
+    const MapTileKind& kind = map.kinds[k];
+    const uint16_t next = kind.nextFrame ? VariantRecord(map, records, FindKind(map, kind.nextFrame), edges) : 0;
+    TileFileEntry t = KindTile(map, kind, next);
+    const TileFileEntry edged = MakeTexturedTileEntry(kind, edges & 15, edges >> LOOK_SHIFT);
+    std::copy(std::begin(edged.pixels), std::end(edged.pixels), std::begin(t.pixels));
     tiles.push_back(t);
   }
   return tiles;
@@ -70,15 +138,16 @@ std::vector<TileFileEntry> BuildTiles(const MapDescription& map) {
 
 // Sector 0 is the empty sector the map never draws; each distinct 10 x 10
 // block of the paint becomes one sector.
-bool BuildSectors(const MapDescription& map, std::vector<SectorFileRecord>* sectors, std::vector<uint32_t>* cells,
-                  std::string* error) {
+bool BuildSectors(const MapDescription& map, const TileRecords& records, std::vector<SectorFileRecord>* sectors,
+                  std::vector<uint32_t>* cells, std::string* error) {
   sectors->assign(1, SectorFileRecord{});
   std::map<std::vector<uint16_t>, uint32_t> seen;
   for (uint32_t cy = 0; cy < map.height; ++cy)
     for (uint32_t cx = 0; cx < map.width; ++cx) {
       SectorFileRecord s;
       for (int ty = 0; ty < 10; ++ty)
-        for (int tx = 0; tx < 10; ++tx) s.tiles[ty * 10 + tx] = KindRecord(map, map.paint[cy * 10 + ty][cx * 10 + tx]);
+        for (int tx = 0; tx < 10; ++tx)
+          s.tiles[ty * 10 + tx] = records.cellRecord[(cy * 10 + ty) * map.width * 10 + cx * 10 + tx];
       std::vector<uint16_t> list(s.tiles, s.tiles + 100);
       auto found = seen.find(list);
       if (found == seen.end()) {
@@ -195,12 +264,29 @@ TileFileEntry MakeTileEntry(const MapTileKind& kind) {
   return t;
 }
 
+TileFileEntry MakeTexturedTileEntry(const MapTileKind& kind, uint32_t edges, uint32_t look) {
+  const uint32_t seed = static_cast<uint8_t>(kind.key);
+  TileFileEntry t = MakeTileEntry(kind);
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 32; ++x) {
+      const bool b = IsTypeB(kind.split, x, y);
+      uint16_t colour = b ? TerrainTilePixel(kind.terrainB, kind.colourB, x, y, 0, seed, look)
+                          : TerrainTilePixel(kind.terrainA, kind.colourA, x, y, edges, seed, look);
+      // Where the two halves meet, a pixel of each side's colour mixed in.
+      if (kind.split != TileSplit::NONE && IsTypeB(kind.split, x + 1, y) != IsTypeB(kind.split, x - 1, y))
+        colour = static_cast<uint16_t>((((colour & 0x7BDE) >> 1) + (((b ? kind.colourA : kind.colourB) & 0x7BDE) >> 1)));
+      t.pixels[y * 32 + x] = static_cast<uint16_t>((colour & 0x7FFF) | (b ? 0x8000 : 0));
+    }
+  return t;
+}
+
 bool BuildMapFiles(const MapDescription& map, MapFileSet* set, std::string* error) {
   if (!CheckPaint(map, error)) return false;
+  TileRecords records = AssignTileRecords(map);
   std::vector<SectorFileRecord> sectors;
   std::vector<uint32_t> cells;
-  if (!BuildSectors(map, &sectors, &cells, error)) return false;
-  std::vector<TileFileEntry> tiles = BuildTiles(map);
+  if (!BuildSectors(map, records, &sectors, &cells, error)) return false;
+  std::vector<TileFileEntry> tiles = BuildTiles(map, &records);
   std::vector<PlacementRecord> lodgments = BuildLodgments(map);
   std::string base = "data/maps/" + map.name;
   *set = MapFileSet{};

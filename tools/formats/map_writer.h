@@ -14,7 +14,8 @@ enum class TileSplit : uint8_t {
   DIAGONAL,  // above the diagonal type B
 };
 
-// One kind of tile: a flat coloured 32 x 32 block with a darker border.
+// One kind of tile: a flat coloured 32 x 32 block with a darker border, or,
+// on a textured map, its terrain's texture in its colours.
 struct MapTileKind {
   char key = '.';
   uint8_t terrainA = 0;
@@ -58,6 +59,10 @@ struct MapDescription {
   std::vector<std::string> buildingNames;  // slots 0..15
   bool lodgmentsInMapFile = false;  // in the .MAP, else in a .LOD of their own
   bool writeMaskFile = true;
+  // Tiles drawn as textures without borders; water and road tiles get banks
+  // and kerbs where they meet other ground (extra tile records after the
+  // kinds' own, one per kind and edge set in use).
+  bool textured = false;
 };
 
 struct MapFileEntry {
@@ -83,6 +88,9 @@ bool BuildMapFiles(const MapDescription& map, MapFileSet* set, std::string* erro
 bool WriteMapFileSet(const std::string& root, const MapFileSet& set, std::string* error);
 // Pixels of a tile kind, bit 15 set on its type-B pixels.
 TileFileEntry MakeTileEntry(const MapTileKind& kind);
+// The textured form, with the banks or kerbs of edges (TILE_EDGE_* bits), in
+// grain look (0 the kind's own).
+TileFileEntry MakeTexturedTileEntry(const MapTileKind& kind, uint32_t edges, uint32_t look = 0);
 
 // The sample data set's maps.
 MapDescription SampleMapDescription();

@@ -143,12 +143,28 @@ bool AppendMissionText(const std::string& path, const std::string& text, std::st
   return ok;
 }
 
+namespace {
+
+// The first mission's pictures of what is drawn without a model: the shot
+// types as a glowing shell, bullet or missile, infantry as a soldier; other
+// types keep the plain border picture.
+std::string PictureWithoutModel(const std::string& name, const std::string& type) {
+  const char* art = nullptr;
+  if (type == "PROJECTILE") art = "Shell";
+  else if (type == "SMALLBULLET") art = "Bullet";
+  else if (type == "GUIDEDMISSILE") art = "Missile";
+  else if (name.find("Infantry") != std::string::npos || name.find("Rifles") != std::string::npos) art = "Commando";
+  return art ? std::string("data\\missions\\art\\") + art + ".tga" : std::string("data\\tgas\\border.tga");
+}
+
+}  // namespace
+
 std::string FormatSimpleResourceBlock(const std::string& name, const std::string& type, int32_t armor,
                                       const std::vector<std::string>& extraLines, const char* model,
                                       int32_t cammo) {
   std::string text = "UNIQUE_RESOURCE " + name + " ANY_SIDE\r\n";
   if (model == nullptr) {
-    text += "2DFILE data\\tgas\\border.tga\r\n";
+    text += "2DFILE " + PictureWithoutModel(name, type) + "\r\n";
   } else {
     // Painted with the side's team pattern, lit by face, casting shadow image 0;
     // a tank's turret is a child model at the same origin.

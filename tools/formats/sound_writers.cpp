@@ -1,5 +1,7 @@
 #include "sound_writers.h"
 
+#include "sound_synth.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -50,29 +52,6 @@ bool WriteZeru(const std::string& path, const std::vector<int16_t>& pcm, uint16_
   std::vector<uint8_t> bytes = BuildZeruBytes(pcm, channels, rate);
   if (bytes.empty()) return (*error = "cannot encode " + path), false;
   return WriteBytesFile(path, bytes, error);
-}
-
-// A calm track (slow arpeggio) or an attack track (fast pulses over a low
-// drone), a few seconds long: longer than one stream chunk.
-std::vector<int16_t> SynthesiseMusic(bool attack, int32_t set, uint32_t rate, uint32_t seconds) {
-  static const float kCalm[4] = {220.0f, 277.2f, 329.6f, 440.0f};
-  static const float kAttack[4] = {110.0f, 146.8f, 164.8f, 98.0f};
-  uint32_t frames = rate * seconds;
-  uint32_t note = rate / (attack ? 8 : 2);
-  std::vector<int16_t> pcm(frames * (attack ? 2 : 1));
-  for (uint32_t i = 0; i < frames; ++i) {
-    float t = static_cast<float>(i) / rate;
-    float hz = (attack ? kAttack : kCalm)[(i / note) % 4] * (set ? 1.5f : 1.0f);
-    float v = 0.4f * std::sin(2 * kPi * hz * t) * Envelope(i % note, note);
-    if (attack) {
-      float drone = 0.2f * std::sin(2 * kPi * 55.0f * t);
-      pcm[2 * i] = ToSample(v + drone);
-      pcm[2 * i + 1] = ToSample(0.5f * v + drone);
-    } else {
-      pcm[i] = ToSample(v);
-    }
-  }
-  return pcm;
 }
 
 }  // namespace
@@ -160,7 +139,8 @@ static std::vector<int16_t> SynthesiseWeaponCue(int32_t id, uint32_t rate) {
       low += 0.2f * (noise - low);
       v = 0.7f * low * fall;
     }
-    pcm[i] = ToSample(std::max(-1.0f, std::min(1.0f, v)) * Envelope(i, frames));
+    // Well under full scale: a fight plays many of these at once.
+    pcm[i] = ToSample(0.6f * std::max(-1.0f, std::min(1.0f, v)) * Envelope(i, frames));
   }
   return pcm;
 }
@@ -170,6 +150,8 @@ std::vector<int16_t> SynthesiseCue(int32_t id, uint32_t rate, bool* stereo) {
   *stereo = id >= 55;
   std::vector<int16_t> weapon = SynthesiseWeaponCue(id, rate);
   if (!weapon.empty()) return weapon;
+  std::vector<int16_t> named = SynthesiseNamedCue(id, rate, stereo);
+  if (!named.empty()) return named;
   uint32_t frames = rate * (15 + (id * 7) % 30) / 100;
   float base = 180.0f + 37.0f * static_cast<float>(id % 23);
   std::vector<int16_t> pcm(frames * (*stereo ? 2 : 1));
@@ -211,7 +193,7 @@ bool WriteSampleSounds(const std::string& root, std::string* error) {
                                         "data\\sounds\\mull2.vag", "data\\sounds\\attk2.vag"};
   for (int32_t k = 0; k < 4; ++k) {
     bool attack = k % 2 == 1;
-    std::vector<int16_t> pcm = SynthesiseMusic(attack, k / 2, 22050, 3);
+    std::vector<int16_t> pcm = SynthesiseLoopingMusic(attack, k / 2, 22050, 8);
     if (!WriteZeru(Local(root, kMusic[k]), pcm, attack ? 2 : 1, 22050, error)) return false;
   }
   for (int32_t n = 1000; n <= 1013; ++n) {

@@ -21,7 +21,15 @@ void PutFrameData(ByteWriter& out, const SpriteFrameSpec& f, SpriteStorage stora
   } else {
     std::vector<uint16_t> palette(f.palette);
     if (palette.empty()) palette.push_back(0);
-    while (std::find(palette.begin(), palette.end(), static_cast<uint16_t>(palette.size())) != palette.end())
+    if (f.keyFirst) {
+      // The key is the count; a drawn colour that happens to equal it moves by one blue step.
+      const uint16_t count = static_cast<uint16_t>(palette.size());
+      palette[0] = count;
+      for (size_t i = 1; i < palette.size(); ++i)
+        if (palette[i] == count) palette[i] ^= 1;
+    }
+    while (!f.keyFirst &&
+           std::find(palette.begin(), palette.end(), static_cast<uint16_t>(palette.size())) != palette.end())
       palette.push_back(palette[0]);
     out.U16(static_cast<uint16_t>(palette.size()));
     for (uint16_t c : palette) out.U16(c);
@@ -37,27 +45,43 @@ bool Folder(const std::string& root, const char* folder, std::string* error) {
   return !ec;
 }
 
-// A 16 x 16 arrow pointing at the centre (or a ring for the targeting sets) in the set's colour, and
-// its mask: white where the picture shows.
+// A 32 x 32 sheet holding a pointer arrow whose point is the sheet's centre
+// (or a ring about it for the targeting sets) in the set's colour with a dark
+// rim, and its mask: white where the picture shows. The arrow fills the lower
+// right quadrant, the only one the point leaves it.
+bool CursorPixelOn(bool ring, int32_t k, int32_t dx, int32_t dy) {
+  if (ring) {
+    const int32_t r = dx * dx + dy * dy, inner = 7 - k, outer = 11 - k;
+    const bool tick = (dx == 0 || dy == 0) && r >= (outer - 1) * (outer - 1) && r <= (outer + 3) * (outer + 3);
+    return (r >= inner * inner && r <= outer * outer) || tick;
+  }
+  if (dx < 0 || dy < 0) return false;
+  const bool body = dy <= 12 - k / 2 && dx * 10 <= dy * 7;
+  const bool tail = dy >= 8 && dy <= 15 && dx >= dy / 2 - 1 && dx <= dy / 2 + 1;
+  return body || tail;
+}
+
 bool WriteCursorSet(const std::string& root, const char* name, int32_t frames, uint16_t colour,
                     std::string* error) {
   const bool ring = name[0] == 't' || name[0] == 's';
+  constexpr int32_t S = 32, C = 16;
   for (int32_t k = 0; k < frames; k += 2) {
-    std::vector<uint16_t> picture(256, 0), mask(256, 0);
-    for (int32_t y = 0; y < 16; ++y)
-      for (int32_t x = 0; x < 16; ++x) {
-        // Drawn about the centre, the point the pointer is on.
-        const int32_t dx = x - 8, dy = y - 8, r = dx * dx + dy * dy;
-        const bool on = ring ? (r >= 25 - k * 4 && r <= 49 - k * 4) : (dx >= 0 && dx <= dy && dx + dy < 12 - k);
-        if (!on) continue;
-        picture[y * 16 + x] = (dx == 0 || dx == dy) && !ring ? 0x7FFF : colour;
-        mask[y * 16 + x] = 0x7FFF;
+    std::vector<uint16_t> picture(S * S, 0), mask(S * S, 0);
+    for (int32_t y = 0; y < S; ++y)
+      for (int32_t x = 0; x < S; ++x) {
+        const int32_t dx = x - C, dy = y - C;
+        if (!CursorPixelOn(ring, k, dx, dy)) continue;
+        const bool rim = !CursorPixelOn(ring, k, dx - 1, dy) || !CursorPixelOn(ring, k, dx + 1, dy) ||
+                         !CursorPixelOn(ring, k, dx, dy - 1) || !CursorPixelOn(ring, k, dx, dy + 1);
+        // The point itself is white, so it reads on any ground.
+        picture[y * S + x] = (dx == 0 && dy == 0 && !ring) ? 0x7FFF : rim ? 0x0421 : colour;
+        mask[y * S + x] = 0x7FFF;
       }
     char file[96];
     std::snprintf(file, sizeof file, "/data/cursor/%s%02d.tga", name, k + 1);
-    if (!WriteFileBytes(root + file, MakeTarga16(16, 16, picture, true), error)) return false;
+    if (!WriteFileBytes(root + file, MakeTarga16(S, S, picture, true), error)) return false;
     std::snprintf(file, sizeof file, "/data/cursor/%s%02d.tga", name, k + 2);
-    if (!WriteFileBytes(root + file, MakeTarga16(16, 16, mask, true), error)) return false;
+    if (!WriteFileBytes(root + file, MakeTarga16(S, S, mask, true), error)) return false;
   }
   return true;
 }
@@ -96,20 +120,35 @@ bool WriteLoadingScreens(const std::string& root, std::string* error) {
          WriteFileBytes(dir + "strip.tga", StripPicture(), error);
 }
 
-// Waves in the tile set's sea colour, and a small animation of light crests.
+// Waves in the tile set's sea colour: a grain of lighter and darker swell
+// that repeats every 64 pixels both ways, so the seams between copies do not
+// show.
 std::vector<uint8_t> OceanPicture(uint16_t deep, uint16_t light) {
   std::vector<uint16_t> px(64 * 64);
   for (int32_t y = 0; y < 64; ++y)
-    for (int32_t x = 0; x < 64; ++x) px[y * 64 + x] = ((x + 2 * y) % 16 == 0) ? light : deep;
+    for (int32_t x = 0; x < 64; ++x) {
+      // Two slanted swells whose periods divide 64.
+      const int32_t a = (x + 2 * y) & 15, b = (3 * x - y + 64) & 31;
+      uint16_t c = deep;
+      if (a == 0 && b < 20) c = light;
+      else if (a == 1 || b == 7) c = static_cast<uint16_t>(deep + 0x0021 > 0x7FFF ? deep : deep + 0x0021);
+      px[y * 64 + x] = c;
+    }
   return MakeTarga16(64, 64, px, true);
 }
 
+// A small animation of light crests that roll across the frame. The first
+// pixel of each frame is its key colour, so it stays key-coloured: a crest
+// never passes through (0, 0).
 std::vector<uint8_t> OceanAnimation(uint16_t light, SpriteStorage storage) {
   std::vector<SpriteFrameSpec> frames;
   for (int32_t k = 0; k < 4; ++k) {
-    // Key-coloured but for one crest row, so only the crest is drawn over the sea.
     SpriteFrameSpec f = MakeFlatFrame(16, 16, 0x7C1F, 0x7C1F);
-    for (int32_t x = 0; x < 16; ++x) f.pixels[static_cast<size_t>((k * 4) % 16) * 16 + x] = light;
+    const int32_t row = 3 + k * 3;
+    for (int32_t x = 3 + k; x < 11 + k; ++x) {
+      const int32_t lift = (x - 3 - k == 0 || x - 3 - k == 7) ? 1 : 0;
+      f.pixels[static_cast<size_t>(row + lift) * 16 + x] = light;
+    }
     frames.push_back(f);
   }
   return MakeSpriteAnimation(frames, storage);

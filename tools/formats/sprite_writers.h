@@ -13,6 +13,9 @@ struct SpriteFrameSpec {
   std::vector<uint16_t> palette;  // paletted frames
   std::vector<uint8_t> indexes;   // width x height
   std::vector<uint8_t> alpha;     // width x height, 0..31
+  // Paletted frames: palette entry 0 is the key the keyed blit leaves out
+  // (written as the palette's count), so index 0 marks the clear pixels.
+  bool keyFirst = false;
 };
 
 // A paletted frame is keyed by its colour count, so a palette holding a

@@ -33,12 +33,12 @@ namespace {
 // on its own object; when the main clock runs out the mission is lost.
 const std::vector<std::string> kHeadquarters = {
     "; First mission: headquarters script",
-    "POPUP 0 0 \"Welcome, commander.\\nHold the valley.\" NOPAGE NOSOUND",
+    "POPUP 220 173 \"Welcome, commander.\\nHold the valley.\" NOPAGE NOSOUND",
     "WAITFORTIME 40",
     "SET_MAIN_CLOCK 6000",
     "TURN_MISSION_ON RUN_SECC2 2 2",  // the map's second lodgment runs the markers
     "! WATCH",
-    "IF FRIENDLY_SUPPLY_LESS 100 THEN POPUP_ONCE 0 0 \"Supplies are running low.\" NOPAGE NOSOUND",
+    "IF FRIENDLY_SUPPLY_LESS 100 THEN POPUP_ONCE 220 173 \"Supplies are running low.\" NOPAGE NOSOUND",
     "IF MAIN_CLOCK_AT 0 THEN GOTO DONE",
     "WAITFORTIME 20",
     "GOTO WATCH",
@@ -55,7 +55,7 @@ const std::vector<std::string> kMarkers = {
     "NAVMAPON",
     "CAMERAPOS 1600 1600",
     "ENDSTREAM",
-    "ACTIVE_POPUP 0 0 \"The bridge must not fall.\" NOPAGE NOSOUND",
+    "ACTIVE_POPUP 220 173 \"The bridge must not fall.\" NOPAGE NOSOUND",
     "END",
 };
 

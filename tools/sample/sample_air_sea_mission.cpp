@@ -128,7 +128,7 @@ std::vector<std::string> AirSeaTriggerLines() {
       "; Third mission: air and sea",
       "GAME_STARTPOS " + Num(AIR_SEA_AIRFIELD_X) + " " + Num(AIR_SEA_AIRFIELD_Y) + " 0",
       FormatQuotedLine("START_POPUP", "",
-                       "Destroy the enemy headquarters\nbehind the river: the destroyer's guns\nreach it from the sea."),
+                       "Destroy the enemy headquarters\nbehind the river. The destroyer's\nguns reach it from the sea."),
       "OBJECTIVETEXT",
       "Destroy the enemy headquarters in the north-east.\\nKeep the airfield.",
       "OBJECTIVETEXTEND",

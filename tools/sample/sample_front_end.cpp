@@ -220,7 +220,9 @@ PageScriptSpec SampleDoctrineBriefingPage() {
   PageFrame(&p, "BRIEFING", 80, 170, 640, 360);
   AddPageText(&p, "orders", 120, 220,
               {PageFontEscape(4, 255, 205, 90) + "Mission 2: Phase Line",
-               PageLineBreak() + PageLineBreak() + PageFontEscape(4, 230, 235, 240) + "1. Scout the ford.",
+               // The colour switch goes before the breaks: a digit right after
+               // its last number would be read as part of it.
+               PageFontEscape(4, 230, 235, 240) + PageLineBreak() + PageLineBreak() + "1. Scout the ford.",
                PageLineBreak() + "2. Hold the road against their armour.",
                PageLineBreak() + "3. Strike the enemy factory.",
                PageLineBreak() + PageLineBreak() + PageFontEscape(2, 170, 200, 230) + "Keep to the phase plan."});
@@ -266,6 +268,31 @@ PageScriptSpec SampleBriefingPage() {
   return p;
 }
 
+// The mission menu's HELP page (and the page the popups' PAGE button opens):
+// how to give orders, the keys, and a button back to the battle.
+PageScriptSpec SampleHelpPage() {
+  PageScriptSpec p;
+  AddPageComment(&p, "The help page of the mission menu");
+  MenuSounds(&p);
+  PageFrame(&p, "HELP", 80, 170, 640, 360);
+  const std::string head = PageFontEscape(4, 255, 205, 90), body = PageFontEscape(4, 230, 235, 240);
+  AddPageText(&p, "orders", 110, 190,
+              {head + "Giving orders", PageLineBreak() + body + "Left click a unit to select it.",
+               PageLineBreak() + "Right click the ground to move there,",
+               PageLineBreak() + "or an enemy to attack it.",
+               PageLineBreak() + PageLineBreak() + head + "Keys",
+               PageLineBreak() + body + "F1  pause        Esc  leave",
+               PageLineBreak() + "H   this page    C    options",
+               PageLineBreak() + "T   the selection list"});
+  AddPageName(&p, "back");
+  AddPageRow(&p, "TRANSPARENT_IMAGE", {"-art\\button.tga", Num(BRIEFING_START_X), Num(BRIEFING_START_Y), "0", "0", "none"});
+  AddPageRow(&p, "HIGHLIGHT_IMAGE", {"back", "-art\\buttonlit.tga"});
+  AddPageRow(&p, "BASE_LINK", {"back"});
+  AddPageText(&p, "backlabel", BRIEFING_START_X + 150 - 14 * 7, BRIEFING_START_Y + 29,
+              {PageFontEscape(4, 235, 240, 250) + "BACK TO BATTLE"});
+  return p;
+}
+
 bool WriteSampleFrontEnd(const std::string& root, std::string* error) {
   namespace fs = std::filesystem;
   std::error_code ec;
@@ -301,7 +328,11 @@ bool WriteSampleFrontEnd(const std::string& root, std::string* error) {
   const std::string pages = root + "/data/idc/gamesel/";
   for (const char* name : {"page1.swt", "page1a.swt", "page1b.swt"})
     if (!WritePageScript(pages + name, SampleMainMenuPage(std::string(name) == "page1.swt"), error)) return false;
-  return WritePageScript(pages + "campaign.swt", SampleCampaignPage(), error) &&
+  fs::create_directories(fs::path(root) / "data/idc/idd", ec);
+  const std::string idd = root + "/data/idc/idd/";
+  return WritePageScript(idd + "helpmain.dkt", SampleHelpPage(), error) &&
+         WritePageScript(idd + "main.dkt", SampleHelpPage(), error) &&
+         WritePageScript(pages + "campaign.swt", SampleCampaignPage(), error) &&
          WritePageScript(pages + "brief01.swt", SampleBriefingPage(), error) &&
          WritePageScript(pages + "brief02.swt", SampleDoctrineBriefingPage(), error);
 }

@@ -30,5 +30,7 @@ PageScriptSpec SampleMainMenuPage(bool intro = false);
 PageScriptSpec SampleCampaignPage();
 PageScriptSpec SampleBriefingPage();
 PageScriptSpec SampleDoctrineBriefingPage();
+// The mission menu's HELP page, data\idc\idd\helpmain.dkt (also the popups' page, idd\main.dkt).
+PageScriptSpec SampleHelpPage();
 
 bool WriteSampleFrontEnd(const std::string& root, std::string* error);

@@ -55,6 +55,7 @@ MapDescription SampleMapDescription() {
   map.width = 4;
   map.height = 3;
   map.kinds = SampleKinds();
+  map.textured = true;
   map.paint = SamplePaint();
   map.overlays = {
       {.width = 48, .height = 40, .colour = Rgb(18, 18, 20), .keyColour = 0},

@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "art/art_canvas.h"
+#include "art/effect_art.h"
+#include "art/unit_icon_art.h"
 #include "formats/image_writers.h"
 #include "formats/mission_writer.h"
 #include "formats/sound_writers.h"
@@ -16,7 +19,7 @@ namespace {
 struct SampleUnit {
   const char* name;
   const char* type;
-  uint16_t colour;     // of its 2 x 2 picture
+  uint16_t colour;     // of its picture when it has no model
   const char* model;   // its sample model under data\models, or none (a picture)
 };
 
@@ -45,12 +48,11 @@ std::string ArtPath(const std::string& name, const char* extension) {
 }
 
 // The effects a fight leaves: explosions, debris, smoke, fire, craters,
-// splashes and the tank's wreck. Each is a flat sprite animation whose
-// frames grow (explosions) or stay (marks); sizes in pixels.
+// splashes and the tank's wreck, each drawn as what it is; sizes in pixels
+// (blasts and smoke grow over their frames, marks stay).
 struct SampleEffect {
   const char* name;
-  uint16_t colour;
-  uint16_t stripe;
+  EffectLook look;
   uint32_t firstSize;
   uint32_t grow;
   int32_t frames;
@@ -58,26 +60,48 @@ struct SampleEffect {
 };
 
 const SampleEffect kEffects[] = {
-    {"GrndBomb", 0x7E00, 0x7FE0, 6, 3, 6, 0},   // orange and yellow, growing
-    {"Bomb", 0x7E00, 0x7FE0, 6, 3, 6, 0},
-    {"Frag2", 0x4210, 0x6318, 3, 0, 4, 0},
-    {"SmokePuf", 0x4A52, 0x5294, 4, 1, 4, 0},
-    {"BigBillow", 0x2108, 0x318C, 8, 2, 6, 0},
-    {"Fire", 0x7C00, 0x7E00, 6, 0, 4, 0},
-    {"Crater", 0x2D06, 0x2104, 10, 0, 1, 8},
-    {"Splash", 0x6B5F, 0x7FFF, 6, 2, 4, 39},
-    {"MediumSplash", 0x6B5F, 0x7FFF, 10, 3, 4, 39},
-    {"LargeSplash", 0x6B5F, 0x7FFF, 14, 4, 4, 39},
-    {"TankWreck", 0x1084, 0x2108, 12, 0, 1, 0},
+    {"GrndBomb", EffectLook::BLAST, 8, 4, 6, 0},
+    {"Bomb", EffectLook::BLAST, 8, 4, 6, 0},
+    {"Frag2", EffectLook::DEBRIS, 6, 1, 4, 0},
+    {"SmokePuf", EffectLook::SMOKE, 8, 2, 4, 0},
+    {"BigBillow", EffectLook::BILLOW, 14, 3, 6, 0},
+    {"Fire", EffectLook::FIRE, 10, 0, 4, 0},
+    {"Crater", EffectLook::CRATER, 12, 0, 1, 8},
+    {"Splash", EffectLook::SPLASH, 8, 2, 4, 39},
+    {"MediumSplash", EffectLook::SPLASH, 12, 3, 4, 39},
+    {"LargeSplash", EffectLook::SPLASH, 16, 4, 4, 39},
+    {"TankWreck", EffectLook::WRECK, 34, 0, 1, 0},
 };
 
 std::vector<uint8_t> EffectAnimation(const SampleEffect& e) {
-  std::vector<SpriteFrameSpec> frames;
-  for (int32_t f = 0; f < e.frames; ++f) {
-    uint32_t size = e.firstSize + e.grow * static_cast<uint32_t>(f);
-    frames.push_back(MakeFlatFrame(size, size, f % 2 == 0 ? e.colour : e.stripe, e.stripe));
+  return MakeSpriteAnimation(EffectFrames(e.look, e.firstSize, e.grow, e.frames), SpriteStorage::Paletted);
+}
+
+// A soldier seen from above, 8 x 10: helmet, shoulders in the unit's colour,
+// a rifle along the right arm.
+std::vector<uint16_t> SoldierPicture(uint16_t colour) {
+  Canvas c(8, 10, ART_KEY);
+  c.Fill(2, 3, 4, 5, colour);
+  c.Fill(1, 4, 6, 2, ArtShade(colour, -3));
+  c.Disc(4, 2, 1, ArtRgb(60, 70, 40));
+  c.Fill(6, 1, 1, 6, ArtRgb(40, 30, 20));
+  c.Fill(2, 8, 1, 2, ArtRgb(40, 40, 30));
+  c.Fill(5, 8, 1, 2, ArtRgb(40, 40, 30));
+  c.px[0] = ART_KEY;
+  return c.px;
+}
+
+bool WriteUnitPicture(const std::string& art, const SampleUnit& u, std::string* error) {
+  const std::string type = u.type;
+  if (type == "PROJECTILE" || type == "GUIDEDMISSILE" || type == "SMALLBULLET") {
+    const int32_t w = type == "SMALLBULLET" ? 4 : 6;
+    const uint16_t glow = type == "SMALLBULLET" ? ArtRgb(255, 230, 90) : ArtRgb(255, 150, 40);
+    return WriteFileBytes(art + u.name + ".tga", MakeTarga16(w, w, ProjectilePicture(w, glow), true), error);
   }
-  return MakeSpriteAnimation(frames, SpriteStorage::Plain);
+  // A unit drawn as a model uses its picture only as its production icon and portrait.
+  if (u.model != nullptr) return WriteUnitIcon(art + u.name + ".tga", u.model, error);
+  if (type == "SPECOPS") return WriteFileBytes(art + u.name + ".tga", MakeTarga16(8, 10, SoldierPicture(u.colour), true), error);
+  return WriteFileBytes(art + u.name + ".tga", MakeTarga16(2, 2, std::vector<uint16_t>(4, u.colour), true), error);
 }
 
 MissionBlock EffectBlock(const SampleEffect& e) {
@@ -92,6 +116,7 @@ MissionBlock UnitBlock(const SampleUnit& u) {
     // Painted with team pattern 0, lit by face, casting shadow image 0.
     b.lines.push_back("MODELCAMMOTEXTURE 0");
     b.lines.push_back(std::string("3DFILE data\\models\\") + u.model + ".BSE 2.0 0 1 1.0 1.0 1.0 512 400 640 0");
+    b.lines.push_back("ICON " + ArtPath(u.name, ".tga"));
   } else {
     b.lines.push_back("2DFILE " + ArtPath(u.name, ".tga"));
   }
@@ -128,7 +153,6 @@ MissionFile SampleMissionFile() {
   units[1].lines.push_back("ORDINANCE Bullet 10 4 0 128 50 0");
   units[1].lines.push_back("GROUNDTRAIL Dust Dust 4");
   units[5].lines.push_back("BUILDING_LIST DepotList");
-  units[5].lines.push_back("ICON " + ArtPath("Depot", ".tga"));
   // The tank's turret turns on its own: a child model at the same origin.
   units.back().lines.push_back("3DCHILD data\\models\\tankturret.BSE 2.0");
   // Blasts and burns: the jeep throws debris, the tank burns at its first
@@ -160,11 +184,9 @@ bool WriteSampleMissions(const std::string& root, std::string* error) {
   const std::string art = root + "/data/missions/art/";
   std::error_code ec;
   std::filesystem::create_directories(art, ec);
-  for (const SampleUnit& u : kUnits) {
-    if (!WriteFileBytes(art + u.name + ".tga", MakeTarga16(2, 2, std::vector<uint16_t>(4, u.colour), true), error))
-      return false;
-  }
-  if (!WriteFileBytes(art + "dust.spt", MakeSpriteAnimation(std::vector<SpriteFrameSpec>(2, MakeFlatFrame(2, 2, 0x5294, 0x5294)), SpriteStorage::Plain), error)) return false;
+  for (const SampleUnit& u : kUnits)
+    if (!WriteUnitPicture(art, u, error)) return false;
+  if (!WriteFileBytes(art + "dust.spt", MakeSpriteAnimation(EffectFrames(EffectLook::SMOKE, 5, 1, 2), SpriteStorage::Paletted), error)) return false;
   for (const SampleEffect& e : kEffects)
     if (!WriteFileBytes(art + e.name + ".spt", EffectAnimation(e), error)) return false;
   if (!WriteBytesFile(art + "select.vag", BuildZeruBytes(MakeSine(2205, 22050, 440.0f, 0.3f * 32767.0f), 1, 22050), error))

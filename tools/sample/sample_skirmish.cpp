@@ -4,6 +4,9 @@
 #include <filesystem>
 #include <vector>
 
+#include "art/art_canvas.h"
+#include "art/effect_art.h"
+#include "art/unit_icon_art.h"
 #include "formats/font_writers.h"
 #include "formats/image_writers.h"
 #include "formats/mission_lodgment_writer.h"
@@ -71,6 +74,27 @@ void StampDim(Picture* dst, const Picture& src, int x, int y) {
     }
 }
 
+// Words in the program's glyphs on a picture: a screen's title in its top
+// bar, the labels beside its panels.
+void Words(Picture* p, int x, int y, const char* text, int scale, uint16_t ink) {
+  Canvas c(p->w, p->h, 0);
+  c.px = p->px;
+  ArtText(&c, x, y, text, scale, ink, Rgb(8, 10, 14));
+  p->px = c.px;
+}
+
+void Title(Picture* p, const char* text) {
+  Words(p, (800 - ArtTextWidth(text, 3)) / 2, 8, text, 3, Rgb(250, 220, 120));
+}
+
+// A button's picture with its word, from the shared kit.
+Picture Labelled(int w, int h, uint16_t c, const char* word, bool lit) {
+  const Canvas b = ArtButton(w, h, c, word, lit);
+  Picture p(w, h, c);
+  p.px = b.px;
+  return p;
+}
+
 void Panel(Picture* p, int x, int y, int w, int h) {
   p->Fill(x, y, w, h, Rgb(18, 26, 34));
   p->Frame(x - 2, y - 2, w + 4, h + 4, Rgb(120, 150, 170));
@@ -98,28 +122,21 @@ Picture IlaButton(bool lit) {
   return p;
 }
 
-Picture StartButton(bool lit) {
-  Picture p = ButtonBar(120, 22, lit ? Rgb(60, 190, 80) : Rgb(30, 120, 50), Rgb(230, 250, 230));
-  p.Arrow(60, 11, 7, 1, Rgb(250, 250, 250));
-  return p;
-}
+Picture StartButton(bool lit) { return Labelled(120, 22, lit ? Rgb(60, 190, 80) : Rgb(30, 120, 50), "START", lit); }
 
-Picture BackButton(bool lit) {
-  Picture p = ButtonBar(120, 22, lit ? Rgb(170, 170, 180) : Rgb(100, 100, 110), Rgb(240, 240, 240));
-  p.Arrow(60, 11, 7, -1, Rgb(250, 250, 250));
-  return p;
-}
+Picture BackButton(bool lit) { return Labelled(120, 22, lit ? Rgb(170, 170, 180) : Rgb(100, 100, 110), "BACK", lit); }
 
 // The save and load screen's buttons, 100 x 22: save is an arrow down into a
 // tray, load an arrow up out of it; pressed, the bar lights up.
 Picture TrayButton(bool save, bool pressed) {
-  Picture p = ButtonBar(100, 22, pressed ? Rgb(200, 170, 60) : Rgb(40, 70, 110), Rgb(230, 230, 240));
+  Picture p = Labelled(100, 22, pressed ? Rgb(200, 170, 60) : Rgb(40, 70, 110), "", pressed);
   const uint16_t ink = Rgb(250, 250, 250);
-  p.Fill(36, 16, 28, 2, ink);  // the tray
-  p.Fill(36, 12, 2, 4, ink);
-  p.Fill(62, 12, 2, 4, ink);
-  p.Fill(49, save ? 3 : 7, 2, 7, ink);  // the arrow's shaft
-  for (int k = 0; k < 4; ++k) p.Fill(50 - k, save ? 10 + k : 6 - k, 2 * k, 1, ink);
+  p.Fill(10, 16, 20, 2, ink);  // the tray
+  p.Fill(10, 12, 2, 4, ink);
+  p.Fill(28, 12, 2, 4, ink);
+  p.Fill(19, save ? 3 : 7, 2, 7, ink);  // the arrow's shaft
+  for (int k = 0; k < 4; ++k) p.Fill(20 - k, save ? 10 + k : 6 - k, 2 * k, 1, ink);
+  Words(&p, 40, 7, save ? "SAVE" : "LOAD", 1, ink);
   return p;
 }
 
@@ -130,6 +147,8 @@ bool WriteSaveScreenArt(const std::string& root, std::string* error) {
   back.Fill(0, 0, 800, 40, Rgb(12, 18, 28));
   back.Fill(0, 38, 800, 2, Rgb(200, 170, 60));
   Panel(&back, 400, 118, 370, 289);  // the list of save files
+  Title(&back, "SAVE AND LOAD");
+  Words(&back, 400, 100, "SAVED GAMES", 1, Rgb(200, 210, 220));
   back.Fill(410, 556, 100, 44, Rgb(18, 26, 34));  // under the buttons
   const std::string buttons = root + "/data/buttons/";
   return Write(root + "/data/tgas/saveback.tga", back, error) &&
@@ -165,6 +184,8 @@ std::string Block(const std::string& name, const std::string& side, const std::s
   t += "MODELCAMMOTEXTURE " + std::to_string(cammo) + "\r\n";
   t += std::string("3DFILE data\\models\\") + model + ".BSE 2.0 0 1 1.0 1.0 1.0 512 400 640 0\r\n";
   if (std::string(model) == "tank") t += "3DCHILD data\\models\\tankturret.BSE 2.0\r\n";
+  // The production icon and portrait of the model, written with the maps.
+  t += std::string("ICON data\\missions\\art\\icon_") + model + ".tga\r\n";
   t += "TYPE " + type + "\r\n";
   for (const std::string& e : extra) t += e + "\r\n";
   return t + "END_RESOURCE\r\n";
@@ -300,7 +321,8 @@ std::vector<std::string> ClockScript(int ticks, int hardTicks) {
     "; Skirmish: the enemy's reinforcements arrive when the clock runs out",
     "SET_MAIN_CLOCK " + std::to_string(ticks),
     hardTicks > 0 ? "IF SKIRMISH_DIFFICULTY 2 THEN SET_MAIN_CLOCK " + std::to_string(hardTicks) : "NOOP",
-    "ACTIVE_POPUP 0 0 \"Destroy the enemy headquarters\\nbefore its reinforcements arrive.\" NOPAGE NOSOUND",
+    // Centred on the 800 x 600 screen (the message panel's box is 360 x 254).
+    "ACTIVE_POPUP 220 173 \"Destroy the enemy headquarters\\nbefore its reinforcements arrive.\" NOPAGE NOSOUND",
     "! WATCH",
     "IF MAIN_CLOCK_AT 0 THEN GOTO LATE",
     "WAITFORTIME 20",
@@ -409,6 +431,8 @@ bool WriteSampleSkirmish(const std::string& root, std::string* error) {
     std::vector<std::pair<int, int>> markers;
   } maps[] = {{"Border_Clash", "data\\missions\\art\\skirm50.tga", {{300, 300}, {1000, 700}}},
               {"River_Raid", "data\\missions\\art\\skirm51.tga", {{300, 760}, {1000, 220}}}};
+  for (const char* model : {"tank", "headquarters"})
+    if (!WriteUnitIcon(root + "/data/missions/art/icon_" + model + ".tga", model, error)) return false;
   for (int k = 0; k < 2; ++k) {
     Picture pic(80, 70, Rgb(60, 110, 60));
     pic.Fill(0, 30 + 10 * k, 80, 8, Rgb(60, 100, 190));
@@ -436,13 +460,25 @@ bool WriteSampleSkirmish(const std::string& root, std::string* error) {
   Picture back = Backdrop(20, 36, 60, 50, 60, 40);
   Panel(&back, 248, 75, 444, 74);   // the map list and its arrows
   Panel(&back, 694, 79, 80, 70);    // the map's picture
-  Panel(&back, 248, 181, 510, 118); // the game options
+  // The game options; the list's seventh row and its arrows need the room.
+  Panel(&back, 248, 181, 530, 126);
   Panel(&back, 360, 360, 144, 42);  // the nations
   StampDim(&back, UsButton(false), 362, 362);
   StampDim(&back, IlaButton(false), 362, 382);
   Panel(&back, 540, 409, 234, 40);  // the team colours
   back.Fill(0, 0, 800, 40, Rgb(12, 18, 28));
   back.Fill(0, 38, 800, 2, Rgb(200, 170, 60));
+  Title(&back, "SKIRMISH");
+  const uint16_t label = Rgb(200, 210, 220);
+  Words(&back, 248, 58, "MAP", 1, label);
+  Words(&back, 694, 62, "PREVIEW", 1, label);
+  Words(&back, 248, 164, "GAME OPTIONS", 1, label);
+  Words(&back, 318, 377, "SIDE", 1, label);
+  Words(&back, 486, 425, "COLOUR", 1, label);
+  Words(&back, 665, 360, "DIFFICULTY", 1, label);
+  // Back shows where it is before the pointer finds it (the screen draws
+  // its own picture only under the pointer).
+  StampDim(&back, BackButton(false), 0, 578);
   if (!Write(root + "/data/tgas/skirmbck.tga", back, error)) return false;
   const std::string buttons = root + "/data/buttons/";
   if (!Write(buttons + "usdown.tga", UsButton(false), error) || !Write(buttons + "usover.tga", UsButton(true), error) ||
@@ -472,24 +508,25 @@ bool WriteSampleSkirmish(const std::string& root, std::string* error) {
   brief.Frame(93, 210, 83, 64, Rgb(200, 170, 60));
   brief.Fill(110, 225, 50, 34, Rgb(80, 160, 90));
   brief.Fill(0, 60, 800, 2, Rgb(200, 170, 60));
+  Title(&brief, "DEBRIEFING");
+  Words(&brief, 93 + (83 - ArtTextWidth("CREDITS", 1)) / 2, 278, "CREDITS", 1, Rgb(200, 210, 220));
   if (!Write(root + "/data/tgas/blnkback.tga", brief, error)) return false;
   const std::string idc = root + "/data/idc/buttons/";
   for (const char* b : {"cntbutt", "bmbutt", "repbutt"}) {
     const std::string s = b;
     const uint16_t c = s == "cntbutt" ? Rgb(30, 120, 50) : s == "repbutt" ? Rgb(150, 110, 30) : Rgb(100, 100, 110);
+    const char* word = s == "cntbutt" ? "CONTINUE" : s == "repbutt" ? "REPLAY" : "BACK";
     for (int v = 0; v < 3; ++v) {
-      Picture p = ButtonBar(120, 22, c, v == 0 ? Rgb(200, 200, 200) : Rgb(255, 240, 150));
-      if (v == 2) p.Fill(2, 2, 116, 18, Rgb(240, 240, 200));
-      if (s == "cntbutt") p.Arrow(60, 11, 7, 1, Rgb(250, 250, 250));
-      else if (s == "bmbutt") p.Arrow(60, 11, 7, -1, Rgb(250, 250, 250));
-      else p.Frame(52, 4, 16, 14, Rgb(250, 250, 250));
+      // Plain, pointed at, pressed.
+      Picture p = Labelled(120, 22, v == 2 ? ArtShade(c, -5) : c, word, v != 0);
       const char* suffix = v == 0 ? "" : v == 1 ? "2" : "h";
       if (!Write(idc + s + suffix + ".tga", p, error)) return false;
     }
   }
   if (!WriteFileBytes(root + "/data/idc/idd/spts/animis.spt", Animation(12, 24, 0, Rgb(200, 200, 210), Rgb(250, 120, 40)), error) ||
       !WriteFileBytes(root + "/data/idc/idd/spts/anismk2.spt", Animation(8, 10, 3, Rgb(120, 120, 120), Rgb(160, 160, 160)), error) ||
-      !WriteFileBytes(root + "/data/explodes/bigbomb.spt", Animation(10, 20, 8, Rgb(250, 160, 40), Rgb(250, 240, 120)), error))
+      !WriteFileBytes(root + "/data/explodes/bigbomb.spt",
+                      MakeSpriteAnimation(EffectFrames(EffectLook::BLAST, 20, 8, 10), SpriteStorage::Paletted), error))
     return false;
 
   // The credits.

@@ -233,7 +233,9 @@ TEST_F(MapRoundTrip, SampleDataMapLoads) {
   EXPECT_EQ(gMapWidth, 4u);
   EXPECT_EQ(gMapHeight, 3u);
   EXPECT_GT(gSectorCount, 2);
-  EXPECT_EQ(gTileCount, 9);
+  // The placeholder and eight kinds, then the textured map's other grains of
+  // its ground and the river and road tiles with banks and kerbs.
+  EXPECT_EQ(gTileCount, 19);
   EXPECT_EQ(gOverlayCount, 3u);
   EXPECT_EQ(gLodgmentCount, 3);
   for (int32_t i = 0; i < gLodgmentCount; ++i) EXPECT_GE(LodgmentOverlayIndex(gLodgments[i].graphicWord), 1);
