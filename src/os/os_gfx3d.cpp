@@ -121,6 +121,8 @@ in vec2 vUv[];
 in vec3 vCorner[];
 uniform sampler2D uTexture;
 uniform int uTextured;
+uniform int uSpans;
+uniform vec2 uScreen;
 out vec4 gDiffuse;
 out vec4 gSpecular;
 out vec2 gUv;
@@ -136,8 +138,13 @@ void main() {
     v[i] = int(floor(vUv[i].y * float(size.y - 1)));
     d[i] = int(floor((vCorner[i].z - vCorner[0].z) * 32768.0 + 0.5));
   }
+  // GL leaves out samples on an edge above the triangle, where the
+  // rasterizer keeps a flat top row: such an edge is lifted by 1/256 pixel.
+  int top = min(y[0], min(y[1], y[2]));
+  int atTop = int(y[0] == top) + int(y[1] == top) + int(y[2] == top);
   for (int i = 0; i < 3; ++i) {
     gl_Position = gl_in[i].gl_Position;
+    if (uSpans != 0 && atTop == 2 && y[i] == top) gl_Position.y += 2.0 / (256.0 * uScreen.y);
     gDiffuse = vDiffuse[i];
     gSpecular = vSpecular[i];
     gUv = vUv[i];
