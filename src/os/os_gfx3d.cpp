@@ -28,6 +28,7 @@ GLuint gVertexArray = 0, gVertexBuffer = 0, gEmptyArray = 0;
 GLuint gPictureTexture = 0, gDepthTexture = 0;
 GLuint gSamplers[4] = {};  // [point][wrap]
 GLint gScreenLoc = -1, gTexturedLoc = -1, gSpecularLoc = -1, gKeyLoc = -1;
+GLint gSpansLoc = -1, gHeightLoc = -1, gClipRightLoc = -1;
 GLint gPictureHeightLoc = -1, gDepthHeightLoc = -1;
 int32_t gPoint = 0, gWrap = 1, gKeyOn = 1;
 uint32_t gBound = 0;
@@ -92,40 +93,165 @@ layout(location = 1) in vec4 aDiffuse;
 layout(location = 2) in vec4 aSpecular;
 layout(location = 3) in vec2 aUv;
 uniform vec2 uScreen;
+uniform int uSpans;
 out vec4 vDiffuse;
 out vec4 vSpecular;
 out vec2 vUv;
+out vec3 vCorner;
 void main() {
-  gl_Position = vec4(2.0 * aPosition.x / uScreen.x - 1.0, 1.0 - 2.0 * aPosition.y / uScreen.y,
-                     2.0 * aPosition.z - 1.0, 1.0);
+  // Software spans are sampled on each row's top line (the rasterizer walks
+  // its edges at whole rows), so those corners move half a pixel down.
+  float y = uSpans != 0 ? aPosition.y + 0.5 : aPosition.y;
+  gl_Position = vec4(2.0 * aPosition.x / uScreen.x - 1.0, 1.0 - 2.0 * y / uScreen.y, 2.0 * aPosition.z - 1.0, 1.0);
   vDiffuse = aDiffuse;
   vSpecular = aSpecular;
   vUv = aUv;
+  vCorner = aPosition.xyz;
+}
+)";
+
+// Hands each pixel the whole triangle, for the software spans: the corners
+// on whole pixels, their whole texels and their depth steps from corner 0.
+const char* kGeometryShader = R"(#version 330 core
+layout(triangles) in;
+layout(triangle_strip, max_vertices = 3) out;
+in vec4 vDiffuse[];
+in vec4 vSpecular[];
+in vec2 vUv[];
+in vec3 vCorner[];
+uniform sampler2D uTexture;
+uniform int uTextured;
+uniform int uSpans;
+uniform vec2 uScreen;
+out vec4 gDiffuse;
+out vec4 gSpecular;
+out vec2 gUv;
+flat out ivec3 gCornerX, gCornerY, gCornerU, gCornerV, gCornerDepth;
+flat out float gDepth0;
+void main() {
+  ivec2 size = uTextured != 0 ? textureSize(uTexture, 0) : ivec2(2);
+  ivec3 x, y, u, v, d;
+  for (int i = 0; i < 3; ++i) {
+    x[i] = int(floor(vCorner[i].x + 0.5));
+    y[i] = int(floor(vCorner[i].y + 0.5));
+    u[i] = int(floor(vUv[i].x * float(size.x - 1)));
+    v[i] = int(floor(vUv[i].y * float(size.y - 1)));
+    d[i] = int(floor((vCorner[i].z - vCorner[0].z) * 32768.0 + 0.5));
+  }
+  // GL leaves out samples on an edge above the triangle, where the
+  // rasterizer keeps a flat top row: such an edge is lifted by 1/256 pixel.
+  int top = min(y[0], min(y[1], y[2]));
+  int atTop = int(y[0] == top) + int(y[1] == top) + int(y[2] == top);
+  for (int i = 0; i < 3; ++i) {
+    gl_Position = gl_in[i].gl_Position;
+    if (uSpans != 0 && atTop == 2 && y[i] == top) gl_Position.y += 2.0 / (256.0 * uScreen.y);
+    gDiffuse = vDiffuse[i];
+    gSpecular = vSpecular[i];
+    gUv = vUv[i];
+    gCornerX = x, gCornerY = y, gCornerU = u, gCornerV = v, gCornerDepth = d;
+    gDepth0 = vCorner[0].z;
+    EmitVertex();
+  }
+  EndPrimitive();
 }
 )";
 
 // Texels are sampled where the screen's own pixel centres lie (on whole
 // pixel positions, half a pixel up and left of GL's): the mapping is affine,
 // so the derivatives move the coordinate exactly. y runs upward here.
+//
+// With uSpans, a pixel is drawn as the software rasterizer draws it: the
+// row's left and right crossings of the three edges in 22.10 (x exact, the
+// other values stepped by truncated quotients, edges in order from the top
+// corner, a later crossing winning a tie), the span from (left + 511) >> 10
+// to (right + 511) >> 10, values stepped from the left crossing, the last
+// pixel with the right crossing's texel unless the clip cuts it, the texel
+// held to the page and depth whole steps of 1 / 32768.
 const char* kFragmentShader = R"(#version 330 core
-in vec4 vDiffuse;
-in vec4 vSpecular;
-in vec2 vUv;
+in vec4 gDiffuse;
+in vec4 gSpecular;
+in vec2 gUv;
+flat in ivec3 gCornerX, gCornerY, gCornerU, gCornerV, gCornerDepth;
+flat in float gDepth0;
 uniform sampler2D uTexture;
 uniform int uTextured;
 uniform int uSpecular;
 uniform float uKey;
+uniform int uSpans;
+uniform int uHeight;
+uniform int uClipRight;
 out vec4 outColour;
+
+int FloorDiv(int a, int b) { return a >= 0 ? a / b : -((b - 1 - a) / b); }
+ivec3 TruncDiv(ivec3 a, int b) {
+  ivec3 q;
+  for (int i = 0; i < 3; ++i) q[i] = a[i] >= 0 ? a[i] / b : -((-a[i]) / b);
+  return q;
+}
+
+bool haveLeft = false, haveRight = false;
+ivec4 left, right;  // x, depth, u, v
+
+void Take(ivec4 c) {
+  if (!haveLeft || c.x <= left.x) left = c, haveLeft = true;
+  if (!haveRight || c.x >= right.x) right = c, haveRight = true;
+}
+
+void Walk(int a, int b, int row) {
+  if (gCornerY[a] > gCornerY[b]) {
+    int c = a;
+    a = b;
+    b = c;
+  }
+  if (row < gCornerY[a] || row > gCornerY[b]) return;
+  ivec3 va = ivec3(gCornerDepth[a], gCornerU[a], gCornerV[a]) << 10;
+  ivec3 vb = ivec3(gCornerDepth[b], gCornerU[b], gCornerV[b]) << 10;
+  int dy = gCornerY[b] - gCornerY[a];
+  if (dy == 0) {
+    Take(ivec4(gCornerX[a] << 10, va));
+    Take(ivec4(gCornerX[b] << 10, vb));
+    return;
+  }
+  int span = (gCornerX[b] - gCornerX[a]) << 10;
+  int q = FloorDiv(span, dy);
+  int rem = span - q * dy;
+  int k = row - gCornerY[a];
+  Take(ivec4((gCornerX[a] << 10) + q * k + rem * k / dy, va + TruncDiv(vb - va, dy) * k));
+}
+
 void main() {
   vec4 t = vec4(1.0);
-  if (uTextured != 0) {
-    vec2 uv = vUv - 0.5 * dFdx(vUv) + 0.5 * dFdy(vUv);
+  float depth = gl_FragCoord.z;
+  if (uSpans != 0) {
+    int px = int(gl_FragCoord.x), row = uHeight - 1 - int(gl_FragCoord.y);
+    int top = 0, bottom = 0;
+    for (int i = 1; i < 3; ++i) {
+      if (gCornerY[i] < gCornerY[top]) top = i;
+      if (gCornerY[i] > gCornerY[bottom]) bottom = i;
+    }
+    if (row < gCornerY[top] || row >= gCornerY[bottom]) discard;
+    for (int e = 0; e < 3; ++e) Walk((top + e) % 3, (top + e + 1) % 3, row);
+    if (!haveLeft || !haveRight) discard;
+    int x0 = (left.x + 511) >> 10, x1 = (right.x + 511) >> 10;
+    int n = x1 - x0;
+    if (n <= 0 || px < x0 || px >= x1) discard;
+    ivec3 a = left.yzw + TruncDiv(right.yzw - left.yzw, n) * (px - x0);
+    if (px == x1 - 1 && x1 <= uClipRight) a.yz = right.zw;
+    depth = gDepth0 + float(a.x >> 10) / 32768.0;
+    if (uTextured != 0) {
+      ivec2 size = textureSize(uTexture, 0);
+      t = texelFetch(uTexture, clamp(ivec2(a.y >> 10, a.z >> 10), ivec2(0), size - 1), 0);
+      if (t.a < uKey) discard;
+    }
+  } else if (uTextured != 0) {
+    vec2 uv = gUv - 0.5 * dFdx(gUv) + 0.5 * dFdy(gUv);
     t = texture(uTexture, uv);
     if (t.a < uKey) discard;
   }
-  vec4 c = t * vDiffuse;
-  if (uSpecular != 0) c.rgb += vSpecular.rgb;
+  vec4 c = t * gDiffuse;
+  if (uSpecular != 0) c.rgb += gSpecular.rgb;
   outColour = clamp(c, 0.0, 1.0);
+  gl_FragDepth = depth;
 }
 )";
 
@@ -171,20 +297,24 @@ GLuint Compile(GLenum kind, const char* source) {
   return s;
 }
 
-GLuint Link(const char* vertex, const char* fragment) {
+GLuint Link(const char* vertex, const char* fragment, const char* geometry = nullptr) {
   GLuint v = Compile(GL_VERTEX_SHADER, vertex);
   GLuint f = Compile(GL_FRAGMENT_SHADER, fragment);
-  if (!v || !f) {
+  GLuint g = geometry ? Compile(GL_GEOMETRY_SHADER, geometry) : 0;
+  if (!v || !f || (geometry && !g)) {
     if (v) glDeleteShader(v);
     if (f) glDeleteShader(f);
+    if (g) glDeleteShader(g);
     return 0;
   }
   GLuint p = glCreateProgram();
   glAttachShader(p, v);
   glAttachShader(p, f);
+  if (g) glAttachShader(p, g);
   glLinkProgram(p);
   glDeleteShader(v);
   glDeleteShader(f);
+  if (g) glDeleteShader(g);
   GLint ok = 0;
   glGetProgramiv(p, GL_LINK_STATUS, &ok);
   if (!ok) {
@@ -281,6 +411,9 @@ void DefaultStates() {
   glUniform1i(gTexturedLoc, 0);
   glUniform1i(gSpecularLoc, 1);
   glUniform1f(gKeyLoc, 0.5f);
+  glUniform1i(gSpansLoc, 0);
+  glUniform1i(gHeightLoc, gHeight);
+  glUniform1i(gClipRightLoc, gWidth);
   glUniform1i(glGetUniformLocation(gProgram, "uTexture"), 0);
   glBindSampler(0, gSamplers[gPoint * 2 + gWrap]);
 }
@@ -410,7 +543,7 @@ bool OsGfxOpen(int32_t w, int32_t h) {
   }
   if (!MakeContext()) return false;
   gWidth = w, gHeight = h;
-  gProgram = Link(kVertexShader, kFragmentShader);
+  gProgram = Link(kVertexShader, kFragmentShader, kGeometryShader);
   gPictureProgram = Link(kFullScreenVertex, kPictureFragment);
   gDepthProgram = Link(kFullScreenVertex, kDepthFragment);
   if (!gProgram || !gPictureProgram || !gDepthProgram || !MakeFrameBuffer(w, h)) {
@@ -421,6 +554,9 @@ bool OsGfxOpen(int32_t w, int32_t h) {
   gTexturedLoc = glGetUniformLocation(gProgram, "uTextured");
   gSpecularLoc = glGetUniformLocation(gProgram, "uSpecular");
   gKeyLoc = glGetUniformLocation(gProgram, "uKey");
+  gSpansLoc = glGetUniformLocation(gProgram, "uSpans");
+  gHeightLoc = glGetUniformLocation(gProgram, "uHeight");
+  gClipRightLoc = glGetUniformLocation(gProgram, "uClipRight");
   gPictureHeightLoc = glGetUniformLocation(gPictureProgram, "uHeight");
   gDepthHeightLoc = glGetUniformLocation(gDepthProgram, "uHeight");
   glUseProgram(gPictureProgram);
@@ -607,6 +743,10 @@ void OsGfxSetState(OsGfxState state, int32_t value) {
     case OS_GFX_CULL:
       value ? glEnable(GL_CULL_FACE) : glDisable(GL_CULL_FACE);
       break;
+    case OS_GFX_SOFTWARE_SPANS:
+      UseTriangleProgram();
+      glUniform1i(gSpansLoc, value ? 1 : 0);
+      break;
     case OS_GFX_COLOUR_KEY:
       gKeyOn = value ? 1 : 0;
       glUniform1f(gKeyLoc, gKeyOn ? KeyThreshold(gBound < gFormats.size() ? gFormats[gBound] : 0) : 0.0f);
@@ -620,6 +760,11 @@ void OsGfxSetClip(int32_t x, int32_t y, int32_t w, int32_t h) {
   if (h < 0) h = 0;
   glEnable(GL_SCISSOR_TEST);
   glScissor(x, gHeight - (y + h), w, h);
+  // The software spans keep their last texel only where the clip leaves the
+  // span's end, as the rasterizer's right clip column decides.
+  const int32_t right = x + w < 0 ? 0 : x + w > gWidth ? gWidth : x + w;
+  UseTriangleProgram();
+  glUniform1i(gClipRightLoc, right);
 }
 
 void OsGfxBindTexture(uint32_t texture) {

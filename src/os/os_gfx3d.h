@@ -97,6 +97,11 @@ enum OsGfxState : int32_t {
   OS_GFX_POINT,        // 0 linear, 1 point sampling
   OS_GFX_CULL,         // 0 / 1: clockwise triangles culled
   OS_GFX_COLOUR_KEY,   // 0 / 1: transparent texels discarded
+  // 0 / 1: triangles filled as the software rasterizer fills them: corners
+  // on whole pixels, each row's span from its edges' crossings in 22.10,
+  // the texel and depth stepped along it (u, v: the whole texel plus half,
+  // over page size - 1; z: the depth base plus whole steps of 1 / 32768).
+  OS_GFX_SOFTWARE_SPANS,
 };
 constexpr int32_t OS_GFX_LESS = 1, OS_GFX_LESS_EQUAL = 2, OS_GFX_EQUAL = 3;
 void OsGfxSetState(OsGfxState state, int32_t value);

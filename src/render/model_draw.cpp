@@ -360,6 +360,25 @@ void DrawSoftwareFace(const ModelSlot& s, int32_t p, const ModelSlot& source, in
   }
 }
 
+// A hardware corner where the software path puts it: the same float steps
+// from the turned vertex to a whole pixel (x and y truncated as the
+// rasterizer snaps them) and the same whole depth step, a quarter of the
+// truncated screen z, floored as under the software path's positive depth
+// base. One depth step is 1 / 32768 of the device's depth, as the hardware
+// formula has it, so the depth layers keep their places.
+void SoftwareCorner(const float* v, const DrawFrame& f, QueueVertex* c) {
+  const int32_t hw = gSoftTargetWidth >> 1, hh = gSoftTargetHeight >> 1;
+  const float x = v[0] - static_cast<float>(gSoftTargetWidth / 2);
+  const float y = v[1] - static_cast<float>(gSoftTargetHeight / 2);
+  const float sx = static_cast<float>(ToPixel(static_cast<float>(f.screenX) + x));
+  const float sy = static_cast<float>(ToPixel(static_cast<float>(f.screenY) + y - static_cast<float>(gDrawLift)));
+  c->x = static_cast<float>(ToPixel(static_cast<float>(hw) + sx));
+  c->y = static_cast<float>(ToPixel(static_cast<float>(hh) + sy));
+  const int32_t step = static_cast<int32_t>(std::floor(static_cast<float>(ToPixel(v[2])) / 4.0f));
+  c->z = static_cast<float>(step) / 32768.0f + gDepthBase;
+  c->rhw = 1.0f;
+}
+
 void DrawHardwareFace(const ModelSlot& s, int32_t p, const ModelSlot& source, int32_t index, const DrawFrame& f) {
   const uint32_t flags = FlagsOf(source, index);
   const float* uv = source.mesh.uvs ? source.mesh.uvs + index * MESH_UV_FLOATS : nullptr;
@@ -382,17 +401,18 @@ void DrawHardwareFace(const ModelSlot& s, int32_t p, const ModelSlot& source, in
   QueueVertex corners[3] = {};
   const MeshPolygon& mp = s.mesh.polygons[p];
   for (int32_t k = 0; k < 3; ++k) {
-    const float* v = s.mesh.transformed + mp.corners[k];
     QueueVertex& c = corners[k];
-    c.x = static_cast<float>(f.screenX) + v[0];
-    c.y = static_cast<float>(f.screenY) + v[1] - static_cast<float>(gDrawLift);
-    c.z = v[2] * 0.25f / 32768.0f + gDepthBase;
-    c.rhw = 1.0f;
+    SoftwareCorner(s.mesh.transformed + mp.corners[k], f, &c);
     if (textured) {
-      c.u = (static_cast<float>(image.width) * uv[k * 2] + 0.5f) / static_cast<float>(pageW - 1);
-      c.v = (static_cast<float>(image.height) * uv[k * 2 + 1] + 0.5f) / static_cast<float>(pageH - 1);
+      // The software path's whole texel, with the half texel of polygon
+      // appends: the device's spans read exactly the texel it reads.
+      const float tw = static_cast<float>(source.mesh.textureWidth) + 1.5f;
+      const float th = static_cast<float>(source.mesh.textureHeight) + 1.5f;
+      c.u = (static_cast<float>(ToPixel(tw * uv[k * 2])) + 0.5f) / static_cast<float>(pageW - 1);
+      c.v = (static_cast<float>(ToPixel(th * uv[k * 2 + 1])) + 0.5f) / static_cast<float>(pageH - 1);
     }
   }
+  queueFlags |= QUEUE_SOFTWARE_SPANS;
   FaceLight light;
   StartColours(source, index, (flags & (MESH_TRANSLUCENT | MESH_ALPHA)) == 0, &light);
   LightFace(s, p, source, index, true, &light);

@@ -159,6 +159,7 @@ struct FlushState {
   int32_t texture;
   int32_t point;
   int32_t mode;
+  int32_t spans;  // the device starts each frame without them
 };
 
 bool SameRun(int32_t a, int32_t b) {
@@ -206,6 +207,11 @@ void DrawRun(const Gfx3dBackend& b, FlushState& s, int32_t i, int32_t n) {
   if (point != s.point) {
     b.setState(OS_GFX_POINT, point);
     s.point = point;
+  }
+  const int32_t spans = (gQueueFlags[i] & QUEUE_SOFTWARE_SPANS) ? 1 : 0;
+  if (spans != s.spans) {
+    b.setState(OS_GFX_SOFTWARE_SPANS, spans);
+    s.spans = spans;
   }
   b.drawTriangles(i * 3, n * 3);
 }
@@ -396,7 +402,8 @@ void FlushTriangleQueue(int32_t triangleCount) {
   if (triangleCount > QUEUE_TRIANGLES) triangleCount = QUEUE_TRIANGLES;
   const Gfx3dBackend& b = *gGfx3dBackend;
   b.uploadVertices(gQueueVertices, triangleCount * 3);
-  FlushState s = {{0, 0, gScreenWidth, gScreenHeight}, INT_MIN, -1, -1};
+  FlushState s = {{0, 0, gScreenWidth, gScreenHeight}, INT_MIN, -1, -1, 0};
+  b.setState(OS_GFX_SOFTWARE_SPANS, 0);
   b.setClip(0, 0, gScreenWidth, gScreenHeight);
   gDepthBase = 0.95f;
   gGlowCount = 0;

@@ -36,6 +36,10 @@ constexpr uint32_t QUEUE_MODE_TRANSLUCENT = 2;
 constexpr uint32_t QUEUE_MODE_WRAPPED = 4;
 constexpr uint32_t QUEUE_MODE_GLOW = 5;
 constexpr uint32_t QUEUE_POINT_SAMPLED = 0x10;
+// A model face the device fills as the software rasterizer does: whole-pixel
+// corners, the rasterizer's spans, texels and depth steps (the software
+// texel in u and v with the half texel, the depth step in z).
+constexpr uint32_t QUEUE_SOFTWARE_SPANS = 0x20;
 
 // The queue: three corners, a texture index (handle - 1, -1 untextured),
 // flags and the clip rectangle (left, top, right, bottom) per triangle.

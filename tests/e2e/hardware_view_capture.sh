@@ -10,9 +10,10 @@
 # last pair is kept under build/e2e-artifacts/ for a person to compare.
 #
 # Tolerance: a pixel agrees when each 5-bit channel is within 4 of the
-# software frame's; at most 0.3 % of the pixels of a frame may disagree
-# (edges of the models' triangles, where the GPU's coverage and filtering
-# differ from the rasterizer's). The machine's OpenGL (Mesa, installed by
+# software frame's; at most 0.2 % of the pixels of a frame may disagree.
+# The device fills model faces with the rasterizer's own spans, texels and
+# depth steps, so what is left is the hardware colour formula (vertex
+# colours over 280, the specular add) where it lands past 4 steps. The machine's OpenGL (Mesa, installed by
 # scripts/setup) is needed: without an OpenGL 3.3 context the test fails,
 # unless DOVRAK_GL_OPTIONAL=1 says this machine has none, when it skips.
 set -euo pipefail
@@ -65,7 +66,7 @@ for a, b in zip(gl, sw):
         far += 1
 share = 100.0 * far / (w * h)
 print('frame %s, %dx%d: %d pixels equal, %d within 4, %d apart (%.3f %%)' % (sys.argv[4], w, h, exact, w * h - exact - far, far, share))
-assert share <= 0.3, 'the OpenGL frame %s differs from the software frame in %.3f %% of its pixels' % (sys.argv[4], share)
+assert share <= 0.2, 'the OpenGL frame %s differs from the software frame in %.3f %% of its pixels' % (sys.argv[4], share)
 # The frame is a picture, not one colour: the models and the map show.
 assert len(set(p & 0x7FFF for p in gl)) > 50, 'the OpenGL frame has too few colours'
 PY

@@ -14,7 +14,11 @@
 #include "platform/display.h"
 #include "platform/graphics/render_target.h"
 #include "render/device3d_state.h"
+#include "render/depth_layers.h"
 #include "render/gfx_backend.h"
+#include "render/rasterizer.h"
+#include "render/soft_target.h"
+#include "render/texture_keys.h"
 #include "render/texture_pages.h"
 #include "render/triangle_queue.h"
 #include "render/z_mask.h"
@@ -125,3 +129,77 @@ TEST_F(GlDevice, PagesComeThroughADeviceOfAnotherSize) {
 }
 
 }  // namespace
+
+// Model faces filled with the software spans cover the pixels the software
+// rasterizer covers and read the texels it reads: thin slivers, edges through
+// pixel centres, steep and shallow edges, a face cut by the clip's right edge.
+TEST_F(GlDevice, SoftwareSpansMatchTheRasterizerPixelForPixel) {
+  std::vector<uint16_t> texels(16 * 16);
+  for (int32_t i = 0; i < 16 * 16; ++i) texels[i] = static_cast<uint16_t>(0x0421 * (1 + i % 7) + (i / 16) * 0x20 + 1);
+  const int32_t page = CreateTexturePage("spans", texels.data(), 16, 16, 0);
+  const TextureRecord* record = LiveTexture(page);
+  ASSERT_NE(record, nullptr);
+  const float du = static_cast<float>(record->pageWidth - 1), dv = static_cast<float>(record->pageHeight - 1);
+  const uint32_t key = RegisterTextureKey(texels.data(), 16, 16);
+  struct Case {
+    int32_t x[3], y[3], u[3], v[3];
+    int32_t clipRight;
+  };
+  // Counter-clockwise on the screen, so the device keeps them.
+  const Case cases[] = {
+      {{3, 5, 60}, {2, 45, 20}, {0, 2, 15}, {0, 15, 5}, kW},
+      {{10, 11, 50}, {4, 44, 40}, {1, 1, 14}, {0, 15, 15}, kW},
+      {{2, 2, 62}, {1, 47, 1}, {0, 0, 15}, {0, 15, 0}, kW},
+      {{30, 0, 63}, {0, 47, 30}, {7, 0, 15}, {0, 15, 9}, 40},
+      {{5, 6, 58}, {20, 27, 22}, {15, 0, 3}, {2, 9, 14}, kW},
+  };
+  std::vector<uint16_t> soft(kW * kH), depth(kW * kH);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.x[2]);
+    std::vector<uint16_t> black(kW * kH, 0);
+    OsGfxDrawPicture(black.data(), kW, kH);
+    gClipRect = {0, 0, c.clipRight, kH};
+    QueueVertex corners[3] = {};
+    PolygonRecord p{};
+    p.countAndStep = 3;
+    p.textured = POLY_TEXTURED;
+    p.textureKey = key;
+    p.textureWidth = p.textureRowLength = p.textureHeight = 16;
+    for (int32_t k = 0; k < 3; ++k) {
+      corners[k] = QueueVertex{static_cast<float>(c.x[k]), static_cast<float>(c.y[k]), 0.95f, 1.0f, 0, 0,
+                               (static_cast<float>(c.u[k]) + 0.5f) / du, (static_cast<float>(c.v[k]) + 0.5f) / dv};
+      p.screenX[k] = static_cast<float>(c.x[k] - kW / 2);
+      p.screenY[k] = static_cast<float>(c.y[k] - kH / 2);
+      p.u[k] = c.u[k];
+      p.v[k] = c.v[k];
+      p.red[k] = p.green[k] = p.blue[k] = 255;
+    }
+    const int32_t full[3] = {280, 280, 280};
+    SetQueueVertexColours(0, 1.0f, full, full, full);
+    QueueTriangle(corners, page - 1, QUEUE_MODE_OPAQUE | QUEUE_SOFTWARE_SPANS);
+    Flush();
+    const std::vector<uint16_t> gl = Frame();
+    std::fill(soft.begin(), soft.end(), 0);
+    std::fill(depth.begin(), depth.end(), 0x7FFF);
+    SetSoftwareRenderTarget(soft.data(), kW, kH);
+    gSoftwareZBuffer = reinterpret_cast<int16_t*>(depth.data());
+    gSoftwareZBufferWidth = kW, gSoftwareZBufferHeight = kH;
+    gDepthBaseInt = 100;
+    RasterTexturedZ(&p, 0);
+    gSoftwareZBuffer = nullptr;
+    gSoftwareZBufferWidth = gSoftwareZBufferHeight = 0;
+    SetSoftwareRenderTarget(nullptr, 0, 0);
+    int32_t drawn = 0, differ = 0;
+    for (int32_t i = 0; i < kW * kH; ++i) {
+      drawn += soft[i] != 0;
+      if ((gl[i] & 0x7FFF) != (soft[i] & 0x7FFF)) {
+        if (differ++ < 5) ADD_FAILURE() << "pixel " << i % kW << ", " << i / kW << ": " << gl[i] << " != " << soft[i];
+      }
+    }
+    EXPECT_GT(drawn, 20);
+    EXPECT_EQ(differ, 0);
+  }
+  gClipRect = {0, 0, kW, kH};
+  ReleaseTextureKey(key);
+  ReleaseTexture(page);
+}

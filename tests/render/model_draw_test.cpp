@@ -250,7 +250,8 @@ TEST_F(ModelDraw, VertexLightingAndTranslucentColoursOnEachPath) {
   // starts a translucent face at 255.
   EXPECT_NEAR(static_cast<int32_t>((corner.diffuse >> 16) & 0xFF), 115, 1);
   EXPECT_EQ(corner.diffuse >> 24, 153u) << "alpha 0.6";
-  EXPECT_EQ(gQueueFlags[0], QUEUE_POINT_SAMPLED);
+  EXPECT_EQ(gQueueFlags[0] & ~QUEUE_SOFTWARE_SPANS, QUEUE_POINT_SAMPLED);
+  EXPECT_NE(gQueueFlags[0] & QUEUE_SOFTWARE_SPANS, 0u) << "a model face is filled with the software spans";
   EXPECT_EQ(gQueueTextures[0], -1);
   EXPECT_FLOAT_EQ(corner.rhw, 1.0f);
   ResetTriangleQueue();

@@ -11,6 +11,7 @@
 #include "platform/memory.h"
 #include "platform/text/messages.h"
 #include "platform/graphics/render_target.h"
+#include "platform/device3d.h"
 #include "platform/sound/sound_cues.h"
 #include "platform/text/text_wrap.h"
 #include "render/view_transform.h"
@@ -318,6 +319,10 @@ void DrawResourceListPanel(int32_t drawn) {
     EntryRect(e, &x, &y);
     if (drawn) {
       DrawPanelPicture(o.resourceIndex, obj, x, y, 32, 24);
+      // Reserved in the z-mask, so that with hardware 3D the models queued
+      // for the frame stay behind the entry, as the software path's models,
+      // drawn before it, lie under it (at 640 x 480 the list stands over the view).
+      ReserveZMaskRect(x, y, 32, 24);
       DrawEntryGlyphs(obj, x, y);
       if (o.selectionMark > 0) AdjustRectRGB(x, y, 32, 24, -8, -2, -8);
     }
@@ -369,6 +374,7 @@ void DrawSelectionPanel(int32_t drawn, int32_t shown) {
     if (drawn) {
       // A lodgment shows its overlay, a unit its type's picture.
       DrawPanelPicture(gObjects[obj].resourceIndex, obj, x, y, 32, 24);
+      ReserveZMaskRect(x, y, 32, 24);
       if (gObjects[obj].selectionMark > 0) AdjustRectRGB(x, y, 32, 24, -8, -2, -8);
     }
     if (!IsMouseInRect(x, y, x + 31, y + 23)) continue;
