@@ -143,7 +143,7 @@ TEST_F(SampleMissionRoad, LoadsInOrderWithSidesIdsScriptsAndTuning) {
   EXPECT_EQ(gObjects[alpha].slotDamage[3], 50);
   EXPECT_EQ(gObjects[alpha].slotDamage[4], 8);
   EXPECT_EQ(gObjects[alpha].pointsPerStage, 100);
-  EXPECT_EQ(gWinTriggerCount, 2);  // the target group, or holding out
+  EXPECT_EQ(gWinTriggerCount, 1);  // the target group only
   EXPECT_EQ(gMissionLodgmentsPlaced, 1);
   EXPECT_EQ(gReuseFreeSlots, 1u);
 }
@@ -245,8 +245,9 @@ TEST_F(SampleMissionRoad, PassGridOverTheMissionIsPinned) {
   std::snprintf(line, sizeof line, "%dx%d closed=%d near=%d waypoints=%d cells=%016llx links=%016llx", gPassGridWidth,
                 gPassGridHeight, closed, nearObjects, gPathWaypointCount, static_cast<unsigned long long>(cells),
                 static_cast<unsigned long long>(waypoints));
-  // near: the sample objects, the enemy patrol and guard south of the river included.
-  EXPECT_STREQ(line, "40x30 closed=74 near=975 waypoints=0 cells=af8bdfb792e51117 links=14650fb0739d0383");
+  // near: the sample objects, the enemy patrol and guard south of the river
+  // included; the two bridges into the north-east open four cells.
+  EXPECT_STREQ(line, "40x30 closed=70 near=1000 waypoints=2 cells=6fa55ad0c47781bd links=12060ae6b5db2263");
   FreePassGrid();
 }
 

@@ -11,19 +11,16 @@ TEST_F(SampleTriggers, FirstMissionTriggerFile) {
   std::string error;
   ASSERT_TRUE(WriteSampleTriggers(folder.str(), &error)) << error;
   LoadMissionTriggerFile("data\\missions\\miss00.trg");
-  ASSERT_EQ(gWinTriggerCount, 2);
+  // Won only by playing: both enemy tanks destroyed; no timer wins it.
+  ASSERT_EQ(gWinTriggerCount, 1);
   EXPECT_EQ(gWinTriggers[0].condition, TRIG_DESTROYED);
   EXPECT_EQ(gWinTriggers[0].args[0], 201);
   EXPECT_EQ(gWinTriggers[0].args[1], 202);
-  // Or won by holding out: a timer of its own group.
-  EXPECT_EQ(gWinTriggers[1].condition, TRIG_TIMER);
-  EXPECT_EQ(gWinTriggers[1].args[0], 1800);
-  EXPECT_EQ(gWinTriggers[1].group, 1);
   ASSERT_EQ(gLoseTriggerCount, 1);
   EXPECT_EQ(gLoseTriggers[0].condition, TRIG_ALSFORCES);
   EXPECT_EQ(gPhaseObjectiveCount, 2);
   EXPECT_EQ(gObjectivePointsTotal, 100);
-  EXPECT_EQ(gTriggerTimerCount, 2);
+  EXPECT_EQ(gTriggerTimerCount, 1);
   EXPECT_EQ(gStartClock, 6000);
   EXPECT_EQ(gLastPhase, 2);
   EXPECT_EQ(gObjectiveLineCount, 1);

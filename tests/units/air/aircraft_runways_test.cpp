@@ -228,8 +228,9 @@ TEST_F(AircraftRunways, TheRollStartsWithTheMoveSoundOffTheGround) {
   InitSound();
   SetSoundDeviceManual(true);
   LoadSoundCue("data\\sounds\\engine.vag", MOVE_CUE);
-  const int32_t savedPositional = gPositionalSoundOn;
+  const int32_t savedPositional = gPositionalSoundOn, savedVolume = gEffectsVolume;
   gPositionalSoundOn = 1;
+  gEffectsVolume = SOUND_FULL_VOLUME;  // as the mission's cue loading leaves it
   gResources[plane_].moveSound = MOVE_CUE;
   const int32_t a = Plane(1120.0f, 1000.0f);
   ObjectRecord& o = gObjects[a];
@@ -250,6 +251,7 @@ TEST_F(AircraftRunways, TheRollStartsWithTheMoveSoundOffTheGround) {
   Step(PlaneTakeOff, a);  // the roll's first tick, still standing
   EXPECT_EQ(playing(), 1) << "the move sound at altitude 1";
   gPositionalSoundOn = savedPositional;
+  gEffectsVolume = savedVolume;
   FreeSoundCue(MOVE_CUE);
   ShutdownSound();
 }

@@ -233,9 +233,10 @@ TEST_F(MapRoundTrip, SampleDataMapLoads) {
   EXPECT_EQ(gMapWidth, 4u);
   EXPECT_EQ(gMapHeight, 3u);
   EXPECT_GT(gSectorCount, 2);
-  // The placeholder and eight kinds, then the textured map's other grains of
-  // its ground and the river and road tiles with banks and kerbs.
-  EXPECT_EQ(gTileCount, 19);
+  // The placeholder and the kinds, the bridges' among them, then the textured
+  // map's other grains of its ground and the river and road tiles with banks
+  // and kerbs.
+  EXPECT_EQ(gTileCount, 31);
   EXPECT_EQ(gOverlayCount, 3u);
   EXPECT_EQ(gLodgmentCount, 3);
   for (int32_t i = 0; i < gLodgmentCount; ++i) EXPECT_GE(LodgmentOverlayIndex(gLodgments[i].graphicWord), 1);
