@@ -40,10 +40,12 @@ w, first = load(files[150])
 # The view opens with the world's (64, 256) at the top left of the map view:
 # the river's column (map column 12, x 384..415) is at screen x 320..351,
 # and it runs down to map row 13 (screen y up to 241).
-river = first[100 * w + 326] & 0x7FFF
+# The water is textured, so the river is found by the pixels of one of its
+# columns down the view, which move with the view as one.
+river = [first[(30 + 25 * k) * w + 326] & 0x7FFF for k in range(8)]
 def river_x(px):
     for x in range(800):
-        if all(px[(30 + 25 * k) * w + x] & 0x7FFF == river for k in range(8)):
+        if all(px[(30 + 25 * k) * w + x] & 0x7FFF == river[k] for k in range(8)):
             return x
     return None
 xs = []
