@@ -37,8 +37,8 @@ int32_t WorldFixture::AddLodgment(uint32_t overlay, float x, float y, uint32_t u
 }
 
 void WorldFixture::PlaceLodgments() {
-  AssignLodgmentIds();
   for (int32_t i = 0; i < gLodgmentCount; ++i) {
+    if (gLodgments[i].uniqueId == 0) gLodgments[i].uniqueId = NextLodgmentId();
     ClearObjectSlot(i);
     gPlacements[i] = gLodgments[i];
     ObjectRecord& o = gObjects[i];

@@ -126,11 +126,6 @@ void CopyDwords(void* destination, const void* source, int32_t count) {
   std::memmove(destination, source, static_cast<size_t>(count) * 4);
 }
 
-void FillDwords(void* destination, uint32_t value, int32_t count) {
-  auto* d = static_cast<uint8_t*>(destination);
-  for (int32_t i = 0; i < count; ++i) std::memcpy(d + static_cast<size_t>(i) * 4, &value, 4);
-}
-
 void FillWords(void* destination, uint16_t value, int32_t count) {
   auto* d = static_cast<uint8_t*>(destination);
   for (int32_t i = 0; i < count; ++i) std::memcpy(d + static_cast<size_t>(i) * 2, &value, 2);

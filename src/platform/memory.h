@@ -53,5 +53,4 @@ void* HeapAllocateZeroed(int32_t size);
 void HeapFree(void* p);
 
 void CopyDwords(void* destination, const void* source, int32_t count);
-void FillDwords(void* destination, uint32_t value, int32_t count);
 void FillWords(void* destination, uint16_t value, int32_t count);

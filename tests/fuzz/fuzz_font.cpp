@@ -30,12 +30,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int32_t last = 0, height = 0, lines = 0;
     MeasureText(text.c_str(), -1, &last, &height, &lines);
     MeasureText(text.c_str(), 5, &last, &height, &lines);
-    RenderText(text.c_str(), 4, 20, screen.data(), 96, 64);
-    RenderTextPlain(text.c_str(), -10, 40, screen.data(), 96, 64);
-    RenderTextTranslucent(text.c_str(), 50, 63, screen.data(), 96, 64);
+    SaveRenderTarget();  // the target then stays on the test screen
+    gRenderTarget = RenderTarget{screen.data(), 96, 64};
+    DrawTextAt(text.c_str(), 4, 20);
+    DrawTextPlain(text.c_str(), -10, 40);
+    DrawTextTranslucent(text.c_str(), 50, 63);
+    SetClipRect(8, 8, 40, 30);
+    DrawTextInClipRect(text.c_str(), 2, 12);
     TextItem item{};
     FormatTextItem(0, text.c_str(), 3, 30, "source", 1, &item);
   });
+  FollowBackBuffer();  // also after a rejected run, so no target outlives the screen
   FreeAllFonts();
   FreeMemory(gFontLookup);
   gFontLookupCount = 0;

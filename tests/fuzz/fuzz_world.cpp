@@ -34,7 +34,7 @@ void SetUpFuzzWorld() {
   std::memset(&p, 0, sizeof p);
   p.graphicWord = 1;
   p.x = p.y = 50.0f;
-  AssignLodgmentIds();
+  p.uniqueId = NextLodgmentId();
   ClearObjectSlot(0);
   gPlacements[0] = gLodgments[0];
   gObjects[0].uniqueId = gLodgments[0].uniqueId;

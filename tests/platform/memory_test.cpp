@@ -90,10 +90,7 @@ TEST_F(Memory, FreeWithTagLeavesOtherTags) {
 }
 
 TEST_F(Memory, FillsAndCopies) {
-  uint32_t d[4] = {};
-  FillDwords(d, 0xA5A5A5A5u, 3);
-  EXPECT_EQ(d[2], 0xA5A5A5A5u);
-  EXPECT_EQ(d[3], 0u);
+  uint32_t d[4] = {0xA5A5A5A5u, 0xA5A5A5A5u, 0xA5A5A5A5u, 0};
   uint16_t w[4] = {};
   FillWords(w, 0x7FFF, 2);
   FillWords(w, 1, 0);

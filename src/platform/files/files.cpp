@@ -163,8 +163,6 @@ FILE* OpenPackedFile(const char* name, const char* mode) {
   return OpenOwnFile(name, mode);
 }
 
-FILE* OpenFileOrPacked(const char* name, const char* mode) { return OpenPackedFile(name, mode); }
-
 FILE* OpenOwnFile(const char* name, const char* mode) {
   char path[FILE_PATH_SIZE];
   CopyName(name, path);

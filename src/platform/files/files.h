@@ -82,8 +82,6 @@ uint32_t ReadFileHead(const char* name, void* destination, uint32_t n);
 // A packed name: a read-only stream over its entry, with a read window;
 // otherwise the loose file at the mapped path, opened with mode.
 FILE* OpenDataFile(const char* name, const char* mode);
-// As OpenDataFile, but a name that is not packed is opened under its own name.
-FILE* OpenFileOrPacked(const char* name, const char* mode);
 FILE* OpenPackedFile(const char* name, const char* mode);
 // Opens a file under its own name (no mapping, never the pack), for the
 // program's own files: save games, settings, converted sounds.

@@ -175,19 +175,6 @@ int32_t RenderToTarget(const char* text, int32_t x, int32_t y, int32_t height, I
 
 }  // namespace
 
-int32_t RenderText(const char* text, int32_t x, int32_t y, uint16_t* target, int32_t pitch, int32_t height) {
-  return Render(text, x, y, target, pitch, height, Ink::Full);
-}
-
-int32_t RenderTextPlain(const char* text, int32_t x, int32_t y, uint16_t* target, int32_t pitch, int32_t height) {
-  return Render(text, x, y, target, pitch, height, Ink::Plain);
-}
-
-int32_t RenderTextTranslucent(const char* text, int32_t x, int32_t y, uint16_t* target, int32_t pitch,
-                              int32_t height) {
-  return Render(text, x, y, target, pitch, height, Ink::Translucent);
-}
-
 int32_t DrawTextAt(const char* text, int32_t x, int32_t y) { return RenderToTarget(text, x, y, 0, Ink::Full); }
 int32_t DrawTextInClipRect(const char* text, int32_t x, int32_t y) {
   return RenderToTarget(text, x, y, -1, Ink::Full);

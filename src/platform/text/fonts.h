@@ -83,13 +83,6 @@ int32_t DrawTextPlain(const char* text, int32_t x, int32_t y);
 // Glyph pixels averaged half and half with the target.
 int32_t DrawTextTranslucent(const char* text, int32_t x, int32_t y);
 
-// The renderers behind those: y is the baseline; height -1 keeps the text
-// within the clip rectangle, else within width pitch x height of target.
-int32_t RenderText(const char* text, int32_t x, int32_t y, uint16_t* target, int32_t pitch, int32_t height);
-int32_t RenderTextPlain(const char* text, int32_t x, int32_t y, uint16_t* target, int32_t pitch, int32_t height);
-int32_t RenderTextTranslucent(const char* text, int32_t x, int32_t y, uint16_t* target, int32_t pitch,
-                              int32_t height);
-
 // Width of the widest line; the others where asked (line count from 1).
 // Font switches take effect as in drawing. limit < 0 reads the whole text,
 // else at most limit bytes.

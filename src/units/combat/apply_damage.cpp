@@ -14,6 +14,7 @@
 #include "damage.h"
 #include "death.h"
 #include "effect_objects.h"
+#include "units/groups/task_forces.h"
 #include "units/unit_classes.h"
 #include "world/alerts.h"
 #include "world/behaviour_table.h"
@@ -42,8 +43,6 @@ namespace {
 constexpr int32_t ARMOR_OWNED_69 = 69;
 constexpr int32_t ARMOR_OWNED_97 = 97;
 constexpr uint32_t OBJ_FLAG_HIT_THROUGH_DEPENDENT = 0x100000;  // bit 20, a per-tick mark
-constexpr int32_t FIRST_TASK_FORCE_PACKAGE = 3;
-constexpr int32_t TASK_FORCE_ESCORT_ROLE = 3;
 constexpr int32_t VETERAN_KILLS = 8;
 constexpr int32_t HIT_LIGHT = 12, HIT_MEDIUM = 40, HIT_HEAVY = 60;
 constexpr int32_t DISABLED_SHORT_BY = 4;
@@ -90,18 +89,6 @@ bool IsImmune(int32_t victim) {
   return gObjects[victim].behaviourHandler == HandlerIdOf(COAST_ALONG_HEADING);
 }
 
-// Escorts (role 3) of a package's task force turn on whoever hit a member.
-void AlertTaskForce(int32_t victim, int32_t attacker) {
-  const ObjectRecord& v = gObjects[victim];
-  if (v.taskForceId == 0 || v.packageIndex < FIRST_TASK_FORCE_PACKAGE || attacker <= 0) return;
-  int32_t guard = OBJECT_SLOTS;
-  for (int32_t m = v.taskForceLeader; IsLive(m) && guard-- > 0; m = gObjects[m].taskForceNext) {
-    if (gObjects[m].packageRole == TASK_FORCE_ESCORT_ROLE && GetEngageRange(m, attacker) != 0)
-      gObjects[m].nearestAirContact = attacker;
-    if (gObjects[m].taskForceNext == m) break;
-  }
-}
-
 // The points of a hit, with the hit's side effects (strength, the attacked
 // trigger, damageThisTick). 64-bit throughout: veteran levels and counter
 // values come from data and would overflow 32 bits.
@@ -115,7 +102,7 @@ int32_t PointsOfHit(int32_t victim, int32_t damage, int32_t attacker) {
   if (d64 > 12) v.lastHitStrength = HIT_MEDIUM;
   if (d64 > 24 || gDamageIgnoresHeight != 0) v.lastHitStrength = HIT_HEAVY;
   CheckMissionTriggers(victim, TRIGGER_EVENT_ATTACKED);
-  AlertTaskForce(victim, attacker);
+  AlertTaskForceProtectors(victim, attacker);  // escorts turn on whoever hit a member
   const ResourceRecord* r = RecordOf(victim);
   if (r != nullptr && r->counterUnit[0] != '\0' && attacker > 0) {
     const ResourceRecord* a = RecordOf(attacker);

@@ -5,6 +5,7 @@
 
 #include "platform/random.h"
 #include "platform/sound/sound_cues.h"
+#include "net/net_services.h"
 #include "render/lights.h"
 #include "render/view_transform.h"
 #include "damage.h"
@@ -95,8 +96,7 @@ void CreateDeathObject(int32_t obj, int32_t resource) {
     o.weaponRange = gObjects[obj].weaponRange;
     o.holderSide = p.side;
     o.ownerPlayer = gObjects[obj].ownerPlayer;
-    int32_t e = NuclearStrikeEntry(d);
-    if (e >= 0) ++gNuclearStrikes[e];
+    CountNuclearStrike(obj);  // the dying unit's side and player, as the blast keeps them
   }
 }
 
@@ -179,7 +179,9 @@ void Blast(int32_t obj) {
 
 int32_t NuclearStrikeEntry(int32_t obj) {
   const ObjectRecord& o = gObjects[obj];
-  if (gNetGameActive != 0) return o.ownerPlayer >= 1 && o.ownerPlayer < NUCLEAR_STRIKE_ENTRIES ? o.ownerPlayer : -1;
+  // The network-game test of CountNuclearStrike and the crewed launch, so a
+  // blast reads the entry its warhead was counted in.
+  if (gNetMode != 0) return o.ownerPlayer >= 1 && o.ownerPlayer < NUCLEAR_STRIKE_ENTRIES ? o.ownerPlayer : -1;
   return o.holderSide == SIDE_LOCAL ? 2 : 3;
 }
 

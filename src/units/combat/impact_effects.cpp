@@ -107,8 +107,7 @@ void Explosion(int32_t p) {
     eo.weaponRange = o.weaponRange;
     eo.holderSide = pp.side;
     eo.ownerPlayer = o.ownerPlayer;
-    int32_t entry = NuclearStrikeEntry(e);
-    if (entry >= 0) ++gNuclearStrikes[entry];
+    CountNuclearStrike(p);  // the projectile's side and player, as the blast keeps them
   }
   const ResourceRecord& r = gResources[x];
   if (r.lightSize > 0)

@@ -139,14 +139,17 @@ void DisbandTaskForce(int32_t obj) {
 
 void ResetTaskForceNumbers() { gNextTaskForceNumber = 1; }
 
+// The walk takes the whole chain from the leader on and stops at a member
+// that is gone: a removed slot ends the chain rather than being read.
 void AlertTaskForceProtectors(int32_t obj, int32_t attacker) {
-  if (!IsTaskForceMember(obj)) return;
-  const int32_t leader = LeaderOf(obj);
-  if (leader < 0) return;
-  ForEachMemberAfter(leader, [&](int32_t m) {
+  if (!IsTaskForceMember(obj) || attacker <= 0) return;
+  auto live = [](int32_t m) { return m > 0 && m < gObjectCount && gObjects[m].resourceIndex >= 0; };
+  int32_t guard = OBJECT_SLOTS;
+  for (int32_t m = gObjects[obj].taskForceLeader; live(m) && guard-- > 0; m = gObjects[m].taskForceNext) {
     if (gObjects[m].packageRole == PACKAGE_ROLE_PROTECTOR && GetEngageRange(m, attacker) != 0)
       gObjects[m].nearestAirContact = attacker;
-  });
+    if (gObjects[m].taskForceNext == m) break;
+  }
 }
 
 void SendTaskForceHome(int32_t obj) {

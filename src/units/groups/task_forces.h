@@ -19,7 +19,7 @@ void AppendTaskForceMember(int32_t head, int32_t obj);
 // next number of gNextTaskForceNumber.
 void StartTaskForce(int32_t obj);
 // Every PROTECTOR of the object's task force that can engage the attacker
-// takes it as its air contact.
+// takes it as its air contact (ApplyDamage calls it for every hit).
 void AlertTaskForceProtectors(int32_t obj, int32_t attacker);
 
 // Member moves; obj is any member of the task force (the leader is found).

@@ -196,16 +196,6 @@ int32_t AddTileToWrite() {
 
 int32_t AddTileWithoutPixels() { return AppendTile(); }
 
-int32_t TilePixelsDiffer(int32_t a, int32_t b) {
-  if (a < 0 || b < 0 || a >= gTileCount || b >= gTileCount) return 1;
-  const uint16_t* pa = gTiles[a].pixels;
-  const uint16_t* pb = gTiles[b].pixels;
-  if (!pa || !pb) return pa != pb;
-  for (int32_t p = 0; p < TILE_PIXELS; ++p)
-    if ((pa[p] ^ pb[p]) & 0x7FFF) return 1;
-  return 0;
-}
-
 void RecomputeTileChecksums() {
   for (int32_t i = 0; i < gTileCount; ++i) gTileChecksums[i] = gTiles[i].pixels ? TileChecksum(gTiles[i].pixels) : 0;
 }

@@ -73,8 +73,6 @@ int32_t AddTileToWrite();
 int32_t AddTileWithoutPixels();
 
 uint32_t TileChecksum(const uint16_t* pixels);
-// 1 when the tiles differ in the low 15 bits of any pixel, else 0.
-int32_t TilePixelsDiffer(int32_t a, int32_t b);
 void RecomputeTileChecksums();
 // Counts into gTileUseCounts the entries of the map cells' sector lists that
 // name each index below TILE_USE_SLOTS, and for an entry that names a loaded

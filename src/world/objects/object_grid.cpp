@@ -99,6 +99,3 @@ int32_t GetObjectGridCell(int32_t x, int32_t y, int32_t* head) {
   return cell;
 }
 
-int32_t GetObjectGridHead(int32_t x, int32_t y) {
-  return GetObjectGridHeadOfCell(x / OBJECT_GRID_CELL_UNITS, y / OBJECT_GRID_CELL_UNITS);
-}

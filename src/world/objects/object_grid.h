@@ -43,8 +43,6 @@ bool IsObjectGridEmptyNear(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
 // The cell index (row x width + column) of an integer point, and its head
 // (when head is not null); outside the grid 0 and a head of 0.
 int32_t GetObjectGridCell(int32_t x, int32_t y, int32_t* head);
-// The head of the cell of an integer point; -1 outside the grid.
-int32_t GetObjectGridHead(int32_t x, int32_t y);
 // The head of the cell at a column and row; -1 outside the grid. Inline:
 // every terrain query asks it for nine cells.
 inline int32_t GetObjectGridHeadOfCell(int32_t column, int32_t row) {

@@ -48,13 +48,6 @@ uint32_t NextLodgmentId() {
   return largest + 1;
 }
 
-void AssignLodgmentIds() {
-  int32_t count = std::clamp(gLodgmentCount, 0, OBJECT_SLOTS);
-  for (int32_t i = 0; i < count; ++i) {
-    if (gLodgments[i].uniqueId == 0) gLodgments[i].uniqueId = NextLodgmentId();
-  }
-}
-
 uint32_t NextDynamicObjectId(int32_t owner) {
   uint32_t largest = DYNAMIC_ID_BASE;
   for (int32_t slot = FirstDynamicSlot(); slot < ObjectLoopEnd(); ++slot) {

@@ -59,8 +59,6 @@ inline int32_t IndexPlusOne(int32_t slot) { return slot + 1; }
 
 // 1 + the largest id among the gLodgments records (1 when there are none).
 uint32_t NextLodgmentId();
-// Gives every zero-id lodgment record, in slot order, NextLodgmentId.
-void AssignLodgmentIds();
 // The next id of a dynamic object of the owner (0 single player, 1..4 network),
 // with bit (23 + owner) set in network games.
 uint32_t NextDynamicObjectId(int32_t owner);

@@ -85,8 +85,6 @@ int32_t CreateResource(const char* file, int32_t kind, uint32_t linkTo, const ch
   return AddGraphicLink(file, kind, static_cast<int32_t>(linkTo & ~RESOURCE_LINK_FLAG), frameArg, scale, context);
 }
 
-int32_t GetResourceFrameMode(const char* name) { return HasSpriteAnimation(name); }
-
 ImageRef LinkImageRef(int32_t link) { return IMAGE_REF_FIRST_LINK + static_cast<ImageRef>(link); }
 
 ImageRecord* ResolveImageRef(int32_t resource, ImageRef ref) {

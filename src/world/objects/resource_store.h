@@ -38,8 +38,6 @@ struct GraphicLoadContext {
 // (RESOURCE_SLOTS when it names none). A fifth link is fatal.
 int32_t CreateResource(const char* file, int32_t kind, uint32_t linkTo, const char* displayName, int32_t frameArg,
                        float scale, const GraphicLoadContext& context = GraphicLoadContext{});
-// frameMode of the first record with that name, 0 when none.
-int32_t GetResourceFrameMode(const char* name);
 // Paints the current team pattern into the image through the file's a-companion.
 void ApplySideColourImage(const char* file, ImageRecord* image);
 // Frees every picture and model of the records (copies share their root's)

@@ -76,7 +76,6 @@ TEST_F(Pack, TextLinesStopAtTheEntryEnd) {
   std::vector<std::string> expected = {"one\n", "two\n", "three"};
   EXPECT_EQ(Lines(OpenDataFile("data\\text\\lines.txt", "r")), expected);
   EXPECT_EQ(Lines(OpenPackedFile("DATA\\TEXT\\LINES.TXT", "r")), expected);
-  EXPECT_EQ(Lines(OpenFileOrPacked("data/text/lines.txt", "r")), expected);
   // A short buffer splits lines but still ends at the entry.
   EXPECT_EQ(Lines(OpenDataFile("data\\text\\lines.txt", "r"), 3),
             (std::vector<std::string>{"on", "e\n", "tw", "o\n", "th", "re", "e"}));

@@ -5,12 +5,14 @@
 #include <cstring>
 #include <vector>
 
+#include "net/net_services.h"
 #include "os/os_clock.h"
 #include "shell/display_modes.h"
 #include "units/combat/damage.h"
 #include "units/combat/death.h"
 #include "units/combat/effect_objects.h"
 #include "units/unit_behaviours.h"
+#include "units/unit_services.h"
 #include "world/alerts.h"
 #include "world/battle_activity.h"
 #include "world/behaviour_table.h"
@@ -298,6 +300,40 @@ TEST_F(Damage, StagesShowFiresAndDeathLeavesTheDeathObject) {
   RunDamageStage(w);
   EXPECT_EQ(gObjects[w].damageStage, 10);
   EXPECT_EQ(gObjectCount, count);
+}
+
+// A warhead left by a death counts one strike in the entry of the unit's
+// side (single player) or player (network game), and the blast reads the
+// same entry when it goes off.
+TEST_F(Damage, ANuclearWarheadCountsAStrikeWhereItsBlastReadsIt) {
+  gResources[tank_].damageLink = AddResource("Warhead", "PROJECTILE", ARMOR_NUCLEAR_WARHEAD);
+  struct Case {
+    const char* what;
+    int32_t netMode;
+    uint8_t side;
+    int32_t owner;
+    int32_t entry;
+  };
+  const Case cases[] = {
+      {"the player's side", 0, SIDE_LOCAL, 0, 2},
+      {"another side", 0, SIDE_OTHER, 0, 3},
+      {"a network game counts by player", 1, SIDE_LOCAL, 4, 4},
+      {"the first player on another side", 1, SIDE_OTHER, 1, 1},
+  };
+  for (const Case& c : cases) {
+    std::memset(gNuclearStrikes, 0, sizeof gNuclearStrikes);
+    int32_t u = AddObject({tank_, 500.0f, 500.0f, 0, c.side, c.owner});
+    gNetMode = c.netMode;
+    const int32_t blast = gObjectCount;
+    RunDamageStage(u);
+    const int32_t read = NuclearStrikeEntry(blast);
+    gNetMode = 0;
+    ASSERT_EQ(gObjectCount, blast + 1) << c.what;
+    EXPECT_EQ(gObjects[blast].behaviourHandler, HandlerIdOf(DETONATE_NUKE)) << c.what;
+    for (int32_t e = 0; e < NUCLEAR_STRIKE_ENTRIES; ++e)
+      EXPECT_EQ(gNuclearStrikes[e], e == c.entry ? 1 : 0) << c.what << ", entry " << e;
+    EXPECT_EQ(read, c.entry) << c.what;
+  }
 }
 
 TEST_F(Damage, AUnitUnderFireIsAnnounced) {

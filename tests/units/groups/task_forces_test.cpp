@@ -13,6 +13,7 @@
 #include "world/behaviour_table.h"
 #include "world/map/map_store.h"
 #include "world/objects/object_remove.h"
+#include "world/target_finding.h"
 #include "world/unit_groups.h"
 #include "world_fixture.h"
 
@@ -73,6 +74,37 @@ class TaskForces : public WorldFixture {
   }
   int32_t tank = 0, jeep = 0, heli = 0, truck = 0;
 };
+
+// A hit on any member: the protectors that can engage the attacker take it as
+// their contact; a protector that cannot, and the other roles, do not; no
+// attacker (0 or -1) alerts nobody.
+TEST_F(TaskForces, AHitAlertsTheProtectorsThatCanEngage) {
+  int32_t p = Package("Escorted Group", {{"Tank", 1, PACKAGE_ROLE_PRIMARY, 0, 3},
+                                         {"Jeep", 1, PACKAGE_ROLE_SUBORDINATE, 0, 3},
+                                         {"Tank", 2, PACKAGE_ROLE_PROTECTOR, 0, 3}});
+  ResolvePackageMemberTypes();
+  ASSERT_EQ(gPackageValid[p], 1);
+  const int32_t first = gObjectCount;
+  SpawnPackage(p, 1000, 1000, 1, 0);
+  std::vector<int32_t> u = Spawned(first);
+  ASSERT_EQ(u.size(), 4u);
+  const int32_t enemy = AddObject({tank, 1300.0f, 1000.0f, 0, 2});
+  for (int32_t m : u) {
+    gObjects[m].weaponFlags = 3;  // can hit anything
+    gObjects[m].nearestAirContact = 0;
+  }
+  gObjects[u[3]].weaponFlags = 0;
+  std::memset(gObjects[u[3]].slotFlags, 0, sizeof gObjects[u[3]].slotFlags);
+  ASSERT_EQ(GetEngageRange(u[3], enemy), 0);
+  AlertTaskForceProtectors(u[2], 0);
+  AlertTaskForceProtectors(u[2], -1);
+  for (int32_t m : u) EXPECT_EQ(gObjects[m].nearestAirContact, 0) << m;
+  AlertTaskForceProtectors(u[1], enemy);
+  EXPECT_EQ(gObjects[u[0]].nearestAirContact, 0) << "the leader";
+  EXPECT_EQ(gObjects[u[1]].nearestAirContact, 0) << "a subordinate";
+  EXPECT_EQ(gObjects[u[2]].nearestAirContact, enemy) << "a protector in reach";
+  EXPECT_EQ(gObjects[u[3]].nearestAirContact, 0) << "a protector that cannot engage";
+}
 
 // Leader, two subordinates and a flying protector at k = 0..3: angles 0,
 // +320, -640, +960, 128 from the point; a child rides in the leader, a

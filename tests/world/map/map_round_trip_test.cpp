@@ -217,7 +217,6 @@ TEST_F(MapRoundTrip, AddTileReusesIdenticalTilesAndClearsBit15) {
   EXPECT_EQ(AddTile(pixels), a);
   pixels[1] = 77;
   EXPECT_EQ(AddTile(pixels), 2);
-  EXPECT_EQ(TilePixelsDiffer(1, 2), 1);
   EXPECT_EQ(AddTile(nullptr), 3);
   EXPECT_EQ(gTiles[3].pixels[0], 0x7C1F);
   EXPECT_EQ(AddTileWithoutPixels(), 4);

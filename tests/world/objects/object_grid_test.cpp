@@ -56,7 +56,7 @@ TEST_F(ObjectGridTest, ListsRunFromTheHighestSlotDown) {
   int32_t head = 0;
   EXPECT_EQ(GetObjectGridCell(200, 200, &head), cell);
   EXPECT_EQ(head, 12);
-  EXPECT_EQ(GetObjectGridHead(200, 200), 12);
+  EXPECT_EQ(GetObjectGridHeadOfCell(1, 1), 12);
 }
 
 TEST_F(ObjectGridTest, ParticlesAndPassengersStayOutButDeckedAircraftCount) {
@@ -83,15 +83,15 @@ TEST_F(ObjectGridTest, PositionsTruncateTowardZeroAndStraysGoToCellZero) {
   int32_t head = 99;
   EXPECT_EQ(GetObjectGridCell(-1, 1600, &head), 0);
   EXPECT_EQ(head, 0) << "the outside answer visits nothing";
-  EXPECT_EQ(GetObjectGridHead(1600, 0), -1);
-  EXPECT_EQ(GetObjectGridHead(1599, 0), -1) << "column 9 is empty";
+  EXPECT_EQ(GetObjectGridHeadOfCell(10, 0), -1);
+  EXPECT_EQ(GetObjectGridHeadOfCell(9, 0), -1) << "column 9 is empty";
 }
 
 TEST_F(ObjectGridTest, NoGridNoRebuild) {
   FreeMapGrids();
   At(10, 10);
   RebuildObjectGrid();
-  EXPECT_EQ(GetObjectGridHead(10, 10), -1);
+  EXPECT_EQ(GetObjectGridHeadOfCell(0, 0), -1);
   int32_t head = 5;
   EXPECT_EQ(GetObjectGridCell(10, 10, &head), 0);
   EXPECT_EQ(head, 0);

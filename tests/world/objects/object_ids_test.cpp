@@ -24,13 +24,10 @@ class ObjectIds : public ::testing::Test {
   }
 };
 
-TEST_F(ObjectIds, LodgmentZeroIdsTakeOnePastTheLargestInSlotOrder) {
+TEST_F(ObjectIds, NextLodgmentIdIsOnePastTheLargest) {
   uint32_t ids[] = {0, 5, 0};
   for (uint32_t id : ids) gLodgments[gLodgmentCount++].uniqueId = id;
-  AssignLodgmentIds();
-  EXPECT_EQ(gLodgments[0].uniqueId, 6u);
-  EXPECT_EQ(gLodgments[1].uniqueId, 5u);
-  EXPECT_EQ(gLodgments[2].uniqueId, 7u);
+  EXPECT_EQ(NextLodgmentId(), 6u);
   ClearLodgmentTable();
   EXPECT_EQ(NextLodgmentId(), 1u);
 }

@@ -222,8 +222,8 @@ TEST_F(ResourceStore, FreeingSharedPicturesFreesEachBlockOnce) {
   int32_t copy = CopyLinkedResource("Men", "MenCopy", true);
   ASSERT_GT(copy, 0);
   EXPECT_GT(GetMemoryInUse(), baseline);
-  EXPECT_EQ(GetResourceFrameMode("Men"), 0);
-  EXPECT_EQ(GetResourceFrameMode("Ship"), 1);
+  EXPECT_EQ(HasSpriteAnimation("Men"), 0);
+  EXPECT_EQ(HasSpriteAnimation("Ship"), 1);
   FreeAllResources();
   EXPECT_EQ(GetMemoryInUse(), baseline);
   EXPECT_EQ(gResourceCount, 0);
