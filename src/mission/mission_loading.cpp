@@ -17,6 +17,7 @@
 #include "platform/files/files.h"
 #include "platform/trace.h"
 #include "mission/shell_services.h"
+#include "platform/graphics/cursors.h"
 #include "world/map/map_store.h"
 #include "world/objects/object_create.h"
 #include "world/objects/object_slots.h"
@@ -176,7 +177,11 @@ uint32_t MissionFileExists(int32_t mission) {
 }
 
 int32_t LoadMissionHeaderAndClearMap(int32_t mission) {
+  // The busy cursor while the header is read; the page's own cursor after.
+  const int32_t cursor = GetCursorSet();
+  SelectCursorSet(CURSOR_SET_BUSY);
   LoadMissionHeader(mission);
+  SelectCursorSet(cursor);
   SetMapSize(0, 0);
   ResetSectorTable(0);
   ResetTileTables(0);

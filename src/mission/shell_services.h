@@ -1,7 +1,8 @@
 // What the mission loaders ask of the shell above them: the sides of the
 // player slots, the skirmish script set of a start position, the pending save
 // game, the skirmish players' sides, the game options a mission file or
-// package sets, and the view zoom a trigger file's start position resets. The
+// package sets, the view zoom a trigger file's start position resets, and the
+// popup buffers freed with the trigger tables. The
 // shell answers (shell/mission_setup.*, shell/game_options.cpp,
 // shell/mission/mission_interface.h); its headers include this one, so each is
 // declared once.
@@ -27,3 +28,6 @@ void ResetGameOptions();
 // GAME_STARTPOS of a trigger file: the zoom the view eases toward back to 1.0
 // and the mini-map's zoom slider at its end, as at every mission start.
 void ResetMissionViewZoom();
+
+// Frees the popup module's buffers; called when the trigger tables are cleared.
+void FreePopupBuffers();

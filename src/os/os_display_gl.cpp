@@ -40,6 +40,7 @@ bool SetFullscreen(int32_t w, int32_t h, int32_t bpp) {
   ReleaseSurfaces();
   if (bpp != 16) return false;
   SDL_Window* win = Window();
+  OsCoverDisplayWithMainWindow();
   if (SDL_SetWindowFullscreen(win, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) return false;
   SDL_ShowWindow(win);
   gFrame.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);

@@ -89,6 +89,7 @@ bool SetFullscreen(int32_t w, int32_t h, int32_t bpp) {
   DestroyTextures();
   if (bpp != 16) return false;
   SDL_Window* win = Window();
+  OsCoverDisplayWithMainWindow();
   if (SDL_SetWindowFullscreen(win, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) return false;
   SDL_ShowWindow(win);
   gTexture = MakeTexture(w, h);
@@ -106,6 +107,7 @@ bool SetWindowed(int32_t, int32_t) {
   if (SDL_SetWindowFullscreen(win, 0) != 0) return false;
   SDL_SetWindowBordered(win, SDL_TRUE);
   SDL_SetWindowSize(win, 800, 600);
+  SDL_SetWindowPosition(win, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
   SDL_ShowWindow(win);
   return true;
 }

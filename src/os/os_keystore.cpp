@@ -264,3 +264,9 @@ const char* OsKeyStoreFolder() {
   ChooseFolder();
   return gFolder.c_str();
 }
+
+void OsKeyFilePath(char* out, uint32_t size) {
+  if (size == 0) return;
+  ChooseFolder();
+  std::snprintf(out, size, "%s", FilePath().c_str());
+}

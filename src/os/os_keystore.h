@@ -37,6 +37,9 @@ bool OsKeySetValue(int32_t key, const char* name, int32_t type, const uint8_t* b
 // Stores text with its terminating NUL as a string value.
 bool OsKeySetString(int32_t key, const char* name, const char* text);
 void OsKeyClose(int32_t key);
+// Writes the key file's path (NUL-terminated, cut to size) into out, for
+// messages that tell the player which file holds a value.
+void OsKeyFilePath(char* out, uint32_t size);
 
 // The folder of the key file (a host path).
 const char* OsKeyStoreFolder();

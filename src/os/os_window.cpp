@@ -123,3 +123,13 @@ int OsMessageBox(const char* text, const char* caption, bool yesNo) {
   }
   return answer == 1 ? 1 : 0;
 }
+
+void OsCoverDisplayWithMainWindow() {
+  if (!gWindow) return;
+  SDL_Rect bounds;
+  const int display = SDL_GetWindowDisplayIndex(gWindow);
+  if (display < 0 || SDL_GetDisplayBounds(display, &bounds) != 0 || bounds.w <= 0 || bounds.h <= 0) return;
+  SDL_SetWindowBordered(gWindow, SDL_FALSE);
+  SDL_SetWindowPosition(gWindow, bounds.x, bounds.y);
+  SDL_SetWindowSize(gWindow, bounds.w, bounds.h);
+}

@@ -18,6 +18,12 @@ bool OsHasMainWindow();
 // Opaque handle of the main window for the display layer (nullptr when none).
 void* OsGetMainWindowHandle();
 void OsGetDesktopSize(int* w, int* h);
+// Before the window goes full screen: borderless, at its display's origin
+// and of its display's size. A display without a window manager (a virtual
+// X server) leaves a window made full screen at its old size while SDL
+// draws for the display's; the picture would be cut. Covering the display
+// first makes the letterboxed picture fit what is really shown.
+void OsCoverDisplayWithMainWindow();
 void OsFocusMainWindow();
 void OsShowSystemCursor(bool show);
 

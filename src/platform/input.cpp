@@ -17,6 +17,12 @@ int32_t gAppActive;
 
 namespace {
 
+// Keys pressed and already released between the last two full pumps: they read
+// as held for the frame that pump starts, so a tap shorter than a frame (or a
+// press and release sent together) is seen once rather than lost between two
+// polls of the live state. A key still held reads as before.
+uint8_t gKeyTapped[256];
+
 bool DisplayIsWindowed() { return gWindowedDib != 0; }
 
 bool InRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
@@ -28,6 +34,7 @@ bool InRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
 void ClearKeyTables() {
   std::memset(gKeyDown, 0, sizeof gKeyDown);
   std::memset(gKeyPressed, 0, sizeof gKeyPressed);
+  std::memset(gKeyTapped, 0, sizeof gKeyTapped);
 }
 
 int32_t IsAppActive() {
@@ -50,11 +57,15 @@ int32_t IsAppActive() {
 
 int32_t IsKeyDown(int32_t vk) {
   if (!gAppActive) return 0;
-  return OsGetKeyState(vk) ? KEY_DOWN_BIT : 0;
+  const bool tapped = vk > 0 && vk < 256 && gKeyTapped[vk];
+  return OsGetKeyState(vk) || tapped ? KEY_DOWN_BIT : 0;
 }
 
 void UpdateKeyTables() {
   for (int32_t key = 1; key < 256; ++key) {
+    const bool live = OsGetKeyState(key) != 0;
+    gKeyTapped[key] = gWindowInput.keyLatch[key] && !live ? 1 : 0;
+    gWindowInput.keyLatch[key] = 0;
     const uint8_t now = IsKeyDown(key) ? 1 : 0;
     gKeyPressed[key] = now && !gKeyDown[key] ? 1 : 0;
     gKeyDown[key] = now;

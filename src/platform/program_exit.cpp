@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "os/os_clock.h"
 #include "os/os_process.h"
 #include "os/os_window.h"
 #include "platform/device3d.h"
@@ -17,6 +18,8 @@
 int32_t gExitCode;
 
 namespace {
+
+constexpr uint32_t F4_RELEASE_WAIT_MS = 500;
 
 bool gQuitting = false;
 QuitStep gQuitSteps[MAX_QUIT_STEPS];
@@ -36,8 +39,11 @@ void ClearQuitSteps() { gQuitStepCount = 0; }
 void QuitProgram() {
   if (!gQuitting) {
     gQuitting = true;
-    // A held Alt+F4 is released before anything is torn down.
-    while (IsKeyDown(VK_F4)) DispatchMessages();
+    // A held Alt+F4 is released before anything is torn down, waiting a
+    // moment at most: a key nobody lets go of (an input file that ends with
+    // it held, a lost key-up) must not hold the quit up for ever.
+    const uint32_t since = OsGetTickCount();
+    while (IsKeyDown(VK_F4) && OsGetTickCount() - since < F4_RELEASE_WAIT_MS) DispatchMessages();
     for (int32_t i = 0; i < gQuitStepCount; ++i) gQuitSteps[i]();
     CloseMpegDecoder();
     ShutdownSound();
@@ -53,7 +59,7 @@ void QuitProgram() {
 }
 
 void FatalError(const char* format, ...) {
-  char text[300];
+  char text[800];  // room for a message naming a file and a folder setting
   va_list args;
   va_start(args, format);
   std::vsnprintf(text, sizeof text, format, args);
@@ -65,7 +71,7 @@ void FatalError(const char* format, ...) {
 }
 
 int32_t ShowMessageBox(const char* format, ...) {
-  char text[300];
+  char text[800];  // room for a message naming a file and a folder setting
   va_list args;
   va_start(args, format);
   std::vsnprintf(text, sizeof text, format, args);  // a longer text is cut to the buffer

@@ -40,6 +40,7 @@ void OnButton(uint32_t button, bool down) {
 void OnKeyDown(uint32_t vk) {
   if (gWindowInput.keyTable[vk]) return;
   gWindowInput.keyTable[vk] = 1;
+  gWindowInput.keyLatch[vk] = 1;
   gKeyRing.keys[gKeyRing.writeIndex] = vk;
   gKeyRing.writeIndex = (gKeyRing.writeIndex + 1) % KEY_RING_SIZE;
 }
@@ -65,6 +66,7 @@ int32_t MainWindowProc(uint32_t message, uint32_t wParam, uint32_t lParam) {
     case WM_MOUSEWHEEL: gWindowInput.rawWheel = static_cast<int16_t>(wParam >> 16); return 1;
     case WM_KEYDOWN: OnKeyDown(wParam & 255); return DefaultWindowProc(message, wParam, lParam);
     case WM_KEYUP: gWindowInput.keyTable[wParam & 255] = 0; return DefaultWindowProc(message, wParam, lParam);
+    case WM_SYSKEYDOWN: gWindowInput.keyLatch[wParam & 255] = 1; return DefaultWindowProc(message, wParam, lParam);
     case WM_PAINT: PaintDibFrame(1); return 0;
     case WM_CLOSE: gQuitRequested = 2; return 1;  // the window is not destroyed here
     case WM_DESTROY: gQuitRequested = 1; return 1;

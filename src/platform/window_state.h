@@ -14,6 +14,7 @@ struct MouseEvent {
 
 struct WindowInput {
   uint8_t keyTable[256];  // 1 while a key is down by the key messages
+  uint8_t keyLatch[256];  // 1 when a key went down since the last full pump
   int32_t rawX, rawY;     // from the last mouse-move message
   uint32_t rawButtons;    // MOUSE_LEFT, MOUSE_RIGHT
   // Button changes, so a press and release within one frame are both seen,

@@ -36,7 +36,9 @@ struct BseReader {
     if (refused) return false;
     refused = true;
     char reason[BSE_ERROR_SIZE];
-    std::snprintf(reason, sizeof reason, format, values...);
+    // A reason without values is printed as it stands, a "%" in it included.
+    if constexpr (sizeof...(values) == 0) std::snprintf(reason, sizeof reason, "%s", format);
+    else std::snprintf(reason, sizeof reason, format, values...);
     if (error != nullptr && errorSize > 0) std::snprintf(error, static_cast<size_t>(errorSize), "%s: %s", name, reason);
     return false;
   }

@@ -25,7 +25,9 @@ constexpr uint8_t kTexturedFrom = 0xFC;
 template <typename... A>
 int32_t Refuse(char* error, int32_t errorSize, const char* name, const char* format, A... values) {
   char reason[200];
-  std::snprintf(reason, sizeof reason, format, values...);
+  // A reason without values is printed as it stands, a "%" in it included.
+  if constexpr (sizeof...(values) == 0) std::snprintf(reason, sizeof reason, "%s", format);
+  else std::snprintf(reason, sizeof reason, format, values...);
   if (error != nullptr && errorSize > 0) std::snprintf(error, static_cast<size_t>(errorSize), "%s: %s", name, reason);
   return 0;
 }
@@ -243,7 +245,7 @@ int32_t LoadLegacyModel(const char* name, float scale, int32_t level, int32_t sl
   FreeMemory(bytes);
   if (ok == 0) {
     if (gModelLoadError[0] == 0)
-      std::snprintf(gModelLoadError, sizeof gModelLoadError, "%s: %s", fileName, size ? "cannot be read" : "missing");
+      std::snprintf(gModelLoadError, sizeof gModelLoadError, "%.200s: %s", fileName, size ? "cannot be read" : "missing");
     ShowMessageBox("Model file refused: %s", gModelLoadError);
     return -1;
   }

@@ -1,6 +1,7 @@
 #include "shell/display_modes.h"
 
 #include "os/os_clock.h"
+#include "os/os_paths.h"
 #include "platform/graphics/colour_tables.h"
 #include "platform/command_line.h"
 #include "platform/device3d.h"
@@ -71,6 +72,9 @@ int32_t SampleIndex(float step, int32_t i, int32_t origin, int32_t limit) {
 }
 
 void TakeSnapshot(uint32_t now) {
+  // The folder is made as the save games make it: a start from a folder
+  // without one still leaves the debriefing its picture.
+  OsMakeFolders(BATTLE_SNAPSHOT_FOLDER);
   SaveScreenThumbnail(BATTLE_SNAPSHOT_FILE, 0, SNAPSHOT_TOP, SNAPSHOT_WIDTH, SNAPSHOT_HEIGHT);
   gBattleSnapshot.lastTime = now;
   ++gBattleSnapshot.count;

@@ -14,6 +14,7 @@
 #pragma once
 #include <cstdint>
 
+constexpr const char* BATTLE_SNAPSHOT_FOLDER = "data\\gamesave";
 constexpr const char* BATTLE_SNAPSHOT_FILE = "data\\gamesave\\scrnshot.tga";
 constexpr int32_t SNAPSHOT_WIDTH = 320;
 constexpr int32_t SNAPSHOT_HEIGHT = 256;

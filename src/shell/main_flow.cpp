@@ -32,6 +32,7 @@
 #include "platform/trace.h"
 #include "units/unit_speech.h"
 #include "world/objects/object_grid.h"
+#include "world/objects/object_slots.h"
 #include "world/paths/pass_grid.h"
 #include "world/objects/resource_record.h"
 #include "mission/blocks/mission_packages.h"
@@ -286,6 +287,7 @@ void StartMissionSound() {
 void PlayMission() {
   gLodgmentMenusFlag = gShowMenus;
   gShowMenus = 1;
+  gEditorMode = 0;  // a mission's paths are mapped as data paths, whatever ran before
   FreeTileTables();
   AllocateTileTables();
   if (gMissionMapProject[0]) {

@@ -16,6 +16,7 @@
 #include "render/lights.h"
 #include "platform/cpu_speed.h"
 #include "shell/screens/popups.h"
+#include "units/combat/effect_objects.h"
 #include "os/os_clock.h"
 #include "world/effects.h"
 #include "world/map/map_store.h"
@@ -49,7 +50,8 @@ uint32_t DefaultResolution() { return gCpuScore > 400.0f ? RESOLUTION_800 : RESO
 int32_t FogModeFromSettings() { return static_cast<int32_t>(((gSettings.options.fogDisplay & 1) * 2) | 1); }
 
 void ApplyDetail() {
-  gWreckEffectsEnabled = static_cast<int32_t>(gSettings.options.detail);
+  // The detail option also switches the burning smoke of wrecks and bombs.
+  gSmokeDetail = static_cast<int32_t>(gSettings.options.detail);
   gSettings.options.detailCopy = gSettings.options.detail;
   gMapWaterFlag = static_cast<int32_t>(gSettings.options.detail);
 }
@@ -136,7 +138,7 @@ void ApplySettingsAtStartUp(int32_t hadFile) {
     // impact lights stay off until the options are applied.
     gLightsEnabled = 1;
     gTrailsEnabled = 1;
-    gWreckEffectsEnabled = 0;
+    gSmokeDetail = 0;
     o.detailCopy = 0;
     gMapWaterFlag = 0;
     o.resolution = DefaultResolution();

@@ -148,6 +148,7 @@ bool OnWater(int32_t t) { return t == TERRAIN_OCEAN || t == TERRAIN_RIVER; }
 int32_t RowResource(int32_t index) { return index > 0 && index < gResourceCount ? index : 0; }
 
 void StepRow(int32_t unit, int32_t row) {
+  if (unit < 0 || unit >= gObjectCount) return;  // no object: nothing to play
   ObjectRecord& o = gObjects[unit];
   if (o.animationRow != row) o.frame = 0;
   StepAnimation(unit, row);
@@ -157,6 +158,7 @@ void StepRow(int32_t unit, int32_t row) {
 
 // Plays the row to its end, then the unit is itself again on its idle row.
 void FinishRow(int32_t unit, int32_t row) {
+  if (unit < 0 || unit >= gObjectCount) return;  // no object: nothing to play
   ObjectRecord& o = gObjects[unit];
   int32_t cycle = StepAnimation(unit, row);
   o.rowBlendTicks = 0;

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "mission/scripts/script_interface.h"
 #include "mission/skirmish_setup.h"
 #include "net/net_services.h"
 #include "units/combat/damage.h"
@@ -329,6 +330,9 @@ int32_t CollectSpottedEnemies(int32_t* out, int32_t capacity, int32_t leaderRule
     const ResourceRecord& res = gResources[r.resourceIndex];
     if (LeftOutAsMember(o, leaderRule)) continue;
     if (r.carrier != 0 && r.onDeck == 0) continue;
+    // With the scripts' target board up, the lodgments it offers for the
+    // random selection are not the player's targets.
+    if (gScriptInterface.targetBoard != 0 && gPlacements[o].selectable != 0) continue;
     if (res.armor == 21 || res.armor == 36 || res.type == RESOURCE_BRIDGE) continue;
     if (o >= FirstDynamicSlot() &&
         (res.type == RESOURCE_BARRIER || res.type == RESOURCE_PROJECTILE || res.type == RESOURCE_SATELLITE))

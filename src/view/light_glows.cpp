@@ -193,10 +193,13 @@ void DrawLightGlow(int32_t slot, float scale) {
   if (x >= -100 && y >= -100 && x < target.pitch + 100 && y < target.height + 100) {
     if (gHardware3D) {
       gNightGlows = gNightMission;
+      // The glow texture is the alpha page kept in the night glow image's
+      // record; by day a light glow is the faint kind (alpha 38), the
+      // stronger translucent kind (alpha 102) is the screen flash's.
       if (gNightGlowImage.texture > 0)
-        QueueTranslucentGlowQuad(gNightGlowImage.texture, static_cast<float>(x - w / 2), static_cast<float>(y - h / 2),
-                                 static_cast<float>(w), static_cast<float>(h), light.currentRed, light.currentGreen,
-                                 light.currentBlue);
+        QueueGlowQuad(gNightGlowImage.texture, static_cast<float>(x - w / 2), static_cast<float>(y - h / 2),
+                      static_cast<float>(w), static_cast<float>(h), light.currentRed, light.currentGreen,
+                      light.currentBlue);
     } else {
       ImageRecord* image = gNightMission ? &gNightGlowImage : &gGlowImage;
       BlitImageScaledSkewed(image, x - w / 2, y - h / 2, w, h, light.currentRed, light.currentGreen,

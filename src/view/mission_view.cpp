@@ -41,21 +41,3 @@ MissionViewFrame MakeMissionViewFrame(int32_t left, int32_t top, int32_t width, 
   return f;
 }
 
-void DrawMissionView(int32_t left, int32_t top, int32_t width, int32_t height) {
-  const MissionViewFrame f = MakeMissionViewFrame(left, top, width, height);
-  if (gMapWaterFlag != 0) {
-    UpdateOceanAnimation();
-    DrawOceanBackground();
-  } else {
-    ClearBackBuffer();
-  }
-  AnimateSectorTiles();
-  StartTimer(6, "Tile/Map Display");
-  SetClipRect(f.sx, f.sy, f.w, f.h);
-  if (f.zoom == 1.0f) DrawTileMap(f.x0, f.y0, f.sx, f.sy, f.w, f.h);
-  else DrawTileMapScaled(f.x0, f.y0, f.sx, f.sy, f.w, f.h, f.zoom);
-  StopTimer(6);
-  SetClipRect(f.sx, f.sy, f.w, f.h);
-  DrawMissionViewObjects(f);
-  if (gFogMode != 0) DrawFogOfWar(f.sx, f.sy, f.w, f.h, f.x0, f.y0, f.zoom, FOG_DRAW_VIEW);
-}

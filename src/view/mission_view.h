@@ -19,14 +19,9 @@ int32_t ViewOriginY(int32_t cameraY, int32_t height, float zoom);
 // The shift that centres a map narrower (or lower) than the view: half the
 // difference, else 0.
 int32_t MapCentringShift(uint32_t mapCells, int32_t viewSize, float zoom);
-// The frame DrawMissionView draws for the map view (left, top, width, height)
-// at the camera and gCameraZoom.
+// The frame of the map view (left, top, width, height) at the camera and
+// gCameraZoom.
 MissionViewFrame MakeMissionViewFrame(int32_t left, int32_t top, int32_t width, int32_t height);
-
-// Draws the mission view into the render target: with the water detail on
-// the ocean background (else the target is cleared), the tile map, the world
-// objects (DrawMissionViewObjects) and, while fog is on, the fog.
-void DrawMissionView(int32_t left, int32_t top, int32_t width, int32_t height);
 
 // The world objects of the frame, drawn between the tile map and the fog,
 // with the clip rectangle set to the view: the object passes in their order,

@@ -12,7 +12,9 @@
 #include "render/lights.h"
 #include "render/model_draw.h"
 #include "render/model_frames.h"
+#include "render/model_lines.h"
 #include "render/model_records.h"
+#include "render/triangle_queue.h"
 #include "render/view_transform.h"
 #include "render/z_mask.h"
 #include "view/light_glows.h"
@@ -206,6 +208,15 @@ void DrawGroundShadow(const Part& part, const ViewFrame& f) {
   BlitImageScaledBrightClipped(&shadow, x, y, w, h, -4);
 }
 
+// The resource's key frames of a detail level (3DSFRAMES), else those of
+// level 0; nullptr when it has none that fit the slot's mesh.
+const KeyframeBlock* ResourceKeyframes(const ResourceRecord& r, int32_t level, const MeshRecord& mesh) {
+  const KeyframeBlock* k = level >= 0 && level < MODEL_DETAIL_LEVELS ? LookUpKeyframeBlock(r.animFrames[level]) : nullptr;
+  if (k == nullptr) k = LookUpKeyframeBlock(r.animFrames[0]);
+  if (k == nullptr || k->frames <= 0 || k->vertexCount != mesh.vertexCount) return nullptr;
+  return k;
+}
+
 void StepModelAnimation(int32_t obj, int32_t slot, float zoom) {
   ObjectRecord& o = gObjects[obj];
   const ResourceRecord& r = gResources[o.resourceIndex];
@@ -216,7 +227,7 @@ void StepModelAnimation(int32_t obj, int32_t slot, float zoom) {
   int32_t t = seq.tweenSteps < 0 ? 0 : seq.tweenSteps;
   m.tweenSteps = t;
   (void)zoom;
-  (void)GetModelDetailLevel(slot, 0);
+  const int32_t level = GetModelDetailLevel(slot, 0);
   if (!gRetransformModels && o.animationTicks == o.drawnAnimationTicks && o.animationTicks == m.appliedFrame &&
       o.rowBlendTicks < 1 && o.blendRow == s) {
     m.dirty = 0;
@@ -234,14 +245,14 @@ void StepModelAnimation(int32_t obj, int32_t slot, float zoom) {
     o.rowBlendTicks = 1;
     m.appliedFrame = -1;
   }
-  // The slot's own key frames stand for the resource's per-level arrays.
-  if (m.mesh.polygonCount > 0 && m.keyframes && m.frameCount > 0) {
+  const KeyframeBlock* keys = ResourceKeyframes(r, level, m.mesh);
+  if (m.mesh.polygonCount > 0 && keys != nullptr) {
     if (o.rowBlendTicks < 1) {
-      SetModelFrame(&m.mesh, m.keyframes, o.animationTicks, seq.frameCount + 1, t, seq.firstFrame, o.drawStartFrame,
-                    m.frameCount);
+      SetModelFrame(&m.mesh, keys->keys, o.animationTicks, seq.frameCount + 1, t, seq.firstFrame, o.drawStartFrame,
+                    keys->frames);
     } else {
-      SetModelFrame(&m.mesh, m.keyframes, o.animationTicks / (t + 1), o.rowBlendTicks, 2, seq.firstFrame,
-                    o.drawStartFrame, m.frameCount);
+      SetModelFrame(&m.mesh, keys->keys, o.animationTicks / (t + 1), o.rowBlendTicks, 2, seq.firstFrame,
+                    o.drawStartFrame, keys->frames);
       m.appliedFrame = -1;
     }
   }
@@ -273,8 +284,11 @@ void DrawModelPart(const Part& part, const ViewFrame& f) {
     gDepthBase -= 0.7f;
     if (gDepthBase <= 0.0f) gDepthBase = 0.0001f;
   }
+  // The queued colours of a night mission's models are darkened.
+  gNightTint = gNightMission != 0 ? 1 : 0;
   DrawModel(static_cast<int32_t>(slot), x, y, q.drawPitch, q.drawHeading, q.drawBank, f.zoom, q.drawAltitude,
             o.groundHeight);
+  gNightTint = 0;
   gModelDrawScale = 1.0f;
   gDepthBase = savedBase;
   gDepthBaseInt = savedBaseInt;
@@ -317,6 +331,7 @@ void DrawImagePart(const Part& part, const ViewFrame& f) {
   int32_t w = TruncOrZero(static_cast<float>(image->width) * s);
   int32_t h = TruncOrZero(static_cast<float>(image->height) * s);
   if (!OutsideView(x, y, w, h, f)) {
+    gNightTint = gNightMission != 0 ? 1 : 0;  // what of the image is queued is darkened at night
     if (part.directions > 0) {
       if (shadow) BlitImageScaledBrightClipped(shadow, x, y, w, h, -4);
       BlitImageScaledKeyedClipped(image, x, y, w, h);
@@ -329,6 +344,7 @@ void DrawImagePart(const Part& part, const ViewFrame& f) {
     } else {
       BlitImageScaledKeyedClipped(image, x, y, w, h);
     }
+    gNightTint = 0;
   }
   if (part.link < 0) SetBox(o, x + w / 2, y + h / 2, o.drawAltitude, w, h);
 }

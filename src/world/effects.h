@@ -20,9 +20,8 @@ void ApplyAreaDamage(int32_t obj, int32_t radius, int32_t damage);
 // goes). Before an airborne move by (vx, vy): puffs spaced along the move.
 void MakeGroundTrails(int32_t obj, int32_t terrainUnder, float newX, float newY);
 void MakeAirTrails(int32_t obj, float vx, float vy);
-// Live switches the settings feed: smoke trails and wreck effects drawn.
+// Live switch the settings feed: smoke trails drawn.
 extern int32_t gTrailsEnabled;
-extern int32_t gWreckEffectsEnabled;
 
 // Damage from the source object's place (a projectile, charge or blast) to
 // every object within the radius and the height window.

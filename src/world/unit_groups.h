@@ -15,6 +15,11 @@ bool FollowFormation(int32_t obj);
 void SumAttackGroupDistances();
 
 // Task forces and packages.
+// Copies the object's selection mark (less 1024 when it is 1024 or more) to
+// every member of its task force, the leader first: a mark below 1 and the
+// leader's are copied as they are, the other members get the mark + 1024.
+// The world's selection calls it when it clears a mark.
+void PropagateGroupNumber(int32_t obj);
 // A package member leaves its task force: its task-force fields become 0.
 void DisbandTaskForce(int32_t obj);
 // The task-force number counter starts again at 1.

@@ -46,6 +46,3 @@ int32_t IsAircraftBusy(int32_t obj);
 // The counted object leaves the unit statistics when removed on side 1 or 2
 // (a destroyed one left them when it was destroyed).
 void DecrementUnitCount(int32_t obj);
-
-// The scripts' lookup: the slot of the live object with that unique id, or 0.
-// Placeholder: a scan of the live slots (the real lookup also keeps a cache).

@@ -4,8 +4,15 @@
 #
 #   e2e_start BUILD [FOLDER]     sets build (absolute) and work (a temporary
 #                                folder, removed at exit unless KEEP_WORK is
-#                                set) and writes the sample data set into
+#                                set) and puts the sample data set into
 #                                work/FOLDER (default sample)
+#   sample_data BUILD DIR        copies the sample data set of BUILD into DIR:
+#                                dovrak-mkdata writes it once per build, into
+#                                BUILD/e2e-sample (again when dovrak-mkdata is
+#                                newer; ctest's e2e.sample_data does it first),
+#                                and every script takes a copy of its own
+#   free_port                    a UDP port nobody holds now, for a network
+#                                run (given to the game in DOVRAK_NET_PORT)
 #   e2e_headless NAME=VALUE...   exports the headless switches (no display,
 #                                no sound card, the virtual clock, a config
 #                                folder in work) and the settings given,
@@ -50,7 +57,37 @@ e2e_start() {  # build folder, data set folder
   work=$(mktemp -d)
   trap 'rm -rf "$work"' EXIT
   [ -z "${KEEP_WORK:-}" ] || trap - EXIT
-  "$build/dovrak-mkdata" "$work/${2:-sample}"
+  sample_data "$build" "$work/${2:-sample}"
+}
+
+# The set is written under a lock, so that scripts started together by hand
+# wait for one writer; the stamp is written last, so that a writer stopped
+# half-way leaves a set the next script writes again.
+e2e_sample_ready() {  # build folder
+  local cache=$1/e2e-sample
+  (
+    flock 9
+    if [ ! -f "$cache.stamp" ] || [ "$1/dovrak-mkdata" -nt "$cache.stamp" ]; then
+      rm -rf "$cache" "$cache.stamp"
+      "$1/dovrak-mkdata" "$cache" >/dev/null
+      touch "$cache.stamp"
+    fi
+  ) 9>"$cache.lock"
+}
+
+sample_data() {  # build folder, target folder
+  e2e_sample_ready "$1"
+  mkdir -p "$2"
+  cp -R "$1/e2e-sample/." "$2/"
+}
+
+free_port() {
+  # The kernel's pick among the free ports: two runs of the suite on one
+  # machine do not meet on a port written into a script.
+  python3 -c 'import socket
+s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+s.bind(("0.0.0.0", 0))
+print(s.getsockname()[1])'
 }
 
 e2e_headless() {  # NAME=VALUE...
@@ -136,3 +173,10 @@ tap_key() {  # virtual key
   events+=("$frame key-down $1" "$((frame + 1)) key-up $1")
   frame=$((frame + 2))
 }
+
+# bash tests/e2e/e2e_support.bash --sample-data BUILD: writes the build's
+# sample data set for the scripts that follow (ctest's e2e.sample_data).
+if [ "${BASH_SOURCE[0]}" = "$0" ] && [ "${1:-}" = --sample-data ]; then
+  set -euo pipefail
+  e2e_sample_ready "$(cd "$2" && pwd)"
+fi

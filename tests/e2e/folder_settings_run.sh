@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # -R stores the three folders in the key file (created, then found on the
 # second run); the next start reads the data pack from the stored root, and a
-# damaged pack there ends the run with exit code 1 and a message naming it.
+# damaged pack there ends the run with exit code 1 and a message naming it;
+# a wrong folder makes the message name the settings to remove.
 set -euo pipefail
 . "$(dirname "$0")/e2e_support.bash"
 e2e_start "$1" install
@@ -36,6 +37,18 @@ grep -q "data pack .*install/data\\\\BIGFILE.DAT: entry count 1000" "$work/third
 # A pack of no entries is no pack: the game starts and quits normally.
 printf '\x00\x00\x00\x00' >"$work/install/data/bigfile.dat"
 DOVRAK_TRACE="$work/trace-fourth.txt" "$build/dovrak" -G 2>/dev/null
+
+# A wrong -R folder: the next start fails, naming the folder settings and the
+# file they are in, so that the player knows what to remove.
+rm -rf "$work/config"
+DOVRAK_TRACE="$work/trace-wrong-r.txt" "$build/dovrak" -G "-R$work/nowhere/" >/dev/null 2>&1 || true
+set +e
+DOVRAK_TRACE="$work/trace-wrong.txt" "$build/dovrak" -G 2>"$work/wrong.txt"
+rc=$?
+set -e
+[ $rc -eq 1 ] || { echo "exit code $rc with a wrong folder, expected 1"; cat "$work/wrong.txt"; exit 1; }
+grep -qF "the folder settings DirTree=$work/nowhere/, DataTree and VidTree come from $work/config/settings.ini: remove them from [Software\Dovrak] there, or run once with -R<installation folder>" "$work/wrong.txt" ||
+  { echo "the message does not name the settings to remove:"; cat "$work/wrong.txt"; exit 1; }
 
 # A folder without its trailing separator gets one, so the data folder is
 # inside it and later runs find their files.

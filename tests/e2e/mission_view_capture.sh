@@ -54,8 +54,10 @@ objects = {}
 for line in open(dump):
     f = line.split()
     objects[int(f[2])] = (f[3], int(f[5]), int(f[6]))
+# The radar station's mast and dish stand tall: it reaches further up.
 def near_object(c, r):  # a screen tile
-    return any(abs(x - OX - (c * 32 + 16)) < 56 and abs(y - OY - (r * 32 + 16)) < 56 for _, x, y in objects.values())
+    return any(abs(x - OX - (c * 32 + 16)) < 56 and -56 - (100 if name == 'US_Radar' else 0) < (r * 32 + 16) - (y - OY) < 56
+               for name, x, y in objects.values())
 # Every whole tile in the view is one of the map's tiles, but where an object
 # stands, the two (one above the other) that the pointer, in the middle of
 # the screen, lies over, the two under the mission clock's text at the

@@ -7,7 +7,7 @@ build=$1
 work=$(mktemp -d)
 trap 'kill "${PIDS[@]}" 2>/dev/null || true; [ -n "${KEEP:-}" ] || rm -rf "$work"' EXIT
 . "$(dirname "$0")/network_support.bash"
-NET_PORT=47951 start_instances "$build" "$work" 3 1020
+start_instances "$build" "$work" 3 1020
 # Half-way (tick 500 or so): the third machine goes without a word.
 wait_for_tick "$work/t2.txt" "${PIDS[2]}" 500 ||
   { echo "the third machine never reached tick 500"; tail -n 5 "$work"/t*.txt "$work"/o*.txt; exit 1; }

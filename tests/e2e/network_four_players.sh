@@ -12,7 +12,7 @@ printf '100 key-down 13\n102 key-up 13\n400 order 5 500 450\n' >"$work/in0.txt"
 printf '100 key-down 13\n102 key-up 13\n900 order 7 300 700\n' >"$work/in1.txt"
 printf '100 key-down 13\n102 key-up 13\n700 order 17 400 500\n' >"$work/in2.txt"
 printf '100 key-down 13\n102 key-up 13\n1200 order 18 250 500\n' >"$work/in3.txt"
-NET_PORT=47931 start_instances "$build" "$work" 4 2020
+start_instances "$build" "$work" 4 2020
 wait_instances || { tail -n 5 "$work"/o*.txt; exit 1; }
 tick=$(common_tick "$work" 4 2000)
 [ -n "$tick" ] || { echo "the machines never all reached tick 2000"; tail -n 3 "$work"/t*.txt; exit 1; }

@@ -24,7 +24,7 @@ printf '100 key-down 13\n102 key-up 13\n400 order 5 500 450\n' >"$work/in0.txt"
 printf '100 key-down 13\n102 key-up 13\n900 order 7 300 700\n' >"$work/in1.txt"
 printf '100 key-down 13\n102 key-up 13\n' >"$work/in2.txt"
 printf '100 key-down 13\n102 key-up 13\n' >"$work/in3.txt"
-NET_PORT=47961 start_instances "$build" "$work" 4 2500
+start_instances "$build" "$work" 4 2500
 wait_for_tick "$work/t0.txt" "${PIDS[0]}" 1000 ||
   { echo "the host never reached tick 1000"; tail -n 5 "$work"/t*.txt "$work"/o*.txt; exit 1; }
 kill -9 "${PIDS[0]}" 2>/dev/null || true

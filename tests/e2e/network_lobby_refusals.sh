@@ -7,7 +7,8 @@ build=$1
 work=$(mktemp -d)
 pids=()
 trap 'kill "${pids[@]}" 2>/dev/null || true; [ -n "${KEEP:-}" ] || rm -rf "$work"' EXIT
-"$build/dovrak-mkdata" "$work/sample" >/dev/null
+. "$(dirname "$0")/e2e_support.bash"
+sample_data "$build" "$work/sample"
 cd "$work/sample"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy DOVRAK_CLOCK=virtual DOVRAK_CPU_SCORE=500 DOVRAK_SEED=13
 # One instance: run ROLE NAME TAG [INPUT] (in the background; its pid is kept).
@@ -18,12 +19,18 @@ run() {
     "$build/dovrak" -G1 -M1 "${opt[@]}" -P"$name" >"$work/o$tag.txt" 2>&1 &
   pids+=($!)
 }
+# Waits as long as an instance runs (each ends by its frame count), not for
+# a number of seconds a loaded machine may need.
 wait_for() {
-  local file=$1 pattern=$2 _
-  for _ in $(seq 1 240); do
+  local file=$1 pattern=$2 p alive
+  while :; do
     grep -q "$pattern" "$file" 2>/dev/null && return 0
-    sleep 0.5
+    alive=0
+    for p in "${pids[@]}"; do kill -0 "$p" 2>/dev/null && alive=1; done
+    [ $alive = 1 ] || break
+    sleep 0.2
   done
+  grep -q "$pattern" "$file" 2>/dev/null && return 0
   echo "never seen in $file: $pattern"; exit 1
 }
 refused() {
@@ -34,7 +41,7 @@ refused() {
   return 0
 }
 # A full lobby, waiting: nobody presses Ready.
-export DOVRAK_NET_PORT=47971 DOVRAK_MAX_FRAMES=2500
+export DOVRAK_NET_PORT=$(free_port) DOVRAK_MAX_FRAMES=2500
 run host Host h
 wait_for "$work/th.txt" 'lobby hosting'
 for p in 2 3 4; do
@@ -52,7 +59,7 @@ DOVRAK_NET_TEST_VERSION=9 run join Player6 jver
 refused jver 'protocol version 1, the joiner 9'
 kill "${pids[0]}" 2>/dev/null || true
 # A game under way takes nobody.
-export DOVRAK_NET_PORT=47972 DOVRAK_MAX_FRAMES=3000
+export DOVRAK_NET_PORT=$(free_port) DOVRAK_MAX_FRAMES=3000
 printf '700 move 450 588\n701 button-down left\n702 button-up left\n' >"$work/ready_host.txt"
 printf '500 move 450 588\n501 button-down left\n502 button-up left\n' >"$work/ready_join.txt"
 run host Host g "$work/ready_host.txt"

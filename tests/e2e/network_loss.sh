@@ -15,7 +15,7 @@ trap 'kill "${PIDS[@]}" 2>/dev/null || true; [ -n "${KEEP:-}" ] || rm -rf "$work
 # frames (its waiting screen runs its own), so Ready comes later too.
 printf '100 key-down 13\n102 key-up 13\n900 order 5 500 450\n' >"$work/in0.txt"
 printf '100 key-down 13\n102 key-up 13\n1200 order 7 300 700\n' >"$work/in1.txt"
-NET_PORT=${NET_PORT:-47941} NET_DROP=10 NET_DELAY=100 JOIN_READY=1600 HOST_READY=1700 LOBBY_FRAMES=2600 \
+NET_DROP=10 NET_DELAY=100 JOIN_READY=1600 HOST_READY=1700 LOBBY_FRAMES=2600 \
   start_instances "$build" "$work" 2 2020
 wait_instances || { tail -n 5 "$work"/o*.txt; exit 1; }
 tick=$(common_tick "$work" 2 2000)

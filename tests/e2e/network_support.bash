@@ -19,14 +19,16 @@
 #                                           (default 0), positions within
 #                                           TOLERANCE world units; prints the drift
 # Variables: NET_DROP, NET_DELAY (test switches of the session layer, on every
-# instance), NET_PORT; NET_LAN=1 gives the joiners no -N, so that they find
+# instance), NET_PORT (default a free port, free_port of e2e_support.bash); NET_LAN=1 gives the joiners no -N, so that they find
 # the host by the local network search (on loopback's broadcast address).
+. "$(dirname "${BASH_SOURCE[0]}")/e2e_support.bash"
+
 start_instances() {
   local build=$1 work=$2 n=$3 ticks=$4 i opt
-  "$build/dovrak-mkdata" "$work/sample" >/dev/null
+  sample_data "$build" "$work/sample"
   cd "$work/sample"
   export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy DOVRAK_CLOCK=virtual DOVRAK_CPU_SCORE=500 DOVRAK_SEED=13
-  export DOVRAK_NET_PORT=${NET_PORT:-47911} DOVRAK_DUMP_EVERY=1 DOVRAK_MAX_TICKS=$ticks
+  export DOVRAK_NET_PORT=${NET_PORT:-$(free_port)} DOVRAK_DUMP_EVERY=1 DOVRAK_MAX_TICKS=$ticks
   export DOVRAK_NET_DROP=${NET_DROP:-0} DOVRAK_NET_DELAY=${NET_DELAY:-0}
   PIDS=()
   local offset=${LOBBY_FRAMES:-2000} ready
@@ -61,22 +63,25 @@ start_instances() {
   cd - >/dev/null
 }
 
+# The waits last as long as the instance runs (it ends by its frame count),
+# not for a number of seconds a loaded machine may need.
 wait_for_trace() {
-  local trace=$1 pid=$2 pattern=$3 _
-  for _ in $(seq 1 600); do
+  local trace=$1 pid=$2 pattern=$3
+  while :; do
     grep -q "$pattern" "$trace" 2>/dev/null && return 0
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.2
   done
+  grep -q "$pattern" "$trace" 2>/dev/null && return 0
   echo "never traced in $trace: $pattern"; tail -n 5 "$trace" 2>/dev/null; return 1
 }
 
 # wait_for_tick TRACE PID TICK: until the trace has passed world tick TICK
 # (a machine catching up runs several ticks a frame, so it may skip TICK
-# itself); fails when the instance ended first or after 300 s.
+# itself); fails when the instance ended first.
 wait_for_tick() {
-  local trace=$1 pid=$2 tick=$3 _
-  for _ in $(seq 1 600); do
+  local trace=$1 pid=$2 tick=$3
+  while :; do
     awk -v t="$tick" '$1 == "world-ticks" && $2 >= t { f = 1 } END { exit !f }' "$trace" 2>/dev/null && return 0
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.5

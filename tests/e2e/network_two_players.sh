@@ -19,7 +19,7 @@ for f in 700 760; do
 done
 printf "100 key-down 13\n102 key-up 13\n400 order 5 500 450\n$chat" >"$work/in0.txt"
 printf '100 key-down 13\n102 key-up 13\n900 order 7 300 700\n' >"$work/in1.txt"
-NET_LAN=1 NET_PORT=47921 start_instances "$build" "$work" 2 2020
+NET_LAN=1 start_instances "$build" "$work" 2 2020
 wait_instances || { tail -n 5 "$work"/o*.txt; exit 1; }
 grep -q 'lobby start mission' "$work/t0.txt" && grep -q 'lobby start mission' "$work/t1.txt"
 grep -q 'session search LAN found 1' "$work/t1.txt" || { echo "the joiner's search found no host"; exit 1; }

@@ -181,7 +181,7 @@ TEST_F(GlobalResourceTest, PackagesKeepTheirNamesAndTheFileLimits) {
 TEST_F(GlobalResourceTest, PackagesPastTheHundredthAreReported) {
   GlobalResourceFile f;
   for (int i = 0; i < PACKAGE_SLOTS - PACKAGE_RESERVED + 1; ++i)
-    f.blocks.push_back({"PACKAGE_RESOURCE", "P" + std::to_string(i), "LAND", {"ENTRY Jeep 1 PRIMARY"}});
+    f.blocks.push_back({"PACKAGE_RESOURCE", std::string("P").append(std::to_string(i)), "LAND", {"ENTRY Jeep 1 PRIMARY"}});
   const std::string said = Read(f);
   EXPECT_EQ(gPackageCount, PACKAGE_SLOTS);
   EXPECT_NE(said.find("Package P97: the file holds more than 97 packages."), std::string::npos) << said;

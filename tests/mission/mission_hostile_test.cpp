@@ -106,7 +106,7 @@ TEST_F(MissionTest, OverlongLinesAndNamesAreCut) {
 TEST_F(MissionTest, AFullTableRefusesTheBlockAndItsLines) {
   MissionFile m;
   for (int i = 0; i < RESOURCE_SLOTS + 3; ++i)
-    m.blocks.push_back({"UNIQUE_RESOURCE", "R" + std::to_string(i), "", {"2DFILE data\\art\\a.tga", "ARMOR 7"}});
+    m.blocks.push_back({"UNIQUE_RESOURCE", std::string("R").append(std::to_string(i)), "", {"2DFILE data\\art\\a.tga", "ARMOR 7"}});
   m.blocks.push_back({"UNIQUE_RESOURCE", "Late", "", {"LINKEDRESOURCE R0", "ARMOR 9"}});
   Load(m);
   EXPECT_EQ(gResourceCount, RESOURCE_SLOTS);

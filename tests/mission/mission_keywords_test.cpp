@@ -282,6 +282,45 @@ TEST_F(MissionTest, PlayerPassUnitsGetTheirWeapons) {
   }
 }
 
+// A name in a player's block: OBJECTMASK looks it up among the player's own
+// resources in network and skirmish games, SUPPLYLINE, SWIMMEROBJECT and
+// CLIMBEROBJECT only in network games (a skirmish takes the shared one).
+TEST_F(MissionTest, PlayerLookupsFollowTheirGameKinds) {
+  struct Case {
+    const char* line;
+    int32_t (*field)(const ResourceRecord&);
+    bool skirmishOwn;
+  } cases[] = {
+      {"SWIMMEROBJECT Diver", [](const ResourceRecord& r) { return r.swimmerResource; }, false},
+      {"CLIMBEROBJECT Diver", [](const ResourceRecord& r) { return r.climberResource; }, false},
+      {"SUPPLYLINE 1 0 Diver Diver 0 0", [](const ResourceRecord& r) { return r.supplyLineResource; }, false},
+      {"OBJECTMASK Diver", [](const ResourceRecord& r) { return r.objectMask; }, true},
+  };
+  for (const Case& c : cases) {
+    for (bool skirmish : {false, true}) {
+      ResetTables();
+      if (skirmish) gSkirmishGame = 1;
+      else gNetMode = 1;
+      MissionFile m;
+      m.blocks.push_back({"UNIQUE_RESOURCE", "Base", "", {"2DFILE data\\art\\a.tga"}});
+      m.blocks.push_back({"UNIQUE_RESOURCE", "Diver", "", {"2DFILE data\\art\\a.tga"}});
+      m.blocks.push_back({"UNIQUE_RESOURCE", "Diver", "US_SIDE", {"2DFILE data\\art\\b.tga"}});
+      m.blocks.push_back({"UNIQUE_RESOURCE", "Boat", "US_SIDE", {"2DFILE data\\art\\c.tga", c.line}});
+      Load(m);  // the shared pass
+      gParsePlayer = 1;
+      gParseSide = 0;
+      Load(m);
+      const int32_t shared = FindResourceByName("Diver");
+      const int32_t own = FindResourceByNameForPlayer("Diver", 0);
+      const int32_t boat = FindResourceByName("Boat");
+      ASSERT_GT(boat, 0);
+      ASSERT_NE(shared, own);
+      const bool wantOwn = !skirmish || c.skirmishOwn;
+      EXPECT_EQ(c.field(gResources[boat]), wantOwn ? own : shared) << c.line << (skirmish ? " skirmish" : " network");
+    }
+  }
+}
+
 TEST_F(MissionTest, ModelLinesReachTheModelSlot) {
   std::string error;
   WriteTestModel(folder.Path("data/models/tank.BSE"));
@@ -308,6 +347,44 @@ TEST_F(MissionTest, ModelLinesReachTheModelSlot) {
   EXPECT_EQ(r.frameCount, 10);
   EXPECT_EQ(r.actionC, 9);
   EXPECT_EQ(r.animFrameCount, 10);
+}
+
+// A type whose model has key frames (3DSFRAMES) and an ACTION row is drawn
+// as an animated model, whichever of the two lines comes first: every
+// sequence is its one row (last frame, loop frame, ticks per frame - 1).
+TEST_F(MissionTest, KeyFramesAndAnActionRowMakeAnAnimatedModel) {
+  ResetModelStoreForTest();
+  WriteTestModel(folder.Path("data/models/spin.BSE"), true);
+  struct Case {
+    const char* what;
+    std::vector<std::string> lines;
+    int32_t animated;
+  };
+  const std::string model = "3DFILE data\\models\\spin.BSE 2.0";
+  const Case cases[] = {
+      {"ACTION after 3DSFRAMES", {model, "3DSFRAMES data\\models\\spin.BSE 2 0 0", "ACTION 0 1 1 0 3"}, 1},
+      {"ACTION before 3DSFRAMES", {model, "ACTION 0 1 1 0 3", "3DSFRAMES data\\models\\spin.BSE 2 0 0"}, 1},
+      {"no key frames", {model, "ACTION 0 1 1 0 3"}, 0},
+      {"key frames of no model", {"2DFILE data\\art\\b.tga", "3DSFRAMES data\\models\\spin.BSE 2 0 0"}, 0},
+  };
+  for (const Case& c : cases) {
+    ResetTables();
+    ResetModelStoreForTest();
+    MissionFile m;
+    m.blocks.push_back({"UNIQUE_RESOURCE", "Base", "", {"2DFILE data\\art\\a.tga"}});
+    m.blocks.push_back({"UNIQUE_RESOURCE", "Spinner", "", c.lines});
+    Load(m);
+    const ResourceRecord& r = Named("Spinner");
+    EXPECT_EQ(r.animatedModel, c.animated) << c.what;
+    if (!c.animated) continue;
+    EXPECT_NE(r.animFrames[0], 0u) << c.what;
+    for (const AnimationSequence& s : r.sequences) {
+      EXPECT_EQ(s.frameCount, 1) << c.what << ": the row's last frame";
+      EXPECT_EQ(s.firstFrame, 1) << c.what << ": the frame the loop returns to";
+      EXPECT_EQ(s.tweenSteps, 3) << c.what << ": the row's ticks per frame - 1";
+    }
+  }
+  ResetModelStoreForTest();
 }
 
 }  // namespace

@@ -3,9 +3,12 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "lodgment_test_support.h"
 #include "mission/mission_header.h"
+#include "os/os_paths.h"
+#include "platform/graphics/cursors.h"
 #include "mission/mission_loading.h"
 #include "mission/parse_context.h"
 #include "mission/skirmish_setup.h"
@@ -91,6 +94,32 @@ TEST_F(MissionLoading, WithoutFisTheHeaderComesFromTheMis) {
   EXPECT_STREQ(gMenuPageName, "brief_mis.swt");
   EXPECT_STREQ(gMissionPath, "data\\missions\\miss07.mis");
   EXPECT_EQ(Steps(), "clear-tables header-mis");
+}
+
+// The front end's header read shows the busy cursor while the file is open
+// and gives the page its own cursor back.
+std::vector<std::string> gOpenedWithCursor;
+void RecordCursorAtOpen(const char* hostPath) {
+  gOpenedWithCursor.push_back(std::string(hostPath) + " " + std::to_string(GetCursorSet()));
+}
+
+TEST_F(MissionLoading, TheHeaderIsReadUnderTheBusyCursor) {
+  Write("miss07.mis", Mission07Definitions());
+  SelectCursorSet(4);
+  gOpenedWithCursor.clear();
+  OsSetOpenObserver(RecordCursorAtOpen);
+  EXPECT_EQ(LoadMissionHeaderAndClearMap(7), 1);
+  OsSetOpenObserver(nullptr);
+  EXPECT_EQ(GetCursorSet(), 4);
+  SelectCursorSet(0);
+  EXPECT_STREQ(gMenuPageName, "brief_mis.swt");
+  bool seen = false;
+  for (const std::string& line : gOpenedWithCursor) {
+    if (line.find("miss07.mis") == std::string::npos) continue;
+    seen = true;
+    EXPECT_EQ(line.substr(line.size() - 3), " 10") << line;
+  }
+  EXPECT_TRUE(seen) << "the header was not opened";
 }
 
 TEST_F(MissionLoading, AMissionWithoutMenuPageHasNoBriefingAfterOneThatHadIt) {

@@ -84,7 +84,7 @@ TEST_F(MissionTest, PackageCapacities) {
   for (int i = 0; i < 25; ++i) big.lines.push_back("ENTRY Jeep 1 CHILD");
   m.blocks.push_back(big);
   for (int i = 0; i < 110; ++i)
-    m.blocks.push_back({"PACKAGE_RESOURCE", "P" + std::to_string(i), "SEA", {"ENTRY Boat 1 PRIMARY"}});
+    m.blocks.push_back({"PACKAGE_RESOURCE", std::string("P").append(std::to_string(i)), "SEA", {"ENTRY Boat 1 PRIMARY"}});
   Load(m);
   EXPECT_EQ(gPackages[3].memberCount, PACKAGE_MEMBERS);
   EXPECT_EQ(gPackageCount, PACKAGE_SLOTS);

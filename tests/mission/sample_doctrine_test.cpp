@@ -120,7 +120,9 @@ TEST_F(SampleDoctrine, TheEnemyBaseCanBuildAndItsScriptsCompile) {
     int32_t pc = 0;
     while (pc < length && w[pc] != VADA_END) {
       ASSERT_GT(VadaInstructionWords(w[pc]), 0) << p << " at " << pc;
-      if (w[pc] == VADA_GOTO) EXPECT_GE(w[pc + 1], 0) << "undefined label in " << p;
+      if (w[pc] == VADA_GOTO) {
+        EXPECT_GE(w[pc + 1], 0) << "undefined label in " << p;
+      }
       opcodes.insert(w[pc]);
       pc += VadaInstructionWords(w[pc]);
     }

@@ -197,7 +197,7 @@ TEST_F(NetTicksTest, StatisticsLandInTheAuthorsPairAndEndTheWait) {
     if (c.localSlot == 0) {
       EXPECT_EQ(CountSent(MSG_STATISTICS), 2) << "passed on to the two other players";
       for (const FakeDatagram& d : gFakeNet.sent)
-        if (d.Type() == MSG_STATISTICS) EXPECT_NE(d.to, 3u) << "never back to its author";
+        if (d.Type() == MSG_STATISTICS) { EXPECT_NE(d.to, 3u) << "never back to its author"; }
     }
   }
 

@@ -132,8 +132,9 @@ TEST_F(InputFileTest, EventsEnterAtTheirFullPumpCount) {
   EXPECT_EQ(GetNextKeyPress(), 0u);
   PumpMessages();  // 2
   EXPECT_EQ(GetNextKeyPress(), uint32_t('A'));
-  EXPECT_EQ(gKeyDown['A'], 0);
+  EXPECT_EQ(gKeyDown['A'], 1);  // a press and release of one frame reads as held for that frame
   PumpMessages();  // 3
+  EXPECT_EQ(gKeyDown['A'], 0);
   EXPECT_EQ(gMouseClicks, MOUSE_LEFT);
   EXPECT_EQ(gKeyDown[VK_ESCAPE], 0);
   PumpMessages();  // 4

@@ -137,12 +137,60 @@ TEST_F(InputTest, AutoRepeatAddsOneRingEntryAndOnePressedFrame) {
   EXPECT_EQ(gKeyPressed['A'], 0);
 }
 
-TEST_F(InputTest, PressAndReleaseInOneFrameReachesOnlyTheRing) {
+// A tap shorter than a frame reads as a key held for the one frame that the
+// next full pump starts, for the key tables and for IsKeyDown alike; the
+// pump after that forgets it.
+TEST_F(InputTest, PressAndReleaseInOneFrameIsSeenForOneFrame) {
   KeyDown(VK_RETURN);
   KeyUp(VK_RETURN);
+  DispatchMessages();
+  EXPECT_EQ(IsKeyDown(VK_RETURN), 0);  // not before the frame's pump
+  PumpMessages();
+  EXPECT_EQ(gKeyPressed[VK_RETURN], 1);
+  EXPECT_EQ(gKeyDown[VK_RETURN], 1);
+  EXPECT_EQ(WasKeyPressed(VK_RETURN), 1);
+  EXPECT_EQ(IsKeyDown(VK_RETURN), KEY_DOWN_BIT);
+  PumpMessagesNoInput();
+  EXPECT_EQ(IsKeyDown(VK_RETURN), KEY_DOWN_BIT);  // dispatches keep the frame's state
+  EXPECT_EQ(GetNextKeyPress(), uint32_t(VK_RETURN));
   PumpMessages();
   EXPECT_EQ(gKeyPressed[VK_RETURN], 0);
-  EXPECT_EQ(GetNextKeyPress(), uint32_t(VK_RETURN));
+  EXPECT_EQ(gKeyDown[VK_RETURN], 0);
+  EXPECT_EQ(IsKeyDown(VK_RETURN), 0);
+}
+
+// Taps of plain keys and of the system keys (F10, Alt), and two taps of one key
+// between two pumps, which count as one.
+TEST_F(InputTest, EveryKindOfTapIsSeenOnce) {
+  for (int32_t vk : {int32_t(VK_ESCAPE), int32_t(VK_SPACE), int32_t('Y'), int32_t(VK_F10), int32_t(VK_MENU)}) {
+    KeyDown(vk);
+    KeyUp(vk);
+    KeyDown(vk);
+    KeyUp(vk);
+    PumpMessages();
+    EXPECT_EQ(gKeyPressed[vk], 1) << vk;
+    EXPECT_EQ(IsKeyDown(vk), KEY_DOWN_BIT) << vk;
+    PumpMessages();
+    EXPECT_EQ(gKeyPressed[vk], 0) << vk;
+    EXPECT_EQ(IsKeyDown(vk), 0) << vk;
+  }
+}
+
+// A key pressed in one frame and let go in a later one is down exactly while
+// held, with no frame added at its release.
+TEST_F(InputTest, AHeldKeyIsDownOnlyWhileHeld) {
+  KeyDown(VK_ESCAPE);
+  PumpMessages();
+  EXPECT_EQ(gKeyPressed[VK_ESCAPE], 1);
+  PumpMessages();
+  EXPECT_EQ(gKeyDown[VK_ESCAPE], 1);
+  EXPECT_EQ(gKeyPressed[VK_ESCAPE], 0);
+  KeyUp(VK_ESCAPE);
+  DispatchMessages();
+  EXPECT_EQ(IsKeyDown(VK_ESCAPE), 0);
+  PumpMessages();
+  EXPECT_EQ(gKeyDown[VK_ESCAPE], 0);
+  EXPECT_EQ(IsKeyDown(VK_ESCAPE), 0);
 }
 
 TEST_F(InputTest, RingLosesThirtyTwoUnreadPresses) {

@@ -64,12 +64,13 @@ TEST_F(Device3D, AcceptsDriversByTheProbeRules) {
       {"no pretransformed vertices", {Device("NoTL", Caps(true, true, false))}, 0, ""},
       {"eleven qualifying devices", eleven, 10, "Card0"},
       {"software device with no hardware met", {Device("Soft", Caps(false), good)}, 0, ""},
+      {"software device met after a hardware one", {Device("Hard", good), Device("Soft", softOnly)}, 2, "Hard"},
   };
   for (const ProbeCase& c : cases) {
     OsGfxSetTestDevices(c.devices.data(), static_cast<int32_t>(c.devices.size()));
     EXPECT_EQ(InitDirect3D(), c.accepted > 0 ? 1 : 0) << c.what;
     EXPECT_EQ(gD3DDriverCount, c.accepted) << c.what;
-    if (c.accepted > 0) EXPECT_STREQ(gD3DDrivers[0].name, c.first) << c.what;
+    if (c.accepted > 0) { EXPECT_STREQ(gD3DDrivers[0].name, c.first) << c.what; }
   }
 }
 

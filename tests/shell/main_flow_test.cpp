@@ -19,6 +19,7 @@
 #include "shell/screens/screens.h"
 #include "shell/screens/screen_hooks.h"
 #include "shell_fixture.h"
+#include "world/objects/object_slots.h"
 
 namespace {
 
@@ -54,7 +55,9 @@ void RecordScreen(const char* screen, const char* argument) {
 
 // The mission loop as the main flow sees it: called, and answering -2 or what
 // the test set.
+uint32_t gEditorModeInMission = 0;
 int32_t RecordMission() {
+  gEditorModeInMission = gEditorMode;
   RecordScreen("RunMission", std::to_string(gCurrentMission).c_str());
   return gScreenHookOutcome;
 }
@@ -156,6 +159,19 @@ TEST_F(MainFlowTest, MissionOptionReplaysTheSameMissionWithoutMenus) {
   EXPECT_EQ(Pass(), Mission(0));
   gMissionNumber = INT32_MIN;  // -M-2147483648: n - 1 stays defined
   EXPECT_EQ(Pass(), Mission(0));
+}
+
+// The map-editor flag (which leaves data paths unmapped) never reaches a
+// mission.
+TEST_F(MainFlowTest, EveryMissionStartsWithTheMapEditorFlagClear) {
+  for (int32_t number : {5, 2}) {
+    gMissionNumber = number;
+    gEditorMode = 1;
+    gEditorModeInMission = 1;
+    EXPECT_EQ(Pass(), Mission(number - 1)) << number;
+    EXPECT_EQ(gEditorModeInMission, 0u) << number;
+  }
+  gEditorMode = 0;
 }
 
 TEST_F(MainFlowTest, BriefingRunsWithMenusAndBacksOutToTheMainMenu) {

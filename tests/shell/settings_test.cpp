@@ -10,6 +10,7 @@
 #include "render/lights.h"
 #include "repro_inputs.h"
 #include "shell/settings.h"
+#include "units/combat/effect_objects.h"
 #include "world/effects.h"
 #include "world/map/map_store.h"
 #include "shell_fixture.h"
@@ -174,9 +175,11 @@ TEST_F(SettingsFileTest, CommandLineNameWinsOverTheStoredOne) {
 
 TEST_F(SettingsFileTest, ApplyingWithAndWithoutAFile) {
   // Without a file both switches are on although the stored light field is 0.
+  gSmokeDetail = 1;
   ApplySettingsAtStartUp(0);
   EXPECT_EQ(gLightsEnabled, 1);
   EXPECT_EQ(gTrailsEnabled, 1);
+  EXPECT_EQ(gSmokeDetail, 0) << "no settings file: no burning smoke";
   EXPECT_EQ(gSettings.options.lights, 0u);
   EXPECT_EQ(gFogMode, 3);
   EXPECT_EQ(gSettings.keyPairs.keys[17][0], VK_ESCAPE);
@@ -192,8 +195,15 @@ TEST_F(SettingsFileTest, ApplyingWithAndWithoutAFile) {
   EXPECT_EQ(gTrailsEnabled, 0);
   EXPECT_EQ(gFogMode, 1);
   EXPECT_EQ(gMapWaterFlag, 1);
-  EXPECT_EQ(gWreckEffectsEnabled, 1);
+  EXPECT_EQ(gSmokeDetail, 1) << "the detail option switches the burning smoke";
   EXPECT_EQ(gSettings.options.detailCopy, 1u);
+  // The options screen switches the smoke with the detail option.
+  gSettings.options.detail = 0;
+  ApplySettingsAfterOptions();
+  EXPECT_EQ(gSmokeDetail, 0);
+  gSettings.options.detail = 1;
+  ApplySettingsAfterOptions();
+  EXPECT_EQ(gSmokeDetail, 1);
 }
 
 TEST(MissionIndex, BoundedToTheTables) {

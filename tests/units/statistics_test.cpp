@@ -1,6 +1,7 @@
 // Unit statistics (kills and losses per side and class, units alive, orders),
 // the side-elimination test with its cadence and qualifying rules, dependents
 // removed with their owner, and the screen flash's run-down.
+#include "mission/scripts/script_interface.h"
 #include "mission/skirmish_setup.h"
 #include "net/net_services.h"
 #include "script_world.h"
@@ -301,6 +302,34 @@ TEST_F(Statistics, SpottedEnemiesByLeaderRuleAndRange) {
   for (int32_t& r : gObjects[gunner].slotRange) r = 0;
   EXPECT_TRUE(list(SPOTTED_LEADERS_BY_RECORD, gunner).empty()) << "an attacker without reach keeps none";
   EXPECT_EQ(list(SPOTTED_LEADERS_BY_RECORD, OBJECT_SLOTS + 5).size(), 3u) << "no live attacker, no range filter";
+}
+
+// The scripts' target board (TARGET_BOARD_ON / OFF) leaves the lodgments
+// that take part in the random selection out of the list while it is up.
+TEST_F(Statistics, TheTargetBoardLeavesSelectableLodgmentsOut) {
+  auto spotted = [&](float x) {
+    int32_t o = Unit(tank, x, 900.0f, SIDE_OTHER);
+    gObjects[o].flags |= OBJ_FLAG_SPOTTED;
+    return o;
+  };
+  int32_t plain = spotted(900.0f);
+  int32_t choosable = spotted(940.0f);
+  gPlacements[choosable].selectable = 1;
+  int32_t out[OBJECT_SLOTS];
+  auto list = [&] {
+    return std::vector<int32_t>(out, out + CollectSpottedEnemies(out, OBJECT_SLOTS, SPOTTED_LEADERS_BY_RECORD, -1));
+  };
+  const int32_t saved = gScriptInterface.targetBoard;
+  struct Row {
+    int32_t board;
+    std::vector<int32_t> want;
+  };
+  const Row rows[] = {{0, {plain, choosable}}, {1, {plain}}, {0, {plain, choosable}}};
+  for (const Row& r : rows) {
+    gScriptInterface.targetBoard = r.board;
+    EXPECT_EQ(list(), r.want) << "board " << r.board;
+  }
+  gScriptInterface.targetBoard = saved;
 }
 
 }  // namespace

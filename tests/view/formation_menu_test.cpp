@@ -14,6 +14,7 @@
 #include "platform/graphics/render_target.h"
 #include "platform/input.h"
 #include "platform/memory.h"
+#include "shell/mission/mission_frame.h"
 #include "units/groups/formations.h"
 #include "view/formation_menu.h"
 #include "view/hot_rects.h"
@@ -126,6 +127,46 @@ TEST_F(FormationMenu, NothingWhenTheMenuCannotApply) {
   EXPECT_EQ(DrawFormationMenu(10, 20, 1), 0) << "land and air together";
   EXPECT_EQ(gFormationMenuOpen, 0);
   EXPECT_EQ(At(10 + FORMATION_ICON_SIZE + 6, 25), 0x1234) << "nothing drawn";
+}
+
+// The mission frame opens the menu when a group that can take a formation is
+// selected; a choice closes it until the group is selected again; no group,
+// or a network game, hides and closes it.
+TEST_F(FormationMenu, SelectingAGroupOpensTheMenu) {
+  gFormationMenuOpen = 0;
+  gFormationMenuShown = 0;
+  gMouseX = gMouseY = 300;
+  UpdateFormationMenuState();
+  EXPECT_EQ(gFormationMenuShown, 1);
+  EXPECT_EQ(gFormationMenuOpen, 1);
+  EXPECT_EQ(DrawFormationMenu(10, 20, 1), 0) << "open, nothing chosen yet";
+  EXPECT_EQ(gFormationCategory, 1);
+  EXPECT_EQ(At(10 + 2 * FORMATION_ICON_SIZE + 6, 25), gFormationIcons[FORMATION_GROUP].pixels[5 * FORMATION_ICON_SIZE + 6])
+      << "the icons are drawn";
+  // A click on Follow chooses it and closes the menu; the next frames keep it closed.
+  PointAt(1);
+  gMouseClicks = 1;
+  EXPECT_EQ(DrawFormationMenu(10, 20, 1), FORMATION_FOLLOW);
+  ClearInputState();
+  gAppActive = 1;
+  EXPECT_EQ(gFormationMenuOpen, 0);
+  UpdateFormationMenuState();
+  EXPECT_EQ(gFormationMenuOpen, 0);
+  EXPECT_EQ(gFormationMenuShown, 1);
+  // The group dropped, then selected again: open again.
+  gMultiSelection = 0;
+  UpdateFormationMenuState();
+  EXPECT_EQ(gFormationMenuShown, 0);
+  EXPECT_EQ(gFormationMenuOpen, 0);
+  gMultiSelection = 1;
+  UpdateFormationMenuState();
+  EXPECT_EQ(gFormationMenuOpen, 1);
+  // Formations are for single player only.
+  gNetMode = 1;
+  UpdateFormationMenuState();
+  EXPECT_EQ(gFormationMenuShown, 0);
+  EXPECT_EQ(gFormationMenuOpen, 0);
+  gNetMode = 0;
 }
 
 }  // namespace

@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/random.h"
+#include "platform/device3d.h"
 #include "render/lights.h"
+#include "render/triangle_queue.h"
 #include "render/view_transform.h"
 #include "view/light_glows.h"
 #include "view/view_art.h"
 #include "view/view_test_support.h"
+#include "world/map/map_store.h"
 
 namespace {
 
@@ -151,6 +155,52 @@ TEST_F(LightGlows, AGlowOnTheGroundIsAQuarterWiderThanHigh) {
   SetDrawAltitude(1, 1.0f, 0);
   const float scaleUp = gDrawScale;
   EXPECT_NEAR(ground, raised * 50 / 40 / scaleUp, 3) << "ground " << ground << ", raised " << raised;
+}
+
+// With hardware 3D a light's glow is queued as four triangles of the glow
+// kind: by day faint (alpha 0.15, 38) at the box asked for, at night the
+// translucent kind (alpha 0.4, 102) over twice the box. The stronger kind is
+// the screen flash's, not a light's.
+TEST_F(LightGlows, HardwareGlowsAreQueuedFaintByDay) {
+  struct Row {
+    const char* what;
+    int32_t night;
+    uint32_t alpha;
+    float left, right;
+  };
+  const Row rows[] = {{"day", 0, 38u, 80.0f - 25.0f, 80.0f + 25.0f},
+                      {"night", 1, 102u, 80.0f - 50.0f, 80.0f + 50.0f}};
+  const int32_t savedHardware = gHardware3D, savedNight = gNightMission, savedTexture = gNightGlowImage.texture;
+  for (const Row& row : rows) {
+    gHardware3D = 1;
+    gNightMission = row.night;
+    gNightGlowImage.texture = 1;
+    ResetTriangleQueue();
+    ClearLightTable();
+    UpdateLights(0);
+    SetDrawAltitude(0, 1.0f, 0);
+    int32_t slot = AddLight(80, 60, LIGHT_FREE_STANDING + LIGHT_STEADY, 100, 100, 100, 40, 0);
+    gLights[slot].currentSize = 40;
+    gLights[slot].currentRed = gLights[slot].currentGreen = gLights[slot].currentBlue = 100;
+    DrawLightGlow(slot, 1.0f);
+    ASSERT_EQ(QueuedTriangleCount(), 4) << row.what;
+    float left = 1e9f, right = -1e9f;
+    for (int32_t v = 0; v < 12; ++v) {
+      EXPECT_EQ(gQueueVertices[v].diffuse >> 24, row.alpha) << row.what << " vertex " << v;
+      left = std::min(left, gQueueVertices[v].x);
+      right = std::max(right, gQueueVertices[v].x);
+    }
+    // 40 wide on the screen, a quarter wider on the ground: 50.
+    const float w = static_cast<float>(static_cast<int32_t>(40.0f * gDrawScale) * 5 / 4);
+    const float scale = w / 50.0f;
+    EXPECT_NEAR(left, 80.0f - (80.0f - row.left) * scale, 1.0f) << row.what;
+    EXPECT_NEAR(right, 80.0f + (row.right - 80.0f) * scale, 1.0f) << row.what;
+  }
+  ResetTriangleQueue();
+  gHardware3D = savedHardware;
+  gNightMission = savedNight;
+  gNightGlowImage.texture = savedTexture;
+  gNightGlows = 0;
 }
 
 TEST(DirectionFrames, UnevenBands) {

@@ -10,9 +10,11 @@
 #include "render/depth_layers.h"
 #include "render/lights.h"
 #include "render/model_draw.h"
+#include "render/model_lines.h"
 #include "render/model_records.h"
 #include "render/model_slots.h"
 #include "render/model_test_support.h"
+#include "render/triangle_queue.h"
 #include "render/view_transform.h"
 #include "sample/sample_models.h"
 #include "formats/sprite_writers.h"
@@ -23,6 +25,7 @@
 #include "world/objects/graphic_word.h"
 #include "world/objects/objects.h"
 #include "world/objects/resource_store.h"
+#include "world/map/map_store.h"
 #include "world/map/tile_drawing.h"
 
 namespace {
@@ -313,6 +316,102 @@ TEST_F(WorldObjects, AnExpiredAttachedLightIsDroppedByItsObject) {
   DrawFrame();
   EXPECT_EQ(gObjects[obj].lightIndex, lit);
   EXPECT_EQ(gLights[lit].attached, 1) << "drawn with its object";
+}
+
+// A keyframe-animated model is posed from its type's key frames (the
+// 3DSFRAMES block, not the model's own) at the object's frame counter before
+// each draw: the sequence's tween steps interpolate between frames, and the
+// last frame blends toward the sequence's loop frame.
+TEST_F(WorldObjects, AnAnimatedModelIsPosedFromItsTypesKeyFrames) {
+  ScratchFolder folder;
+  WriteTestModel(folder.Path("data/models/spin.BSE"), true);
+  ResetModelStoreForTest();
+  const int32_t slot = LoadModel("data\\models\\spin.BSE", 2.0f, 0, 0);
+  ASSERT_GE(slot, 0) << gModelLoadError;
+  gModelSlots[slot].shadowImage = -1;
+  gShadowsLoaded = 1;
+  const int32_t vertices = gModelSlots[slot].mesh.vertexCount;
+  const uint32_t handle = LoadModelKeyframes("data\\models\\spin.BSE", slot, 2);
+  ASSERT_NE(handle, 0u);
+  // The type's frames: frame 0 the model, frame 1 three times its size (the
+  // model's own frame 1 is twice its size).
+  float* keys = gKeyframeBlocks[handle - 1].keys;
+  std::vector<float> base(keys, keys + vertices * 3);
+  for (int32_t i = 0; i < vertices * 3; ++i) keys[vertices * 3 + i] = base[i] * 3.0f;
+  const int32_t type = AddResource("Spinner");
+  ResourceRecord& r = gResources[type];
+  r.graphicWord = GRAPHIC_3D | static_cast<uint32_t>(slot);
+  r.objZoom = 1.0f;
+  r.animatedModel = 1;
+  r.animFrames[0] = handle;
+  r.frameCount = 2;
+  const int32_t obj = AddDrawnObject(type, 80, 70);
+  struct Case {
+    int32_t tween, ticks;
+    float factor;
+  };
+  // With no tween steps the counter is the frame; with one, a frame lasts two
+  // counts and the second lies halfway to the next frame; frame 1 (the last)
+  // blends toward the loop frame, 1 itself.
+  const Case cases[] = {{0, 0, 1.0f}, {0, 1, 3.0f}, {1, 0, 1.0f}, {1, 1, 2.0f}, {1, 2, 3.0f}, {1, 3, 3.0f}};
+  for (const Case& c : cases) {
+    for (AnimationSequence& s : r.sequences) s = AnimationSequence{1, 1, c.tween};
+    gObjects[obj].animationTicks = c.ticks;
+    gObjects[obj].animationRow = 0;
+    gObjects[obj].blendRow = 0;
+    DrawFrame();
+    const float* v = gModelSlots[slot].mesh.vertices;
+    for (int32_t i = 0; i < vertices * 3; ++i)
+      ASSERT_NEAR(v[i], base[i] * c.factor, 1e-3f) << "tween " << c.tween << ", counter " << c.ticks << ", value " << i;
+    EXPECT_EQ(gModelSlots[slot].tweenSteps, c.tween);
+    EXPECT_EQ(gObjects[obj].drawnAnimationTicks, c.ticks);
+  }
+  ResetModelStoreForTest();
+}
+
+// On the hardware path a night mission's models are queued darkened: the
+// night tint takes 0.6 from red, 0.4 from green and 0.1 from blue, and only
+// while the model is drawn.
+TEST_F(WorldObjects, ANightMissionsModelsAreQueuedNightTinted) {
+  ScratchFolder folder;
+  std::string error;
+  ASSERT_TRUE(WriteSampleModels(folder.Path(""), &error)) << error;
+  ResetModelStoreForTest();
+  const int32_t slot = LoadModel("data\\models\\depot.BSE", 2.0f, 0, 0);
+  ASSERT_GE(slot, 0) << gModelLoadError;
+  gModelSlots[slot].shadowImage = -1;
+  gShadowsLoaded = 1;
+  const int32_t type = AddResource("Depot");
+  gResources[type].graphicWord = GRAPHIC_3D | static_cast<uint32_t>(slot);
+  gResources[type].objZoom = 1.0f;
+  AddDrawnObject(type, 80, 70);
+  const int32_t savedHardware = gHardware3D, savedNight = gNightMission;
+  auto channelSums = [&](int32_t night, int64_t sums[3]) {
+    gHardware3D = 1;
+    gNightMission = night;
+    gRetransformModels = 1;
+    ResetTriangleQueue();
+    DrawFrame();
+    const int32_t n = QueuedTriangleCount();
+    sums[0] = sums[1] = sums[2] = 0;
+    for (int32_t v = 0; v < n * 3; ++v)
+      for (int32_t ch = 0; ch < 3; ++ch) sums[ch] += (gQueueVertices[v].diffuse >> (16 - 8 * ch)) & 0xFF;
+    return n;
+  };
+  int64_t day[3], night[3];
+  const int32_t dayCount = channelSums(0, day);
+  const int32_t nightCount = channelSums(1, night);
+  EXPECT_EQ(gNightTint, 0) << "the tint lasts only while a model is drawn";
+  gHardware3D = savedHardware;
+  gNightMission = savedNight;
+  gRetransformModels = 0;
+  ResetTriangleQueue();
+  ASSERT_GT(dayCount, 0);
+  ASSERT_EQ(nightCount, dayCount);
+  EXPECT_LT(night[0], day[0] * 6 / 10) << "red loses most";
+  EXPECT_LT(night[1], day[1] * 9 / 10) << "green loses some";
+  EXPECT_GT(night[2], night[0]) << "blue keeps the most";
+  ResetModelStoreForTest();
 }
 
 TEST_F(WorldObjects, NothingIsDrawnWithoutObjects) {

@@ -1,6 +1,6 @@
-// Every placeholder the world tick and the order paths call, with the answer
-// it gives until its module lands. A module that builds one deletes its line
-// in world_links.cpp and here.
+// What the world tick and the order paths hear from the units above them for
+// a soldier with nothing to do: no formation to follow, no animation to run,
+// and unloading or leaving a transport clears its links; and the world trace.
 #include <gtest/gtest.h>
 
 #include "world/combat.h"
@@ -25,7 +25,7 @@ class WorldLinksTest : public WorldFixture {
   }
 };
 
-TEST_F(WorldLinksTest, PlaceholderAnswers) {
+TEST_F(WorldLinksTest, AnIdleUnitsAnswers) {
   int32_t r = AddResource("Soldier", "LAND", 1);
   int32_t u = AddObject({r, 10.0f, 10.0f});
   EXPECT_FALSE(FollowFormation(u));

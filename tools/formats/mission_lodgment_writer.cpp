@@ -15,7 +15,7 @@ namespace {
 using sample_parts::Placed;
 
 void AppendNumbers(std::string& line, const int32_t* values, int32_t count) {
-  for (int32_t k = 0; k < count; ++k) line += " " + std::to_string(values[k]);
+  for (int32_t k = 0; k < count; ++k) line.append(" ").append(std::to_string(values[k]));
 }
 
 std::string LodgeLine(const MissionLodgment& o) {
@@ -93,6 +93,9 @@ const SampleResource kSampleResources[] = {
     {"US_Fighter", "AIR", 8, {"SPEED 9.0", "AIR_AMMO 2", "ORDINANCE AT_Missile 3 35 37 600 10 0"}, "fighter", 0},
     {"US_Barracks", "BUILDING", 0, {"SHIELD 20 1"}, "depot", 0},
     {"US_Supply_Truck", "SUPPLY", 9, {"SPEED 2.0"}, "truck", 0},
+    // A radar station whose dish turns: ARMOR 98 loops its animation row,
+    // nine keyframes (the model's own), six ticks a frame.
+    {"US_Radar", "BUILDING", 98, {"3DSFRAMES data\\models\\radar.BSE 9 0 0", "ACTION 0 1 8 0 5"}, "radar", 0},
 };
 
 // Ids 501.. in this order; land units on the western plain, boats in the
@@ -216,6 +219,8 @@ std::vector<MissionLodgment> SampleMissionLodgments() {
   guard.cogsValues[6] = SAMPLE_GUARD_STANDING;
   guard.behaviour = SAMPLE_GUARD_STANDING - 1;  // on guard from the start
   v.push_back(guard);
+  // Last, so that every other object keeps its slot.
+  v.push_back(Placed("US_Radar", SAMPLE_RADAR_X, SAMPLE_RADAR_Y, 1, SAMPLE_RADAR_ID));
   return v;
 }
 

@@ -40,7 +40,8 @@ std::string FormatSimpleResourceBlock(const std::string& name, const std::string
 // the enemy target group, a carrier with a passenger named before it, a
 // shoreside building, and one side-1 unit of each class (infantry, wheeled
 // and tracked vehicle, hovercraft, boat, ship, submarine, helicopter, plane,
-// building, supply unit) with ids SAMPLE_CLASS_FIRST_ID.. in that order.
+// building, supply unit) with ids SAMPLE_CLASS_FIRST_ID.. in that order,
+// the enemy patrol and guard, and the radar station.
 // Every object a script or trigger names has an EXTRA id.
 constexpr uint32_t SAMPLE_CLASS_FIRST_ID = 501;
 // After them, south of the river: an enemy tank on patrol (it runs script 4,
@@ -51,6 +52,11 @@ constexpr int32_t SAMPLE_PATROL_SCRIPT = 4;
 constexpr int32_t SAMPLE_GUARD_STANDING = 15;  // behaviour index 14 + 1
 constexpr int32_t SAMPLE_PATROL_BEHAVIOUR = 17;  // Run C&C: the tank runs its script
 constexpr int32_t SAMPLE_CLASS_COUNT = 11;
+// The last object: the player's radar station, its dish turning (a model
+// animated by its keyframes), in view at the start.
+constexpr uint32_t SAMPLE_RADAR_ID = 701;
+constexpr int32_t SAMPLE_RADAR_X = 420;
+constexpr int32_t SAMPLE_RADAR_Y = 400;
 std::vector<MissionLodgment> SampleMissionLodgments();
 // Appends the sample objects (and the resource blocks they need that the
 // file does not define yet) to root/data/missions/miss00.mis.

@@ -31,7 +31,7 @@ void PutName(ByteWriter* out, const std::string& name) {
 
 std::string FormatTriggerLine(const TriggerLineSpec& spec) {
   std::string line = spec.keyword + " " + spec.condition;
-  for (int32_t n : spec.numbers) line += " " + std::to_string(n);
+  for (int32_t n : spec.numbers) line.append(" ").append(std::to_string(n));
   return line;
 }
 

@@ -194,7 +194,8 @@ std::vector<uint8_t> DodPaletteFrame(const std::vector<uint16_t>& palette, const
 std::vector<uint8_t> DodBlockFrame(const std::vector<uint8_t>& data) {
   std::vector<uint8_t> out;
   PutU32(&out, static_cast<uint32_t>(data.size()));
-  out.insert(out.end(), data.begin(), data.end());
+  out.resize(4 + data.size());
+  std::copy(data.begin(), data.end(), out.begin() + 4);
   return out;
 }
 

@@ -77,7 +77,7 @@ void MenuSounds(PageScriptSpec* p) {
 void Button(PageScriptSpec* p, const std::string& name, int32_t x, int32_t y, const std::string& target) {
   AddPageName(p, name);
   AddPageRow(p, "TRANSPARENT_IMAGE", {"-art\\button.tga", Num(x), Num(y), "0", "0", target});
-  AddPageRow(p, "HIGHLIGHT_IMAGE", {name, "-art\\buttonlit.tga"});
+  AddPageRow(p, "HIGHLIGHT_IMAGE", {name, "data\\idc\\art\\buttonlit.tga"});
 }
 
 // The frame every page shares: the picture, the title, a dark panel.
@@ -226,11 +226,11 @@ PageScriptSpec SampleDoctrineBriefingPage() {
                PageLineBreak() + PageLineBreak() + PageFontEscape(2, 170, 200, 230) + "Keep to the phase plan."});
   AddPageName(&p, "start");
   AddPageRow(&p, "TRANSPARENT_IMAGE", {"-art\\button.tga", Num(BRIEFING_START_X), Num(BRIEFING_START_Y), "0", "0", "none"});
-  AddPageRow(&p, "HIGHLIGHT_IMAGE", {"start", "-art\\buttonlit.tga"});
+  AddPageRow(&p, "HIGHLIGHT_IMAGE", {"start", "data\\idc\\art\\buttonlit.tga"});
   AddPageRow(&p, "BASE_LINK", {"start"});
   AddPageName(&p, "plan");
   AddPageRow(&p, "TRANSPARENT_IMAGE", {"-art\\button.tga", "96", Num(BRIEFING_START_Y), "0", "0", "none"});
-  AddPageRow(&p, "HIGHLIGHT_IMAGE", {"plan", "-art\\buttonlit.tga"});
+  AddPageRow(&p, "HIGHLIGHT_IMAGE", {"plan", "data\\idc\\art\\buttonlit.tga"});
   AddPageRow(&p, "LINKTOPHASE", {"plan"});
   AddPageText(&p, "startlabel", BRIEFING_START_X + 150 - 13 * 7, BRIEFING_START_Y + 29,
               {PageFontEscape(4, 235, 240, 250) + "START MISSION"});
@@ -253,11 +253,11 @@ PageScriptSpec SampleBriefingPage() {
                PageLineBreak() + PageLineBreak() + PageFontEscape(2, 170, 200, 230) + "Best score so far:\\r0"});
   AddPageName(&p, "start");
   AddPageRow(&p, "TRANSPARENT_IMAGE", {"-art\\button.tga", Num(BRIEFING_START_X), Num(BRIEFING_START_Y), "0", "0", "none"});
-  AddPageRow(&p, "HIGHLIGHT_IMAGE", {"start", "-art\\buttonlit.tga"});
+  AddPageRow(&p, "HIGHLIGHT_IMAGE", {"start", "data\\idc\\art\\buttonlit.tga"});
   AddPageRow(&p, "BASE_LINK", {"start"});
   AddPageName(&p, "menu");
   AddPageRow(&p, "TRANSPARENT_IMAGE", {"-art\\button.tga", "96", Num(BRIEFING_START_Y), "0", "0", "none"});
-  AddPageRow(&p, "HIGHLIGHT_IMAGE", {"menu", "-art\\buttonlit.tga"});
+  AddPageRow(&p, "HIGHLIGHT_IMAGE", {"menu", "data\\idc\\art\\buttonlit.tga"});
   AddPageRow(&p, "LINKTOMAIN", {"menu", "gamesel\\page1a.swt"});
   AddPageText(&p, "startlabel", BRIEFING_START_X + 150 - 13 * 7, BRIEFING_START_Y + 29,
               {PageFontEscape(4, 235, 240, 250) + "START MISSION"});

@@ -15,8 +15,8 @@ const char* const kSampleMessages[] = {
     // Popups and the message panel.
     "has paused.",
     "Select An Action:",
-    "According to the C.A.P. module designed for this mission, the selected action would be not be appropriate at "
-    "this time.",
+    ("According to the C.A.P. module designed for this mission, the selected action would be not be appropriate at "
+     "this time."),
     "The settings file could not be saved.",
 };
 

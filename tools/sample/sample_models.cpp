@@ -262,10 +262,38 @@ SampleModel Wall() {
   return {"wall", b.Finish(kStoredScale), PaintTexture(BuildingPalette(), Look::Building), {}};
 }
 
+// A radar station: a hut and a mast holding a dish that turns. Its nine
+// keyframes turn the dish (and its feed arm) a full circle about the mast,
+// frame 8 standing where frame 0 stands, so a loop that returns from the last
+// frame to frame 1 turns on without a jump.
+SampleModel Radar() {
+  ModelBuilder b;
+  b.Box(-5, 5, -5, 5, -4, 0, Style(kBody), Style(kDeck));
+  b.Box(-0.6f, 0.6f, -0.6f, 0.6f, -15, -4, Style(kMetal), Style(kMetal));
+  const uint32_t fixed = b.Finish(kStoredScale).VertexCount();
+  b.Box(-1.4f, -0.7f, -7, 7, -20, -13, Style(kMark), Style(kMark));
+  b.PrismX(-0.7f, 4.0f, 0, -16.5f, 0.3f, 0.2f, 5, Style(kMetal));
+  SampleModel m{"radar", b.Finish(kStoredScale), PaintTexture(BuildingPalette(), Look::Building),
+                PaintMask({kBody})};
+  constexpr uint32_t kFrames = RADAR_KEYFRAMES;
+  m.model.frameCount = kFrames;
+  for (uint32_t f = 0; f < kFrames; ++f) {
+    const double a = 2.0 * 3.14159265358979 * static_cast<double>(f) / static_cast<double>(kFrames - 1);
+    const float c = static_cast<float>(std::cos(a)), sn = static_cast<float>(std::sin(a));
+    for (uint32_t i = 0; i < m.model.VertexCount(); ++i) {
+      const float x = m.model.vertices[i * 3], y = m.model.vertices[i * 3 + 1], z = m.model.vertices[i * 3 + 2];
+      if (i < fixed || f == 0 || f == kFrames - 1) m.model.keyframes.insert(m.model.keyframes.end(), {x, y, z});
+      else m.model.keyframes.insert(m.model.keyframes.end(), {x * c - y * sn, x * sn + y * c, z});
+    }
+  }
+  return m;
+}
+
 }  // namespace
 
 std::vector<SampleModel> SampleModels() {
-  return {Tank(), TankTurret(), Jeep(), Truck(), Ship(), Helicopter(), Plane(), Depot(), Headquarters(), Wall()};
+  return {Tank(),  TankTurret(),   Jeep(), Truck(), Ship(), Helicopter(), Plane(), Depot(), Headquarters(),
+          Wall(), Radar()};
 }
 
 SampleModel SampleModelNamed(const char* name) {

@@ -1,5 +1,6 @@
 // The sample models: low-poly vehicles, a tank with a turret sub-model, a
-// ship, a helicopter, a plane and buildings, each a BSE file with a 128 x 128
+// ship, a helicopter, a plane and buildings (a radar station among them,
+// whose dish turns through its keyframes), each a BSE file with a 128 x 128
 // Targa texture and a team-pattern mask (<name>a.TGA), plus the team patterns
 // and the 32 shadow images, under data/models.
 #pragma once
@@ -7,6 +8,10 @@
 #include <vector>
 
 #include "formats/bse_writer.h"
+
+// The radar station's keyframes: its dish turns a full circle over them,
+// the last standing where the first does.
+constexpr uint32_t RADAR_KEYFRAMES = 9;
 
 struct SampleModel {
   const char* name;  // file base name under data/models

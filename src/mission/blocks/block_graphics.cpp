@@ -236,6 +236,23 @@ void ReadActionLine(ResourceBlock* b, const char* line) {
   if (slot >= 0) SetModelActionValue(slot, sixth);
 }
 
+void FinishAnimatedModel(ResourceBlock* b) {
+  if (b->record < 0) return;
+  ResourceRecord& r = Current(b);
+  bool keys = false;
+  for (uint32_t handle : r.animFrames) keys = keys || LookUpKeyframeBlock(handle) != nullptr;
+  r.animatedModel = keys && r.frameCount > 0 ? 1 : 0;
+  if (!r.animatedModel) return;
+  // The type keeps one ACTION row, row 0, and the sequencer falls back to it
+  // for every other row, so every sequence is that row: its last frame as the
+  // count, the frame its loop returns to as the frame the last one blends
+  // toward (so a loop through the last frame turns on without a jump), and
+  // its ticks per frame - 1 as the tween steps, so the drawn frame is the
+  // sequencer's counter / (actionE + 1).
+  const AnimationSequence row{r.actionB, r.actionC, r.actionE < 0 ? 0 : r.actionE};
+  for (AnimationSequence& s : r.sequences) s = row;
+}
+
 void ReadToleranceLine(ResourceBlock* b, const char* line) {
   float tolerance = kDefaultShadowTolerance;
   KeywordValues v = ValuesAfterKeyword(line);

@@ -6,6 +6,7 @@
 #include "mission_block_internal.h"
 #include "mission/mission_header.h"
 #include "mission/parse_context.h"
+#include "net/net_services.h"
 #include "world/objects/resource_record.h"
 #include "unit_speech_table.h"
 #include "world/effects.h"
@@ -79,8 +80,8 @@ void ReadSupplyLine(ResourceRecord& r, const char* line) {
   KeywordValues v = ValuesAfterKeyword(line);
   ReadValueInt(&v, &r.supplyLine);
   ReadValueInt(&v, &r.supplyLineValue2);
-  if (ReadValueWord(&v, first, sizeof first)) r.supplyLineResource = FindBlockResource(first);
-  if (ReadValueWord(&v, second, sizeof second)) r.supplyLineResource2 = FindBlockResource(second);
+  if (ReadValueWord(&v, first, sizeof first)) r.supplyLineResource = FindNetworkBlockResource(first);
+  if (ReadValueWord(&v, second, sizeof second)) r.supplyLineResource2 = FindNetworkBlockResource(second);
   ReadValueInt(&v, &r.supplyLineValueA);
   ReadValueInt(&v, &r.supplyLineValueB);
 }
@@ -217,13 +218,18 @@ void ReadSwimmerOrClimber(const ResourceBlock* b, int32_t* field, const char* li
   if (b->record == 0) return;
   char name[KEYWORD_LINE_SIZE] = "";
   ReadLineWord(line, name, sizeof name);
-  *field = FindBlockResource(name);
+  *field = FindNetworkBlockResource(name);
 }
 
 }  // namespace
 
 int32_t FindBlockResource(const char* name) {
   if (!IsSinglePlayerGame() && gParsePlayer - 1 >= 0) return FindResourceByNameForPlayer(name, gParsePlayer - 1);
+  return FindResourceByName(name);
+}
+
+int32_t FindNetworkBlockResource(const char* name) {
+  if (gNetMode != 0 && gParsePlayer - 1 >= 0) return FindResourceByNameForPlayer(name, gParsePlayer - 1);
   return FindResourceByName(name);
 }
 

@@ -27,6 +27,10 @@ void ReadDirectionFileLine(ResourceBlock* b, const char* line);
 void ReadDirectionShadowLine(ResourceBlock* b, const char* line);
 void ReadShadowImageLine(ResourceBlock* b, const char* line);
 void ReadActionLine(ResourceBlock* b, const char* line);
+// At the end of a full block: a record with key frames (3DSFRAMES) and
+// animation rows becomes an animated model, its sequences taken from its
+// ACTION row.
+void FinishAnimatedModel(ResourceBlock* b);
 void ReadToleranceLine(ResourceBlock* b, const char* line);
 void ReadIconLine(ResourceBlock* b, const char* line);
 // 2DFILE, 2DANIM and the 2DTRANS kinds: "%s %s" (alpha file for 2DTRANSFILE).
@@ -47,6 +51,9 @@ void ReadFullBlockValueLine(ResourceBlock* b, int32_t id, const char* line);
 // Lookups with the pass's player rule: in network and skirmish games a name is
 // looked up for player gParsePlayer - 1.
 int32_t FindBlockResource(const char* name);
+// The same rule for network games only: SUPPLYLINE, SWIMMEROBJECT and
+// CLIMBEROBJECT name the shared resource in skirmish games.
+int32_t FindNetworkBlockResource(const char* name);
 // The first word after the keyword, or "" when the line has none.
 void ReadLineWord(const char* line, char* out, int32_t size);
 

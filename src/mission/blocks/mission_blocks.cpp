@@ -155,9 +155,12 @@ void ReadFullResourceBlock(KeywordFile* kf, const char* headerLine) {
   char word[KEYWORD_LINE_SIZE];
   while (ReadKeywordStatement(kf, line, sizeof line, word, sizeof word)) {
     int32_t id = FindFullBlockKeyword(word);
-    if (id == BK_END_RESOURCE) return;
+    if (id == BK_END_RESOURCE) break;
     if (read && !b.refused) ReadFullBlockLine(&b, id, line);
   }
+  // ACTION may stand before or after 3DSFRAMES: the sequences are taken
+  // once the whole block is read.
+  if (read && !b.refused) FinishAnimatedModel(&b);
 }
 
 void ReadTrailResourceBlock(KeywordFile* kf, const char* headerLine) {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "mission/mission_header.h"
+#include "mission/shell_services.h"
 #include "mission_outcome.h"
 #include "phase_plan.h"
 #include "trigger_links.h"
@@ -68,6 +69,7 @@ void ClearMissionTriggerTables() {
   std::memset(gPhaseTexts, 0, sizeof gPhaseTexts);
   std::memset(gObjectiveLines, 0, sizeof gObjectiveLines);
   gObjectiveLineCount = 0;
+  FreePopupBuffers();
   std::memset(gTransportLocations, 0, sizeof gTransportLocations);
   gTransportLocationCount = 0;
   gNextMission = -1;

@@ -1,5 +1,6 @@
 #include "file_dialogs.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -41,12 +42,29 @@ std::string FolderOf(const std::string& typed) {
   return cut == std::string::npos ? std::string() : typed.substr(0, cut + 1);
 }
 
-std::vector<std::string> MatchingNames(const std::string& folder, const FileFilter* filters, int32_t count) {
-  std::string path = folder.empty() ? std::string(".") : folder;
+// The folder part as the path layer takes it: "" (no folder typed) is the
+// base folder itself.
+std::string HostFolder(const std::string& folder) {
+  std::string path = folder;
   for (char& c : path)
     if (c == '\\') c = '/';
+  return path;
+}
+
+bool FolderExists(const std::string& folder) {
+  std::vector<std::string> names;
+  return OsListFolder(HostFolder(folder).c_str(), &names);
+}
+
+// A file is there when the data layer (pack or data folder) or the path layer
+// finds it under the name as typed.
+bool FileExists(const std::string& typed) {
+  return GetDataFileSize(typed.c_str()) > 0 || OsFileSize(typed.c_str()) >= 0;
+}
+
+std::vector<std::string> MatchingNames(const std::string& folder, const FileFilter* filters, int32_t count) {
   std::vector<std::string> names, out;
-  if (!OsListFolder(path.c_str(), &names)) return out;
+  if (!OsListFolder(HostFolder(folder).c_str(), &names)) return out;
   for (const std::string& n : names) {
     bool take = false;
     for (int32_t f = 0; f < count && !take; ++f) take = NameMatchesPatterns(n.c_str(), filters[f].patterns);
@@ -59,14 +77,53 @@ void WaitForRelease(int32_t vk) {
   while (IsKeyDown(vk)) PumpMessages();
 }
 
+// Enter on a typed name: the open picker takes only a file that exists; the
+// save picker needs the folder to exist and asks before it replaces a file
+// and before it creates one. An empty string accepts; else it is the note
+// shown under the typed path.
+std::string CheckChoice(bool save, const std::string& typed, bool* cancelled) {
+  *cancelled = false;
+  const bool exists = FileExists(typed);
+  char text[FILE_PATH_SIZE + 64];
+  if (!save) {
+    if (exists) return std::string();
+    std::snprintf(text, sizeof text, "%s: file not found.", typed.c_str());
+    return text;
+  }
+  if (!FolderExists(FolderOf(typed))) {
+    std::snprintf(text, sizeof text, "%s: the folder does not exist.", typed.c_str());
+    return text;
+  }
+  if (exists)
+    std::snprintf(text, sizeof text, "%s already exists.\nDo you want to replace it?", typed.c_str());
+  else
+    std::snprintf(text, sizeof text, "%s does not exist.\nDo you want to create it?", typed.c_str());
+  *cancelled = AskToolYesNo(text) == 0;
+  return std::string();
+}
+
+// The first listed name shown, kept inside the list.
+int32_t ClampTop(int32_t top, size_t count) {
+  const int32_t last = count > static_cast<size_t>(kMaxRows) ? static_cast<int32_t>(count) - kMaxRows : 0;
+  return top < 0 ? 0 : top > last ? last : top;
+}
+
 bool RunPicker(bool save, const FileFilter* filters, int32_t count, const char* title, char* out, int32_t size) {
   std::string typed = gLastFolder;
+  std::string shownFolder = "\x01";  // no folder listed yet
+  std::vector<std::string> names;
+  std::string note;
+  int32_t top = 0;
   FlushKeyPresses();
   for (;;) {
     const uint32_t t0 = OsGetTickCount();
     PumpMessages();
     const std::string folder = FolderOf(typed);
-    const std::vector<std::string> names = MatchingNames(folder, filters, count);
+    if (folder != shownFolder) {
+      names = MatchingNames(folder, filters, count);
+      shownFolder = folder;
+      top = 0;
+    }
     for (uint32_t k = GetNextKeyPress(); k != 0; k = GetNextKeyPress()) {
       if (k == VK_ESCAPE) {
         WaitForRelease(VK_ESCAPE);
@@ -75,15 +132,19 @@ bool RunPicker(bool save, const FileFilter* filters, int32_t count, const char* 
       if (k == VK_RETURN) {
         WaitForRelease(VK_RETURN);
         if (typed.empty() || typed.back() == '\\' || typed.back() == '/') continue;
-        if (save && GetDataFileSize(typed.c_str()) != 0) {
-          char question[300];
-          std::snprintf(question, sizeof question, "%s already exists.\nDo you want to replace it?", typed.c_str());
-          if (AskToolYesNo(question) == 0) continue;
-        }
+        bool cancelled = false;
+        note = CheckChoice(save, typed, &cancelled);
+        if (!note.empty()) TraceEvent("file-dialog refused %s", note.c_str());
+        if (!note.empty() || cancelled) continue;
         std::snprintf(out, static_cast<size_t>(size), "%s", typed.c_str());
         gLastFolder = FolderOf(typed);
         TraceEvent("file-dialog %s %s", save ? "save" : "open", out);
         return true;
+      }
+      if (k == VK_UP || k == VK_DOWN || k == VK_PRIOR || k == VK_NEXT) {
+        const int32_t step = k == VK_UP ? -1 : k == VK_DOWN ? 1 : k == VK_PRIOR ? -kMaxRows : kMaxRows;
+        top = ClampTop(top + step, names.size());
+        continue;
       }
       if (k == VK_BACK) {
         if (!typed.empty()) typed.pop_back();
@@ -92,9 +153,11 @@ bool RunPicker(bool save, const FileFilter* filters, int32_t count, const char* 
       const char c = CharOfKey(k, IsKeyDown(VK_SHIFT) != 0);
       if (c != 0 && typed.size() < static_cast<size_t>(FILE_PATH_SIZE - 1)) typed += c;
     }
-    for (size_t i = 0; i < names.size() && i < static_cast<size_t>(kMaxRows); ++i) {
+    if (gMouseWheel != 0) top = ClampTop(top + (gMouseWheel > 0 ? -3 : 3), names.size());
+    const size_t shown = std::min(names.size() - static_cast<size_t>(top), static_cast<size_t>(kMaxRows));
+    for (size_t i = 0; i < shown; ++i) {
       const int32_t y = kListTop + static_cast<int32_t>(i) * kRowHeight;
-      if (IsMouseClickInRect(16, y - kRowHeight + 2, 400, y + 1, MOUSE_LEFT)) typed = folder + names[i];
+      if (IsMouseClickInRect(16, y - kRowHeight + 2, 400, y + 1, MOUSE_LEFT)) typed = folder + names[top + i];
     }
 
     ClearBackBuffer();
@@ -103,9 +166,17 @@ bool RunPicker(bool save, const FileFilter* filters, int32_t count, const char* 
     for (int32_t f = 0; f < count; ++f) filter += std::string(f ? "  " : "") + filters[f].description;
     DrawTextAt(filter.c_str(), 16, 40);
     DrawTextAt((typed + "_").c_str(), 16, 64);
-    DrawTextAt("Enter = OK   Escape = Cancel   Click a name to take it", 16, 78);
-    for (size_t i = 0; i < names.size() && i < static_cast<size_t>(kMaxRows); ++i)
-      DrawTextAt(names[i].c_str(), 16, kListTop + static_cast<int32_t>(i) * kRowHeight);
+    DrawTextAt(note.empty() ? "Enter = OK   Escape = Cancel   Click a name to take it   Wheel, Page Up/Down = scroll"
+                            : note.c_str(),
+               16, 78);
+    for (size_t i = 0; i < shown; ++i)
+      DrawTextAt(names[top + i].c_str(), 16, kListTop + static_cast<int32_t>(i) * kRowHeight);
+    if (names.size() > static_cast<size_t>(kMaxRows)) {
+      char more[64];
+      std::snprintf(more, sizeof more, "%d-%d of %d", top + 1, top + static_cast<int32_t>(shown),
+                    static_cast<int32_t>(names.size()));
+      DrawTextAt(more, 420, kListTop);
+    }
     PresentFrame();
     for (uint32_t now = OsGetTickCount(); now - t0 < kFrameMs; now = OsGetTickCount()) OsSleep(kFrameMs - (now - t0));
   }

@@ -7,8 +7,12 @@
 // click on a name takes it, the keys type a path (any name, so LightWave
 // models load though no filter lists them), Enter accepts and Escape cancels.
 // A picker starts in the folder of the name chosen last (data\maps\ at
-// first). The save picker asks before it replaces a file that exists. Paths are
-// returned as typed: data-relative ("data\models\tank.ASE") or host paths.
+// first; a path without a folder lists the base folder). The list shows 36
+// names at a time and scrolls with the wheel, the arrow keys and Page Up/Down.
+// The open picker takes only a file that exists; the save picker needs the
+// folder to exist and asks before it replaces a file and before it creates
+// one. Paths are returned as typed: data-relative ("data\models\tank.ASE") or
+// host paths.
 #pragma once
 #include <cstdint>
 

@@ -125,8 +125,6 @@ uint32_t ReadWholeFile(const char* name, void* destination, uint32_t capacity) {
   return ReadLoose(name, destination, capacity, false);
 }
 
-uint32_t ReadPackedFile(const char* name, void* destination) { return ReadWholeFile(name, destination); }
-
 uint8_t* ReadWholeFileAllocated(const char* name, uint32_t* size) {
   *size = 0;
   if (const PackEntry* e = PackedEntry(name)) {

@@ -72,7 +72,6 @@ uint32_t GetDataFileSize(const char* name);
 uint32_t ReadWholeFile(const char* name, void* destination);
 // The same, but reads nothing (returns 0) when the file holds more than capacity bytes.
 uint32_t ReadWholeFile(const char* name, void* destination, uint32_t capacity);
-uint32_t ReadPackedFile(const char* name, void* destination);
 // Opens the file once and reads it whole into a new block (AllocateMemory)
 // of *size bytes. nullptr with *size 0 when it is missing or empty; nullptr
 // with *size set when it could not be read whole.

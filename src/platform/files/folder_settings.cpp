@@ -16,6 +16,7 @@ namespace {
 
 constexpr const char* kParentKey = "Software";
 constexpr const char* kKey = "Software\\Dovrak";
+bool sFolderSettingsRead = false;  // a folder came from the key file at start-up
 
 // Opens Software, then Software\Dovrak, creating each when missing.
 bool OpenSettingsKey(int32_t* parent, int32_t* key, bool* createdNow) {
@@ -81,10 +82,28 @@ void WriteRegistryPath(const char* valueName, const char* text) {
 
 void LoadFolderSettings() {
   char text[FOLDER_SETTING_SIZE];
-  if (ReadRegistryString("DIRTREE", text)) std::memcpy(gRootFolder, text, sizeof text);
-  if (ReadRegistryString("DATATREE", text)) std::memcpy(gDataFolder, text, sizeof text);
-  if (ReadRegistryString("VIDTREE", text)) std::memcpy(gVideoFolder, text, sizeof text);
+  sFolderSettingsRead = false;
+  struct Setting {
+    const char* name;
+    char* folder;
+  };
+  for (const Setting& s : {Setting{"DIRTREE", gRootFolder}, Setting{"DATATREE", gDataFolder}, Setting{"VIDTREE", gVideoFolder}})
+    if (ReadRegistryString(s.name, text)) {
+      std::memcpy(s.folder, text, sizeof text);
+      sFolderSettingsRead = true;
+    }
   RegisterFolderRoots();
+}
+
+const char* FolderSettingsNote() {
+  static char note[FOLDER_SETTING_SIZE * 3 + 200];
+  if (!sFolderSettingsRead) return "";
+  char file[FOLDER_SETTING_SIZE * 2];
+  OsKeyFilePath(file, sizeof file);
+  std::snprintf(note, sizeof note,
+                "; the folder settings DirTree=%.*s, DataTree and VidTree come from %s: remove them from [Software\\Dovrak] there, or run once with -R<installation folder>",
+                FOLDER_SETTING_SIZE - 1, gRootFolder, file);
+  return note;
 }
 
 const char* MakeVideoPath(const char* fileName, int32_t slot) {
@@ -107,6 +126,7 @@ void RegisterFolderRoots() {
 }
 
 void ResetFolderSettings() {
+  sFolderSettingsRead = false;
   std::snprintf(gRootFolder, FOLDER_SETTING_SIZE, "%s", "");
   std::snprintf(gDataFolder, FOLDER_SETTING_SIZE, "%s", "data\\");
   std::snprintf(gVideoFolder, FOLDER_SETTING_SIZE, "%s", "vids\\");

@@ -31,6 +31,10 @@ void WriteRegistryPath(const char* valueName, const char* text);
 // name slot slot (0 or 1).
 const char* MakeVideoPath(const char* fileName, int32_t slot);
 
+// When a folder setting was read from the key file: a sentence for a message
+// about files not found, naming the settings and their file, so that a player
+// whose -R folder was wrong knows what to remove; else "".
+const char* FolderSettingsNote();
 // Hands the three folders to the path resolver as roots paths may lie below.
 void RegisterFolderRoots();
 // Puts the defaults back (test hook) and registers them.

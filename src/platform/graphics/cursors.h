@@ -15,6 +15,7 @@
 constexpr int32_t CURSOR_SETS = 12;
 constexpr int32_t CURSOR_FRAMES = 8;
 constexpr uint32_t CURSOR_FRAME_MS = 125;
+constexpr int32_t CURSOR_SET_BUSY = 10;  // shown while pages and mission headers load
 
 struct CursorSet {
   ImageRecord frames[CURSOR_FRAMES];

@@ -6,6 +6,7 @@
 #include "os/os_paths.h"
 #include "platform/files/byte_cursor.h"
 #include "platform/files/files.h"
+#include "platform/files/folder_settings.h"
 #include "platform/memory.h"
 #include "platform/program_exit.h"
 #include "rle16.h"
@@ -159,8 +160,9 @@ uint16_t* LoadTarga(const char* name, ImageRecord* image) {
   uint32_t size = 0;
   uint8_t* scratch = ReadWholeFileAllocated(name, &size);
   // The game runs from its installation folder: the message says where it looked.
-  if (!size) FatalError("Bad Targa Filename %s (looked in %s; start the game from its installation folder)", name,
-                        OsSearchFolder().c_str());
+  if (!size)
+    FatalError("Bad Targa Filename %s (looked in %s; start the game from its installation folder%s)", name,
+               OsSearchFolder().c_str(), FolderSettingsNote());
   uint32_t got = scratch ? size : 0;
   uint16_t* pixels = nullptr;
   TargaHeader h{};

@@ -1,11 +1,14 @@
 #include "sound.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "adpcm.h"
 #include "platform/input.h"
 #include "platform/memory.h"
 #include "platform/program_exit.h"
+#include "platform/text/messages.h"
+#include "platform/trace.h"
 #include "sound_device.h"
 #include "sound_streams.h"
 #include "zeru.h"
@@ -32,8 +35,14 @@ void InitSound() {
   std::memset(gSoundSlots, 0, sizeof gSoundSlots);
   ClearSoundStreams();
   // Without a device the null device runs instead, so that every "still
-  // playing?" question still ends; the player hears nothing.
-  if (!OpenSoundDevice()) ShowMessageBox("Sound System Not Initialized");
+  // playing?" question still ends; the player hears nothing. The notice goes
+  // to standard error, not to a box: a modal box would hold the start until
+  // someone answers it, and no signal would end the program meanwhile.
+  if (!OpenSoundDevice()) {
+    const char* shown = LookUpMessage("Sound System Not Initialized", 1);
+    std::fprintf(stderr, "dovrak: %s (no sound device; the game runs silent)\n", shown);
+    TraceEvent("sound-off %s", shown);
+  }
   gSoundOn = 1;
 }
 

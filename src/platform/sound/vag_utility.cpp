@@ -100,14 +100,14 @@ bool IsListComment(const char* line) {
 // name's first "." and at VAG_LIST_NAME_LIMIT characters, then ".VAG".
 void VagNameOfLine(const char* line, char* out) {
   char name[VAG_ENTRY_NAME_SIZE];
-  std::snprintf(name, sizeof name, "%s", line);
+  std::snprintf(name, sizeof name, "%.*s", VAG_ENTRY_NAME_SIZE - 1, line);  // a longer line is cut
   size_t n = std::strcspn(name, "\r\n");
   while (n > 0 && (name[n - 1] == ' ' || name[n - 1] == '\t')) --n;
   name[n] = 0;
   const size_t dot = ExtensionDot(name);
   if (dot != std::string_view::npos) name[dot] = 0;
   name[VAG_LIST_NAME_LIMIT] = 0;
-  std::snprintf(out, VAG_ENTRY_NAME_SIZE, "%s.VAG", name);
+  std::snprintf(out, VAG_ENTRY_NAME_SIZE, "%.*s.VAG", VAG_LIST_NAME_LIMIT, name);
 }
 
 // Reads the list's lines; with entries null only counts the names.
@@ -166,7 +166,7 @@ void OwnVagName(const char* wav, char* out, int32_t size) {
   const size_t dot = ExtensionDot(base);
   if (dot != std::string_view::npos) base[dot] = 0;
   base[VAG_LIST_NAME_LIMIT] = 0;
-  std::snprintf(out, static_cast<size_t>(size), "%s.VAG", base);
+  std::snprintf(out, static_cast<size_t>(size), "%.*s.VAG", VAG_LIST_NAME_LIMIT, base);
 }
 
 // Asks for a file of one type; false when cancelled or of another type.

@@ -1,5 +1,6 @@
 #include "video.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "os/os_clock.h"
@@ -234,6 +235,16 @@ int32_t FramesSince(uint32_t start) {
   return elapsed > 1.0e9f ? 1000000000 : static_cast<int32_t>(elapsed);
 }
 
+// How far back the end phase's start tick is put so that the frames counted
+// from it reach 4096 at once. 4096 frame times truncated to whole milliseconds
+// count as 4095 frames, so the counter would stay at 4096 and the start tick be
+// put back again on every call: the last frame would hold until a clock tick
+// happened to fall between two reads. Rounding up keeps the count at 4096 and
+// the end about 7 frame times after the last frame.
+uint32_t EndPhaseLead() {
+  return static_cast<uint32_t>(std::ceil(static_cast<double>(VIDEO_END_PHASE) * static_cast<double>(gVideoFrameMs)));
+}
+
 void BeginEndPhase(VideoRecord* v) {
   SetCounter(v, VIDEO_END_PHASE);
   if (v->slot >= 0) FreeDodPlanes(&gSlotPlanes[v->slot]);
@@ -241,8 +252,7 @@ void BeginEndPhase(VideoRecord* v) {
 
 int32_t RunEndPhase(VideoRecord* v) {
   uint32_t counter = VideoFrameCounter(*v);
-  if (counter == VIDEO_END_PHASE)
-    v->startTick = OsGetTickCount() - static_cast<uint32_t>(static_cast<float>(VIDEO_END_PHASE) * gVideoFrameMs);
+  if (counter == VIDEO_END_PHASE) v->startTick = OsGetTickCount() - EndPhaseLead();
   const int64_t target = static_cast<int64_t>(FramesSince(v->startTick)) + 1;
   while (static_cast<int64_t>(counter) < target) {
     ++counter;

@@ -24,6 +24,7 @@
 #include "platform/sound/sound_cues.h"
 #include "platform/sound/sound_streams.h"
 #include "render/model_draw.h"
+#include "render/texture_pages.h"
 #include "render/view_transform.h"
 #include "camera_keys.h"
 #include "shell/display_modes.h"
@@ -36,6 +37,8 @@
 #include "shell/shell_globals.h"
 #include "units/animation_rows.h"
 #include "units/combat/attack_music.h"
+#include "units/combat/effect_objects.h"
+#include "units/groups/formations.h"
 #include "units/interface_services.h"
 #include "units/motion/unit_contact.h"
 #include "units/unit_services.h"
@@ -56,6 +59,8 @@
 #include "world/orders/queued_commands.h"
 #include "world/objects/resource_record.h"
 #include "world/orders/selection.h"
+#include "world/map/terrain_query.h"
+#include "mission/skirmish_setup.h"
 #include "world/world_tick.h"
 
 int32_t gPointerOverMap = 0;
@@ -135,6 +140,30 @@ void FormatCountdown(int32_t ticks, char* out, int32_t size) {
   const int32_t s = 3 * ticks;
   std::snprintf(out, static_cast<size_t>(size), "%d:%02d:%02d", s / 3600, (s / 60) % 60, s % 60);
 }
+
+void UpdateFormationMenuState() {
+  if (gMultiSelection > 0 && gNetMode == 0) {
+    if (GetFormationCategory() != 0) {
+      // A group that can take a formation has just been selected: the
+      // deploy panel shows the menu open, until a choice closes it.
+      if (gFormationMenuShown == 0) gFormationMenuOpen = 1;
+      gFormationMenuShown = 1;
+    }
+  } else {
+    gFormationMenuShown = 0;
+    gFormationMenuOpen = 0;
+  }
+}
+
+void ScreenShakeOffset(int32_t shake, int32_t frame, int32_t* dx, int32_t* dy) {
+  // A jolt up and down, a fixed pattern instead of random numbers: the shake
+  // draws alike on every machine and leaves the world's random sequence alone.
+  const int32_t a = shake > 0 ? shake : 0;
+  *dx = 0;
+  *dy = (frame & 1) != 0 ? a : -a;
+}
+
+int32_t NextScreenShake(int32_t shake) { return shake > SCREEN_SHAKE_STEP ? shake - SCREEN_SHAKE_STEP : 0; }
 
 namespace {
 
@@ -396,11 +425,7 @@ void HandleMissionHotkeys(MissionLoopState* s) {
     if (WasKeyPressed('H') && !AltOrCtrl()) gHelpRequest = 1;
     if (WasKeyPressed('C') && !AltOrCtrl()) gOptionsRequest = 1;
   }
-  if (gMultiSelection > 0 && SinglePlayer()) {
-    if (GetFormationCategory() != 0) gFormationMenuShown = 1;
-  } else {
-    gFormationMenuShown = 0;
-  }
+  UpdateFormationMenuState();
 }
 
 void DecideFrameDrawn(MissionLoopState* s) {
@@ -430,7 +455,14 @@ void ClearFrame(const MissionLoopState& s) {
 }
 
 void DrawWorld(const MissionLoopState& s) {
-  const MissionViewFrame view = MakeMissionViewFrame(gMapViewLeft, gMapViewTop, gMapViewWidth, gMapViewHeight);
+  MissionViewFrame view = MakeMissionViewFrame(gMapViewLeft, gMapViewTop, gMapViewWidth, gMapViewHeight);
+  if (s.drawn && gScreenShake > 0) {
+    int32_t dx = 0, dy = 0;
+    ScreenShakeOffset(gScreenShake, s.frame, &dx, &dy);
+    view.x0 += dx;
+    view.y0 += dy;
+    gScreenShake = NextScreenShake(gScreenShake);
+  }
   if (gSettings.options.detailCopy != 0) {
     gMapWaterFlag = static_cast<int32_t>(gSettings.options.detailCopy);
     UpdateOceanAnimation();
@@ -568,8 +600,31 @@ void DrawDebugLines() {
   if (!gOptShowTimers) return;
   char line[128];
   std::snprintf(line, sizeof line, "\x80\xe8\x40\x40%d, %d, %d, %d %d", gObjectCount, gLodgmentCount,
-                FirstDynamicSlot(), gResourceCount, 0);
+                FirstDynamicSlot(), gResourceCount, static_cast<int32_t>(GetTextureMemoryInUse()));
   DrawTextAt(line, gRenderTarget.pitch - 200, 20);
+}
+
+// -T: what the pointer is over (an own unit, else a target, else the selected
+// unit): its resource number, the terrain under the pointer, its two handler
+// ids and its name; over nothing, the terrain, the skirmish script set, the
+// resource count, the mission ticks and the queued commands.
+void DrawDebugInfoBlock() {
+  if (!gOptShowTimers) return;
+  int32_t obj = gHoverOwnObject > 0 ? gHoverOwnObject - 1 : gHoverTarget > 0 ? gHoverTarget - 1 : gSelectedObject;
+  if (obj < 0 || obj >= OBJECT_SLOTS || gObjects[obj].resourceIndex < 0 ||
+      gObjects[obj].resourceIndex >= gResourceCount)
+    obj = -1;
+  const int32_t terrain = GetTerrainTypeAt(gMouseWorldX, gMouseWorldY);
+  char line[160];
+  if (obj >= 0) {
+    const ObjectRecord& o = gObjects[obj];
+    std::snprintf(line, sizeof line, "%d %d %u %u %s", o.resourceIndex, terrain, o.behaviourHandler, o.secondHandler,
+                  gResources[o.resourceIndex].name);
+  } else {
+    std::snprintf(line, sizeof line, "%d %d %d %d %d", terrain, gSkirmishScriptSet, gResourceCount, gMissionTicks,
+                  gQueuedCommandCount);
+  }
+  DrawTextAt(line, 360, 32);
 }
 
 void DrawCountdown() {
@@ -596,6 +651,7 @@ void FinishFrame(MissionLoopState* s) {
   SetFont(0, 30, 115, 240);
   SetTextShading(1);
   SetTextShadow(1, 1, 1);
+  DrawDebugInfoBlock();
   NoteFrameStep("present");
   PresentFrame();
   s->skipCount = s->drawStarted ? FrameSkipAfter(OsGetTickCount() - s->drawStart) : 0;
@@ -616,7 +672,7 @@ void ShowFramePopup(MissionLoopState* s) {
 
 }  // namespace
 
-void RunFrameStart(MissionLoopState* s) {
+void RunFrameStart(MissionLoopState*) {
   NoteFrameStep("map-view");
   gMapViewLeft = 0;
   gMapViewTop = 18;

@@ -83,6 +83,18 @@ void EdgeScroll(int32_t* cameraX, int32_t* cameraY, int32_t mouseX, int32_t mous
 // A screen coordinate over the map view as a world coordinate (integer half
 // of the view, truncation toward zero).
 int32_t PointerToWorld(int32_t mouse, int32_t viewStart, int32_t viewSize, float zoom, int32_t camera);
+// The formation menu of the deploy panel, once per frame with the hotkeys: a
+// group of one formation category selected in single player shows it and
+// opens the menu (units/groups/formations.h) on the frame it is first shown;
+// no group, or a network game, hides and closes it; a choice closes it.
+void UpdateFormationMenuState();
+// The view's shake (units/combat/effect_objects.h gScreenShake, in world
+// units): each drawn frame moves the view's origin up or down by the
+// strength, the direction turning frame by frame, and the strength then
+// drops by 5.
+constexpr int32_t SCREEN_SHAKE_STEP = 5;
+void ScreenShakeOffset(int32_t shake, int32_t frame, int32_t* dx, int32_t* dy);
+int32_t NextScreenShake(int32_t shake);
 // The frames to skip after a drawn frame that took ms.
 int32_t FrameSkipAfter(uint32_t ms);
 // "%d:%02d:%02d" of a countdown of ticks, three seconds each.

@@ -49,6 +49,8 @@
 #include "shell/shell_globals.h"
 #include "units/animation_rows.h"
 #include "units/air/runway_slots.h"
+#include "units/combat/effect_objects.h"
+#include "units/groups/formations.h"
 #include "units/interface_services.h"
 #include "units/state_dump.h"
 #include "units/motion/unit_contact.h"
@@ -124,7 +126,7 @@ void ResetLoopWords() {
 
 void ResetCameraWords() {
   gCameraZoom = 1.0f;
-  gPointerOverMap = gBaseLeftHeld = gFormationMenuShown = gReconTargetClick = 0;
+  gPointerOverMap = gBaseLeftHeld = gFormationMenuShown = gFormationMenuOpen = gReconTargetClick = 0;
   gMouseWorldX = gMouseWorldY = gPointerWorldX = gPointerWorldY = 0;
 }
 
@@ -165,6 +167,9 @@ const MissionReset kMissionResets[] = {
     // The shore side a script set for the computer's next shoreside building,
     // and the build-site search's flags, do not outlive their mission.
     {"script run state", ResetVadaRunState},
+    // The ambient sounds' every-30th-frame count starts again, so a mission's
+    // draws do not depend on how many frames the one before it ran.
+    {"ambient sounds", ResetAmbientSounds},
 };
 const int32_t kMissionResetCount = sizeof kMissionResets / sizeof kMissionResets[0];
 
@@ -245,6 +250,7 @@ void SetUpMission(MissionLoopState* s) {
   RefreshPassGrid();
   FreeLightGrid();
   ApplyResourceTuningFile();
+  gSmokeDetail = static_cast<int32_t>(gSettings.options.detail);
   StartTicks();
   gChatLineOpen = 0;
   gChatShown = 0;
@@ -260,11 +266,12 @@ bool RunMissionTiming(MissionLoopState* s, uint32_t now) {
   if (now - s->lastFrame > SLOW_FRAME_MS) gSlowFrameCounter = SLOW_FRAME_COUNT;
   s->lastFrame = now;
   if (gSlowFrameCounter > 0) --gSlowFrameCounter;
-  const uint32_t elapsed = now - s->lastTick;
-  bool due;
-  if (elapsed >= static_cast<uint32_t>(SIM_TICK_MS)) due = gNetMode == 0 || now - gLastNetTick >= gNetTickInterval;
-  else due = gOptShowTimers != 0 && gNetMode == 0;  // debug mode: one tick per frame
+  // The world's rule (50 ms, or every frame in single-player -T), then in a
+  // network game also the network interval.
+  const bool due = IsWorldTickDue(now, s->lastTick) && (gNetMode == 0 || now - gLastNetTick >= gNetTickInterval);
   gTickRanThisFrame = due ? 1 : 0;  // the faster animation rows and the alert ticker count ticks
+  // Effect animations advance with the running world, not while paused.
+  gAnimationStep = due && !gPaused ? 1 : 0;
   if (due) {
     s->lastTick = now;
     gLastNetTick = now;

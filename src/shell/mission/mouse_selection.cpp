@@ -122,7 +122,7 @@ constexpr int32_t ARMOR_NOT_PICKED_B = 36;
 constexpr int32_t ARMOR_OPEN_CARRIER = 28;
 constexpr int32_t ARMOR_BOAT_CARRIER = 4;
 constexpr int32_t MIN_HALF_SIZE = 8;
-constexpr int32_t TYPE_GENERIC = 0, TYPE_SPECOPS = 4, TYPE_BUILDING = 5, TYPE_BRIDGE = 8, TYPE_TRANSPORT = 11;
+constexpr int32_t TYPE_GENERIC = 0, TYPE_BUILDING = 5, TYPE_BRIDGE = 8, TYPE_TRANSPORT = 11;
 constexpr int32_t TYPE_SUPPLY = 13, TYPE_LANDBASE = 18, TYPE_LANDBARRIER = 24;
 constexpr uint8_t MEDIUM_SEA = 2;
 constexpr int32_t FETCH_DISTANCE = 128;

@@ -49,6 +49,17 @@ bool ImagePath(const char* name, bool dropDash, char* out) {
   return true;
 }
 
+// HIGHLIGHT_IMAGE and SELECTION_IMAGE take their file as written: a leading
+// dash is part of the name, not the page folder.
+bool PathAsWritten(const char* name, char* out) {
+  if (PageNameLeavesDataFolder(name)) {
+    RefusePageLine("%s leaves the data folder", name);
+    return false;
+  }
+  CopyBounded(out, name, PAGE_PATH_SIZE);
+  return true;
+}
+
 void LoadImageInto(ImageRecord* image, const char* path) {
   FreeMemory(image->pixels);
   *image = ImageRecord{};
@@ -342,7 +353,7 @@ void RunPageImageRow(int32_t k, const char* word, const char* line, PageScratch*
       ReadValueWord(&v, s->word2, PAGE_PATH_SIZE);
       PageElement* e = NamedElement(s->word1, PAGE_ELEMENT_LIMIT);
       char path[PAGE_PATH_SIZE];
-      if (!e || !ImagePath(s->word2, true, path)) return;
+      if (!e || !PathAsWritten(s->word2, path)) return;
       if (k == PK_HIGHLIGHT_IMAGE) {
         LoadImageInto(&e->highlight, path);
         e->flags |= PAGE_FLAG_HIGHLIGHT;

@@ -178,8 +178,9 @@ void RunLinkAction(int32_t action, const char* target, int32_t value, PageFrame*
   }
   switch (action) {
     case LINK_BASE_PAGE:
-      std::snprintf(path, sizeof path, "%s%s", gBasePageFolder, gBasePageName);
-      OpenPage(path, f);
+      // A path too long for the buffer names no page: nothing opens.
+      if (std::snprintf(path, sizeof path, "%s%s", gBasePageFolder, gBasePageName) < static_cast<int>(sizeof path))
+        OpenPage(path, f);
       return;
     case LINK_LEAVE: Leave(f); return;
     case LINK_JUMP:

@@ -120,7 +120,7 @@ void RunDirTree(const char* line, PageScratch* s) {
   if (StartsWithDataFolder(s->word1))
     CopyBounded(folder, s->word1, sizeof folder);
   else
-    std::snprintf(folder, sizeof folder, "data\\%s", s->word1);
+    std::snprintf(folder, sizeof folder, "data\\%.*s", static_cast<int>(sizeof folder) - 7, s->word1);
   size_t n = std::strlen(folder);
   if (n > 0 && folder[n - 1] != '\\' && folder[n - 1] != '/' && n + 1 < sizeof folder) {
     folder[n] = '\\';
@@ -220,7 +220,7 @@ void RefusePageLine(const char* format, ...) {
   va_start(args, format);
   std::vsnprintf(reason, sizeof reason, format, args);
   va_end(args);
-  std::snprintf(gPageRefusal, sizeof gPageRefusal, "%s line %d: %s", gCurrentPagePath, gPageLineNumber, reason);
+  std::snprintf(gPageRefusal, sizeof gPageRefusal, "%.100s line %d: %.190s", gCurrentPagePath, gPageLineNumber, reason);
   ++gPageRefusalCount;
   std::fprintf(stderr, "page refused: %s\n", gPageRefusal);
   TraceEvent("page-refused %s", gPageRefusal);

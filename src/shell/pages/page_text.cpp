@@ -200,7 +200,7 @@ TextFileName TextFilePath(const char* name, char* out) {
   }
   if (PageNameLeavesDataFolder(name[0] == '\\' ? name + 1 : name)) return TEXT_FILE_LEAVES_FOLDER;
   if (name[0] == '\\')
-    std::snprintf(out, PAGE_PATH_SIZE, "data\\idc\\text%s", name);
+    std::snprintf(out, PAGE_PATH_SIZE, "data\\idc\\text%.*s", PAGE_PATH_SIZE - 14, name);
   else
     PageFolderPath(name, false, out);
   return TEXT_FILE_NAMED;

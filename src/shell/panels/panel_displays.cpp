@@ -14,6 +14,7 @@
 #include "platform/sound/sound_cues.h"
 #include "platform/text/text_wrap.h"
 #include "render/view_transform.h"
+#include "render/z_mask.h"
 #include "shell/mission/camera_keys.h"
 #include "command_panel.h"
 #include "shell/mission/mission_frame.h"
@@ -439,7 +440,10 @@ const char* KillRankName(int32_t rank) {
 void DrawUnitInfoPanel(int32_t drawn) {
   const int32_t X = gPanelOffsetX, Y = gPanelOffsetY;
   if (drawn) {
-    if (ImageRecord* frame = PanelImage(PANEL_IMAGE_INFO)) BlitImage(frame, X + 166, Y + 489);
+    // Reserved in the z-mask like the other panels, so that with hardware 3D
+    // the models queued for the frame stay behind it, as the software path's
+    // models, drawn before it, lie under it.
+    if (ImageRecord* frame = PanelImage(PANEL_IMAGE_INFO)) BlitImageWithZMask(frame, X + 166, Y + 489);
   }
   int32_t kills = 0;
   int32_t shownUnit = -1;

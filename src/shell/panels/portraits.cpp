@@ -8,6 +8,8 @@
 #include "platform/input.h"
 #include "platform/graphics/render_target.h"
 #include "platform/graphics/sprite_animation.h"
+#include "render/model_frames.h"
+#include "render/model_lines.h"
 #include "render/model_records.h"
 #include "render/view_transform.h"
 #include "shell/mission/mission_interface.h"
@@ -33,9 +35,43 @@ int32_t SlotOf(uint32_t word) { return static_cast<int32_t>(word & GRAPHIC_SLOT_
 
 bool UsableSlot(int32_t slot) { return slot >= 0 && slot < MODEL_SLOTS && gModelSlots[slot].inUse != 0; }
 
-void DrawModelGraphic(uint32_t word, int32_t cx, int32_t cy, int32_t heading, float scale) {
+// The model frame counter of the portraits: one step per portrait drawn.
+int32_t gPortraitModelFrame = 0;
+
+// The key frames a portrait of the type poses its model with: the slot's
+// own (a BSE or KMD model that holds them), else the type's 3DSFRAMES block.
+const float* PortraitKeyframes(const ModelSlot& m, const ResourceRecord& r, int32_t* frames) {
+  if (m.frameCount > 0 && m.keyframes != nullptr) {
+    *frames = m.frameCount;
+    return m.keyframes;
+  }
+  const KeyframeBlock* k = LookUpKeyframeBlock(r.animFrames[0]);
+  if (k == nullptr || k->frames <= 0 || k->vertexCount != m.mesh.vertexCount) return nullptr;
+  *frames = k->frames;
+  return k->keys;
+}
+
+// A model with animation frames is posed at the portrait counter, stepping
+// by the type's tween value, before it is drawn.
+void PoseModelForPortrait(int32_t slot, const ResourceRecord& r) {
+  ModelSlot& m = gModelSlots[slot];
+  int32_t frames = 0;
+  const float* keys = PortraitKeyframes(m, r, &frames);
+  if (keys == nullptr || m.mesh.polygonCount <= 0) return;
+  const int32_t tween = r.sequences[0].tweenSteps > 0 ? r.sequences[0].tweenSteps : 0;
+  const int32_t cycle = frames * (tween + 1);
+  SetModelFrame(&m.mesh, keys, gPortraitModelFrame % cycle, frames, tween, 0, 0, frames);
+  m.dirty = 1;
+  // The slot is shared with the objects of the world: the pose they expect
+  // is no longer the one the mesh holds.
+  m.appliedFrame = -1;
+}
+
+void DrawModelGraphic(uint32_t word, const ResourceRecord& r, int32_t cx, int32_t cy, int32_t heading,
+                      float scale) {
   const int32_t slot = SlotOf(word);
   if (!UsableSlot(slot)) return;
+  PoseModelForPortrait(slot, r);
   DrawModel(slot, cx, cy, 0, heading, 0, scale, 0, 0);
 }
 
@@ -164,14 +200,15 @@ void DrawResourceInBox(int32_t x, int32_t y, int32_t w, int32_t h, int32_t resou
                                                               : static_cast<float>(w) / gModelScreenWidth);
   }
   gPortraitSpin += SPIN_STEP;
+  gPortraitModelFrame = (gPortraitModelFrame + 1) & 0x3FFFFFFF;
   const int32_t heading = PortraitHeading(gPortraitSpin);
   SetClipRect(x - 32, y - 32, w + 64, h + 64);
   const int32_t cx = x + w / 2, cy = y + h / 2;
-  if (IsModel(r->graphicWord)) DrawModelGraphic(r->graphicWord, cx, cy, heading, scale);
+  if (IsModel(r->graphicWord)) DrawModelGraphic(r->graphicWord, *r, cx, cy, heading, scale);
   else if (r->graphicWord & GRAPHIC_2DFILE) DrawImage(*r, x + 4, y + 4, w - 8, h - 8);
   else if (r->graphicWord & GRAPHIC_2DANIM) DrawAnimation(*r, cx, cy, w, h);
   for (int32_t k = 0; k < Links(*r); ++k)
-    if (IsModel(r->linkGraphics[k])) DrawModelGraphic(r->linkGraphics[k], cx, cy, heading, scale);
+    if (IsModel(r->linkGraphics[k])) DrawModelGraphic(r->linkGraphics[k], *r, cx, cy, heading, scale);
   SetClipRect(0, 0, gRenderTarget.pitch, gRenderTarget.height);
 }
 
@@ -179,10 +216,11 @@ void DrawResourceAtPoint(int32_t x, int32_t y, int32_t resource) {
   ResourceRecord* r = ResourceAt(resource);
   if (r == nullptr) return;
   gPortraitSpin = POINT_SPIN;
+  gPortraitModelFrame = (gPortraitModelFrame + 1) & 0x3FFFFFFF;
   const int32_t heading = PortraitHeading(gPortraitSpin);
   SetClipRect(0, 0, gRenderTarget.pitch, gRenderTarget.height);
   if (IsModel(r->graphicWord)) {
-    DrawModelGraphic(r->graphicWord, x, y, heading, 1.0f);
+    DrawModelGraphic(r->graphicWord, *r, x, y, heading, 1.0f);
   } else if (r->graphicWord & GRAPHIC_2DFILE) {
     const int32_t w = static_cast<int32_t>(r->image.width), h = static_cast<int32_t>(r->image.height);
     DrawImage(*r, x - w / 2, y - h / 2, w, h);
@@ -190,7 +228,7 @@ void DrawResourceAtPoint(int32_t x, int32_t y, int32_t resource) {
     DrawAnimation(*r, x, y, 0, 0);
   }
   for (int32_t k = 0; k < Links(*r); ++k)
-    if (IsModel(r->linkGraphics[k])) DrawModelGraphic(r->linkGraphics[k], x, y, heading, 1.0f);
+    if (IsModel(r->linkGraphics[k])) DrawModelGraphic(r->linkGraphics[k], *r, x, y, heading, 1.0f);
 }
 
 int32_t gUnitPortrait = 0;

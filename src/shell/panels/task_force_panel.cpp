@@ -28,7 +28,6 @@ using namespace sel;
 namespace {
 
 constexpr int32_t CUE_CANCEL = 26;
-constexpr int32_t CUE_BUTTON = 27;
 constexpr int32_t CUE_PROTECT = 32;
 
 void Header(int32_t drawn) {

@@ -78,7 +78,7 @@ bool TakeCreditsLine(FILE* file, CreditsSlot* slot, CreditsStyle* style) {
     slot->green = style->green;
     slot->blue = style->blue;
     if (std::strstr(line, "BLANKLINE") != nullptr) slot->text[0] = 0;
-    else std::snprintf(slot->text, sizeof slot->text, "%s", line);
+    else std::snprintf(slot->text, sizeof slot->text, "%.*s", static_cast<int>(sizeof slot->text) - 1, line);
     return true;
   }
 }

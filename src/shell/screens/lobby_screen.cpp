@@ -115,9 +115,10 @@ void DrawPlayerLines() {
     bool ready = p.state >= RECORD_READY;
     if (s == own) {
       if (rateFrame)
-        std::snprintf(text, sizeof text, "%s as %s", gPlayerNames[s], SideName(p.faction));
+        std::snprintf(text, sizeof text, "%.*s as %.60s", NET_PLAYER_NAME_SIZE - 1, gPlayerNames[s], SideName(p.faction));
       else
-        std::snprintf(text, sizeof text, "%s as %s, %02.1f", gPlayerNames[s], SideName(p.faction), CpuShown(p.cpu));
+        std::snprintf(text, sizeof text, "%.*s as %.60s, %02.1f", NET_PLAYER_NAME_SIZE - 1, gPlayerNames[s],
+                      SideName(p.faction), CpuShown(p.cpu));
       SetFont(kFont, 220, 60, 60);
       if (ready) SetFont(kFont, 180, 220, 40);
       if (Over(kLineX, kOwnY - 13, TextWidth(text), 18)) SetFont(kFont, 220, 160, 160);
@@ -127,7 +128,8 @@ void DrawPlayerLines() {
     }
     if (p.state <= RECORD_EMPTY) continue;
     float figure = rateFrame ? gPlayerRates[s] / 1024.0f : CpuShown(p.cpu);
-    std::snprintf(text, sizeof text, "%s as %s, %02.1f", gPlayerNames[s], SideName(p.faction), figure);
+    std::snprintf(text, sizeof text, "%.*s as %.60s, %02.1f", NET_PLAYER_NAME_SIZE - 1, gPlayerNames[s], SideName(p.faction),
+                  figure);
     if (ready)
       SetFont(kFont, 40, 220, 40);
     else

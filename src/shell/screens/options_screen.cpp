@@ -167,11 +167,6 @@ int32_t WidgetUnderPointer() {
 
 int32_t ClampSlider(int32_t p) { return p < 0 ? 0 : (p > OPTIONS_SLIDER_END ? OPTIONS_SLIDER_END : p); }
 
-uint32_t* StoredSliderField(int32_t slider) {
-  OptionsRecord& o = gSettings.options;
-  return slider == SLIDER_MUSIC ? &o.musicVolume : (slider == SLIDER_EFFECTS ? &o.effectsVolume : &o.speechVolume);
-}
-
 // The bar's fill: the first (position + 3) pixels of each row of the full
 // picture over the empty one; none at 0.
 void RebuildBar(int32_t slider) {

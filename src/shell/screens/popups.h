@@ -11,6 +11,7 @@
 #pragma once
 #include <cstdint>
 
+#include "mission/shell_services.h"
 #include "platform/graphics/image.h"
 
 // gPopupMode on entry: the buttons; afterwards: the answer.
@@ -121,7 +122,6 @@ void ShowPendingPopupMessage();
 void LoadPopupImages();
 void FreePopupImages();
 void RegisterPopupHotRect();
-void FreePopupBuffers();
 // The box's resting place: top centre of the render target.
 void ResetPopupBoxPosition();
 // Moves the box so that a w x h box lies inside the render target.

@@ -131,7 +131,7 @@ void SaveIntoRow(int32_t row, const Row& r, int32_t scroll) {
   header.mission = static_cast<uint8_t>(gCurrentMission);
   SetFont(4, 220, 200, 60);
   char text[SAVE_DESCRIPTION_CHARS] = "";
-  if (r.saved) std::snprintf(text, sizeof text, "%s", r.header.description);
+  if (r.saved) std::snprintf(text, sizeof text, "%.*s", SAVE_DESCRIPTION_CHARS - 1, r.header.description);
   const int32_t y = RowTop(row, scroll);
   AdjustRectRGBClipped(402, y - 14, 294, 20, 20, 8, 8);
   AdjustRectRGBClipped(404, y - 12, 290, 16, -31, -31, -31);

@@ -105,7 +105,7 @@ int32_t AssignedCarrier(int32_t u) {
 
 // The jet's own cue, unless the type's move sound played instead.
 void TakeOffCue(int32_t u, int32_t cue) {
-  if (PlayMoveSound(u) != 0) return;
+  if (PlayMoveSoundWhenStill(u) != 0) return;
   PlaySoundCueAt(cue, static_cast<int32_t>(P(u).x), static_cast<int32_t>(P(u).y));
 }
 

@@ -20,7 +20,6 @@ namespace {
 constexpr int32_t JAM_TICKS = 180;
 constexpr int32_t JAM_IMMUNE_FROM = 132;  // the first 48 ticks of a jam cannot be renewed
 constexpr int32_t ARMOR_TARGET_MARKER = 19;
-constexpr int32_t ARMOR_JAMMER = 27;
 constexpr uint32_t JAM_EXEMPT_ARMOR[] = {27, 12, 28, 21};
 
 bool ExemptArmor(int32_t armor) {

@@ -132,7 +132,7 @@ int32_t FreeAirParkMarkers(int32_t side) {
   for (const DeliveryRecord& d : gDeliveries) {
     if (d.item == 0 || d.side != side || !IsPackageRef(d.item)) continue;
     const PackageRecord* p = PackageRecordOf(d.item);
-    if (p && p->memberCount > 0 && p->members[0].carrier == 1) --free;  // a plane package parks on arrival
+    if (p && p->kind == RESOURCE_AIR) --free;  // an air package parks on arrival
   }
   return free;
 }

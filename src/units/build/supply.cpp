@@ -43,7 +43,6 @@ namespace {
 constexpr int32_t PATH_NEAR = 31;
 constexpr int32_t MARKER_CLASSES = 4;
 constexpr int32_t MARKER_FIRST = 80;
-constexpr int32_t ARMOR_STATION = 21;
 constexpr int32_t STATION_REACH = 80;
 constexpr int32_t STATION_CELL_STEP = 160;
 constexpr int32_t STATION_COUNTERS = 4;

@@ -31,7 +31,6 @@
 #include "world/world_tick.h"
 
 int32_t gTrailsEnabled = 1;
-int32_t gWreckEffectsEnabled;
 
 namespace {
 
@@ -157,7 +156,7 @@ void OrdnanceSpawn(int32_t p, int32_t resource) {
     y += -fo.muzzleOffsetX * std::sin(r) + fo.muzzleOffsetY * std::cos(r);
   }
   const int32_t s = CreateObject(resource, ToInt(x), ToInt(y), fp.heading, HandlerIdOf(FLY_SHELL), fp.altitude,
-                                 hasLauncher ? fp.side : SIDE_NEUTRAL);
+                                 hasLauncher ? fp.side : static_cast<int32_t>(SIDE_NEUTRAL));
   if (s <= 0) return;
   ObjectRecord& so = gObjects[s];
   so.target = fo.target;

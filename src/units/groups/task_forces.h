@@ -6,13 +6,11 @@
 #pragma once
 #include <cstdint>
 
+#include "world/unit_groups.h"  // PropagateGroupNumber
+
 // The leader's slot when the object is in a task force and the leader is a
 // slot below gObjectCount, else 0.
 int32_t GetTaskForceLeader(int32_t obj);
-// Copies the object's selection mark (less 1024 when it is 1024 or more) to
-// every member of its task force, the leader first: a mark below 1 and the
-// leader's are copied as they are, the other members get the mark + 1024.
-void PropagateGroupNumber(int32_t obj);
 // 1 + the largest taskForceId of the dynamic objects, at least 2.
 int32_t NextTaskForceId();
 // Links obj behind the last member of the chain that starts at head.

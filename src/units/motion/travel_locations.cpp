@@ -258,6 +258,9 @@ int32_t StageToLocation(int32_t unit) {
     if (found > 0) {
       EngageFoundTarget(unit, found);
     } else {
+      // The station behind the leader moves with it: the members' target
+      // points follow where the leader is going.
+      RegroupOnLeader(unit);
       StartPathWhenAllowed(unit);
     }
   }

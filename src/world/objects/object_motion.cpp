@@ -30,7 +30,6 @@ namespace {
 
 constexpr uint32_t FLAG_FADING_IN = OBJ_FLAG_JUST_UNLOADED;
 constexpr uint32_t FLAG_STEALTHY = OBJ_FLAG_STEALTHY;
-constexpr int32_t ARMOR_CLASS_3 = 3;
 constexpr int32_t ARMOR_HELI_NO_LEVEL = 10;
 constexpr int32_t ARMOR_SURFACE_ROUND = 14;
 constexpr int32_t ARMOR_NO_TRIGGER_A = 25;
@@ -175,7 +174,9 @@ int32_t TerrainChangeFor(const Motion& m, int32_t x0, int32_t y0, int32_t x1, in
   return FindTerrainChangeOnLine(x0, y0, x1, y1);
 }
 
-bool ReturningHome(int32_t obj) { return RunsBehaviour(obj, MOVE_FROM_PARENT) || RunsBehaviour(obj, TO_BASE_2); }
+// A loaded transport heading for the shore ("move prnt") or a ship going
+// home: it may close in on the land up to half its length.
+bool ReturningHome(int32_t obj) { return RunsBehaviour(obj, MOVE_WITH_PARENT) || RunsBehaviour(obj, TO_BASE_2); }
 
 // Step 10d: the terrain the unit is about to meet.
 int32_t TerrainAhead(const Motion& m, float nx, float ny) {

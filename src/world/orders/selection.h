@@ -18,6 +18,7 @@ extern int32_t gUnitPick;
 extern int32_t gCurrentTaskForce;
 
 // Clears the selection mark mark (and mark + 100) of every used slot except
-// the single selected object, the group selection (gMultiSelection 0) and
-// the current task force.
+// the single selected object, and with it the marks of each cleared object's
+// task-force members; then the group selection (gMultiSelection 0) and the
+// current task force.
 void ClearSelectionMarks(int32_t mark);

@@ -168,7 +168,7 @@ bool Qualifies(const CachedPath* p, int32_t x0, int32_t y0, int32_t x1, int32_t 
 
 // The tail from the last cell the start sees (down to the second cell; the
 // first when it sees none of those) becomes the result.
-void TakeTail(const CachedPath* p, int32_t x0, int32_t y0) {
+void TakeTail(const CachedPath* p) {
   const int32_t* cells = CachedPathCells(p);
   int32_t n = static_cast<int32_t>(p->count);
   int32_t from = 0;
@@ -247,7 +247,7 @@ int32_t FindCachedPath(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
     CachedPath* p = gPathCache[s];
     if (!p || p->count < 2 || s == gExcludedCachedPath) continue;
     if (!Qualifies(p, x0, y0, x1, y1)) continue;
-    TakeTail(p, x0, y0);
+    TakeTail(p);
     int32_t fx = gPathResult.x[0], fy = gPathResult.y[0];
     int32_t wx = fx, wy = fy;
     if (gPathResult.count > 1) SlideTowardCell(x0, y0, fx, fy, gPathResult.x[1], gPathResult.y[1], &wx, &wy);

@@ -65,6 +65,21 @@ TEST_F(FolderSettings, WritingTwiceCreatesThenFinds) {
   EXPECT_STREQ(gVideoFolder, "/opt/x/vids\\");
 }
 
+// A start that read its folders from the key file says, when a file is not
+// found, which settings sent it there and where they are.
+TEST_F(FolderSettings, StoredFoldersAreNamedForTheMessageOfAMissingFile) {
+  LoadFolderSettings();
+  EXPECT_STREQ(FolderSettingsNote(), "");
+  WriteAll("/opt/wrong/");
+  LoadFolderSettings();
+  const std::string expected = "; the folder settings DirTree=/opt/wrong/, DataTree and VidTree come from " +
+                               (store / "settings.ini").string() +
+                               ": remove them from [Software\\Dovrak] there, or run once with -R<installation folder>";
+  EXPECT_EQ(FolderSettingsNote(), expected);
+  ResetFolderSettings();
+  EXPECT_STREQ(FolderSettingsNote(), "");
+}
+
 TEST_F(FolderSettings, ANonStringValueIsIgnoredOnReadingAndOverwrittenOnWriting) {
   char out[FOLDER_SETTING_SIZE] = "unchanged";
   ReadRegistryString("DIRTREE", out);  // creates the key

@@ -190,7 +190,7 @@ TEST_F(BlendRules, RuleDGivesTheSamePixelsEightAtATimeAsOneByOne) {
           EXPECT_EQ(whole, byColumn) << "mask " << withMask << " light " << withLight << " table " << withTable
                                      << " box " << box.x << "," << box.y << " " << box.w << "x" << box.h;
           // With a mask but no light the weight is 0 and every target stays.
-          if (withLight || !withMask) EXPECT_NE(whole, target) << "mask " << withMask << " table " << withTable;
+          if (withLight || !withMask) { EXPECT_NE(whole, target) << "mask " << withMask << " table " << withTable; }
         }
 }
 

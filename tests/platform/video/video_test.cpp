@@ -303,7 +303,39 @@ TEST_F(VideoTest, LateFramesAreSkippedOnlyWithoutTheEveryFrameBit) {
   EXPECT_NE(std::string(gVideoDamage).find("past the picture"), std::string::npos) << gVideoDamage;
 }
 
-TEST_F(VideoTest, TheEndPhaseClearsThePictureAndFinishesSevenFramesLater) {
+// The end phase on both clocks: on the real one two reads of the clock in a
+// call mostly fall in the same millisecond, which the virtual clock never lets
+// happen (it moves on by 1 ms per read).
+class VideoEndPhaseTest : public VideoTest, public ::testing::WithParamInterface<bool> {
+ protected:
+  void SetUp() override {
+    VideoTest::SetUp();
+    const char* clock = std::getenv("DOVRAK_CLOCK");
+    savedClock_ = clock ? clock : "";
+    hadClock_ = clock != nullptr;
+    if (GetParam())
+      unsetenv("DOVRAK_CLOCK");
+    else
+      setenv("DOVRAK_CLOCK", "virtual", 1);
+    OsResetClockForTest();
+  }
+  void TearDown() override {
+    VideoTest::TearDown();
+    if (hadClock_)
+      setenv("DOVRAK_CLOCK", savedClock_.c_str(), 1);
+    else
+      unsetenv("DOVRAK_CLOCK");
+    OsResetClockForTest();
+  }
+  std::string savedClock_;
+  bool hadClock_ = false;
+};
+
+INSTANTIATE_TEST_SUITE_P(Clocks, VideoEndPhaseTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Real" : "Virtual"; });
+
+TEST_P(VideoEndPhaseTest, TheEndPhaseClearsThePictureAndFinishesSevenFramesLater) {
+  ASSERT_EQ(OsClockIsVirtual(), !GetParam());
   DodOptions options;
   Write("short.dod", MakeDodVideo(W, H, StripeFrames(2), options));
   VideoRecord* v = Record(0);

@@ -204,7 +204,7 @@ TEST_F(CameraKeysTest, TabKeysAreTestedInOrderAndNeedNoUnitSelectedOrCtrl) {
     HandleResourceListTabs(0);
     EXPECT_EQ(gSelectionCycleType, c.want) << "keys " << char(c.keys[0]) << " ctrl " << c.ctrl;
     // A change keeps the selection only with Ctrl held.
-    if (c.selectTank && c.want) EXPECT_EQ(gSelectedObject, u);
+    if (c.selectTank && c.want) { EXPECT_EQ(gSelectedObject, u); }
   }
   gChatLineOpen = 0;
 }

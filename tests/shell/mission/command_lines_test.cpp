@@ -153,7 +153,7 @@ TEST_F(CommandLines, TwoUnitsOrderedToOnePointDrawOneIconThere) {
   // shared segment again: inside the icon boxes nothing changed.
   for (int32_t j = 100 - 12; j < 100 + 12; ++j)
     for (int32_t i = 200 - 16; i < 200 + 16; ++i)
-      if (j < 100 - 8) EXPECT_EQ(buffer_[static_cast<size_t>(j) * kW + i], once[static_cast<size_t>(j) * kW + i]);
+      if (j < 100 - 8) { EXPECT_EQ(buffer_[static_cast<size_t>(j) * kW + i], once[static_cast<size_t>(j) * kW + i]); }
   EXPECT_EQ(RememberIconPoint(200 - 16, 100 - 16), 1);
   EXPECT_EQ(RememberIconPoint(300 - 16, 100 - 16), 1);
   EXPECT_EQ(RememberLineSegment(200, 100, 300, 100), 1);

@@ -21,6 +21,7 @@
 #include "shell/settings.h"
 #include "shell/shell_globals.h"
 #include "units/air/runway_slots.h"
+#include "units/combat/effect_objects.h"
 #include "units/unit_services.h"
 #include "world/map/damaged_tiles.h"
 #include "world/objects/object_remove.h"
@@ -83,6 +84,56 @@ TEST(MissionTiming, TicksMissionTicksAndSlowFrames) {
     EXPECT_EQ(r.missionTicks, c.expected.missionTicks) << c.name;
     EXPECT_EQ(r.slow, c.expected.slow) << c.name;
   }
+}
+
+// Effect animations advance in the frames that run the world: a frame
+// without a tick, or a paused game, holds them.
+TEST(MissionTiming, TheAnimationStepFollowsTheRunningWorld) {
+  const struct {
+    const char* name;
+    uint32_t ms;
+    bool paused;
+    int32_t step;
+  } cases[] = {
+      {"a tick", 50, false, 1},
+      {"no tick yet", 20, false, 0},
+      {"a tick while paused", 50, true, 0},
+  };
+  for (const auto& c : cases) {
+    MissionLoopState s{};
+    s.lastTick = s.lastFrame = 1000000;
+    gNetMode = 0;
+    gWorldRunning = 0;
+    gPaused = c.paused ? 1 : 0;
+    gAnimationStep = c.step == 0 ? 1 : 0;
+    RunMissionTiming(&s, 1000000 + c.ms);
+    EXPECT_EQ(gAnimationStep, c.step) << c.name;
+  }
+  gPaused = 0;
+  gAnimationStep = 1;
+}
+
+// The view shakes up and down by the strength the explosions set, its
+// direction turning frame by frame, and the strength runs down by 5 a drawn
+// frame.
+TEST(MissionFrame, TheScreenShakeJoltsTheViewAndRunsDown) {
+  const struct {
+    int32_t frame, dx, dy;
+  } cases[] = {{0, 0, -15}, {1, 0, 15}, {2, 0, -15}, {3, 0, 15}};
+  for (const auto& c : cases) {
+    int32_t dx = 99, dy = 99;
+    ScreenShakeOffset(15, c.frame, &dx, &dy);
+    EXPECT_EQ(dx, c.dx) << "frame " << c.frame;
+    EXPECT_EQ(dy, c.dy) << "frame " << c.frame;
+  }
+  int32_t dx = 99, dy = 99;
+  ScreenShakeOffset(0, 1, &dx, &dy);
+  EXPECT_EQ(dx, 0);
+  EXPECT_EQ(dy, 0);
+  EXPECT_EQ(NextScreenShake(15), 10);
+  EXPECT_EQ(NextScreenShake(8), 3);
+  EXPECT_EQ(NextScreenShake(3), 0);
+  EXPECT_EQ(NextScreenShake(0), 0);
 }
 
 TEST(MissionTiming, TheClockWrapsByUnsignedDifference) {
@@ -366,6 +417,24 @@ TEST_F(MissionFrameOrder, APendingPopupIsShownAfterTheSecondFrameAndForcesDrawin
   EXPECT_NE(std::find(steps.begin(), steps.end(), "drawn"), steps.end());
   EXPECT_NE(std::find(steps.begin(), steps.end(), "popup"), steps.end());
   EXPECT_EQ(gPopupMessagePending, 0);
+}
+
+// A drawn frame runs the shake down by 5; a skipped one leaves it.
+TEST_F(MissionFrameOrder, TheScreenShakeRunsDownInDrawnFrames) {
+  MissionLoopState s;
+  ResetMissionLoopState(&s, 0);
+  gScreenShake = 15;
+  Frame(&s);
+  EXPECT_EQ(gScreenShake, 10);
+  s.frame = 3;
+  s.skipCount = 2;
+  Frame(&s);  // skipped
+  EXPECT_EQ(gScreenShake, 10);
+  s.skipCount = 0;
+  Frame(&s);
+  Frame(&s);
+  Frame(&s);
+  EXPECT_EQ(gScreenShake, 0);
 }
 
 // Counted in every unpaused frame, drawn or skipped; a paused frame stands.

@@ -71,7 +71,7 @@ TEST_F(PageImageTest, AnimationStepping) {
     }
     EXPECT_EQ(frames, c.frames) << c.row;
     EXPECT_EQ((e.flags & PAGE_FLAG_PLAYING) != 0, c.playingAtEnd) << c.row;
-    if (!c.playingAtEnd) EXPECT_EQ(e.hidden, 0) << c.row;  // a stopped animation is shown
+    if (!c.playingAtEnd) { EXPECT_EQ(e.hidden, 0) << c.row; }  // a stopped animation is shown
     EXPECT_EQ(e.ownsFrame, std::string(c.row).find("rle") != std::string::npos ? 1 : 0) << c.row;
   }
   // Mask pairs need an even frame count.
@@ -133,6 +133,29 @@ TEST_F(PageImageTest, MovesInThousandthsEndExactlyOnTheTarget) {
   EXPECT_EQ(gPageElements[0].flags & PAGE_FLAG_MOVING, 0u);
 }
 
+// Only the image keywords put a dashed name in the page folder: the highlight
+// and selection pictures take their file as written, dash and all.
+TEST_F(PageImageTest, HighlightAndSelectionFilesAreTakenAsWritten) {
+  WriteImage("data/idc/plain.tga", 20, 20, 0x0011);
+  WriteImage("data/idc/lit.tga", 20, 20, 0x0222);
+  WriteImage("data/idc/pressed.tga", 20, 20, 0x3333);
+  WriteImage("-lit.tga", 20, 20, 0x0444);
+  WriteImage("-pressed.tga", 20, 20, 0x0555);
+  PageScriptSpec p;
+  AddPageName(&p, "b");
+  AddPageRow(&p, "STANDARD_IMAGE", {"-plain.tga", "100", "100", "0", "0", "none", "0"});
+  AddPageRow(&p, "HIGHLIGHT_IMAGE", {"b", "-lit.tga"});
+  AddPageRow(&p, "SELECTION_IMAGE", {"b", "-pressed.tga"});
+  OpenPage(p);
+  ParsePageScript();
+  ASSERT_EQ(gPageElementCount, 1);
+  ASSERT_NE(gPageElements[0].highlight.pixels, nullptr);
+  ASSERT_NE(gPageElements[0].selection.pixels, nullptr);
+  EXPECT_EQ(gPageElements[0].image.pixels[0], 0x0011);
+  EXPECT_EQ(gPageElements[0].highlight.pixels[0], 0x0444);
+  EXPECT_EQ(gPageElements[0].selection.pixels[0], 0x0555);
+}
+
 TEST_F(PageImageTest, PictureChoiceAndBackground) {
   WriteImage("data/idc/plain.tga", 20, 20, 0x0011);
   WriteImage("data/idc/lit.tga", 20, 20, 0x0222);
@@ -140,8 +163,8 @@ TEST_F(PageImageTest, PictureChoiceAndBackground) {
   PageScriptSpec p;
   AddPageName(&p, "b");
   AddPageRow(&p, "STANDARD_IMAGE", {"-plain.tga", "100", "100", "0", "0", "none", "0"});
-  AddPageRow(&p, "HIGHLIGHT_IMAGE", {"b", "-lit.tga"});
-  AddPageRow(&p, "SELECTION_IMAGE", {"b", "-pressed.tga"});
+  AddPageRow(&p, "HIGHLIGHT_IMAGE", {"b", "data\\idc\\lit.tga"});
+  AddPageRow(&p, "SELECTION_IMAGE", {"b", "data\\idc\\pressed.tga"});
   AddPageRow(&p, "BACKGROUND", {"1", "255", "255", "255"});
   OpenPage(p);
   ParsePageScript();

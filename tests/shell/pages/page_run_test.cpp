@@ -160,7 +160,7 @@ TEST_F(PageRunTest, LinkActions) {
     EXPECT_EQ(f.leave, c.leave) << c.action;
     EXPECT_EQ(f.returnZero, c.returnZero) << c.action;
     EXPECT_STREQ(gCurrentPagePath, c.path[0] ? c.path : "data\\idc\\here.swt") << c.action;
-    if (c.leave || c.action == LINK_JUMP) EXPECT_EQ(gPageReload, 0) << c.action;
+    if (c.leave || c.action == LINK_JUMP) { EXPECT_EQ(gPageReload, 0) << c.action; }
     if (c.returnZero && c.action != LINK_JUMP) {
       EXPECT_EQ(gPageReload, 1) << c.action;
       EXPECT_STREQ(gPreviousPagePath, "data\\idc\\here.swt") << c.action;

@@ -2,7 +2,11 @@
 #include <string>
 #include <vector>
 
+#include "formats/sound_writers.h"
 #include "net/net_services.h"
+#include "platform/sound/sound.h"
+#include "platform/sound/sound_cues.h"
+#include "platform/sound/sound_device.h"
 #include "render/view_transform.h"
 #include "shell/game_options.h"
 #include "units/air/flight.h"
@@ -208,6 +212,46 @@ TEST_F(AircraftRunways, TakeOffTimeline) {
   EXPECT_EQ(p.altitude, 130) << "2 + 4 a tick, first at or past 128";
   EXPECT_EQ(o.cruiseAltitude, 128);
   EXPECT_EQ(o.phaseCounter, 0);
+}
+
+// Lined up on the runway (altitude 1) and still, a jet starts its roll with
+// its type's move sound: the take-off asks for the sound of a still unit at
+// any altitude, not only on the ground.
+TEST_F(AircraftRunways, TheRollStartsWithTheMoveSoundOffTheGround) {
+  constexpr int32_t MOVE_CUE = 20;
+  std::filesystem::create_directories("data/sounds");
+  std::string error;
+  ASSERT_TRUE(WriteBytesFile("data/sounds/engine.vag", BuildZeruBytes(MakeSine(4000, 11025, 300, 9000), 1, 11025),
+                             &error))
+      << error;
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  InitSound();
+  SetSoundDeviceManual(true);
+  LoadSoundCue("data\\sounds\\engine.vag", MOVE_CUE);
+  const int32_t savedPositional = gPositionalSoundOn;
+  gPositionalSoundOn = 1;
+  gResources[plane_].moveSound = MOVE_CUE;
+  const int32_t a = Plane(1120.0f, 1000.0f);
+  ObjectRecord& o = gObjects[a];
+  PlacementRecord& p = gPlacements[a];
+  while (gTickCount < 110) Step(PlaneTakeOff, a);
+  for (int32_t t = 0; t < 40 && p.altitude == 0; ++t) Step(PlaneTakeOff, a);
+  ASSERT_EQ(p.altitude, 1);
+  ASSERT_EQ(o.phaseCounter, 64);
+  gViewCentreX = p.x;
+  gViewCentreY = p.y;
+  gCameraZoom = 1.0f;
+  auto playing = [] {
+    int32_t n = 0;
+    for (const SoundSlot& slot : gSoundSlots) n += slot.kind == SOUND_SLOT_SAMPLE;
+    return n;
+  };
+  ASSERT_EQ(playing(), 0);
+  Step(PlaneTakeOff, a);  // the roll's first tick, still standing
+  EXPECT_EQ(playing(), 1) << "the move sound at altitude 1";
+  gPositionalSoundOn = savedPositional;
+  FreeSoundCue(MOVE_CUE);
+  ShutdownSound();
 }
 
 // A helicopter climbs ALTDELTA a tick from phase 64 and reaches 128 at phase

@@ -179,16 +179,33 @@ TEST_F(BuildSiteSearch, AnAircraftNeedsAFreeMarker) {
   gObjects[second].holderSide = SIDE_OTHER;
   gObjects[second].parkedAircraft = 1;
   gObjects[marker].parkedAircraft = 0;
-  // A delivery of a plane package takes the last free marker.
+  // A delivery of a package of the AIR kind takes the last free marker,
+  // whatever its first member is; a package of another kind does not, even
+  // when a plane leads it.
+  struct Row {
+    int32_t kind;
+    uint8_t firstCarrier;
+    int32_t allowed;
+  };
+  const Row rows[] = {
+      {RESOURCE_AIR, 1, 0},
+      {RESOURCE_AIR, 0, 0},  // helicopters or a ground-carried first member
+      {RESOURCE_LAND, 1, 1},
+      {-1, 1, 1},
+  };
   int32_t savedCount = gPackageCount;
   gPackageCount = 4;
-  gPackages[3] = {};
-  gPackages[3].memberCount = 1;
-  gPackages[3].members[0].carrier = 1;
-  gDeliveries[0].item = 3 | DELIVERY_PACKAGE_FLAG;
-  gDeliveries[0].side = SIDE_OTHER;
-  EXPECT_EQ(CheckScriptBuildRequirements(builder), 0);
+  for (const Row& r : rows) {
+    gPackages[3] = {};
+    gPackages[3].kind = r.kind;
+    gPackages[3].memberCount = 1;
+    gPackages[3].members[0].carrier = r.firstCarrier;
+    gDeliveries[0].item = 3 | DELIVERY_PACKAGE_FLAG;
+    gDeliveries[0].side = SIDE_OTHER;
+    EXPECT_EQ(CheckScriptBuildRequirements(builder), r.allowed) << "kind " << r.kind << " carrier " << +r.firstCarrier;
+  }
   gDeliveries[0] = {};
+  gPackages[3] = {};
   gPackageCount = savedCount;
 }
 

@@ -3,6 +3,11 @@
 // marker for aircraft, carriers' limits, a full object table, the producer's
 // removal, and the counts the production panel reads.
 #include "units/script_world.h"
+#include <cstring>
+
+#include "mission/blocks/mission_packages.h"
+#include "units/groups/packages.h"
+#include "world/unit_groups.h"
 #include "units/build/production_services.h"
 #include "world/air_parks.h"
 #include "world/objects/object_create.h"
@@ -104,6 +109,46 @@ TEST_F(Deliveries, ALandUnitComesFromTheMapEdgeAndRallies) {
   ASSERT_EQ(OrderUnitDelivery(producer, tank, 300, 0), 1);
   EXPECT_EQ(gDeliveries[0].arrivalX, 700);
   EXPECT_EQ(gDeliveries[0].arrivalY, 2100);
+}
+
+// A package arrives as its task force: the leader, not the last member
+// spawned, is put on the arrival point, turned and sent to the rally point;
+// the members stay on their ring around it.
+TEST_F(Deliveries, APackagesLeaderArrivesTurnsAndRallies) {
+  int32_t jeep = AddResource("Jeep", "LAND");
+  gResources[tank].frameMode = gResources[jeep].frameMode = 1;
+  FreePackageTables();
+  gPackageCount = 4;
+  PackageRecord& pk = gPackages[3];
+  std::strcpy(pk.name, "Squad");
+  pk.kind = RESOURCE_LAND;
+  pk.memberCount = 2;
+  pk.members[0] = PackageMember{-1, 1, PACKAGE_ROLE_PRIMARY, 0, 1};
+  pk.members[1] = PackageMember{-1, 2, PACKAGE_ROLE_SUBORDINATE, 0, 3};
+  std::strcpy(pk.memberNames[0], "Tank");
+  std::strcpy(pk.memberNames[1], "Jeep");
+  ResolvePackageMemberTypes();
+  gObjects[producer].rallyOffsetX = 40;
+  gObjects[producer].rallyOffsetY = 10;
+  ASSERT_EQ(OrderUnitDelivery(producer, 3 | DELIVERY_PACKAGE_FLAG, 0, 1), 1);
+  Count(40);
+  const std::vector<int32_t> leaders = Made(tank), members = Made(jeep);
+  ASSERT_EQ(leaders.size(), 1u);
+  ASSERT_EQ(members.size(), 2u);
+  const int32_t l = leaders[0];
+  EXPECT_EQ(gObjects[l].taskForceLeader, l);
+  EXPECT_FLOAT_EQ(gPlacements[l].x, 1040.0f);
+  EXPECT_FLOAT_EQ(gPlacements[l].y, 1210.0f);
+  EXPECT_EQ(gPlacements[l].heading, 3584);
+  const CommandRecord* order = OrderOf(l);
+  ASSERT_NE(order, nullptr);
+  EXPECT_EQ(order->orderCode, ORDER_RALLY);
+  for (int32_t m : members) {
+    EXPECT_EQ(gObjects[m].taskForceLeader, l);
+    EXPECT_EQ(OrderOf(m), nullptr) << "a member follows its leader";
+    EXPECT_NE(gPlacements[m].heading, 3584);
+  }
+  FreePackageTables();
 }
 
 // A plane is ordered like a tank but keeps the free air-park marker nearest

@@ -6,6 +6,7 @@
 #include "platform/angles.h"
 #include "units/groups/packages.h"
 #include "units/groups/task_forces.h"
+#include "units/motion/travel_moves.h"
 #include "units/unit_behaviours.h"
 #include "units/unit_services.h"
 #include "world/transports.h"
@@ -248,6 +249,39 @@ TEST_F(TaskForces, MemberMovesBehindTheLeader) {
   DisbandTaskForce(m[1]);
   EXPECT_EQ(gObjects[m[1]].taskForceId, 0);
   EXPECT_EQ(gObjects[m[1]].packageIndex, 0);
+}
+
+// "stage to loc": a member that has no target yet keeps its station behind
+// the leader, so its target point follows where the leader is going.
+TEST_F(TaskForces, AStagingMemberKeepsItsStationBehindTheMovingLeader) {
+  int32_t p = Package("Squad", {{"Tank", 1, PACKAGE_ROLE_PRIMARY, 0, 1}, {"Jeep", 2, PACKAGE_ROLE_SUBORDINATE, 0, 3}});
+  ResolvePackageMemberTypes();
+  SpawnPackage(p, 1000, 1000, 1, 0);
+  const std::vector<int32_t> m = Chain(gSpawnLeader);
+  ASSERT_EQ(m.size(), 3u);
+  ObjectRecord& leader = gObjects[m[0]];
+  gPlacements[m[0]].x = gPlacements[m[0]].y = 1000.0f;
+  gPlacements[m[0]].heading = 0;
+  leader.velocityX = 4.0f;
+  leader.target = -1;
+  leader.destinationX = 2000;
+  leader.destinationY = 1000;
+  ObjectRecord& member = gObjects[m[1]];
+  member.behaviourHandler = HandlerIdOf(STAGE_TO_LOCATION);
+  member.targetX = member.targetY = 1000;
+  member.engageTicks = 0;
+  StageToLocation(m[1]);
+  // Base 128 behind (2000, 1000) at heading 0, the first member at +320.
+  SetCurrentAngle(320);
+  const int32_t x = static_cast<int32_t>(1872.0f + std::cos(gCurrentAngleRadians) * 128.0f);
+  const int32_t y = static_cast<int32_t>(1000.0f - std::sin(gCurrentAngleRadians) * 128.0f);
+  EXPECT_EQ(member.engageTicks, 1);
+  EXPECT_EQ(member.targetX, x);
+  EXPECT_EQ(member.targetY, y);
+  // The leader went on: the station went with it.
+  leader.destinationX = 2500;
+  StageToLocation(m[1]);
+  EXPECT_EQ(member.targetX, x + 500);
 }
 
 // A placed placeholder whose package leads with another type only marks the

@@ -203,4 +203,37 @@ TEST_F(MotionStepTest, HeadOnTheLowerSlotWaitsAndTheOtherSwerves) {
   EXPECT_EQ(gObjects[a].handlerHold, 9);
 }
 
+TEST_F(MotionStepTest, ATransportMovingWithItsLoadProbesHalfItsLengthForTheShore) {
+  // Open sea up to x 383, land from x 384; a 64-long ship at x 330 heading
+  // for it: its full length reaches the land, half of it does not.
+  std::vector<std::string> rows(20, std::string(20, '~'));
+  for (auto& row : rows)
+    for (int32_t x = 12; x < 20; ++x) row[x] = '.';
+  LoadPaint(2, 2, rows);
+  int32_t ship = SeaType("Landing craft", 2.0f);
+  struct Row {
+    int32_t behaviour;
+    bool moves;
+  };
+  const Row rowsOfCases[] = {
+      {MOVE_WITH_PARENT, true},   // a transport with its load heads for the shore
+      {TO_BASE_2, true},          // as does a ship going home
+      {MOVE_FROM_PARENT, false},  // unloading: the whole length
+      {WAIT_FOR_ORDERS, false},
+  };
+  for (const Row& r : rowsOfCases) {
+    int32_t u = Driving(ship, 330.0f, 300.0f);
+    gObjects[u].medium = 2;
+    gObjects[u].length = 64.0f;
+    gObjects[u].behaviourHandler = HandlerIdOf(r.behaviour);
+    gObjects[u].targetX = 600;
+    gObjects[u].targetY = 300;
+    ComputeObjectBounds(u);
+    Move(u);
+    if (r.moves) EXPECT_GT(gPlacements[u].x, 330.5f) << "behaviour " << r.behaviour;
+    else EXPECT_FLOAT_EQ(gPlacements[u].x, 330.0f) << "behaviour " << r.behaviour;
+    gObjects[u].resourceIndex = -1;  // out of the way of the next row
+  }
+}
+
 }  // namespace

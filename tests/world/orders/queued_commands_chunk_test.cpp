@@ -1,7 +1,7 @@
 #include "world/build_entries.h"
 #include "world/order_world.h"
 
-#include <chrono>
+#include <ctime>
 #include <cstring>
 
 #include "repro_inputs.h"
@@ -88,10 +88,12 @@ TEST_F(QueuedChunkTest, ALongQueueLoadsInOnePass) {
       for (int32_t i = 0; i < 4; ++i) bytes.push_back(static_cast<uint8_t>((k * 7 + field) >> (8 * i)));
   uint32_t used = 0;
   char error[200] = "";
-  const auto start = std::chrono::steady_clock::now();
+  // Processor time, not the wall clock: a loaded machine makes the read
+  // wait, not work more.
+  const std::clock_t start = std::clock();
   ASSERT_TRUE(ReadQueuedCommandsChunk(bytes.data(), static_cast<uint32_t>(bytes.size()), &used, error, sizeof error));
-  const auto took = std::chrono::steady_clock::now() - start;
-  EXPECT_LT(took, std::chrono::seconds(2));
+  const double took = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+  EXPECT_LT(took, 2.0);
   ASSERT_EQ(gQueuedCommandCount, 40000);
   EXPECT_EQ(gQueuedCommands[39999].unitId, 39999u * 7);
   EXPECT_EQ(gQueuedCommands[39999].secondId, 39999u * 7 + 6);
