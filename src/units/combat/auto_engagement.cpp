@@ -118,7 +118,7 @@ bool ScanCellsAround(float x, float y, Visit visit) {
       int32_t slot = gObjectGrid[row * gObjectGridWidth + col];
       // A damaged link can only end a chain early, never loop.
       for (int32_t steps = 0; slot > 0 && slot < OBJECT_SLOTS && steps < OBJECT_SLOTS; ++steps) {
-        int32_t next = gObjects[slot].gridNext;
+        int32_t next = ObjectGridNext(slot);
         if (visit(slot, cx, cy)) return true;
         slot = next;
       }
