@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -37,14 +38,17 @@ void BM_BattleWorldTick(benchmark::State& state) {
   if (dump) std::remove(dump);
   int32_t live = 0;
   for (int32_t s = 0; s < ObjectLoopEnd(); ++s) live += IsLiveObject(s) ? 1 : 0;
-  std::vector<double> ms;
+  std::vector<double> ms, cpuMs;
   double motionMs = 0.0;
   using Clock = std::chrono::steady_clock;
   for (auto _ : state) {
     for (int32_t t = 0; t < kTicks; ++t) {
       const auto t0 = Clock::now();
+      const std::clock_t c0 = std::clock();
       RunGameFrameTicks();
+      const std::clock_t c1 = std::clock();
       const auto t1 = Clock::now();
+      cpuMs.push_back(1000.0 * static_cast<double>(c1 - c0) / CLOCKS_PER_SEC);
       // The mission loop steps motion every frame, about three frames a tick.
       for (int32_t f = 0; f < kFramesPerTick; ++f) StepAllObjectMotion();
       ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
@@ -59,6 +63,13 @@ void BM_BattleWorldTick(benchmark::State& state) {
     state.counters["p99_ms"] = sorted[sorted.size() * 99 / 100];
     state.counters["max_ms"] = sorted.back();
     state.counters["ratio"] = sorted[sorted.size() / 2] / kTickBudgetMs;
+  }
+  // On a loaded machine the wall clock counts the time the tick waited for a
+  // core; its own processor time does not.
+  std::sort(cpuMs.begin(), cpuMs.end());
+  if (!cpuMs.empty()) {
+    state.counters["cpu_median_ms"] = cpuMs[cpuMs.size() / 2];
+    state.counters["cpu_max_ms"] = cpuMs.back();
   }
   state.counters["objects_at_start"] = live;
   state.counters["motion_ms_per_tick"] = motionMs / kTicks;

@@ -154,6 +154,12 @@ bool StartBattleWorld(const char* folder, std::string* error) {
 
 void EndBattleWorld() {
   TearDownMission();
+  // The mission's display mode goes with it: a later benchmark that loads a
+  // map would otherwise draw its loading screen at 1024 x 768 from pictures
+  // its own folder does not have.
+  gDisplayChangeFlag = 0;
+  ReleaseDisplay();
+  OsForceNullDisplay(false);
   if (!gPrevious.empty()) fs::current_path(gPrevious);
   fs::remove_all(gFolder);
   if (gHadClockSetting)

@@ -5,6 +5,7 @@
 #include "platform/angles.h"
 #include "platform/profile_timers.h"
 #include "src/world/objects/object_grid.h"
+#include "src/world/objects/object_slots.h"
 #include "units/unit_behaviours.h"
 #include "world/behaviour_table.h"
 #include "src/world/map/map_store.h"
@@ -22,9 +23,16 @@ namespace {
 // (placeholders where a handler is not built yet).
 // Everything the tick reads is set here, so what an earlier benchmark left
 // (a mission's grids, profile timers, a network mode) cannot slow it down:
-// this world has no map grids, as when it runs alone.
+// this world has no map grids, as when it runs alone. Removals take the
+// policy of a mission in play (the slot is marked free): under the loading
+// policy, the state at program start, each one shifts the whole table down
+// and renumbers every record, and the first tick, in which every object
+// whose handler ends it goes, took some 110 ms.
 void MakeWorld(int32_t objects, int32_t lists) {
   gProfileTimersOn = 0;
+  gReuseFreeSlots = 1;
+  gEditorMode = 0;
+  gLodgmentEditorMode = 0;
   gNetMode = 0;
   FreeMapGrids();
   InitAngleMath();
@@ -73,6 +81,7 @@ void BM_WorldTick(benchmark::State& state) {
     for (int32_t l = 1; l <= state.range(1); ++l) gObjects[l].programCursor = 1;
   }
   state.SetLabel("per tick");
+  gReuseFreeSlots = 0;
   FreeMapGrids();
   SetMapSize(0, 0);
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/angles.h"
+#include "world/objects/object_grid.h"
 
 void WorldFixture::SetUp() {
   InitAngleMath();
@@ -81,7 +82,7 @@ int32_t WorldFixture::AddObject(const ObjectSpec& spec) {
   o.target = -1;
   o.replacedBy = -1;
   o.engagedTarget = -1;
-  o.gridNext = -1;
+  SetObjectGridNext(slot, -1);
   o.morale = 8;
   o.drawnWidth = 1;
   o.drawnHeight = 1;

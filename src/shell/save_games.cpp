@@ -30,6 +30,7 @@
 #include "shell/text_line.h"
 #include "units/state_dump.h"
 #include "world/behaviour_table.h"
+#include "world/objects/object_grid.h"
 #include "world/objects/object_links.h"
 #include "world/objects/object_slots.h"
 #include "world/objects/objects.h"
@@ -396,6 +397,7 @@ void ApplyImage(const SaveImage& im) {
     ObjectRecord& o = gObjects[slot];
     std::memcpy(&p, r + RECORD_PLACEMENT_AT, sizeof p);
     std::memcpy(&o, r + RECORD_OBJECT_AT, sizeof o);
+    SyncObjectGridNext(static_cast<int32_t>(slot));
     // Handlers travel as table indexes and references are re-derived, in
     // every slot: the saved words of the record mean nothing here.
     ByteCursor h(r + RECORD_HANDLERS_AT, 4 * HANDLER_FIELDS);

@@ -181,7 +181,7 @@ void FlagFallingMunitionsNear(int32_t source, int32_t centre) {
             RunsBehaviour(slot, DROP_MUNITION)) {
           gObjects[slot].flags |= OBJ_FLAG_FALLING_MUNITION;
         }
-        slot = gObjects[slot].gridNext;
+        slot = ObjectGridNext(slot);
       }
     }
   }

@@ -121,7 +121,10 @@ int32_t Scan(int32_t obj) {
   const ObjectRecord& o = gObjects[obj];
   int32_t side = gPlacements[obj].side, owner = o.ownerPlayer;
   int32_t best = 0, bestDistance = BEST_START;
-  for (int32_t c = 0; c < ObjectLoopEnd(); ++c) {
+  // Nothing in the loop makes or removes an object, so its bound holds.
+  const int32_t end = ObjectLoopEnd();
+  const float x = gPlacements[obj].x, y = gPlacements[obj].y;
+  for (int32_t c = 0; c < end; ++c) {
     // Every test here is a plain read, so the order changes no answer: the
     // cheap ones go first (an own unit in single play, out of reach or no
     // nearer than the best), the candidate rules only for what is left.
@@ -132,7 +135,7 @@ int32_t Scan(int32_t obj) {
     // nearer: the float root of dx * dx + dy * dy is never below the larger
     // of |dx| and |dy| by a whole unit at these distances, so this skips the
     // root and gives the same answer.
-    const float ax = std::fabs(gPlacements[c].x - gPlacements[obj].x), ay = std::fabs(gPlacements[c].y - gPlacements[obj].y);
+    const float ax = std::fabs(gPlacements[c].x - x), ay = std::fabs(gPlacements[c].y - y);
     if (ax >= static_cast<float>(bestDistance + 1) || ay >= static_cast<float>(bestDistance + 1)) continue;
     // Likewise beyond its reach by two units along an axis it is out of
     // reach (while the reach is small enough for a float to hold it to the unit).

@@ -8,6 +8,7 @@
 #include "platform/angles.h"
 #include "../../src/world/orders/order_interface.h"
 #include "../../src/world/map/map_store.h"
+#include "../../src/world/objects/object_grid.h"
 #include "../../src/world/objects/objects.h"
 #include "../../src/world/orders/order_lists.h"
 #include "../../src/world/orders/queued_commands.h"
@@ -75,7 +76,7 @@ int32_t AddFuzzUnit(int32_t resource, float x, float y, uint8_t side) {
   o.target = -1;
   o.replacedBy = -1;
   o.engagedTarget = -1;
-  o.gridNext = -1;
+  SetObjectGridNext(slot, -1);
   o.morale = 8;
   o.drawnWidth = o.drawnHeight = o.drawnAnimationTicks = 1;
   o.detectionRange = r.visualRange;

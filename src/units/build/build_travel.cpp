@@ -65,6 +65,12 @@ bool IsLaidAtPoint(int32_t weapon) {
 bool IsBackupWater(int32_t t) { return t == TERRAIN_OCEAN || t == TERRAIN_RIVER; }
 bool IsSandOrIce(int32_t t) { return t == TERRAIN_SOFT_SAND || t == TERRAIN_ICEPACK; }
 
+// The last point one probe of BackupFirst's search asked, and its answer.
+struct ProbeMemo {
+  int32_t x = 0, y = 0, type = 0;
+  bool known = false;
+};
+
 void SetProgram(int32_t unit, std::initializer_list<int32_t> steps) {
   ObjectRecord& o = gObjects[unit];
   int32_t i = 0;
@@ -239,6 +245,13 @@ int32_t BackupFirst(int32_t ship) {
   };
   if (o.phaseCounter < 1) {
     int32_t best = -1, bestScore = 0;
+    // 4,096 headings of 32 probes each: a heading's probe mostly lands on the
+    // point the same probe of the heading one step before it met (the odd
+    // candidates turn one way, the even ones the other). Nothing changes the
+    // ground during the search, so that point's type is taken again rather
+    // than asked again; the very last probe is always asked, so the query's
+    // hit outputs end as they would.
+    ProbeMemo memo[2][BACKUP_PROBES + 1];
     for (int32_t i = 0; i < BACKUP_CANDIDATES; ++i) {
       int32_t c = p.heading + 2048 + ((i & 1) ? i / 2 : -(i / 2));
       float a = AngleToRadians(NormaliseHeading(c));
@@ -247,7 +260,11 @@ int32_t BackupFirst(int32_t ship) {
       bool water = false;
       for (int32_t k = 1; k <= BACKUP_PROBES; ++k) {
         float d = static_cast<float>(k * BACKUP_PROBE_STEP);
-        int32_t t = GetTerrainTypeAt(x + static_cast<int32_t>(ca * d), y + static_cast<int32_t>(sa * d));
+        const int32_t px = x + static_cast<int32_t>(ca * d), py = y + static_cast<int32_t>(sa * d);
+        ProbeMemo& m = memo[i & 1][k];
+        const bool last = i == BACKUP_CANDIDATES - 1 && k == BACKUP_PROBES;
+        if (!m.known || m.x != px || m.y != py || last) m = {px, py, GetTerrainTypeAt(px, py), true};
+        const int32_t t = m.type;
         if (IsBackupWater(t)) {
           water = true;
           ++score;

@@ -277,7 +277,7 @@ int32_t CaptureSupplyStation(int32_t station) {
       if (seen || cellCount >= 4) continue;
       cells[cellCount++] = cell;
       int32_t guard = 0;
-      for (int32_t c = head; IsValidSlot(c) && guard < OBJECT_SLOTS; c = gObjects[c].gridNext, ++guard) {
+      for (int32_t c = head; IsValidSlot(c) && guard < OBJECT_SLOTS; c = ObjectGridNext(c), ++guard) {
         if (c == station || !IsLiveObject(c) || c < FirstDynamicSlot()) continue;
         const PlacementRecord& p = gPlacements[c];
         if (p.side != SIDE_LOCAL && p.side != SIDE_OTHER) continue;

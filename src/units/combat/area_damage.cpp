@@ -57,7 +57,7 @@ void WalkGridSquare(int32_t x, int32_t y, int32_t reach, Visit visit) {
     for (int32_t col = c0; col <= c1; ++col) {
       int32_t guard = OBJECT_SLOTS;
       for (int32_t o = gObjectGrid[row * gObjectGridWidth + col]; o > 0 && o < OBJECT_SLOTS && guard-- > 0;) {
-        int32_t next = gObjects[o].gridNext;
+        int32_t next = ObjectGridNext(o);
         if (o < gObjectCount && !visit(o)) return;
         if (next == o) break;
         o = next;

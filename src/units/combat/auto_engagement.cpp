@@ -118,7 +118,7 @@ bool ScanCellsAround(float x, float y, Visit visit) {
       int32_t slot = gObjectGrid[row * gObjectGridWidth + col];
       // A damaged link can only end a chain early, never loop.
       for (int32_t steps = 0; slot > 0 && slot < OBJECT_SLOTS && steps < OBJECT_SLOTS; ++steps) {
-        int32_t next = gObjects[slot].gridNext;
+        int32_t next = ObjectGridNext(slot);
         if (visit(slot, cx, cy)) return true;
         slot = next;
       }
@@ -127,10 +127,14 @@ bool ScanCellsAround(float x, float y, Visit visit) {
   return false;
 }
 
+// The tests of both scanners' candidates only read, so their order changes no
+// answer: the small placement record's go before the big object record's,
+// which most candidates then never touch.
 bool IsEnemyCandidate(int32_t unit, int32_t c, bool unitIsInfantry) {
-  if (c == unit || !IsDynamicObject(c) || gObjects[c].resourceIndex < 1) return false;
+  if (c == unit || !IsDynamicObject(c)) return false;
   const PlacementRecord& cp = gPlacements[c];
-  if (cp.state != 0 || (cp.side != SIDE_LOCAL && cp.side != SIDE_OTHER) || !IsEnemyOf(unit, c)) return false;
+  if (cp.state != 0 || (cp.side != SIDE_LOCAL && cp.side != SIDE_OTHER)) return false;
+  if (gObjects[c].resourceIndex < 1 || !IsEnemyOf(unit, c)) return false;
   if (!IsCombatUnit(c) || (unitIsInfantry && !IsInfantry(c))) return false;
   return true;
 }
@@ -176,9 +180,9 @@ int32_t FindThreatToFriend(int32_t unit) {
   const bool infantry = IsInfantry(unit) != 0;
   int32_t found = -1;
   ScanCellsAround(p.x, p.y, [&](int32_t f, int32_t, int32_t) {
-    if (f == unit || !IsDynamicObject(f) || gObjects[f].resourceIndex < 1 || gPlacements[f].state != 0) return false;
+    if (f == unit || !IsDynamicObject(f) || gPlacements[f].state != 0 || gPlacements[f].side != p.side) return false;
     const ObjectRecord& fo = gObjects[f];
-    if (fo.medium != o.medium || gPlacements[f].side != p.side) return false;
+    if (fo.resourceIndex < 1 || fo.medium != o.medium) return false;
     if (gNetMode != 0 && fo.ownerPlayer != o.ownerPlayer) return false;
     int32_t t = fo.threatSource > 0 && IsLiveObject(fo.threatSource) ? fo.threatSource : fo.nearestAirContact;
     if (t < 1 || !IsLiveObject(t)) return false;

@@ -173,7 +173,7 @@ int32_t ContactFuse(int32_t shell) {
   int32_t head = 0;
   GetObjectGridCell(x, y, &head);
   int32_t launcher = LiveOrNone(s.launcher), launcherSide = LauncherSide(s);
-  for (int32_t c = head, steps = 0; c > 0 && c < OBJECT_SLOTS && steps < OBJECT_SLOTS; c = gObjects[c].gridNext, ++steps) {
+  for (int32_t c = head, steps = 0; c > 0 && c < OBJECT_SLOTS && steps < OBJECT_SLOTS; c = ObjectGridNext(c), ++steps) {
     if (c == shell || c == launcher || !IsLiveObject(c)) continue;
     const PlacementRecord& cp = gPlacements[c];
     if (cp.state != STATE_ORDINARY || cp.side == SIDE_NEUTRAL || cp.altitude < 0 || cp.altitude > 14) continue;

@@ -34,7 +34,7 @@ bool WalkGridAround(int32_t x, int32_t y, int32_t r, Visit visit) {
       int32_t slot = gObjectGrid[row * gObjectGridWidth + col];
       // A damaged link can only end a list early, never loop.
       for (int32_t steps = 0; slot > 0 && slot < OBJECT_SLOTS && steps < OBJECT_SLOTS; ++steps) {
-        int32_t next = gObjects[slot].gridNext;
+        int32_t next = ObjectGridNext(slot);
         if (visit(slot)) return true;
         slot = next;
       }

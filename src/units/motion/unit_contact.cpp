@@ -112,7 +112,7 @@ int32_t FindUnitContact(int32_t unit) {
   for (int32_t row = r0; row <= r1; ++row) {
     for (int32_t col = c0; col <= c1; ++col) {
       int32_t c = gObjectGrid[row * gObjectGridWidth + col];
-      for (int32_t steps = 0; c > 0 && c < OBJECT_SLOTS && steps < OBJECT_SLOTS; ++steps, c = gObjects[c].gridNext) {
+      for (int32_t steps = 0; c > 0 && c < OBJECT_SLOTS && steps < OBJECT_SLOTS; ++steps, c = ObjectGridNext(c)) {
         if (!QualifiesForContact(unit, c)) continue;
         float other[4];
         GetUnitBounds(c, other);

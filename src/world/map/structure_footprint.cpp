@@ -79,7 +79,7 @@ int32_t NextNearbyObject(NearbyWalk* walk) {
     steps = 0;
   }
   walk->cell = cell;
-  walk->slot = gObjects[slot].gridNext;
+  walk->slot = ObjectGridNext(slot);
   walk->steps = steps + 1;
   return slot;
 }

@@ -142,7 +142,8 @@ int32_t GetTerrainTypeAt(int32_t x, int32_t y) {
   const bool structures =
       gTerrainStructureMode == STRUCTURE_MODE_NORMAL || gTerrainStructureMode == STRUCTURE_MODE_BUILD_SITE;
   const int32_t mover = gTerrainMover > 0 && gTerrainMover < OBJECT_SLOTS ? gTerrainMover : 0;
-  if (!structures && mover == 0) return tileType;
+  // Without an object grid the walk below meets nothing.
+  if ((!structures && mover == 0) || !gObjectGrid) return tileType;
   // Structures answer before units, each in the walk's order. Both look at
   // the same nine cells and only read, so one walk serves both: it keeps the
   // first unit that blocks the mover and gives it only when no structure

@@ -187,7 +187,7 @@ void SetPlainCopies(int32_t slot, const ResourceRecord& r, const CreateRequest& 
   o.replacedBy = -1;
   o.engagedTarget = -1;
   o.attackGroupKey = -1;
-  o.gridNext = -1;
+  SetObjectGridNext(slot, -1);
   o.morale = 8;
   o.drawnAnimationTicks = 1;
   o.creationTag = gCreateTag;

@@ -12,6 +12,7 @@
 int16_t* gObjectGrid;
 int32_t gObjectGridWidth;
 int32_t gObjectGridHeight;
+int16_t gObjectGridNext[OBJECT_SLOTS];
 
 namespace {
 
@@ -59,7 +60,7 @@ void InsertObjectInGrid(int32_t obj) {
   int32_t row = TruncateWorldUnits(p.y * OBJECT_GRID_SCALE);
   int32_t cell = GridCellOfPoint(column, row);
   if (cell < 0) cell = 0;
-  gObjects[obj].gridNext = gObjectGrid[cell];
+  SetObjectGridNext(obj, gObjectGrid[cell]);
   gObjectGrid[cell] = static_cast<int16_t>(obj);
 }
 

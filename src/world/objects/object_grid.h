@@ -16,12 +16,29 @@
 #pragma once
 #include <cstdint>
 
+#include "objects.h"
+
 constexpr int32_t OBJECT_GRID_CELL_UNITS = 160;
 constexpr float OBJECT_GRID_SCALE = 0.00625f;  // 1 / 160, as the cell of a float position is taken
 
 extern int16_t* gObjectGrid;
 extern int32_t gObjectGridWidth;
 extern int32_t gObjectGridHeight;
+
+// The lists' links, slot by slot, as ObjectRecord.gridNext holds them: the
+// walks read them here, two bytes a slot, rather than one line of each big
+// record in a chain of misses. Every write of a record's gridNext goes
+// through SetObjectGridNext (or, for whole records, SyncObjectGridNext), so
+// the two never differ. Cleared with the slot (ClearObjectSlot: 0).
+extern int16_t gObjectGridNext[OBJECT_SLOTS];
+inline void SetObjectGridNext(int32_t slot, int32_t next) {
+  gObjects[slot].gridNext = static_cast<int16_t>(next);
+  gObjectGridNext[slot] = static_cast<int16_t>(next);
+}
+// After a record was written whole (a save game's): its link into the table.
+inline void SyncObjectGridNext(int32_t slot) { gObjectGridNext[slot] = gObjects[slot].gridNext; }
+// The next slot on a list from a valid slot.
+inline int32_t ObjectGridNext(int32_t slot) { return gObjectGridNext[slot]; }
 
 // Frees both map grids, prepares the fog grid and allocates the object grid
 // for the current map size with every head -1. Always returns 1.

@@ -14,6 +14,7 @@
 #include "world/unit_queries.h"
 #include "world/unit_services.h"
 #include "object_remove_internal.h"
+#include "object_grid.h"
 #include "object_slots.h"
 #include "objects.h"
 
@@ -35,6 +36,7 @@ void ShiftTableDown(int32_t obj) {
   if (after > 0) {
     std::memmove(&gPlacements[obj], &gPlacements[obj + 1], sizeof(PlacementRecord) * static_cast<size_t>(after));
     std::memmove(&gObjects[obj], &gObjects[obj + 1], sizeof(ObjectRecord) * static_cast<size_t>(after));
+    std::memmove(&gObjectGridNext[obj], &gObjectGridNext[obj + 1], sizeof gObjectGridNext[0] * static_cast<size_t>(after));
   }
   ClearObjectSlot(end - 1);
   gObjectCount = end - 1;

@@ -2,6 +2,7 @@
 // indexes with -1 for none, plain indexes with 0 for none, and index + 1.
 #include "object_links.h"
 #include "object_remove_internal.h"
+#include "object_grid.h"
 #include "objects.h"
 
 namespace {
@@ -39,20 +40,22 @@ void DropOrderTarget(ObjectRecord& o) {
   o.phaseCounter = 0;
 }
 
-void RenumberGridNext(ObjectRecord& o, int32_t obj, int32_t removedGridNext) {
-  int32_t next = o.gridNext == obj ? removedGridNext : o.gridNext;
+void RenumberGridNext(int32_t s, int32_t obj, int32_t removedGridNext) {
+  const int32_t link = gObjects[s].gridNext;
+  int32_t next = link == obj ? removedGridNext : link;
   if (next > obj) --next;
-  o.gridNext = static_cast<int16_t>(next);
+  SetObjectGridNext(s, next);
 }
 
-void RenumberObject(ObjectRecord& o, int32_t obj, int32_t removedGridNext) {
+void RenumberObject(int32_t s, int32_t obj, int32_t removedGridNext) {
+  ObjectRecord& o = gObjects[s];
   for (int32_t& link : o.links) RenumberMinusOneNone(link, obj);
   RenumberPlusOne(o.homeBase, obj);
   RenumberZeroNone(o.launcher, obj);
   RenumberZeroNone(o.nearestAirContact, obj);
   RenumberZeroNone(o.threatSource, obj);
   RenumberZeroNone(o.constructionLink, obj);
-  RenumberGridNext(o, obj, removedGridNext);
+  RenumberGridNext(s, obj, removedGridNext);
   if (o.taskForceLeader > obj) --o.taskForceLeader;
   if (o.taskForceNext > obj) --o.taskForceNext;
   RenumberMinusOneNone(o.target, obj);
@@ -76,7 +79,7 @@ void RenumberObject(ObjectRecord& o, int32_t obj, int32_t removedGridNext) {
 }  // namespace
 
 void RenumberAfterCompaction(int32_t obj, int32_t removedGridNext) {
-  for (int32_t s = 0; s < ObjectLoopEnd(); ++s) RenumberObject(gObjects[s], obj, removedGridNext);
+  for (int32_t s = 0; s < ObjectLoopEnd(); ++s) RenumberObject(s, obj, removedGridNext);
 }
 
 void ClearReferencesTo(int32_t obj, int32_t removedGridNext) {
@@ -88,7 +91,7 @@ void ClearReferencesTo(int32_t obj, int32_t removedGridNext) {
     if (o.nearestAirContact == obj) o.nearestAirContact = 0;
     if (o.threatSource == obj) o.threatSource = 0;
     if (o.constructionLink == obj) o.constructionLink = 0;
-    if (o.gridNext == obj) o.gridNext = static_cast<int16_t>(removedGridNext);
+    if (o.gridNext == obj) SetObjectGridNext(s, removedGridNext);
     if (o.target == obj) o.target = -1;
     if (o.lastTarget == obj) o.lastTarget = -1;
     if (o.replacedBy == obj) o.replacedBy = -1;

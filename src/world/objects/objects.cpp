@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "object_grid.h"
+
 ObjectRecord gObjects[OBJECT_SLOTS];
 PlacementRecord gPlacements[OBJECT_SLOTS];
 PlacementRecord gLodgments[OBJECT_SLOTS];
@@ -16,6 +18,7 @@ void ClearObjectSlot(int32_t slot) {
   std::memset(&gPlacements[slot], 0, sizeof(PlacementRecord));
   gObjects[slot].resourceIndex = -1;
   gPlacements[slot].graphicWord = GRAPHIC_FREE;
+  SyncObjectGridNext(slot);
 }
 
 void ClearObjectTables() {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "mission/blocks/mission_packages.h"
+#include "platform/angles.h"
 #include "mission/skirmish_setup.h"
 #include "mission/scripts/vada_interpreter.h"
 #include "net/net_services.h"
@@ -1019,3 +1020,69 @@ TEST_F(Construction, ATinyMapGetsNoDrones) {
 }
 
 }  // namespace
+
+namespace {
+
+// BackupFirst's search asked point by point, every probe of every heading:
+// the heading it settles on (-1 for none).
+int32_t BackupHeadingAskedInFull(int32_t ship) {
+  const PlacementRecord& p = gPlacements[ship];
+  const int32_t x = static_cast<int32_t>(p.x), y = static_cast<int32_t>(p.y);
+  int32_t best = -1, bestScore = 0;
+  for (int32_t i = 0; i < 4096; ++i) {
+    int32_t c = p.heading + 2048 + ((i & 1) ? i / 2 : -(i / 2));
+    float a = AngleToRadians(NormaliseHeading(c));
+    float ca = std::cos(a), sa = -std::sin(a);
+    int32_t score = 0;
+    bool water = false;
+    for (int32_t k = 1; k <= 32; ++k) {
+      float d = static_cast<float>(k * 16);
+      int32_t t = GetTerrainTypeAt(x + static_cast<int32_t>(ca * d), y + static_cast<int32_t>(sa * d));
+      if (t == TERRAIN_OCEAN || t == TERRAIN_RIVER) {
+        water = true;
+        ++score;
+      } else if (!water && (t == TERRAIN_SOFT_SAND || t == TERRAIN_ICEPACK)) {
+        ++score;
+      }
+    }
+    if (score > bestScore) {
+      bestScore = score;
+      best = c;
+    }
+  }
+  return best < 0 ? -1 : NormaliseHeading(best + 2048);
+}
+
+}  // namespace
+
+// The search takes a probe's type again where the point has not moved since
+// the heading before; on broken water and river it settles where asking
+// every point settles, from every heading and place.
+TEST_F(Construction, TheBackupSearchSettlesWhereAskingEveryPointDoes) {
+  LoadFilled(10, 10, [](int32_t x, int32_t y) {
+    if ((x * 7 + y * 13) % 11 < 3) return '~';
+    return x % 9 == 4 ? 'r' : '.';
+  });
+  int32_t boat = SeaType("Landing_Craft", 2.0f);
+  struct Case {
+    float x, y;
+    int32_t heading;
+  };
+  const Case cases[] = {{1800, 1600, 0}, {1203, 977, 1024}, {640, 2500, 3000}, {2900, 300, 77}, {1500, 1500, 2048}};
+  for (const Case& k : cases) {
+    int32_t ship = Unit(boat, k.x, k.y, k.heading);
+    gObjects[ship].behaviourHandler = HandlerIdOf(BACKUP_FIRST);
+    gObjects[ship].phaseCounter = 0;
+    const int32_t expected = BackupHeadingAskedInFull(ship);
+    const int32_t hit = gTerrainHit, last = gLastTerrainObject;
+    BackupFirst(ship);
+    if (expected < 0) {
+      EXPECT_EQ(gObjects[ship].phaseCounter, 0) << k.x << "," << k.y;
+    } else {
+      EXPECT_EQ(gPlacements[ship].desiredHeading & 4095, expected & 4095) << k.x << "," << k.y << " heading " << k.heading;
+    }
+    EXPECT_EQ(gTerrainHit, hit);
+    EXPECT_EQ(gLastTerrainObject, last);
+    DestroyObject(ship);
+  }
+}

@@ -3,6 +3,8 @@
 #include "world/behaviour_table.h"
 #include "world/map/map_store.h"
 #include "world/objects/object_grid.h"
+#include "world/objects/object_remove.h"
+#include "world/objects/object_slots.h"
 #include "world_fixture.h"
 
 namespace {
@@ -95,6 +97,41 @@ TEST_F(ObjectGridTest, NoGridNoRebuild) {
   int32_t head = 5;
   EXPECT_EQ(GetObjectGridCell(10, 10, &head), 0);
   EXPECT_EQ(head, 0);
+}
+
+// The walks read the links from the small table: after every change to the
+// lists (a rebuild, an insert, a removal that relinks, one that shifts the
+// table down and renumbers, a cleared slot) it holds what the records hold,
+// and a walk over it meets the same slots as one over the records.
+TEST_F(ObjectGridTest, TheLinkTableFollowsTheRecordsThroughEveryChange) {
+  for (int32_t i = 0; i < 24; ++i) At(static_cast<float>(100 + (i % 5) * 70), static_cast<float>(100 + (i % 3) * 90));
+  const int32_t cells = gObjectGridWidth * gObjectGridHeight;
+  auto check = [&](const char* after) {
+    for (int32_t s = 0; s < OBJECT_SLOTS; ++s) ASSERT_EQ(ObjectGridNext(s), gObjects[s].gridNext) << after << ", slot " << s;
+    for (int32_t cell = 0; cell < cells; ++cell) {
+      std::vector<int32_t> walked;
+      for (int32_t i = gObjectGrid[cell]; i > 0; i = ObjectGridNext(i)) walked.push_back(i);
+      EXPECT_EQ(walked, List(cell)) << after << ", cell " << cell;
+    }
+  };
+  RebuildObjectGrid();
+  check("a rebuild");
+  const int32_t lone = At(900, 700);
+  InsertObjectInGrid(lone);
+  check("an insert");
+  gReuseFreeSlots = 1;
+  RemoveObject(12);
+  check("a removal in play");
+  gReuseFreeSlots = 0;
+  DestroyObject(7);
+  check("a removal that compacts");
+  DestroyObject(1);
+  check("a removal of the first listed slot");
+  ClearObjectSlot(gObjectCount - 1);
+  check("a cleared slot");
+  RebuildObjectGrid();
+  check("a second rebuild");
+  EXPECT_GT(List(1 * gObjectGridWidth + 1).size(), 2u) << "the lists under test are not empty";
 }
 
 }  // namespace
