@@ -14,6 +14,7 @@
 #include <map>
 #include <set>
 #include <system_error>
+#include <time.h>
 
 namespace {
 
@@ -27,8 +28,21 @@ struct SplitPath {
 std::string gBase;
 SplitPath gRoots[OS_ROOT_SLOTS];
 bool gRootSet[OS_ROOT_SLOTS];
-// Folder listings by host folder path, each sorted byte by byte.
-std::map<std::string, std::vector<std::string>> gListings;
+// Folder listings by host folder path, each sorted byte by byte, with the
+// folder's state when it was listed.
+struct FolderStamp {
+  dev_t dev;
+  ino_t ino;
+  int64_t mtimeNs, ctimeNs, size;
+};
+struct FolderListing {
+  std::vector<std::string> names;
+  FolderStamp stamp{};
+  bool stamped = false;  // the folder could be looked at when listed
+  bool settled = false;  // listed well after its last change
+  bool listed = false;   // the folder could be read
+};
+std::map<std::string, FolderListing> gListings;
 OsOpenObserver gOpenObserver = nullptr;
 int32_t gFileBatchDepth = 0;
 // Inside a file batch: sizes and whole contents of files already asked for,
@@ -124,22 +138,54 @@ std::string Join(const std::string& folder, const std::string& name) {
   return folder + "/" + name;
 }
 
-bool Exists(const std::string& hostPath) {
-  struct stat st;
-  return stat(hostPath.c_str(), &st) == 0;
+// A folder's listing is good for as long as the folder is unchanged: any
+// entry made, removed or renamed in it moves its modification and change
+// times. Those times come from a coarse clock, so a listing taken within a
+// moment of the folder's last change may miss an entry made in the same tick;
+// such a listing is "unsettled" and a miss in it lists the folder again.
+constexpr int64_t kSettledNs = 2'000'000'000;
+
+int64_t StatNs(const struct timespec& t) { return static_cast<int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec; }
+
+bool SameFolderState(const struct stat& a, const FolderStamp& b) {
+  return a.st_dev == b.dev && a.st_ino == b.ino && StatNs(a.st_mtim) == b.mtimeNs && StatNs(a.st_ctim) == b.ctimeNs &&
+         static_cast<int64_t>(a.st_size) == b.size;
+}
+
+FolderListing& ListAndKeep(const std::string& folder, const struct stat* st) {
+  FolderListing listing;
+  if (DIR* d = opendir(folder.c_str())) {
+    listing.listed = true;
+    while (struct dirent* e = readdir(d))
+      if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) listing.names.push_back(e->d_name);
+    closedir(d);
+  }
+  std::sort(listing.names.begin(), listing.names.end());
+  if (st) {
+    listing.stamped = true;
+    listing.stamp = {st->st_dev, st->st_ino, StatNs(st->st_mtim), StatNs(st->st_ctim), static_cast<int64_t>(st->st_size)};
+    struct timespec now;
+    clock_gettime(CLOCK_REALTIME, &now);
+    listing.settled = StatNs(now) - std::max(listing.stamp.mtimeNs, listing.stamp.ctimeNs) >= kSettledNs;
+  }
+  return gListings[folder] = std::move(listing);
 }
 
 const std::vector<std::string>& ListHostFolder(const std::string& folder, bool refresh) {
   auto it = gListings.find(folder);
-  if (it != gListings.end() && !refresh) return it->second;
-  std::vector<std::string> names;
-  if (DIR* d = opendir(folder.c_str())) {
-    while (struct dirent* e = readdir(d))
-      if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) names.push_back(e->d_name);
-    closedir(d);
-  }
-  std::sort(names.begin(), names.end());
-  return gListings[folder] = std::move(names);
+  if (it != gListings.end() && !refresh) return it->second.names;
+  struct stat st;
+  return ListAndKeep(folder, stat(folder.c_str(), &st) == 0 ? &st : nullptr).names;
+}
+
+// The listing of a host folder as it stands: the kept one while the folder is
+// unchanged, else a fresh one. nullptr when the folder is not there.
+const FolderListing* CurrentListing(const std::string& folder) {
+  struct stat st;
+  if (stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return nullptr;
+  auto it = gListings.find(folder);
+  if (it != gListings.end() && it->second.stamped && SameFolderState(st, it->second.stamp)) return &it->second;
+  return &ListAndKeep(folder, &st);
 }
 
 const std::string* FindFolded(const std::vector<std::string>& names, const std::string& name) {
@@ -148,29 +194,44 @@ const std::string* FindFolded(const std::vector<std::string>& names, const std::
   return nullptr;
 }
 
+// The name in a sorted listing: the exact one, else the first that differs
+// only in case; nullptr when neither is there.
+const std::string* FindInListing(const std::vector<std::string>& names, const std::string& name) {
+  auto exact = std::lower_bound(names.begin(), names.end(), name);
+  if (exact != names.end() && *exact == name) return &*exact;
+  return FindFolded(names, name);
+}
+
 // Inside a file batch: the same answer from the folder's listing alone;
 // *missing is set when the listing has no such name.
 std::string ResolveFromListing(const std::string& folder, const std::string& name, bool* missing) {
   const std::vector<std::string>& names = ListHostFolder(folder, false);
-  if (std::binary_search(names.begin(), names.end(), name)) return Join(folder, name);
-  if (const std::string* n = FindFolded(names, name)) return Join(folder, *n);
+  if (const std::string* n = FindInListing(names, name)) return Join(folder, *n);
   *missing = true;
   return Join(folder, name);
 }
 
 // The host name of one component in a host folder: the exact name when it
-// exists, else the first name that differs only in case, else the name as given.
+// exists, else the first name that differs only in case, else the name as
+// given. One look at the folder's state stands in for listing it again, so a
+// name asked for many times (or missing many times) costs one call each.
 std::string ResolveComponent(const std::string& folder, const std::string& name, bool* missing) {
   if (gFileBatchDepth > 0) return ResolveFromListing(folder, name, missing);
-  std::string exact = Join(folder, name);
-  if (Exists(exact)) return exact;
-  if (const std::string* n = FindFolded(ListHostFolder(folder, false), name)) {
-    std::string cached = Join(folder, *n);
-    if (Exists(cached)) return cached;
+  const FolderListing* listing = CurrentListing(folder);
+  if (!listing) {
+    *missing = true;  // no such folder: nothing below it is there
+    return Join(folder, name);
   }
-  // A miss may come from a stale listing: list the folder again once.
-  if (const std::string* n = FindFolded(ListHostFolder(folder, true), name)) return Join(folder, *n);
-  return exact;
+  if (!listing->listed) return Join(folder, name);  // a folder that may be entered but not read
+  if (const std::string* n = FindInListing(listing->names, name)) return Join(folder, *n);
+  // A miss in a listing taken just after a change may be stale: list once more.
+  if (!listing->settled) {
+    struct stat st;
+    if (stat(folder.c_str(), &st) == 0)
+      if (const std::string* n = FindInListing(ListAndKeep(folder, &st).names, name)) return Join(folder, *n);
+  }
+  *missing = true;
+  return Join(folder, name);
 }
 
 void ForgetListingOf(const std::string& hostPath) {
@@ -258,8 +319,8 @@ std::string OsSearchFolder() {
 namespace {
 
 // A write that finds no file of the name creates it as given, so reads and
-// writes resolve alike. *missing (inside a file batch only) is set when a
-// component is not in its folder's listing: the file is not there.
+// writes resolve alike. *missing is set when a component is not in its
+// folder's listing: the file is not there, and a read need not try.
 bool Resolve(const char* path, std::string* out, bool* missing) {
   out->clear();
   if (!path) return false;
@@ -295,7 +356,7 @@ FILE* OsOpenFile(const char* path, const char* mode) {
     errno = EACCES;
     return nullptr;
   }
-  // Inside a batch a name missing from the listings is not asked for.
+  // A name missing from the listings is not asked for.
   if (missing && !write) {
     errno = ENOENT;
     return nullptr;
