@@ -2,13 +2,6 @@
 
 #include "os/os_ffmpeg.h"
 
-extern "C" {
-#include <libavcodec/version.h>
-#include <libavformat/version.h>
-#include <libavutil/version.h>
-#include <libswscale/version.h>
-}
-
 #include <dlfcn.h>
 
 #include <cstring>
