@@ -37,10 +37,15 @@ struct FolderStamp {
 };
 struct FolderListing {
   std::vector<std::string> names;
+  // The names upper-cased, each with its place in names, sorted by folded
+  // name and then by place: the first of a run is the first name that
+  // differs only in case.
+  std::vector<std::pair<std::string, uint32_t>> folded;
   FolderStamp stamp{};
   bool stamped = false;  // the folder could be looked at when listed
   bool settled = false;  // listed well after its last change
   bool listed = false;   // the folder could be read
+  bool checked = false;  // its stamp was compared since the outermost batch began
 };
 std::map<std::string, FolderListing> gListings;
 OsOpenObserver gOpenObserver = nullptr;
@@ -93,6 +98,12 @@ SplitPath Split(const char* path) {
 }
 
 char FoldCase(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+
+std::string Folded(const std::string& name) {
+  std::string f = name;
+  for (char& c : f) c = FoldCase(c);
+  return f;
+}
 
 bool SameNameFolded(const std::string& a, const std::string& b) {
   if (a.size() != b.size()) return false;
@@ -161,6 +172,10 @@ FolderListing& ListAndKeep(const std::string& folder, const struct stat* st) {
     closedir(d);
   }
   std::sort(listing.names.begin(), listing.names.end());
+  listing.folded.reserve(listing.names.size());
+  for (uint32_t i = 0; i < listing.names.size(); ++i) listing.folded.emplace_back(Folded(listing.names[i]), i);
+  std::sort(listing.folded.begin(), listing.folded.end());
+  listing.checked = true;
   if (st) {
     listing.stamped = true;
     listing.stamp = {st->st_dev, st->st_ino, StatNs(st->st_mtim), StatNs(st->st_ctim), static_cast<int64_t>(st->st_size)};
@@ -171,11 +186,11 @@ FolderListing& ListAndKeep(const std::string& folder, const struct stat* st) {
   return gListings[folder] = std::move(listing);
 }
 
-const std::vector<std::string>& ListHostFolder(const std::string& folder, bool refresh) {
+const FolderListing& ListHostFolder(const std::string& folder, bool refresh) {
   auto it = gListings.find(folder);
-  if (it != gListings.end() && !refresh) return it->second.names;
+  if (it != gListings.end() && !refresh) return it->second;
   struct stat st;
-  return ListAndKeep(folder, stat(folder.c_str(), &st) == 0 ? &st : nullptr).names;
+  return ListAndKeep(folder, stat(folder.c_str(), &st) == 0 ? &st : nullptr);
 }
 
 // The listing of a host folder as it stands: the kept one while the folder is
@@ -184,29 +199,34 @@ const FolderListing* CurrentListing(const std::string& folder) {
   struct stat st;
   if (stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return nullptr;
   auto it = gListings.find(folder);
-  if (it != gListings.end() && it->second.stamped && SameFolderState(st, it->second.stamp)) return &it->second;
+  if (it != gListings.end() && it->second.stamped && SameFolderState(st, it->second.stamp)) {
+    it->second.checked = true;
+    return &it->second;
+  }
   return &ListAndKeep(folder, &st);
 }
 
-const std::string* FindFolded(const std::vector<std::string>& names, const std::string& name) {
-  for (const std::string& n : names)
-    if (SameNameFolded(n, name)) return &n;
+
+// The name in a listing: the exact one, else the first that differs only in
+// case; nullptr when neither is there.
+const std::string* FindInListing(const FolderListing& listing, const std::string& name) {
+  const std::vector<std::string>& names = listing.names;
+  auto exact = std::lower_bound(names.begin(), names.end(), name);
+  if (exact != names.end() && *exact == name) return &*exact;
+  std::pair<std::string, uint32_t> key{Folded(name), 0};
+  auto f = std::lower_bound(listing.folded.begin(), listing.folded.end(), key);
+  if (f != listing.folded.end() && f->first == key.first) return &names[f->second];
   return nullptr;
 }
 
-// The name in a sorted listing: the exact one, else the first that differs
-// only in case; nullptr when neither is there.
-const std::string* FindInListing(const std::vector<std::string>& names, const std::string& name) {
-  auto exact = std::lower_bound(names.begin(), names.end(), name);
-  if (exact != names.end() && *exact == name) return &*exact;
-  return FindFolded(names, name);
-}
-
 // Inside a file batch: the same answer from the folder's listing alone;
-// *missing is set when the listing has no such name.
+// *missing is set when the listing has no such name. A listing kept from
+// before the batch is compared with the folder once in the batch.
 std::string ResolveFromListing(const std::string& folder, const std::string& name, bool* missing) {
-  const std::vector<std::string>& names = ListHostFolder(folder, false);
-  if (const std::string* n = FindInListing(names, name)) return Join(folder, *n);
+  auto it = gListings.find(folder);
+  const FolderListing* listing = it != gListings.end() && it->second.checked ? &it->second : CurrentListing(folder);
+  if (listing)
+    if (const std::string* n = FindInListing(*listing, name)) return Join(folder, *n);
   *missing = true;
   return Join(folder, name);
 }
@@ -223,12 +243,12 @@ std::string ResolveComponent(const std::string& folder, const std::string& name,
     return Join(folder, name);
   }
   if (!listing->listed) return Join(folder, name);  // a folder that may be entered but not read
-  if (const std::string* n = FindInListing(listing->names, name)) return Join(folder, *n);
+  if (const std::string* n = FindInListing(*listing, name)) return Join(folder, *n);
   // A miss in a listing taken just after a change may be stale: list once more.
   if (!listing->settled) {
     struct stat st;
     if (stat(folder.c_str(), &st) == 0)
-      if (const std::string* n = FindInListing(ListAndKeep(folder, &st).names, name)) return Join(folder, *n);
+      if (const std::string* n = FindInListing(ListAndKeep(folder, &st), name)) return Join(folder, *n);
   }
   *missing = true;
   return Join(folder, name);
@@ -502,7 +522,7 @@ bool OsListFolder(const char* path, std::vector<std::string>* names) {
   if (path && *path && !OsResolvePath(path, &host)) return false;
   struct stat st;
   if (stat(host.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
-  *names = ListHostFolder(host, true);
+  *names = ListHostFolder(host, true).names;
   return true;
 }
 
@@ -513,11 +533,17 @@ void OsForgetFolderListings() {
 
 void OsSetOpenObserver(OsOpenObserver observer) { gOpenObserver = observer; }
 
-// The outermost batch starts from fresh listings, so files written behind
-// the program's back before the load are seen.
+// The outermost batch compares each kept listing with its folder once before
+// trusting it for the batch, so files written behind the program's back before the load
+// are seen.
 void OsBeginFileBatch() {
   if (gFileBatchDepth++ == 0) {
-    gListings.clear();
+    // A listing taken just after its folder changed may be stale though its
+    // stamp matches: only settled ones are kept.
+    for (auto it = gListings.begin(); it != gListings.end();) {
+      it->second.checked = false;
+      it = it->second.settled ? std::next(it) : gListings.erase(it);
+    }
     ForgetBatchFiles();
     gBatchWritten.clear();
   }
