@@ -57,8 +57,12 @@ constexpr int64_t kKeptFileBytes = 1 << 20;
 std::map<std::string, int64_t> gBatchSizes;
 std::map<std::string, std::vector<uint8_t>> gBatchContents;
 std::set<std::string> gBatchWritten;
+// Inside a file batch the listings stand still, so a program path resolves
+// the same each time it is asked: its host path, and whether it is missing.
+std::map<std::string, std::pair<std::string, bool>> gBatchResolved;
 
 void ForgetBatchFiles() {
+  gBatchResolved.clear();
   gBatchSizes.clear();
   gBatchContents.clear();
 }
@@ -316,6 +320,7 @@ bool IsFolder(const std::string& host) {
 
 void OsSetPathRoot(int32_t slot, const char* folder) {
   if (slot < 0 || slot >= OS_ROOT_SLOTS) return;
+  gBatchResolved.clear();
   gRootSet[slot] = folder && *folder;
   gRoots[slot] = gRootSet[slot] ? Split(folder) : SplitPath{};
 }
@@ -341,9 +346,26 @@ namespace {
 // A write that finds no file of the name creates it as given, so reads and
 // writes resolve alike. *missing is set when a component is not in its
 // folder's listing: the file is not there, and a read need not try.
+bool ResolveAnew(const char* path, std::string* out, bool* missing);
+
 bool Resolve(const char* path, std::string* out, bool* missing) {
   out->clear();
   if (!path) return false;
+  if (gFileBatchDepth == 0) return ResolveAnew(path, out, missing);
+  auto kept = gBatchResolved.find(path);
+  if (kept != gBatchResolved.end()) {
+    *out = kept->second.first;
+    *missing = *missing || kept->second.second;
+    return true;
+  }
+  bool missed = false;
+  if (!ResolveAnew(path, out, &missed)) return false;
+  gBatchResolved.emplace(path, std::make_pair(*out, missed));
+  *missing = *missing || missed;
+  return true;
+}
+
+bool ResolveAnew(const char* path, std::string* out, bool* missing) {
   SplitPath p = Split(path);
   if (!StaysInsideARoot(p)) {
     if (*path) std::fprintf(stderr, "dovrak: refused the path \"%s\": it leaves its folder\n", path);
@@ -491,6 +513,27 @@ FILE* OsOpenByteRange(const char* path, uint32_t offset, uint32_t size) {
   r->stream = stream;
   gOpenRanges.push_back(r);
   return stream;
+}
+
+int64_t OsReadFileRange(const char* path, uint64_t offset, void* out, uint32_t n) {
+  bool missing = false;
+  std::string host;
+  if (!Resolve(path, &host, &missing) || missing) return -1;
+  int fd = open(host.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  if (IsOpenFolder(fd)) {
+    close(fd);
+    return -1;
+  }
+  NoteOpened(host);
+  uint32_t got = 0;
+  while (got < n) {
+    ssize_t r = pread(fd, static_cast<uint8_t*>(out) + got, n - got, static_cast<off_t>(offset + got));
+    if (r <= 0) break;
+    got += static_cast<uint32_t>(r);
+  }
+  close(fd);
+  return got;
 }
 
 void OsCloseByteRanges() {
