@@ -3,6 +3,8 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 // SDL: a 5-5-5 streaming texture of w x h on the main window's renderer (the
 // one the display device draws with). False when there is none.
@@ -71,3 +73,11 @@ bool BaselineUdpSend(const uint8_t* bytes, int32_t n);
 // The next datagram's size; -1 when none waits.
 int32_t BaselineUdpReceive(uint8_t* buf, int32_t cap);
 void BaselineUdpClose();
+
+// Child processes, for the start-up benchmark: the folder this program lies
+// in, and a program run to its end in folder with this process's environment
+// changed by env ("NAME=value" each). Answers its exit code, -1 when it could
+// not run or ended on a signal.
+std::string BaselineProgramFolder();
+int32_t BaselineRunProgram(const std::string& program, const std::vector<std::string>& args,
+                           const std::vector<std::string>& env, const std::string& folder);

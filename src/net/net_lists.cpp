@@ -74,6 +74,12 @@ int32_t MoveNetNode(int32_t node, NetList& list) {
 }
 
 void FreeNetList(NetList& list) {
+  // An empty list gives nothing back: the pool, which spans a few hundred
+  // pages, is not laid out for a game that never used it.
+  if (list.head == NET_NO_NODE) {
+    list = NetList{NET_NO_NODE, NET_NO_NODE, 0};
+    return;
+  }
   ReadyPool();
   for (int32_t n = DetachNetList(list); n != NET_NO_NODE;) n = FreeNetNode(n);
 }

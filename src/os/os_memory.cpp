@@ -1,5 +1,6 @@
 #include "os/os_memory.h"
 
+#include <malloc.h>
 #include <sys/mman.h>
 
 void* OsPageAlloc(size_t size) {
@@ -8,3 +9,8 @@ void* OsPageAlloc(size_t size) {
 }
 
 bool OsPageFree(void* p, size_t size) { return munmap(p, size) == 0; }
+
+void OsKeepFreedMemory(size_t largestHeapBlock) {
+  mallopt(M_MMAP_THRESHOLD, static_cast<int>(largestHeapBlock));
+  mallopt(M_TRIM_THRESHOLD, static_cast<int>(largestHeapBlock * 16));
+}

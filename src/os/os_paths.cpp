@@ -14,6 +14,7 @@
 #include <map>
 #include <set>
 #include <system_error>
+#include <time.h>
 
 namespace {
 
@@ -27,8 +28,26 @@ struct SplitPath {
 std::string gBase;
 SplitPath gRoots[OS_ROOT_SLOTS];
 bool gRootSet[OS_ROOT_SLOTS];
-// Folder listings by host folder path, each sorted byte by byte.
-std::map<std::string, std::vector<std::string>> gListings;
+// Folder listings by host folder path, each sorted byte by byte, with the
+// folder's state when it was listed.
+struct FolderStamp {
+  dev_t dev;
+  ino_t ino;
+  int64_t mtimeNs, ctimeNs, size;
+};
+struct FolderListing {
+  std::vector<std::string> names;
+  // The names upper-cased, each with its place in names, sorted by folded
+  // name and then by place: the first of a run is the first name that
+  // differs only in case.
+  std::vector<std::pair<std::string, uint32_t>> folded;
+  FolderStamp stamp{};
+  bool stamped = false;  // the folder could be looked at when listed
+  bool settled = false;  // listed well after its last change
+  bool listed = false;   // the folder could be read
+  bool checked = false;  // its stamp was compared since the outermost batch began
+};
+std::map<std::string, FolderListing> gListings;
 OsOpenObserver gOpenObserver = nullptr;
 int32_t gFileBatchDepth = 0;
 // Inside a file batch: sizes and whole contents of files already asked for,
@@ -38,8 +57,12 @@ constexpr int64_t kKeptFileBytes = 1 << 20;
 std::map<std::string, int64_t> gBatchSizes;
 std::map<std::string, std::vector<uint8_t>> gBatchContents;
 std::set<std::string> gBatchWritten;
+// Inside a file batch the listings stand still, so a program path resolves
+// the same each time it is asked: its host path, and whether it is missing.
+std::map<std::string, std::pair<std::string, bool>> gBatchResolved;
 
 void ForgetBatchFiles() {
+  gBatchResolved.clear();
   gBatchSizes.clear();
   gBatchContents.clear();
 }
@@ -79,6 +102,12 @@ SplitPath Split(const char* path) {
 }
 
 char FoldCase(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+
+std::string Folded(const std::string& name) {
+  std::string f = name;
+  for (char& c : f) c = FoldCase(c);
+  return f;
+}
 
 bool SameNameFolded(const std::string& a, const std::string& b) {
   if (a.size() != b.size()) return false;
@@ -124,53 +153,109 @@ std::string Join(const std::string& folder, const std::string& name) {
   return folder + "/" + name;
 }
 
-bool Exists(const std::string& hostPath) {
-  struct stat st;
-  return stat(hostPath.c_str(), &st) == 0;
+// A folder's listing is good for as long as the folder is unchanged: any
+// entry made, removed or renamed in it moves its modification and change
+// times. Those times come from a coarse clock, so a listing taken within a
+// moment of the folder's last change may miss an entry made in the same tick;
+// such a listing is "unsettled" and a miss in it lists the folder again.
+constexpr int64_t kSettledNs = 2'000'000'000;
+
+int64_t StatNs(const struct timespec& t) { return static_cast<int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec; }
+
+bool SameFolderState(const struct stat& a, const FolderStamp& b) {
+  return a.st_dev == b.dev && a.st_ino == b.ino && StatNs(a.st_mtim) == b.mtimeNs && StatNs(a.st_ctim) == b.ctimeNs &&
+         static_cast<int64_t>(a.st_size) == b.size;
 }
 
-const std::vector<std::string>& ListHostFolder(const std::string& folder, bool refresh) {
-  auto it = gListings.find(folder);
-  if (it != gListings.end() && !refresh) return it->second;
-  std::vector<std::string> names;
+FolderListing& ListAndKeep(const std::string& folder, const struct stat* st) {
+  FolderListing listing;
   if (DIR* d = opendir(folder.c_str())) {
+    listing.listed = true;
     while (struct dirent* e = readdir(d))
-      if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) names.push_back(e->d_name);
+      if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) listing.names.push_back(e->d_name);
     closedir(d);
   }
-  std::sort(names.begin(), names.end());
-  return gListings[folder] = std::move(names);
+  std::sort(listing.names.begin(), listing.names.end());
+  listing.folded.reserve(listing.names.size());
+  for (uint32_t i = 0; i < listing.names.size(); ++i) listing.folded.emplace_back(Folded(listing.names[i]), i);
+  std::sort(listing.folded.begin(), listing.folded.end());
+  listing.checked = true;
+  if (st) {
+    listing.stamped = true;
+    listing.stamp = {st->st_dev, st->st_ino, StatNs(st->st_mtim), StatNs(st->st_ctim), static_cast<int64_t>(st->st_size)};
+    struct timespec now;
+    clock_gettime(CLOCK_REALTIME, &now);
+    listing.settled = StatNs(now) - std::max(listing.stamp.mtimeNs, listing.stamp.ctimeNs) >= kSettledNs;
+  }
+  return gListings[folder] = std::move(listing);
 }
 
-const std::string* FindFolded(const std::vector<std::string>& names, const std::string& name) {
-  for (const std::string& n : names)
-    if (SameNameFolded(n, name)) return &n;
+const FolderListing& ListHostFolder(const std::string& folder, bool refresh) {
+  auto it = gListings.find(folder);
+  if (it != gListings.end() && !refresh) return it->second;
+  struct stat st;
+  return ListAndKeep(folder, stat(folder.c_str(), &st) == 0 ? &st : nullptr);
+}
+
+// The listing of a host folder as it stands: the kept one while the folder is
+// unchanged, else a fresh one. nullptr when the folder is not there.
+const FolderListing* CurrentListing(const std::string& folder) {
+  struct stat st;
+  if (stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return nullptr;
+  auto it = gListings.find(folder);
+  if (it != gListings.end() && it->second.stamped && SameFolderState(st, it->second.stamp)) {
+    it->second.checked = true;
+    return &it->second;
+  }
+  return &ListAndKeep(folder, &st);
+}
+
+
+// The name in a listing: the exact one, else the first that differs only in
+// case; nullptr when neither is there.
+const std::string* FindInListing(const FolderListing& listing, const std::string& name) {
+  const std::vector<std::string>& names = listing.names;
+  auto exact = std::lower_bound(names.begin(), names.end(), name);
+  if (exact != names.end() && *exact == name) return &*exact;
+  std::pair<std::string, uint32_t> key{Folded(name), 0};
+  auto f = std::lower_bound(listing.folded.begin(), listing.folded.end(), key);
+  if (f != listing.folded.end() && f->first == key.first) return &names[f->second];
   return nullptr;
 }
 
 // Inside a file batch: the same answer from the folder's listing alone;
-// *missing is set when the listing has no such name.
+// *missing is set when the listing has no such name. A listing kept from
+// before the batch is compared with the folder once in the batch.
 std::string ResolveFromListing(const std::string& folder, const std::string& name, bool* missing) {
-  const std::vector<std::string>& names = ListHostFolder(folder, false);
-  if (std::binary_search(names.begin(), names.end(), name)) return Join(folder, name);
-  if (const std::string* n = FindFolded(names, name)) return Join(folder, *n);
+  auto it = gListings.find(folder);
+  const FolderListing* listing = it != gListings.end() && it->second.checked ? &it->second : CurrentListing(folder);
+  if (listing)
+    if (const std::string* n = FindInListing(*listing, name)) return Join(folder, *n);
   *missing = true;
   return Join(folder, name);
 }
 
 // The host name of one component in a host folder: the exact name when it
-// exists, else the first name that differs only in case, else the name as given.
+// exists, else the first name that differs only in case, else the name as
+// given. One look at the folder's state stands in for listing it again, so a
+// name asked for many times (or missing many times) costs one call each.
 std::string ResolveComponent(const std::string& folder, const std::string& name, bool* missing) {
   if (gFileBatchDepth > 0) return ResolveFromListing(folder, name, missing);
-  std::string exact = Join(folder, name);
-  if (Exists(exact)) return exact;
-  if (const std::string* n = FindFolded(ListHostFolder(folder, false), name)) {
-    std::string cached = Join(folder, *n);
-    if (Exists(cached)) return cached;
+  const FolderListing* listing = CurrentListing(folder);
+  if (!listing) {
+    *missing = true;  // no such folder: nothing below it is there
+    return Join(folder, name);
   }
-  // A miss may come from a stale listing: list the folder again once.
-  if (const std::string* n = FindFolded(ListHostFolder(folder, true), name)) return Join(folder, *n);
-  return exact;
+  if (!listing->listed) return Join(folder, name);  // a folder that may be entered but not read
+  if (const std::string* n = FindInListing(*listing, name)) return Join(folder, *n);
+  // A miss in a listing taken just after a change may be stale: list once more.
+  if (!listing->settled) {
+    struct stat st;
+    if (stat(folder.c_str(), &st) == 0)
+      if (const std::string* n = FindInListing(ListAndKeep(folder, &st), name)) return Join(folder, *n);
+  }
+  *missing = true;
+  return Join(folder, name);
 }
 
 void ForgetListingOf(const std::string& hostPath) {
@@ -235,6 +320,7 @@ bool IsFolder(const std::string& host) {
 
 void OsSetPathRoot(int32_t slot, const char* folder) {
   if (slot < 0 || slot >= OS_ROOT_SLOTS) return;
+  gBatchResolved.clear();
   gRootSet[slot] = folder && *folder;
   gRoots[slot] = gRootSet[slot] ? Split(folder) : SplitPath{};
 }
@@ -258,11 +344,28 @@ std::string OsSearchFolder() {
 namespace {
 
 // A write that finds no file of the name creates it as given, so reads and
-// writes resolve alike. *missing (inside a file batch only) is set when a
-// component is not in its folder's listing: the file is not there.
+// writes resolve alike. *missing is set when a component is not in its
+// folder's listing: the file is not there, and a read need not try.
+bool ResolveAnew(const char* path, std::string* out, bool* missing);
+
 bool Resolve(const char* path, std::string* out, bool* missing) {
   out->clear();
   if (!path) return false;
+  if (gFileBatchDepth == 0) return ResolveAnew(path, out, missing);
+  auto kept = gBatchResolved.find(path);
+  if (kept != gBatchResolved.end()) {
+    *out = kept->second.first;
+    *missing = *missing || kept->second.second;
+    return true;
+  }
+  bool missed = false;
+  if (!ResolveAnew(path, out, &missed)) return false;
+  gBatchResolved.emplace(path, std::make_pair(*out, missed));
+  *missing = *missing || missed;
+  return true;
+}
+
+bool ResolveAnew(const char* path, std::string* out, bool* missing) {
   SplitPath p = Split(path);
   if (!StaysInsideARoot(p)) {
     if (*path) std::fprintf(stderr, "dovrak: refused the path \"%s\": it leaves its folder\n", path);
@@ -295,7 +398,7 @@ FILE* OsOpenFile(const char* path, const char* mode) {
     errno = EACCES;
     return nullptr;
   }
-  // Inside a batch a name missing from the listings is not asked for.
+  // A name missing from the listings is not asked for.
   if (missing && !write) {
     errno = ENOENT;
     return nullptr;
@@ -412,6 +515,27 @@ FILE* OsOpenByteRange(const char* path, uint32_t offset, uint32_t size) {
   return stream;
 }
 
+int64_t OsReadFileRange(const char* path, uint64_t offset, void* out, uint32_t n) {
+  bool missing = false;
+  std::string host;
+  if (!Resolve(path, &host, &missing) || missing) return -1;
+  int fd = open(host.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  if (IsOpenFolder(fd)) {
+    close(fd);
+    return -1;
+  }
+  NoteOpened(host);
+  uint32_t got = 0;
+  while (got < n) {
+    ssize_t r = pread(fd, static_cast<uint8_t*>(out) + got, n - got, static_cast<off_t>(offset + got));
+    if (r <= 0) break;
+    got += static_cast<uint32_t>(r);
+  }
+  close(fd);
+  return got;
+}
+
 void OsCloseByteRanges() {
   while (!gOpenRanges.empty()) std::fclose(gOpenRanges.back()->stream);
 }
@@ -453,7 +577,7 @@ bool OsListFolder(const char* path, std::vector<std::string>* names) {
   if (path && *path && !OsResolvePath(path, &host)) return false;
   struct stat st;
   if (stat(host.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
-  *names = ListHostFolder(host, true);
+  *names = ListHostFolder(host, true).names;
   return true;
 }
 
@@ -464,11 +588,17 @@ void OsForgetFolderListings() {
 
 void OsSetOpenObserver(OsOpenObserver observer) { gOpenObserver = observer; }
 
-// The outermost batch starts from fresh listings, so files written behind
-// the program's back before the load are seen.
+// The outermost batch compares each kept listing with its folder once before
+// trusting it for the batch, so files written behind the program's back before the load
+// are seen.
 void OsBeginFileBatch() {
   if (gFileBatchDepth++ == 0) {
-    gListings.clear();
+    // A listing taken just after its folder changed may be stale though its
+    // stamp matches: only settled ones are kept.
+    for (auto it = gListings.begin(); it != gListings.end();) {
+      it->second.checked = false;
+      it = it->second.settled ? std::next(it) : gListings.erase(it);
+    }
     ForgetBatchFiles();
     gBatchWritten.clear();
   }

@@ -57,6 +57,11 @@ int64_t OsReadWholeFile(const char* path, uint64_t limit, std::vector<uint8_t>* 
 // from its start. nullptr when the file cannot be opened.
 FILE* OsOpenByteRange(const char* path, uint32_t offset, uint32_t size);
 
+// Reads bytes offset .. offset + n - 1 of a file straight into out, with no
+// stream between; returns the bytes read (fewer at the file's end), -1 when
+// the file cannot be opened or is a folder.
+int64_t OsReadFileRange(const char* path, uint64_t offset, void* out, uint32_t n);
+
 // The absolute host folder a relative program path is looked up in (the base
 // folder, else the working folder), for messages that say where a missing
 // file was looked for.

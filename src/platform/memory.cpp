@@ -86,6 +86,7 @@ void FreeMemoryWithTag(uint32_t tag) {
 }
 
 void ClearMemoryTables() {
+  OsKeepFreedMemory(PAGE_ALLOC_THRESHOLD);
   std::memset(gMemoryBlocks.pointer, 0, sizeof gMemoryBlocks.pointer);
   std::memset(gMemoryBlocks.tag, 0, sizeof gMemoryBlocks.tag);
   std::memset(gMemoryBlocks.size, 0, sizeof gMemoryBlocks.size);

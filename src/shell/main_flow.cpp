@@ -1,11 +1,13 @@
 #include "shell/main_flow.h"
 
 #include <cstdio>
+#include <optional>
 
 #include "mission/mission_loading.h"
 #include "mission/skirmish_setup.h"
 #include "mission/blocks/unit_speech_table.h"
 #include "net/net_services.h"
+#include "os/os_paths.h"
 #include "os/os_clock.h"
 #include "os/os_env.h"
 #include "os/os_window.h"
@@ -344,6 +346,10 @@ int32_t RunStartUp() {
   InitAngleMath();
   SetShellStartValues();
   SeedRandom(static_cast<uint32_t>(OsGetEnvInt("DOVRAK_SEED", (OsGetTickCount() % 5) * 13)));
+  // The start-up reads a few hundred files from a handful of folders: each
+  // folder is listed once for all of them, and a file asked for twice (its
+  // size, then its bytes) is read once.
+  std::optional<OsFileBatch> batch(std::in_place);
   OpenPackFile("data\\bigfile.dat");
   SetFrontEndDisplayMode();
   gFontLookupPresent = GetDataFileSize("data\\fonts\\fontlook.bin") != 0;
@@ -365,11 +371,14 @@ int32_t RunStartUp() {
   SetTextShading(0);
   SetTextShadow(0, 2, 2);
   LoadSoundCues();
+  batch.reset();
   if (gOptModelViewer) return RunTool(RunModelViewer);
   if (gOptVagUtility) return RunTool(RunVagUtility);
+  batch.emplace();
   InitMapGrids();
   SetDefaultSettings();
   for (const FontSheet& f : kFontSheets) LoadFont(f.slot, f.file);
+  batch.reset();
   if (gOptToolMode == 1) RunToolAndQuit(RunEditorMenuStub);
   if (gOptToolMode == 2) {
     gTileSet = 1;  // the desert set: the tool reads data\maps\desert.res

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
+#include <filesystem>
 #include <cstdio>
 #include <cstring>
 
@@ -80,6 +82,41 @@ TEST_F(PathResolver, AFileMadeBehindItsBackIsFoundAfterAMiss) {
   EXPECT_EQ(Read("DATA\\LATE.TXT"), "<missing>");  // lists data/ into the cache
   WriteHostFile(folder.path / "data/late.txt", "late");
   EXPECT_EQ(Read("DATA\\LATE.TXT"), "late");
+}
+
+// A folder last changed long ago is listed once and its listing trusted
+// while the folder stands as it was; a change behind the program's back (a
+// file made, renamed, removed) moves the folder's times, and is seen.
+TEST_F(PathResolver, AnOldFoldersListingIsKeptUntilTheFolderChanges) {
+  namespace fs = std::filesystem;
+  WriteHostFile(folder.path / "data/Kept.txt", "kept");
+  fs::path data = folder.path / "data";
+  auto backdate = [&] { fs::last_write_time(data, fs::file_time_type::clock::now() - std::chrono::hours(1)); };
+  backdate();
+  struct Step {
+    const char* make;    // a file made behind the program's back, or nullptr
+    const char* remove;  // a file removed behind its back, or nullptr
+    const char* asked;
+    const char* answer;
+  };
+  const Step steps[] = {
+      {nullptr, nullptr, "DATA\\KEPT.TXT", "kept"},      {nullptr, nullptr, "data\\late.txt", "<missing>"},
+      {nullptr, nullptr, "data\\late.txt", "<missing>"}, {"Late.txt", nullptr, "data\\LATE.TXT", "late"},
+      {nullptr, "Kept.txt", "data\\kept.txt", "<missing>"}, {"KEPT.TXT", nullptr, "data\\kept.txt", "late"},
+  };
+  for (const Step& step : steps) {
+    if (step.make) {
+      WriteHostFile(data / step.make, "late");
+      backdate();  // even then the change time has moved
+    }
+    if (step.remove) fs::remove(data / step.remove);
+    EXPECT_EQ(Read(step.asked), step.answer) << step.asked;
+  }
+  // A name missing from a kept listing is not opened.
+  errno = 0;
+  EXPECT_EQ(OsOpenFile("data\\gone\\x.txt", "rb"), nullptr);
+  EXPECT_EQ(errno, ENOENT);
+  EXPECT_EQ(OsFileSize("data\\late2.txt"), -1);
 }
 
 TEST_F(PathResolver, AFileBatchReadsEachFolderOnceAndAnswersAsWithout) {

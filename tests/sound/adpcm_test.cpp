@@ -79,3 +79,48 @@ TEST(Adpcm, EncodeThenDecodeKeepsASineAbove30Db) {
 }
 
 }  // namespace
+
+namespace {
+
+// Bytes that drive the index and the predictor to both ends and back: runs
+// of loud codes, of quiet ones, and a hash of the position between them.
+std::vector<uint8_t> Workout() {
+  std::vector<uint8_t> bytes;
+  for (uint32_t i = 0; i < 20000; ++i) {
+    uint32_t phase = (i / 700) % 4;
+    uint8_t hashed = static_cast<uint8_t>((i * 2654435761u) >> 24);
+    bytes.push_back(phase == 0 ? 0x77 : phase == 1 ? 0xFF : phase == 2 ? 0x00 : hashed);
+  }
+  return bytes;
+}
+
+}  // namespace
+
+// The whole-buffer decoders give what one nibble at a time gives, sample for
+// sample and in the state they leave, for odd and even counts.
+TEST(Adpcm, BufferDecodersAgreeWithTheNibbleDecoder) {
+  std::vector<uint8_t> bytes = Workout();
+  for (uint32_t samples : {0u, 1u, 2u, 3u, 1401u, 40000u}) {
+    AdpcmState fast{0, 0}, slow{0, 0};
+    std::vector<int16_t> out(samples + 1, 0x5555);
+    DecodeImaAdpcmMono(bytes.data(), out.data(), samples, &fast);
+    for (uint32_t i = 0; i < samples; ++i) {
+      int16_t want = DecodeAdpcmNibble(&slow, (i & 1) ? bytes[i >> 1] : bytes[i >> 1] >> 4);
+      ASSERT_EQ(out[i], want) << samples << " samples, sample " << i;
+    }
+    EXPECT_EQ(out[samples], 0x5555);
+    EXPECT_EQ(fast.predictor, slow.predictor);
+    EXPECT_EQ(fast.stepIndex, slow.stepIndex);
+  }
+  AdpcmState fast[2] = {{0, 0}, {0, 0}}, slow[2] = {{0, 0}, {0, 0}};
+  std::vector<int16_t> first(bytes.size()), second(bytes.size());
+  DecodeImaAdpcmStereo(bytes.data(), first.data(), second.data(), static_cast<uint32_t>(bytes.size()), fast);
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    ASSERT_EQ(first[i], DecodeAdpcmNibble(&slow[0], bytes[i] >> 4)) << i;
+    ASSERT_EQ(second[i], DecodeAdpcmNibble(&slow[1], bytes[i])) << i;
+  }
+  for (int32_t c = 0; c < 2; ++c) {
+    EXPECT_EQ(fast[c].predictor, slow[c].predictor);
+    EXPECT_EQ(fast[c].stepIndex, slow[c].stepIndex);
+  }
+}

@@ -21,11 +21,10 @@ const PackEntry* PackedEntry(const char* name) {
 // nothing, so a caller never takes part of a file for the whole.
 uint32_t ReadPackBytes(const PackEntry* e, void* destination, uint32_t n) {
   if (n == 0) return 0;
-  FILE* f = OsOpenByteRange(gPack.path, e->offset, e->size);
-  if (!f) return 0;
-  size_t got = std::fread(destination, 1, n, f);
-  std::fclose(f);
-  return got == n ? n : 0;
+  // Never past the entry, as a stream over its range would not read.
+  if (n > e->size) return 0;
+  int64_t got = OsReadFileRange(gPack.path, e->offset, destination, n);
+  return got == static_cast<int64_t>(n) ? n : 0;
 }
 
 void CopyName(const char* name, char* out) { std::snprintf(out, FILE_PATH_SIZE, "%s", name ? name : ""); }

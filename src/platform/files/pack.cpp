@@ -1,7 +1,10 @@
 // The data pack's directory: loading it with every count, name and range
 // checked against the file, and looking names up in it.
+#include <algorithm>
 #include <cinttypes>
+#include <climits>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "os/os_paths.h"
@@ -125,7 +128,12 @@ int32_t LoadPackDirectory(const char* path, PackEntry** entries, int32_t* count,
   return 1;
 }
 
+namespace {
+void ForgetEntriesByHash();
+}  // namespace
+
 void ClosePackFile() {
+  ForgetEntriesByHash();
   FreeMemory(gPack.entries);
   gPack.open = 0;
   gPack.count = 0;
@@ -171,12 +179,41 @@ void PackLookupName(const char* name, char* out, size_t size) {
 
 }  // namespace
 
+namespace {
+
+// The entries by hash, then by place: a lookup reads the few entries of its
+// hash, the first in the directory first, instead of the whole directory.
+// Built again whenever the directory is another one.
+std::vector<std::pair<uint32_t, int32_t>> sByHash;
+const PackEntry* sIndexedEntries = nullptr;
+int32_t sIndexedCount = -1;
+
+void ForgetEntriesByHash() {
+  sByHash.clear();
+  sIndexedEntries = nullptr;
+  sIndexedCount = -1;
+}
+
+const std::vector<std::pair<uint32_t, int32_t>>& EntriesByHash() {
+  if (sIndexedEntries == gPack.entries && sIndexedCount == gPack.count) return sByHash;
+  sByHash.clear();
+  for (int32_t i = 0; i < gPack.count; ++i) sByHash.emplace_back(gPack.entries[i].hash, i);
+  std::sort(sByHash.begin(), sByHash.end());
+  sIndexedEntries = gPack.entries;
+  sIndexedCount = gPack.count;
+  return sByHash;
+}
+
+}  // namespace
+
 int32_t FindPackEntry(const char* name) {
   if (!gPack.open || !name) return -1;
   char copy[FILE_PATH_SIZE];
   PackLookupName(name, copy, sizeof copy);
   uint32_t hash = HashFileName(copy);
-  for (int32_t i = 0; i < gPack.count; ++i)
-    if (gPack.entries[i].hash == hash && std::strcmp(gPack.entries[i].name, copy) == 0) return i;
+  const std::vector<std::pair<uint32_t, int32_t>>& index = EntriesByHash();
+  for (auto it = std::lower_bound(index.begin(), index.end(), std::make_pair(hash, INT32_MIN));
+       it != index.end() && it->first == hash; ++it)
+    if (std::strcmp(gPack.entries[it->second].name, copy) == 0) return it->second;
   return -1;
 }

@@ -1,21 +1,61 @@
 #include "adpcm.h"
 
-const int16_t kAdpcmStepTable[ADPCM_STEP_COUNT] = {
-    7,     8,     9,     10,    11,    12,    13,    14,    16,    17,    19,    21,    23,
-    25,    28,    31,    34,    37,    41,    45,    50,    55,    60,    66,    73,    80,
-    88,    97,    107,   118,   130,   143,   157,   173,   190,   209,   230,   253,   279,
-    307,   337,   371,   408,   449,   494,   544,   598,   658,   724,   796,   876,   963,
-    1060,  1166,  1282,  1411,  1552,  1707,  1878,  2066,  2272,  2499,  2749,  3024,  3327,
-    3660,  4026,  4428,  4871,  5358,  5894,  6484,  7132,  7845,  8630,  9493,  10442, 11487,
-    12635, 13899, 15289, 16818, 18500, 20350, 22385, 24623, 27086, 29794, 32767,
-};
-
-const int8_t kAdpcmIndexTable[16] = {-1, -1, -1, -1, 2, 4, 6, 8, -1, -1, -1, -1, 2, 4, 6, 8};
+#include <array>
 
 namespace {
 
 int32_t ClampIndex(int32_t i) { return i < 0 ? 0 : (i > ADPCM_STEP_COUNT - 1 ? ADPCM_STEP_COUNT - 1 : i); }
 int32_t ClampSample(int32_t p) { return p < -32768 ? -32768 : (p > 32767 ? 32767 : p); }
+
+// The decoder's work for one index and code, worked out once: the signed
+// difference the code adds to the predictor and the index it leaves. A byte
+// of a mono sound holds two codes, so a second table takes a whole byte at a
+// time (both differences, and the index after both): one table read per byte
+// is all that lies on the chain from one sample's index to the next. The
+// predictor is still clamped after each code, so the samples are the same.
+constexpr int32_t NibbleDifference(int32_t step, uint32_t code) {
+  int32_t d = step >> 3;
+  if (code & 4) d += step;
+  if (code & 2) d += step >> 1;
+  if (code & 1) d += step >> 2;
+  return (code & 8) ? -d : d;
+}
+
+constexpr int32_t NextIndex(int32_t index, uint32_t code) {
+  int32_t i = index + kAdpcmIndexTable[code];
+  return i < 0 ? 0 : (i > ADPCM_STEP_COUNT - 1 ? ADPCM_STEP_COUNT - 1 : i);
+}
+
+struct NibbleStep {
+  int32_t difference;
+  int32_t next;
+};
+
+struct ByteStep {
+  int32_t first, second;  // the high nibble's difference, then the low one's (up to 61,439 each)
+  int32_t next;
+};
+
+constexpr std::array<NibbleStep, ADPCM_STEP_COUNT * 16> MakeNibbleSteps() {
+  std::array<NibbleStep, ADPCM_STEP_COUNT * 16> t{};
+  for (int32_t i = 0; i < ADPCM_STEP_COUNT; ++i)
+    for (uint32_t c = 0; c < 16; ++c) t[i * 16 + c] = {NibbleDifference(kAdpcmStepTable[i], c), NextIndex(i, c)};
+  return t;
+}
+
+constexpr std::array<ByteStep, ADPCM_STEP_COUNT * 256> MakeByteSteps() {
+  std::array<ByteStep, ADPCM_STEP_COUNT * 256> t{};
+  for (int32_t i = 0; i < ADPCM_STEP_COUNT; ++i)
+    for (uint32_t b = 0; b < 256; ++b) {
+      int32_t middle = NextIndex(i, b >> 4);
+      t[i * 256 + b] = {NibbleDifference(kAdpcmStepTable[i], b >> 4), NibbleDifference(kAdpcmStepTable[middle], b & 15),
+                        NextIndex(middle, b & 15)};
+    }
+  return t;
+}
+
+constexpr std::array<NibbleStep, ADPCM_STEP_COUNT * 16> kNibbleSteps = MakeNibbleSteps();
+constexpr std::array<ByteStep, ADPCM_STEP_COUNT * 256> kByteSteps = MakeByteSteps();
 
 }  // namespace
 
@@ -63,18 +103,42 @@ uint32_t EncodeAdpcmSample(AdpcmState* state, int16_t sample) {
 }
 
 void DecodeImaAdpcmMono(const uint8_t* data, int16_t* out, uint32_t samples, AdpcmState* state) {
-  for (uint32_t i = 0; i < samples; ++i) {
-    uint8_t byte = data[i >> 1];
-    out[i] = DecodeAdpcmNibble(state, (i & 1) ? byte : byte >> 4);
+  int32_t predictor = state->predictor, index = ClampIndex(state->stepIndex);
+  const uint32_t pairs = samples / 2;
+  for (uint32_t k = 0; k < pairs; ++k) {
+    const ByteStep& b = kByteSteps[static_cast<uint32_t>(index) * 256 + data[k]];
+    predictor = ClampSample(predictor + b.first);
+    out[2 * k] = static_cast<int16_t>(predictor);
+    predictor = ClampSample(predictor + b.second);
+    out[2 * k + 1] = static_cast<int16_t>(predictor);
+    index = b.next;
   }
+  if (samples & 1) {
+    const NibbleStep& n = kNibbleSteps[static_cast<uint32_t>(index) * 16 + (data[pairs] >> 4)];
+    predictor = ClampSample(predictor + n.difference);
+    out[samples - 1] = static_cast<int16_t>(predictor);
+    index = n.next;
+  }
+  state->predictor = static_cast<int16_t>(predictor);
+  state->stepIndex = static_cast<int8_t>(index);
 }
 
 void DecodeImaAdpcmStereo(const uint8_t* data, int16_t* first, int16_t* second, uint32_t bytes,
                           AdpcmState state[2]) {
+  int32_t p0 = state[0].predictor, i0 = ClampIndex(state[0].stepIndex);
+  int32_t p1 = state[1].predictor, i1 = ClampIndex(state[1].stepIndex);
   for (uint32_t i = 0; i < bytes; ++i) {
-    first[i] = DecodeAdpcmNibble(&state[0], data[i] >> 4);
-    second[i] = DecodeAdpcmNibble(&state[1], data[i]);
+    const NibbleStep& a = kNibbleSteps[static_cast<uint32_t>(i0) * 16 + (data[i] >> 4)];
+    const NibbleStep& b = kNibbleSteps[static_cast<uint32_t>(i1) * 16 + (data[i] & 15)];
+    p0 = ClampSample(p0 + a.difference);
+    p1 = ClampSample(p1 + b.difference);
+    first[i] = static_cast<int16_t>(p0);
+    second[i] = static_cast<int16_t>(p1);
+    i0 = a.next;
+    i1 = b.next;
   }
+  state[0] = {static_cast<int16_t>(p0), static_cast<int8_t>(i0)};
+  state[1] = {static_cast<int16_t>(p1), static_cast<int8_t>(i1)};
 }
 
 uint32_t ImaAdpcmEncode(const int16_t* pcm, uint8_t* out, uint32_t samples, AdpcmState* state) {

@@ -2,6 +2,7 @@
 // instruction a line, each with the operands its keyword's format reads.
 #include "particle_scripts.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -55,6 +56,11 @@ void Refuse(const Reader& r, const char* format, ...) {
 float ResourceRef(const char* name) { return static_cast<float>(FindResourceByName(name)); }
 float ScriptRef(const char* name) { return static_cast<float>(FindParticleScript(name)); }
 
+// Slots below this may hold a script; those above are as the program started
+// (zero), so a reload clears only what was written and a first load touches
+// none of the table's other pages.
+int32_t sSlotsWritten = 0;
+
 void StartScript(Reader* r, const char* line) {
   KeywordValues v = ValuesAfterKeyword(line);
   char name[PARTICLE_NAME_SIZE] = {};
@@ -62,6 +68,7 @@ void StartScript(Reader* r, const char* line) {
   int32_t slot = LAST_SLOT;
   if (gParticleScriptCount < LAST_SLOT) slot = gParticleScriptCount++;
   else Refuse(*r, "more than %d scripts: \"%s\" takes the last slot", LAST_SLOT, name);
+  sSlotsWritten = std::max(sSlotsWritten, slot + 1);
   ParticleScriptRecord& s = gParticleScripts[slot];
   std::memset(&s, 0, sizeof s);  // a reused slot keeps nothing of the script before
   CopyBounded(s.name, name, sizeof s.name);
@@ -224,7 +231,8 @@ int32_t ParticleExtraOperands(uint32_t opcode) {
 }
 
 bool ReadParticleScriptFile(const char* path) {
-  std::memset(gParticleScripts, 0, sizeof gParticleScripts);
+  std::memset(gParticleScripts, 0, sizeof(ParticleScriptRecord) * static_cast<size_t>(sSlotsWritten));
+  sSlotsWritten = 0;
   gParticleScriptCount = 0;
   gParticleScriptError[0] = 0;
   gParticleScriptRefusals = 0;

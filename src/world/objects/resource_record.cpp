@@ -1,5 +1,6 @@
 #include "resource_record.h"
 
+#include <algorithm>
 #include <cstring>
 
 ResourceRecord gResources[RESOURCE_SLOTS];
@@ -44,14 +45,24 @@ int32_t FindLinkRoot(int32_t index) {
   return index;
 }
 
+// Records below this may have been written; those above are as the program
+// started (zero). Every record is begun by SetResourceDefaults, so a clear
+// need not touch (and the first one not fault in) the table's unused pages.
+int32_t sRecordsWritten = 0;
+
 }  // namespace
 
 void ClearResourceTable() {
-  std::memset(gResources, 0, sizeof gResources);
+  // The record at the count is covered too: a loader fills it before counting it.
+  int32_t used = std::clamp(std::max(sRecordsWritten, gResourceCount + 1), 0, RESOURCE_SLOTS);
+  std::memset(gResources, 0, sizeof(ResourceRecord) * static_cast<size_t>(used));
+  sRecordsWritten = 0;
   gResourceCount = 0;
 }
 
 void SetResourceDefaults(ResourceRecord* r, const char* name, int32_t ownerPlayer) {
+  if (r >= gResources && r < gResources + RESOURCE_SLOTS)
+    sRecordsWritten = std::max(sRecordsWritten, static_cast<int32_t>(r - gResources) + 1);
   std::memset(r, 0, sizeof *r);
   if (name != nullptr && std::strlen(name) < static_cast<size_t>(RESOURCE_NAME_SIZE)) std::strcpy(r->name, name);
   r->buildingList = -1;
