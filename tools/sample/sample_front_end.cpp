@@ -68,6 +68,14 @@ std::vector<uint16_t> MapPreview() {
 }
 
 // The sounds every menu page shares: the menu music and the hover and click sounds.
+// The last rows of a page with a video opened by SETPLAYONCE_VIDEO: the
+// video plays once and is hidden when it ends, so the page's own art shows
+// where it was instead of its stopped picture. Last, because reading waits
+// here until the video has played: every link is read and live before.
+void PlayVideoOnceThenHide(PageScriptSpec* p, const std::string& element) {
+  AddPageRow(p, "PLAYONCE_VIDEO", {element, "0"});
+}
+
 void MenuSounds(PageScriptSpec* p) {
   AddPageRow(p, "MENUMUSIC", {"data\\idc\\sounds\\menu.vag"});
   AddPageRow(p, "HIGHLIGHTBELL", {"1", "data\\idc\\sounds\\hover.vag"});
@@ -204,13 +212,15 @@ PageScriptSpec SampleCampaignPage() {
   AddPageRow(&p, "LINKTOMISSION", {"m2", "1"});
   // The ground of the campaign seen from the air, with the pilot's radio.
   AddPageName(&p, "flyover");
-  AddPageRow(&p, "IMMEDIATE_VIDEO", {"flyover.dod", "flyover.vag", "110", "306", "160", "120", "0"});
+  // Opened on its first frame; it plays once the page is read (below).
+  AddPageRow(&p, "SETPLAYONCE_VIDEO", {"flyover.dod", "flyover.vag", "110", "306", "160", "120", "0"});
   AddPageRow(&p, "QUE_SOUND", {"data\\idc\\sounds\\radio.vag", "1500", "3"});
   Button(&p, "back", MENU_BUTTON_X, 440, "gamesel\\page1.swt");
   AddPageText(&p, "backlabel", 400 - 4 * 7, 469, {PageFontEscape(4, 235, 240, 250) + "BACK"});
   // Beside BACK: the save and load screen, offering only the saved games.
   AddPageText(&p, "loadgame", CAMPAIGN_LOAD_LINK_X, 469, {PageTextLink("none", "Load a saved game", "load")});
   AddPageRow(&p, "LOADSAVE", {"load"});
+  PlayVideoOnceThenHide(&p, "flyover");
   return p;
 }
 
@@ -247,7 +257,7 @@ PageScriptSpec SampleBriefingPage() {
   MenuSounds(&p);
   PageFrame(&p, "BRIEFING", 80, 170, 640, 360);
   AddPageName(&p, "briefvideo");
-  AddPageRow(&p, "IMMEDIATE_VIDEO", {"brief01.dod", "brief01.vag", "480", "220", "0", "0", "0"});
+  AddPageRow(&p, "SETPLAYONCE_VIDEO", {"brief01.dod", "brief01.vag", "480", "220", "0", "0", "0"});
   AddPageText(&p, "orders", 120, 220,
               {PageFontEscape(4, 255, 205, 90) + "Mission 1: First Contact",
                PageLineBreak() + PageLineBreak() + PageFontEscape(4, 230, 235, 240) + "Destroy both enemy tanks.",
@@ -265,6 +275,7 @@ PageScriptSpec SampleBriefingPage() {
               {PageFontEscape(4, 235, 240, 250) + "START MISSION"});
   AddPageText(&p, "menulabel", 96 + 150 - 9 * 7, BRIEFING_START_Y + 29,
               {PageFontEscape(4, 235, 240, 250) + "MAIN MENU"});
+  PlayVideoOnceThenHide(&p, "briefvideo");
   return p;
 }
 
