@@ -6,7 +6,9 @@
 #  2. Space held at the start skips the intro: at most a few frames of it;
 #  3. the campaign page lists the sample campaign: the first mission of each
 #     column open, the second locked; with the first mission won (a settings
-#     file whose won count for mission 10 is 1) the second opens.
+#     file whose won count for mission 10 is 1) the second opens;
+#  4. the campaign page's flyover plays once and is hidden at its end: its
+#     rectangle shows the page's art then, not a black box.
 # A frame of each is kept in build/e2e-artifacts/.
 set -euo pipefail
 . "$(dirname "$0")/e2e_support.bash"
@@ -37,6 +39,7 @@ won[10] = 1
 open(sys.argv[1], 'wb').write(struct.pack('<128i', *([0] * 128)) + struct.pack('<11i', *won))
 PY
 run unlocked 90 "${campaign_input[@]}"
+run flown 160 "${campaign_input[@]}"
 
 mkdir -p "$build/e2e-artifacts"
 python3 - "$work" "$build/e2e-artifacts" <<'PY'
@@ -76,6 +79,16 @@ assert bright(locked[2], 216) == 0, 'the second mission is open before the first
 assert bright(unlocked[2], 216) > 40, 'the second mission did not open after the win: %d' % bright(unlocked[2], 216)
 assert won_blue(unlocked[2], 200) > 40, 'the won mission is not shown as won'
 shutil.copy(frames('unlocked')[-1], os.path.join(artifacts, 'front_end_campaign_menu.tga'))
+# 4. The flyover's rectangle (110, 306, 160 x 120): the video while it plays,
+# the page's art once it has ended.
+def box(px):
+    return [p & 0x7FFF for y in range(306, 426) for p in px[y * 800 + 110:y * 800 + 270]]
+flown = [box(targa(f)[2]) for f in frames('flown') if targa(f)[:2] == (800, 600)]
+played = [b for b in flown if sum(1 for p in b if (p >> 5) & 31 > (p >> 10) & 31 + 4) > 160 * 120 // 2]
+assert played, 'the flyover never showed its green ground'
+black = sum(1 for p in flown[-1] if p == 0)
+assert black < 160 * 120 // 10, 'the ended flyover leaves a black box: %d black pixels' % black
+assert flown[-1] not in played, 'the ended flyover still shows a frame'
 PY
 expect_trace "$work" "$work/intro.trace" "$work/skipped.trace" "$work/locked.trace" "$work/unlocked.trace"
 echo ok

@@ -22,7 +22,10 @@ bool WriteShellFontSheets(const std::string& root, std::string* error) {
   for (const SheetName& s : kSheets) {
     std::string path = root + "/data/fonts/" + s.name + ".tga";
     if (std::filesystem::exists(path)) continue;
-    FontSheet sheet = MakeBuiltinFontSheet(s.scale, 0x7FFF);
+    // The two menu fonts keep their capitals within the ticker's picture.
+    const std::string name = s.name;
+    FontSheet sheet = name == "fontk16" || name == "fontk16i" ? MakeMenuFontSheet(0x7FFF)
+                                                              : MakeBuiltinFontSheet(s.scale, 0x7FFF);
     if (!WriteFileBytes(path, MakeFontSheetTarga(sheet), error)) return false;
   }
   return true;

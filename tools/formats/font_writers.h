@@ -23,6 +23,9 @@ using SheetGlyph = std::vector<std::string>;
 FontSheet MakeFontSheet(const std::vector<SheetGlyph>& glyphs, int32_t boxHeight, int32_t baseline, uint16_t ink);
 // The program's own glyphs, each pixel scale x scale (scale 1 is the built-in sheet).
 FontSheet MakeBuiltinFontSheet(int32_t scale, uint16_t ink);
+// The menu font (fontk16, fontk16i): the glyphs twice as wide, capitals 12
+// pixels over the baseline, lines 20 rows apart.
+FontSheet MakeMenuFontSheet(uint16_t ink);
 std::vector<uint8_t> MakeFontSheetTarga(const FontSheet& sheet);
 
 // fontlook.bin: a u32 glyph number per code - 32.
@@ -31,5 +34,5 @@ std::vector<uint8_t> MakeBuiltinFontLookup();
 
 // The sample fonts (white glyphs: colour comes from the multipliers):
 // data/fonts/fontlook.bin, font8.tga (the built-in glyphs), font16.tga and
-// fontk16.tga (the same glyphs doubled).
+// fontk16.tga (the menu font).
 bool WriteFontSamples(const std::string& root, std::string* error);

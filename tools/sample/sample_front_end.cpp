@@ -68,6 +68,14 @@ std::vector<uint16_t> MapPreview() {
 }
 
 // The sounds every menu page shares: the menu music and the hover and click sounds.
+// The last rows of a page with a video opened by SETPLAYONCE_VIDEO: the
+// video plays once and is hidden when it ends, so the page's own art shows
+// where it was instead of its stopped picture. Last, because reading waits
+// here until the video has played: every link is read and live before.
+void PlayVideoOnceThenHide(PageScriptSpec* p, const std::string& element) {
+  AddPageRow(p, "PLAYONCE_VIDEO", {element, "0"});
+}
+
 void MenuSounds(PageScriptSpec* p) {
   AddPageRow(p, "MENUMUSIC", {"data\\idc\\sounds\\menu.vag"});
   AddPageRow(p, "HIGHLIGHTBELL", {"1", "data\\idc\\sounds\\hover.vag"});
@@ -205,13 +213,15 @@ PageScriptSpec SampleCampaignPage() {
   AddPageRow(&p, "LINKTOMISSION", {"m1", "10"});
   // The ground of the campaign seen from the air, with the pilot's radio.
   AddPageName(&p, "flyover");
-  AddPageRow(&p, "IMMEDIATE_VIDEO", {"flyover.dod", "flyover.vag", "110", "306", "160", "120", "0"});
+  // Opened on its first frame; it plays once the page is read (below).
+  AddPageRow(&p, "SETPLAYONCE_VIDEO", {"flyover.dod", "flyover.vag", "110", "306", "160", "120", "0"});
   AddPageRow(&p, "QUE_SOUND", {"data\\idc\\sounds\\radio.vag", "1500", "3"});
   Button(&p, "back", MENU_BUTTON_X, 440, "gamesel\\page1.swt");
   AddPageText(&p, "backlabel", 400 - 4 * 7, 469, {PageFontEscape(4, 235, 240, 250) + "BACK"});
   // Beside BACK: the save and load screen, offering only the saved games.
   AddPageText(&p, "loadgame", CAMPAIGN_LOAD_LINK_X, 469, {PageTextLink("none", "Load a saved game", "load")});
   AddPageRow(&p, "LOADSAVE", {"load"});
+  PlayVideoOnceThenHide(&p, "flyover");
   return p;
 }
 
@@ -255,7 +265,7 @@ PageScriptSpec BriefingPage(const std::string& comment, const std::string& title
   PageFrame(&p, "BRIEFING", 80, 170, 640, 360);
   if (video != nullptr) {
     AddPageName(&p, "briefvideo");
-    AddPageRow(&p, "IMMEDIATE_VIDEO", {std::string(video) + ".dod", std::string(video) + ".vag", "480", "220", "0", "0", "0"});
+    AddPageRow(&p, "SETPLAYONCE_VIDEO", {std::string(video) + ".dod", std::string(video) + ".vag", "480", "220", "0", "0", "0"});
   }
   std::vector<std::string> text = {PageFontEscape(4, 255, 205, 90) + title};
   for (size_t k = 0; k < orders.size(); ++k)
@@ -276,6 +286,7 @@ PageScriptSpec BriefingPage(const std::string& comment, const std::string& title
               {PageFontEscape(4, 235, 240, 250) + "START MISSION"});
   AddPageText(&p, "menulabel", 96 + 150 - 9 * 7, BRIEFING_START_Y + 29,
               {PageFontEscape(4, 235, 240, 250) + "MAIN MENU"});
+  if (video != nullptr) PlayVideoOnceThenHide(&p, "briefvideo");
   return p;
 }
 
@@ -297,7 +308,7 @@ PageScriptSpec SampleHelpPage() {
                PageLineBreak() + "T   the selection list"});
   AddPageName(&p, "back");
   AddPageRow(&p, "TRANSPARENT_IMAGE", {"-art\\button.tga", Num(BRIEFING_START_X), Num(BRIEFING_START_Y), "0", "0", "none"});
-  AddPageRow(&p, "HIGHLIGHT_IMAGE", {"back", "-art\\buttonlit.tga"});
+  AddPageRow(&p, "HIGHLIGHT_IMAGE", {"back", "data\\idc\\art\\buttonlit.tga"});
   AddPageRow(&p, "BASE_LINK", {"back"});
   AddPageText(&p, "backlabel", BRIEFING_START_X + 150 - 14 * 7, BRIEFING_START_Y + 29,
               {PageFontEscape(4, 235, 240, 250) + "BACK TO BATTLE"});

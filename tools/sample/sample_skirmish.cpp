@@ -444,13 +444,14 @@ bool WriteSampleSkirmish(const std::string& root, std::string* error) {
   std::error_code made;
   for (const char* dir : {"/data/fonts", "/data/sounds", "/data/missions/art", "/data/idc/idd/spts", "/data/explodes"})
     std::filesystem::create_directories(root + dir, made);
-  // The maps.
+  // The maps. Their names are written with blanks: the mission list shows a
+  // '_' as a blank, but the pause screen shows the quoted name as it stands.
   const struct {
     const char* name;
     const char* picture;
     std::vector<std::pair<int, int>> markers;
-  } maps[] = {{"Border_Clash", "data\\missions\\art\\skirm50.tga", {{300, 300}, {1000, 700}}},
-              {"River_Raid", "data\\missions\\art\\skirm51.tga", {{300, 760}, {1000, 220}}}};
+  } maps[] = {{"Border Clash", "data\\missions\\art\\skirm50.tga", {{300, 300}, {1000, 700}}},
+              {"River Raid", "data\\missions\\art\\skirm51.tga", {{300, 760}, {1000, 220}}}};
   for (const char* model : {"tank", "headquarters"})
     if (!WriteUnitIcon(root + "/data/missions/art/icon_" + model + ".tga", model, error)) return false;
   for (int k = 0; k < 2; ++k) {

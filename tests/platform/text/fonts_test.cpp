@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/font_test_support.h"
+#include "art/shell_font_sheets.h"
 #include "formats/font_writers.h"
 #include "formats/image_writers.h"
 #include "platform/text/font_glyphs.h"
@@ -288,3 +289,53 @@ TEST_F(FontTest, ATextItemHoldsTheSizeAndTheSource) {
 }
 
 }  // namespace
+
+namespace {
+
+// The ink pixels of a target w wide, and the topmost and lowest rows with
+// ink (-1: none).
+int32_t InkOfLine(const std::vector<uint16_t>* buffer, int32_t w, int32_t* top, int32_t* bottom = nullptr) {
+  int32_t ink = 0;
+  *top = -1;
+  for (size_t i = 0; i < buffer->size(); ++i)
+    if ((*buffer)[i] != 0) {
+      ++ink;
+      if (*top < 0) *top = static_cast<int32_t>(i) / w;
+      if (bottom) *bottom = static_cast<int32_t>(i) / w;
+    }
+  return ink;
+}
+
+}  // namespace
+
+// The ticker draws font 4 at baseline 12 of an 18-row picture, and the save
+// screen's typed name sits in a box from 12 rows over its baseline to 3
+// under it: the sample menu fonts keep every letter within both, and their
+// lines 20 rows apart with the baseline 16 rows under the box's top, as the
+// text links measure.
+TEST_F(FontTest, TheMenuFontsFitTheTickersPicture) {
+  ScratchFolder folder;
+  std::string error;
+  ASSERT_TRUE(WriteFontSamples(".", &error)) << error;
+  ASSERT_TRUE(WriteShellFontSheets(".", &error)) << error;
+  const char* text = "CAMPAIGN ABEFHKMNPRTWZ 0123456789 bdfhkl gjpqy";
+  for (const char* sheet : {"data\\fonts\\fontk16.tga", "data\\fonts\\fontk16i.tga"}) {
+    ASSERT_NE(LoadFont(4, sheet), nullptr) << sheet;
+    EXPECT_EQ(gFonts[4].glyphs[0].x, 20) << sheet;      // the line height
+    EXPECT_EQ(gFonts[4].glyphs[0].width, 16) << sheet;  // the baseline, where text links measure from
+    SetFont(4, 256, 256, 256);
+    int32_t tallTop = 0, tallBottom = 0, tickerTop = 0;
+    UseTarget(400, 60);
+    DrawTextAt(text, 0, 30);
+    const int32_t tallInk = InkOfLine(&buffer, 400, &tallTop, &tallBottom);
+    EXPECT_EQ(tallTop, 30 - 12) << sheet;  // capitals stand 12 rows over the baseline
+    EXPECT_LE(tallBottom, 30 + 3) << sheet;  // descenders stay within the save line's box
+    UseTarget(400, 18);
+    DrawTextAt(text, 0, 12);
+    const int32_t tickerInk = InkOfLine(&buffer, 400, &tickerTop);
+    EXPECT_GT(tallInk, 0) << sheet;
+    EXPECT_EQ(tickerInk, tallInk) << sheet;  // nothing of the line is cut off
+    EXPECT_EQ(tickerTop, 0) << sheet;
+    FreeFont(4);
+  }
+}

@@ -3,9 +3,12 @@
 // that leaves without acting on the next page, and the loader's services.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <set>
 #include <string>
 
+#include "mission/mission_header.h"
+#include "mission/mission_list.h"
 #include "mission/mission_loading.h"
 #include "mission/skirmish_setup.h"
 #include "net/net_services.h"
@@ -16,6 +19,7 @@
 #include "sample/sample_skirmish.h"
 #include "formats/sprite_writers.h"
 #include "shell/game_options.h"
+#include "shell/screens/pause_screen.h"
 #include "shell/screens/skirmish_screen.h"
 #include "shell/shell_fixture.h"
 
@@ -155,3 +159,22 @@ TEST_F(SkirmishScreen, BackLeavesAndStartTwiceDoesNotStart) {
 }
 
 }  // namespace
+
+// The pause screen shows a map's quoted name as it stands, the map list with
+// '_' as a blank: each sample map reads the same on both.
+TEST_F(SkirmishScreen, ThePauseScreenNamesEachMapAsTheListDoes) {
+  LoadMissionList(428, 74);
+  ASSERT_GE(gMissionListCount, 2);
+  for (int32_t i = 0; i < gMissionListCount; ++i) {
+    std::string listed = gMissionList[i].name;
+    for (char& c : listed)
+      if (c == '_') c = ' ';
+    char path[64];
+    std::snprintf(path, sizeof path, "data\\missions\\miss%02d.mis", gMissionList[i].mission);
+    ReadMissionHeader(path);
+    char title[128];
+    ExtractMissionTitle(gMissionDescription, title, sizeof title);
+    EXPECT_EQ(std::string(title), listed) << path;
+  }
+  FreeMissionList();
+}
