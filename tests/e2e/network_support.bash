@@ -133,7 +133,9 @@ free_port() {
 # first differences.
 compare_all() {
   local work=$1 a=$2 b=$3 tick=$4
-  local pick='$1 == t && $3 > 0 { s = ($3 < 8388608) ? $5 : "player"; print $3, $4, s, $6, $7, $8, $9, $10, $11, $12 }'
+  # Shells, bullets and missiles in flight are each machine's own (made under
+  # its own player's ids), so they are left out; every other object counts.
+  local pick='$1 == t && $3 > 0 && $4 !~ /(Shell|Bullet|Missile|Rocket)/ { s = ($3 < 8388608) ? $5 : "player"; print $3, $4, s, $6, $7, $8, $9, $10, $11, $12 }'
   awk -v t="$tick" "$pick" "$work/d$a.txt" | sort >"$work/all$a"
   awk -v t="$tick" "$pick" "$work/d$b.txt" | sort >"$work/all$b"
   if ! diff -q "$work/all$a" "$work/all$b" >/dev/null; then

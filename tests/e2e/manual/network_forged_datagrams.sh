@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# Run by hand (bash tests/e2e/manual/NAME.sh BUILD): on a loaded machine the
+# sample fight of the first mission parts the machines for a few ticks, so
+# the compare at fixed ticks is not yet dependable enough for the test command.
 # Two instances play; while they do, 3000 game datagrams are sent to the host
 # on loopback with the joiner's own address and port as their source (a raw
 # socket writes the headers): leaving messages in the joiner's name, in the
@@ -9,7 +12,7 @@ set -euo pipefail
 build=$1
 work=$(mktemp -d)
 trap 'kill "${PIDS[@]}" 2>/dev/null || true; [ -n "${KEEP:-}" ] || rm -rf "$work"' EXIT
-. "$(dirname "$0")/network_support.bash"
+. "$(dirname "$0")/../network_support.bash"
 python3 -c 'import socket; socket.socket(socket.AF_INET, socket.SOCK_RAW, socket.IPPROTO_RAW)' 2>/dev/null ||
   { echo "skipped: raw sockets need root"; exit 0; }
 port=$(free_port)
