@@ -289,6 +289,8 @@ PageScriptSpec BriefingPage(const std::string& comment, const std::string& title
   if (video != nullptr) PlayVideoOnceThenHide(&p, "briefvideo");
   return p;
 }
+}  // namespace
+
 
 // The mission menu's HELP page (and the page the popups' PAGE button opens):
 // how to give orders, the keys, and a button back to the battle.
@@ -314,6 +316,7 @@ PageScriptSpec SampleHelpPage() {
               {PageFontEscape(4, 235, 240, 250) + "BACK TO BATTLE"});
   return p;
 }
+namespace {
 
 // The campaign's briefings: what each mission's triggers check.
 struct CampaignBriefing {
