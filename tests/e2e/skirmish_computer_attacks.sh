@@ -35,14 +35,14 @@ awk '$4 == "US_Tank" && $5 == 2 && $3 > 6000 && !seen[$3]++ { print $1, $3, $6, 
 cat "$work/made.txt"
 [ "$(wc -l < "$work/made.txt")" -ge 2 ] || { echo "the computer made fewer than two tanks"; exit 1; }
 # Not before the order (tick 2280) and its delivery (80 ticks); within 150
-# of the landing zone beside the computer's headquarters (60, -150 from it).
-awk -v zx=$((hx + 60)) -v zy=$((hy - 150)) \
+# of the landing zone beside the computer's headquarters (-60, -150 from it).
+awk -v zx=$((hx - 60)) -v zy=$((hy - 150)) \
   '$1 < 2360 || ($3 - zx) ^ 2 + ($4 - zy) ^ 2 > 150 ^ 2 { bad = 1; print "made early or elsewhere: " $0 } END { exit bad }' \
   "$work/made.txt" || exit 1
 ids=$(cut -d' ' -f2 "$work/made.txt" | paste -sd'|')
 # On the way: each new tank comes at least 300 closer to the player's
 # headquarters than the landing zone is.
-awk -v ids="^($ids)\$" -v px="$px" -v py="$py" -v zx=$((hx + 60)) -v zy=$((hy - 150)) '
+awk -v ids="^($ids)\$" -v px="$px" -v py="$py" -v zx=$((hx - 60)) -v zy=$((hy - 150)) '
   $3 ~ ids { dist = sqrt(($6 - px) ^ 2 + ($7 - py) ^ 2); if (!($3 in best) || dist < best[$3]) best[$3] = dist }
   END { home = sqrt((zx - px) ^ 2 + (zy - py) ^ 2); n = 0
         for (id in best) { print id, int(best[id]), "of", int(home); if (best[id] > home - 300) bad = 1; n++ }

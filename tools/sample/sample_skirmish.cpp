@@ -211,9 +211,10 @@ std::string SkirmishMissionText(const char* name, const char* picture) {
 }
 
 // Where the computer's ordered tanks come in: beside each start
-// position on the side away from the guard tank, so that neither the guard
-// nor the other side's tanks are in the way.
-constexpr int32_t GATHER_DX = 60, GATHER_DY = -150;
+// position, landward (the eastern positions stand on the coast, so a zone
+// east of them would lie in the sea and its tanks never reach the fight),
+// north of the guard tank so that it is not in the way.
+constexpr int32_t GATHER_DX = -60, GATHER_DY = -150;
 std::pair<int, int> GatherPoint(const std::pair<int, int>& start) {
   return {start.first + GATHER_DX, start.second + GATHER_DY};
 }
@@ -319,7 +320,7 @@ std::vector<std::string> ClockScript(int ticks, int hardTicks) {
 // each later one has three (four on Hard), paid partly from supply the side
 // earns while its order waits, so it comes sooner the harder the game.
 void AddWaves(std::vector<std::string>* s, const std::string& p, const char* hq, const char* tank,
-              std::pair<int, int> target) {
+              const char* targetHq, std::pair<int, int> target) {
   const std::string find = "FINDARESOURCEID " + std::string(hq) + " 2 -2 0 0 0 0";
   const std::string build = "IF FOUND_RESOURCE THEN BUILD -1 0 -1 " + std::string(tank);
   // The rally order takes each tank on from the landing zone as soon as it
@@ -328,6 +329,17 @@ void AddWaves(std::vector<std::string>* s, const std::string& p, const char* hq,
                             Num(target.second) + " 0";
   const std::string supply = "SET_SUPPLY " + Num(static_cast<int>(SAMPLE_SKIRMISH_COMMANDER_ID)) + " " +
                              Num(2 * SAMPLE_SKIRMISH_TANK_COST);
+  // Between waves the commander looks every 120 ticks for the player's
+  // headquarters; once its side sees it (the wave at the rally point does),
+  // each of its tanks without an order is sent to attack it, so a wave fights
+  // where it arrives instead of parking there.
+  std::vector<std::string> wait;
+  for (int k = 0; k < 10; ++k) wait.insert(wait.end(), {"WAITFORTIME 120", "GOSUB " + p + "HIT"});
+  const std::string idle = "FINDARESOURCEID " + std::string(tank) + " 2 -2 0 0 0 0";
+  std::vector<std::string> hit = {"! " + p + "HIT", "FINDARESOURCEID " + std::string(targetHq) + " 1 -2 0 0 1 0",
+                                  "IF NOT_TARGET THEN GOTO " + p + "HITEND"};
+  for (int k = 0; k < 4; ++k) hit.insert(hit.end(), {idle, "IF FOUND_RESOURCE THEN ATKUNIT -1 -1"});
+  hit.insert(hit.end(), {"! " + p + "HITEND", "RETURN"});
   const std::vector<std::string> lines = {
       "! " + p,
       "WAITFORTIME " + Num(SAMPLE_SKIRMISH_FIRST_ORDER),
@@ -337,7 +349,8 @@ void AddWaves(std::vector<std::string>* s, const std::string& p, const char* hq,
       build,
       build,
       "! " + p + "WAVE",
-      "WAITFORTIME 1200",
+      "GOTO " + p + "WAIT",
+      "! " + p + "WAITED",
       "IF SKIRMISH_DIFFICULTY 0 THEN WAITFORTIME 600",
       supply,
       find,
@@ -351,8 +364,14 @@ void AddWaves(std::vector<std::string>* s, const std::string& p, const char* hq,
       find,
       build,
       "RETURN",
+      "! " + p + "WAIT",
   };
+  // The wait is written out in line (a script has one return address, so
+  // the look for the headquarters cannot be a subroutine of a subroutine).
   s->insert(s->end(), lines.begin(), lines.end());
+  s->insert(s->end(), wait.begin(), wait.end());
+  s->push_back("GOTO " + p + "WAITED");
+  s->insert(s->end(), hit.begin(), hit.end());
 }
 
 // The commander's script: it finds which nation it plays and where its
@@ -372,7 +391,8 @@ std::vector<std::string> CommanderScript(const std::vector<std::pair<int, int>>&
   s.insert(s.end(), {"! IDLE", "WAITFORTIME 1000", "GOTO IDLE"});
   for (int nation = 0; nation < 2; ++nation)
     for (int k = 0; k < 2; ++k)
-      AddWaves(&s, "AT" + Num(nation) + Num(k), hqs[nation], nation == 0 ? "US_Tank" : "ILA_Tank", at[1 - k]);
+      AddWaves(&s, "AT" + Num(nation) + Num(k), hqs[nation], nation == 0 ? "US_Tank" : "ILA_Tank", hqs[1 - nation],
+               at[1 - k]);
   s.push_back("END");
   return s;
 }
