@@ -41,18 +41,20 @@ FontSheet MakeBuiltinFontSheet(int32_t scale, uint16_t ink) {
 // single, the rest doubled), so a capital stands 12 pixels over its
 // baseline. The ticker draws its line at baseline 12 of an 18-row picture,
 // and a letter any taller loses its top ("CAMPAIGN" would read "CHMPHIGN").
-// The box keeps the doubled sheet's 20 rows (one paper row over the letters,
-// paper below the descender), so lines stand as far apart as before.
+// The box keeps the doubled sheet's 20 rows and its baseline 16 rows under
+// the box's top (four paper rows over the letters, two under the descender),
+// so lines stand as far apart and text links cover the same rows as before.
 FontSheet MakeMenuFontSheet(uint16_t ink) {
   constexpr int32_t kRowHeights[FONT_SHAPE_ROWS] = {2, 1, 2, 2, 2, 1, 2, 2};
   constexpr int32_t kBoxHeight = (FONT_SHAPE_ROWS + 2) * 2;
+  constexpr int32_t kPaperAbove = 4;
   FontSheet s;
   s.width = static_cast<uint16_t>(BUILTIN_SHEET_WIDTH * 2);
   s.height = static_cast<uint16_t>(BUILTIN_SHEET_HEIGHT * 2);
   s.pixels.assign(static_cast<size_t>(s.width) * s.height, FONT_SHEET_KEY);
   int32_t shapeRowOf[kBoxHeight];
   for (int32_t& r : shapeRowOf) r = -1;  // paper
-  for (int32_t row = 0, at = 1; row < FONT_SHAPE_ROWS; ++row)
+  for (int32_t row = 0, at = kPaperAbove; row < FONT_SHAPE_ROWS; ++row)
     for (int32_t k = 0; k < kRowHeights[row]; ++k) shapeRowOf[at++] = row;
   int32_t x = 1, y = 1;
   for (int32_t g = 0; g < BUILTIN_FONT_GLYPHS; ++g) {
@@ -66,7 +68,7 @@ FontSheet MakeMenuFontSheet(uint16_t ink) {
       }
     x += boxWidth + 1;
   }
-  int32_t above = 1;  // the paper row, then the rows over the baseline
+  int32_t above = kPaperAbove;  // the paper rows, then the rows over the baseline
   for (int32_t row = 0; row < FONT_SHAPE_BASELINE; ++row) above += kRowHeights[row];
   s.pixels[static_cast<size_t>(1 + above - 1) * s.width] = ink;
   return s;

@@ -311,7 +311,8 @@ int32_t InkOfLine(const std::vector<uint16_t>* buffer, int32_t w, int32_t* top, 
 // The ticker draws font 4 at baseline 12 of an 18-row picture, and the save
 // screen's typed name sits in a box from 12 rows over its baseline to 3
 // under it: the sample menu fonts keep every letter within both, and their
-// lines 20 rows apart.
+// lines 20 rows apart with the baseline 16 rows under the box's top, as the
+// text links measure.
 TEST_F(FontTest, TheMenuFontsFitTheTickersPicture) {
   ScratchFolder folder;
   std::string error;
@@ -320,7 +321,8 @@ TEST_F(FontTest, TheMenuFontsFitTheTickersPicture) {
   const char* text = "CAMPAIGN ABEFHKMNPRTWZ 0123456789 bdfhkl gjpqy";
   for (const char* sheet : {"data\\fonts\\fontk16.tga", "data\\fonts\\fontk16i.tga"}) {
     ASSERT_NE(LoadFont(4, sheet), nullptr) << sheet;
-    EXPECT_EQ(gFonts[4].glyphs[0].x, 20) << sheet;  // the line height
+    EXPECT_EQ(gFonts[4].glyphs[0].x, 20) << sheet;      // the line height
+    EXPECT_EQ(gFonts[4].glyphs[0].width, 16) << sheet;  // the baseline, where text links measure from
     SetFont(4, 256, 256, 256);
     int32_t tallTop = 0, tallBottom = 0, tickerTop = 0;
     UseTarget(400, 60);
