@@ -237,8 +237,9 @@ TEST_F(PathFollowingTest, AUnitGoesThroughTheGapWaypointByWaypoint) {
     float before = gPlacements[u].x;
     Tick({u});
     // The wall is crossed only in the gap.
-    if ((before < 320.0f) != (gPlacements[u].x < 320.0f))
+    if ((before < 320.0f) != (gPlacements[u].x < 320.0f)) {
       EXPECT_TRUE(gPlacements[u].y >= 96.0f && gPlacements[u].y < 192.0f) << "crossed at y " << gPlacements[u].y;
+    }
     std::pair<int32_t, int32_t> w{gObjects[u].nextWaypointX, gObjects[u].nextWaypointY};
     if (w != waypoints.back()) waypoints.push_back(w);
   }
