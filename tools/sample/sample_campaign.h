@@ -1,21 +1,16 @@
-// The sample campaign: one ordered campaign of the sample missions in the
-// campaign menu's U.S. Forces column (missions 10 to 15), each a copy of its
-// sample mission under the campaign's number, with its own briefing, its
-// objectives and the next mission of the campaign; the last ends it.
+// The sample campaign: the campaign menu's first missions (U.S. Forces 10
+// and 11, I.L.A. Forces 30), each the first sample mission under a name of
+// its own, so the menu has missions to list and to unlock.
 #pragma once
 #include <string>
 
 struct SampleCampaignMission {
-  int number;          // the campaign mission's files
-  const char* name;    // as the menu shows it
-  int source;          // the sample mission's files it copies
-  const char* brief;   // its briefing page under data\idc\gamesel
+  int number;
+  const char* name;
 };
-// In the order the campaign plays them.
+// In the order the menu shows them.
 extern const SampleCampaignMission kSampleCampaign[];
 extern const int kSampleCampaignCount;
 
-// Copies each finished sample mission (its .mis and .trg and its scripts)
-// to its campaign number, with the campaign's name, briefing page and next
-// mission.
+// Copies the finished first mission (its .mis and .trg) once per campaign mission.
 bool WriteSampleCampaign(const std::string& root, std::string* error);

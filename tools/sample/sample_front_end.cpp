@@ -204,13 +204,12 @@ PageScriptSpec SampleCampaignPage() {
   PageFrame(&p, "CAMPAIGN", 80, 170, 680, 330);
   // The two columns of the campaign menu draw over the panel.
   AddPageRow(&p, "CAMPAIGN_MENU", {"panel", "0"});
-  // One campaign: the link opens its first mission, the menu lists them all
-  // and opens each once the one before it is won.
   AddPageText(&p, "missions", CAMPAIGN_LINK_X, CAMPAIGN_LINK_Y,
               {PageFontEscape(4, 170, 200, 230) + "Operations",
                PageLineBreak() + PageLineBreak() + PageTextLink("none", "1. First Contact", "m1"),
-               PageLineBreak() + PageLineBreak() + PageFontEscape(2, 170, 200, 230) + "then the menu's next rows"});
-  AddPageRow(&p, "LINKTOMISSION", {"m1", "10"});
+               PageLineBreak() + PageLineBreak() + PageTextLink("none", "2. Phase Line", "m2")});
+  AddPageRow(&p, "LINKTOMISSION", {"m1", "0"});
+  AddPageRow(&p, "LINKTOMISSION", {"m2", "1"});
   // The ground of the campaign seen from the air, with the pilot's radio.
   AddPageName(&p, "flyover");
   // Opened on its first frame; it plays once the page is read (below).
@@ -252,28 +251,18 @@ PageScriptSpec SampleDoctrineBriefingPage() {
   return p;
 }
 
-namespace {
-
-// A briefing page: its title, its orders (one line each) and the best score
-// of its mission, START MISSION and MAIN MENU; with a video beside the text
-// where one is named.
-PageScriptSpec BriefingPage(const std::string& comment, const std::string& title,
-                            const std::vector<std::string>& orders, int scoreMission, const char* video) {
+PageScriptSpec SampleBriefingPage() {
   PageScriptSpec p;
-  AddPageComment(&p, comment);
+  AddPageComment(&p, "Briefing of the first sample mission");
   MenuSounds(&p);
   PageFrame(&p, "BRIEFING", 80, 170, 640, 360);
-  if (video != nullptr) {
-    AddPageName(&p, "briefvideo");
-    AddPageRow(&p, "SETPLAYONCE_VIDEO", {std::string(video) + ".dod", std::string(video) + ".vag", "480", "220", "0", "0", "0"});
-  }
-  std::vector<std::string> text = {PageFontEscape(4, 255, 205, 90) + title};
-  for (size_t k = 0; k < orders.size(); ++k)
-    text.push_back((k == 0 ? PageLineBreak() + PageLineBreak() + PageFontEscape(4, 230, 235, 240) : PageLineBreak()) +
-                   orders[k]);
-  text.push_back(PageLineBreak() + PageLineBreak() + PageFontEscape(2, 170, 200, 230) + "Best score so far:\\r" +
-                 Num(scoreMission));
-  AddPageText(&p, "orders", 120, 220, text);
+  AddPageName(&p, "briefvideo");
+  AddPageRow(&p, "SETPLAYONCE_VIDEO", {"brief01.dod", "brief01.vag", "480", "220", "0", "0", "0"});
+  AddPageText(&p, "orders", 120, 220,
+              {PageFontEscape(4, 255, 205, 90) + "Mission 1: First Contact",
+               PageLineBreak() + PageLineBreak() + PageFontEscape(4, 230, 235, 240) + "Destroy both enemy tanks.",
+               PageLineBreak() + "Do not lose the headquarters.",
+               PageLineBreak() + PageLineBreak() + PageFontEscape(2, 170, 200, 230) + "Best score so far:\\r0"});
   AddPageName(&p, "start");
   AddPageRow(&p, "TRANSPARENT_IMAGE", {"-art\\button.tga", Num(BRIEFING_START_X), Num(BRIEFING_START_Y), "0", "0", "none"});
   AddPageRow(&p, "HIGHLIGHT_IMAGE", {"start", "data\\idc\\art\\buttonlit.tga"});
@@ -286,11 +275,9 @@ PageScriptSpec BriefingPage(const std::string& comment, const std::string& title
               {PageFontEscape(4, 235, 240, 250) + "START MISSION"});
   AddPageText(&p, "menulabel", 96 + 150 - 9 * 7, BRIEFING_START_Y + 29,
               {PageFontEscape(4, 235, 240, 250) + "MAIN MENU"});
-  if (video != nullptr) PlayVideoOnceThenHide(&p, "briefvideo");
+  PlayVideoOnceThenHide(&p, "briefvideo");
   return p;
 }
-}  // namespace
-
 
 // The mission menu's HELP page (and the page the popups' PAGE button opens):
 // how to give orders, the keys, and a button back to the battle.
@@ -316,58 +303,6 @@ PageScriptSpec SampleHelpPage() {
               {PageFontEscape(4, 235, 240, 250) + "BACK TO BATTLE"});
   return p;
 }
-namespace {
-
-// The campaign's briefings: what each mission's triggers check.
-struct CampaignBriefing {
-  const char* page;
-  int mission;
-  const char* title;
-  std::vector<std::string> orders;
-  const char* video;
-};
-
-const CampaignBriefing kCampaignBriefings[] = {
-    {"brief10.swt", 10, "Mission 1: First Contact",
-     {"Destroy both enemy tanks, north-east", "over the bridge, before the clock runs out.", "Do not lose the headquarters."},
-     "brief01"},
-    {"brief12.swt", 12, "Mission 3: Air and Sea",
-     {"Destroy the enemy headquarters", "behind the river in the north-east.", "Fighters, the destroyer and riflemen",
-      "on the landing craft can reach it.", "Do not lose the airfield."},
-     nullptr},
-    {"brief13.swt", 13, "Mission 4: Field Works",
-     {"Build a field depot with the engineers.", "Bring supply from the station", "to the command post.",
-      "Destroy the enemy bunker across the river.", "Do not lose the command post."},
-     nullptr},
-    {"brief14.swt", 14, "Mission 5: Factory Floor",
-     {"Order tanks at the factory.", "Destroy the enemy tank east of the river.", "Do not lose the factory."},
-     nullptr},
-    {"brief15.swt", 15, "Mission 6: Reinforcements",
-     {"The enemy brings tanks in at its factory", "in the south-east and sends them", "against the command post.",
-      "Destroy the factory.", "Do not lose the command post."},
-     nullptr},
-};
-
-}  // namespace
-
-PageScriptSpec SampleBriefingPage() {
-  return BriefingPage("Briefing of the first sample mission", "Mission 1: First Contact",
-                      {"Destroy both enemy tanks.", "Do not lose the headquarters."}, 0, "brief01");
-}
-
-namespace {
-
-bool WriteCampaignBriefings(const std::string& pages, std::string* error) {
-  for (const CampaignBriefing& b : kCampaignBriefings)
-    if (!WritePageScript(pages + b.page,
-                         BriefingPage(std::string("Briefing of the campaign's ") + b.title, b.title, b.orders, b.mission,
-                                      b.video),
-                         error))
-      return false;
-  return true;
-}
-
-}  // namespace
 
 bool WriteSampleFrontEnd(const std::string& root, std::string* error) {
   namespace fs = std::filesystem;
@@ -410,5 +345,5 @@ bool WriteSampleFrontEnd(const std::string& root, std::string* error) {
          WritePageScript(idd + "main.dkt", SampleHelpPage(), error) &&
          WritePageScript(pages + "campaign.swt", SampleCampaignPage(), error) &&
          WritePageScript(pages + "brief01.swt", SampleBriefingPage(), error) &&
-         WritePageScript(pages + "brief02.swt", SampleDoctrineBriefingPage(), error) && WriteCampaignBriefings(pages, error);
+         WritePageScript(pages + "brief02.swt", SampleDoctrineBriefingPage(), error);
 }
