@@ -81,6 +81,7 @@ enum OsEventType : int32_t {
   OS_EVENT_BUILD,        // test input: value the builder's slot, x, y the site, vk the item of its build list
   OS_EVENT_SAVE_GAME,    // test input: value the save slot (0..98, -1 tempsave) to save the mission into
   OS_EVENT_LOAD_GAME,    // test input: value the save slot to load, as the save and load screen chooses it
+  OS_EVENT_ANSWER,       // test input: value 1 (yes) or 0 (no), the answer of the next headless yes/no box
 };
 
 constexpr int32_t OS_BUTTON_LEFT = 0;

@@ -9,6 +9,9 @@ namespace {
 
 std::vector<InputFileEvent> gEvents;
 size_t gNext = 0;
+// The answers of headless yes/no boxes, taken in order by the boxes shown.
+std::vector<InputFileEvent> gAnswers;
+size_t gNextAnswer = 0;
 bool gLoaded = false;
 
 struct EventName {
@@ -24,7 +27,7 @@ const EventName kEventNames[] = {
     {"char", OS_EVENT_CHAR, 1},         {"close", OS_EVENT_CLOSE, 0},
     {"order", OS_EVENT_ORDER, 3},       {"attack", OS_EVENT_ATTACK, 2},
     {"build", OS_EVENT_BUILD, 4},       {"save", OS_EVENT_SAVE_GAME, 1},
-    {"load", OS_EVENT_LOAD_GAME, 1},
+    {"load", OS_EVENT_LOAD_GAME, 1},    {"answer", OS_EVENT_ANSWER, 1},
 };
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
@@ -91,6 +94,11 @@ bool ReadArguments(int32_t type, char** args, OsEvent* e, char* error, int32_t s
     case OS_EVENT_LOAD_GAME:
       if (!ReadNumber(args[0], -1, 98, &a)) return Fail(error, size, "save slot \"%s\" is not -1..98", args[0]);
       e->value = static_cast<int32_t>(a);
+      return true;
+    case OS_EVENT_ANSWER:
+      if (std::strcmp(args[0], "yes") == 0) e->value = 1;
+      else if (std::strcmp(args[0], "no") == 0) e->value = 0;
+      else return Fail(error, size, "answer \"%s\" is not yes or no", args[0]);
       return true;
     case OS_EVENT_ORDER: {
       int64_t c = 0;
@@ -186,7 +194,7 @@ bool LoadInputFile(const char* path, char* error, int32_t errorSize) {
       std::snprintf(reason, sizeof reason, "frame %u comes after frame %u", e.frame, lastFrame);
       r = -1;
     }
-    if (r == 1 && gEvents.size() >= INPUT_FILE_MAX_EVENTS) {
+    if (r == 1 && gEvents.size() + gAnswers.size() >= INPUT_FILE_MAX_EVENTS) {
       std::snprintf(reason, sizeof reason, "more than %u events", INPUT_FILE_MAX_EVENTS);
       r = -1;
     }
@@ -196,7 +204,7 @@ bool LoadInputFile(const char* path, char* error, int32_t errorSize) {
       ok = false;
     } else if (r == 1) {
       lastFrame = e.frame;
-      gEvents.push_back(e);
+      (e.event.type == OS_EVENT_ANSWER ? gAnswers : gEvents).push_back(e);
     }
   }
   if (ok && std::ferror(f)) {
@@ -217,8 +225,16 @@ bool TakeInputFileEvent(uint32_t fullPumps, OsEvent* out) {
   return true;
 }
 
+bool TakeInputFileAnswer(uint32_t fullPumps, int32_t* yes) {
+  if (gNextAnswer >= gAnswers.size() || gAnswers[gNextAnswer].frame > fullPumps) return false;
+  *yes = gAnswers[gNextAnswer++].event.value;
+  return true;
+}
+
 void UnloadInputFile() {
   gEvents.clear();
   gNext = 0;
+  gAnswers.clear();
+  gNextAnswer = 0;
   gLoaded = false;
 }

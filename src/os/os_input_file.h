@@ -4,9 +4,12 @@
 //   <frame> wheel <delta>             <frame> char <code>
 //   <frame> close
 //   <frame> save <slot>               <frame> load <slot>
+//   <frame> answer yes|no
 // (slot 0..98 is game01.sav..game99.sav, -1 tempsave.sav; a save is written
 // at once, a load ends the mission and starts the saved one, as the save and
 // load screen does)
+// (an answer is not dispatched: the first yes/no box shown headless once its
+// frame has begun takes it instead of its default No; answers are taken in order)
 // where <frame> counts full message pumps: an event of frame F is taken by the
 // first dispatch once F full pumps have begun (frame 0: the very first
 // dispatch). Blank lines and lines starting with "#" are skipped; frames may
@@ -35,4 +38,6 @@ bool LoadInputFile(const char* path, char* error, int32_t errorSize);
 bool InputFileLoaded();
 // The next event of the file whose frame is at most fullPumps; false when none is due.
 bool TakeInputFileEvent(uint32_t fullPumps, OsEvent* out);
+// The next answer of the file whose frame is at most fullPumps: *yes is 1 or 0.
+bool TakeInputFileAnswer(uint32_t fullPumps, int32_t* yes);
 void UnloadInputFile();

@@ -6,6 +6,8 @@
 #include <cstring>
 
 #include "os/os_env.h"
+#include "os/os_events.h"
+#include "os/os_input_file.h"
 #include "os/os_signals.h"
 
 namespace {
@@ -97,6 +99,8 @@ int OsMessageBox(const char* text, const char* caption, bool yesNo) {
   if (OsIsHeadless()) {
     std::fprintf(stderr, "%s: %s\n", caption, text);
     std::fflush(stderr);
+    int32_t yes = 0;
+    if (yesNo && TakeInputFileAnswer(OsGetFullPumpCount(), &yes)) return yes;
     return yesNo ? 0 : 1;
   }
   SDL_MessageBoxButtonData buttons[2];

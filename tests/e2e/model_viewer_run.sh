@@ -2,7 +2,7 @@
 # -L1 runs the model viewer headless: L opens the picker, the keys type the
 # sample ASE model's name and Enter loads it (the save question is answered
 # No), Ctrl with a right-button drag zooms in, R turns it a quarter, A animates it through its keyframes, S saves it
-# as BSE through the picker, Escape quits. The trace shows the picks, the
+# as BSE through the picker (Yes to creating it), Escape quits. The trace shows the picks, the
 # question and the save; the capture shows the model over the grid, and the
 # saved BSE holds the four keyframes.
 set -euo pipefail
@@ -39,6 +39,8 @@ events+=("$frame key-down 65") # A held for eight frames
 frame=$((frame + 8))
 events+=("$frame key-up 65")
 frame=$((frame + 2))
+# The save picker asks before it creates a file: this answer is its Yes.
+events+=("$frame answer yes")
 tap_key 83                     # S
 type_path 'models\climb.bse' 7
 frame=$((frame + 4))

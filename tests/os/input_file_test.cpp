@@ -34,6 +34,8 @@ TEST(InputFileLine, ReadsEveryEvent) {
       {"7 order 12 -300 70000", 7, {OS_EVENT_ORDER, 0, -300, 70000, 0, 12}},
       {"8 attack 5 9", 8, {OS_EVENT_ATTACK, 0, 9, 0, 0, 5}},
       {"9 build 4 640 -20 2", 9, {OS_EVENT_BUILD, 2, 640, -20, 0, 4}},
+      {"10 answer yes", 10, {OS_EVENT_ANSWER, 0, 0, 0, 0, 1}},
+      {"10 answer no", 10, {OS_EVENT_ANSWER, 0, 0, 0, 0, 0}},
   };
   for (const Case& c : cases) {
     InputFileEvent e;
@@ -79,6 +81,8 @@ TEST(InputFileLine, SkipsBlanksAndCommentsAndNamesFaults) {
       {"3 build 4 10 20", -1, "event \"build\" has the wrong number"},
       {"3 build 4 10 20 256", -1, "build item \"256\" is not 0..255"},
       {"3 build 4 10 20 1 2", -1, "wrong number"},
+      {"3 answer maybe", -1, "answer \"maybe\" is not yes or no"},
+      {"3 answer", -1, "event \"answer\" has the wrong number"},
   };
   for (const Case& c : cases) {
     InputFileEvent e;
@@ -117,6 +121,27 @@ class InputFileTest : public ::testing::Test {
   }
   fs::path path_;
 };
+
+// Answers are kept apart from the events: the yes/no boxes shown headless take
+// them in order once their frame has begun, and the pumps never see them.
+TEST_F(InputFileTest, AnswersWaitForTheirFrameAndAreTakenInOrder) {
+  std::ofstream(path_, std::ios::binary) << "2 answer yes\n2 key-down 65\n5 answer no\n";
+  char error[160] = {};
+  ASSERT_TRUE(LoadInputFile(path_.string().c_str(), error, sizeof error)) << error;
+  int32_t yes = -1;
+  EXPECT_FALSE(TakeInputFileAnswer(1, &yes));
+  ASSERT_TRUE(TakeInputFileAnswer(2, &yes));
+  EXPECT_EQ(yes, 1);
+  EXPECT_FALSE(TakeInputFileAnswer(4, &yes));
+  OsEvent e{};
+  ASSERT_TRUE(TakeInputFileEvent(2, &e));
+  EXPECT_EQ(e.type, OS_EVENT_KEY_DOWN);
+  EXPECT_FALSE(TakeInputFileEvent(9, &e));
+  ASSERT_TRUE(TakeInputFileAnswer(9, &yes));
+  EXPECT_EQ(yes, 0);
+  EXPECT_FALSE(TakeInputFileAnswer(9, &yes));
+  UnloadInputFile();
+}
 
 TEST_F(InputFileTest, EventsEnterAtTheirFullPumpCount) {
   Use("# frame 0 is the first dispatch\n0 move 5 6\n\n2 key-down 65\n2 key-up 65\n3 button-down left\n"

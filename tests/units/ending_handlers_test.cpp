@@ -128,7 +128,7 @@ TEST_F(EndingHandlers, TheRunIsSetOffWhereItCannotGoOn) {
     TravelAtTarget(u);
     EXPECT_TRUE(Gone(u));
     EXPECT_EQ(gPlacements[u].x, c.x) << "it goes off where it is";
-    if (c.dropsTarget) EXPECT_EQ(gObjects[u].target, -1);
+    if (c.dropsTarget) { EXPECT_EQ(gObjects[u].target, -1); }
   }
   // A boat with open water to its target runs on.
   int32_t prey = Unit(boat, WATER_X, 2500.0f, SIDE_OTHER);

@@ -73,8 +73,13 @@ std::vector<std::string> MatchingNames(const std::string& folder, const FileFilt
   return out;
 }
 
+// A frame's sleep per look, so a key held for a long time neither spins a
+// core nor stops the clock that notices a loop left without presents.
 void WaitForRelease(int32_t vk) {
-  while (IsKeyDown(vk)) PumpMessages();
+  while (IsKeyDown(vk)) {
+    PumpMessages();
+    OsSleep(kFrameMs);
+  }
 }
 
 // Enter on a typed name: the open picker takes only a file that exists; the

@@ -152,7 +152,7 @@ TEST_P(FileDialogSaveTest, AsksBeforeReplacingAndBeforeCreating) {
   Key(VK_RETURN);
   std::string chosen;
   EXPECT_EQ(Run(true, &chosen), c.chosen);
-  if (c.chosen) EXPECT_EQ(chosen, c.typed);
+  if (c.chosen) { EXPECT_EQ(chosen, c.typed); }
   if (*c.question) {
     ASSERT_EQ(gQuestions.size(), 1u);
     EXPECT_EQ(gQuestions[0], std::string(c.typed) + c.question);

@@ -178,7 +178,7 @@ TEST_F(PageTextTest, AnObjTextFileShowsTheMissionsObjectives) {
     OpenPage(p);
     ParsePageScript();
     EXPECT_EQ(gPageRefusalCount, c.refusal ? 1 : 0) << c.what;
-    if (c.refusal) EXPECT_NE(std::strstr(gPageRefusal, c.refusal), nullptr) << c.what << ": " << gPageRefusal;
+    if (c.refusal) { EXPECT_NE(std::strstr(gPageRefusal, c.refusal), nullptr) << c.what << ": " << gPageRefusal; }
     if (!c.shown) {
       EXPECT_EQ(gPageElementCount, 0) << c.what;
       continue;

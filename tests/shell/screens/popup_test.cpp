@@ -167,7 +167,7 @@ TEST_F(PopupTest, AnInactivePanelHoldsTheGameUntilItCloses) {
   for (int32_t i = 0; i < 4 && gMessagePanelState; ++i) {
     PumpMessages();
     ShowMessagePanel(nullptr, 1);
-    if (gMessagePanelState) EXPECT_EQ(gGamePaused, 1) << "still held";
+    if (gMessagePanelState) { EXPECT_EQ(gGamePaused, 1) << "still held"; }
   }
   EXPECT_EQ(gMessagePanelState, PANEL_NONE);
   EXPECT_EQ(gGamePaused, 0);

@@ -92,8 +92,8 @@ TEST_F(FlightTest, ALoopClimbs506AndDives728AndCrashesWhenBegunBelow233) {
     for (int32_t t = 0; t < 70 && RunsBehaviour(q, LOOPING); ++t) Looping(q);
     const bool crashed = gObjects[q].behaviourHandler == HANDLER_END;
     EXPECT_EQ(crashed, r.crashes) << "begun at " << r.start;
-    if (r.crashes) EXPECT_EQ(gPlacements[q].side, SIDE_NEUTRAL) << "a wreck belongs to nobody";
-    if (!r.crashes) EXPECT_EQ(gPlacements[q].altitude, r.start + 506 - 728);
+    if (r.crashes) { EXPECT_EQ(gPlacements[q].side, SIDE_NEUTRAL) << "a wreck belongs to nobody"; }
+    if (!r.crashes) { EXPECT_EQ(gPlacements[q].altitude, r.start + 506 - 728); }
   }
 }
 

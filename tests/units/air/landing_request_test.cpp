@@ -117,7 +117,7 @@ TEST_F(LandingRequest, ApproachGeometryPerBaseKind) {
     EXPECT_EQ(o.phaseCounter, row.phase);
     EXPECT_EQ(o.phaseCounter2, row.phase2);
     EXPECT_EQ(gObjects[b].passengerCount, row.takenIn ? 1 : 0);
-    if (row.takenIn) EXPECT_EQ(o.carrier, 0) << "taken in, but not carried yet";
+    if (row.takenIn) { EXPECT_EQ(o.carrier, 0) << "taken in, but not carried yet"; }
     EXPECT_EQ(o.headingHold, 0);
   }
 }
@@ -126,7 +126,7 @@ TEST_F(LandingRequest, ApproachGeometryPerBaseKind) {
 // and nothing of its approach changes; a field that takes planes in needs no
 // marker. A base with 7 passengers refuses a plane that does not belong to it.
 TEST_F(LandingRequest, AirfieldWithoutMarkerOrFullBaseKeepsCircling) {
-  int32_t field = Base("BUILDING", 18, FRAG_PAD);
+  Base("BUILDING", 18, FRAG_PAD);
   int32_t a = Aircraft(1);
   const BehaviourHandlerId before = gObjects[a].behaviourHandler;
   // The runway is granted after its wait (0 while waiting); with no marker free
@@ -152,7 +152,7 @@ TEST_F(LandingRequest, AirfieldWithoutMarkerOrFullBaseKeepsCircling) {
   EXPECT_EQ(gObjects[a].runwayPointX, 900) << "the approach ends at the marker";
 
   ClearObjectTables();
-  field = Base("BUILDING", 18, FRAG_PAD | FRAG_TAKES_IN);
+  Base("BUILDING", 18, FRAG_PAD | FRAG_TAKES_IN);
   a = Aircraft(1);
   ASSERT_EQ(Ask(a, 500.0f), 1);
   EXPECT_EQ(gObjects[a].behaviourHandler, HandlerIdOf(LAND_AT_BASE)) << "a field that takes planes in needs no marker";

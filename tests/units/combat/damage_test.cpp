@@ -156,7 +156,7 @@ TEST_F(Damage, PointsOfAHit) {
       EXPECT_EQ(gPlacements[v].side, SIDE_NEUTRAL) << c.what;
     else
       EXPECT_EQ(gObjects[v].damagePoints, c.points) << c.what;
-    if (c.damage == 0) EXPECT_EQ(gObjects[v].lastHitStrength, 0) << c.what;
+    if (c.damage == 0) { EXPECT_EQ(gObjects[v].lastHitStrength, 0) << c.what; }
   }
   std::memset(gResources[tank_].counterUnit, 0, sizeof gResources[tank_].counterUnit);
 }

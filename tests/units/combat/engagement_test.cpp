@@ -254,7 +254,7 @@ TEST_F(Engagement, SiloPhaseTimeline) {
     o.animationTicks = 0;
     for (int32_t t = 0; t < r.tick; ++t) OpenSiloAndFire(s);
     EXPECT_EQ(o.phaseCounter, r.phase) << "frames " << r.frames << " actionE " << r.actionE << " tick " << r.tick;
-    if (r.tick > 75 || (r.frames && r.tick > 16)) EXPECT_EQ(o.target, -1) << "one missile per target";
+    if (r.tick > 75 || (r.frames && r.tick > 16)) { EXPECT_EQ(o.target, -1) << "one missile per target"; }
     gObjects[s].resourceIndex = -1;
   }
   EXPECT_EQ(SiloDoorFrame(7, -1), 7);

@@ -172,7 +172,7 @@ TEST_F(MotionStepTest, WhatBlocksAPoint) {
     RebuildObjectGrid();
     gBlockingObject = 0;
     EXPECT_EQ(IsPointBlocked(300, 300, 16, asker), r.blocked);
-    if (r.blocked) EXPECT_EQ(gBlockingObject, c);
+    if (r.blocked) { EXPECT_EQ(gBlockingObject, c); }
     EXPECT_EQ(IsPointBlocked(300, 300, 16, c), 0) << "never itself";
     gObjects[c].resourceIndex = -1;  // out of the way of the next row
   }

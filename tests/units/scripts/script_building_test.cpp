@@ -168,8 +168,9 @@ TEST_F(ScriptBuilding, RefusedBuildsAdvanceWithoutAnOrder) {
     EXPECT_EQ(Pc(), 5);
     EXPECT_EQ(OrderOf(builder), nullptr);
     EXPECT_EQ(DeliveryOrders(), before);
-    if (std::string(c.name) != "no such entry" && std::string(c.name) != "no such builder")
+    if (std::string(c.name) != "no such entry" && std::string(c.name) != "no such builder") {
       EXPECT_EQ(gVadaSlots.slotFlags[S] & VADA_SLOT_SITE_FOUND, 0);
+    }
   }
   ResetGameOptions();
 }
