@@ -21,5 +21,5 @@ grep -qE "network peer dropped [0-9]+ slot $slot " "$work/t0.txt" || { echo "the
 grep -qE "network peer dropped [0-9]+ slot $slot " "$work/t1.txt" || { echo "the client never heard of the drop"; exit 1; }
 tick=$(common_tick "$work" 2 1000)
 [ -n "$tick" ] || { echo "the two left never reached tick 1000"; tail -n 3 "$work"/t*.txt; exit 1; }
-compare_dumps "$work" 0 1 "$tick" 40
+compare_dumps "$work" 0 1 "$tick" 40 0 10
 echo ok

@@ -18,5 +18,5 @@ start_instances "$build" "$work" 4 820
 wait_instances || { tail -n 5 "$work"/o*.txt; exit 1; }
 tick=$(common_tick "$work" 4 800)
 [ -n "$tick" ] || { echo "the machines never all reached tick 800"; tail -n 3 "$work"/t*.txt; exit 1; }
-for i in 1 2 3; do compare_dumps "$work" 0 "$i" "$tick" 40; done
+for i in 1 2 3; do compare_dumps "$work" 0 "$i" "$tick" 40 0 10; done
 echo ok

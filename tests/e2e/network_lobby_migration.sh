@@ -2,8 +2,12 @@
 # One headless host and three joiners meet in the lobby: the third player
 # takes another camouflage, everyone says a line in the chat (and each sees the
 # others' lines), all press Ready and the sample mission starts. At tick
-# 1000 the four agree; then the host is killed, the player in slot 1 takes
-# over as server, and the three left play on and still agree at tick 2400.
+# 200 the four agree (each within 10 ticks: a hit reaches the others a little later); then the host is killed, the player in slot 1 takes
+# over as server once the host has been silent for its time (about 400
+# ticks), and the three left play on and still agree at the last tick all
+# three reached, at least 750 (the first mission's network game ends by
+# elimination from about tick 900 on, once its tanks have fought; the run
+# ends at 1000).
 set -euo pipefail
 build=$1
 work=$(mktemp -d)
@@ -17,16 +21,19 @@ chat() {
     f=$((f + 2))
   done
 }
-for i in 0 1 2 3; do chat $((560 + 10 * i)) $((i + 1)) >"$work/lobby$i.txt"; done
+# Each says it after the last one joined: the joiners start one after the
+# other, and a loaded machine may take a few hundred frames for each.
+chat 950 1 >"$work/lobby0.txt"
+for i in 1 2 3; do chat $((850 + 10 * i)) $((i + 1)) >"$work/lobby$i.txt"; done
 # The third player wears the jungle pattern (the last camouflage icon).
 printf '600 move 755 428\n601 button-down left\n602 button-up left\n' >>"$work/lobby2.txt"
-printf '100 key-down 13\n102 key-up 13\n400 order 5 500 450\n' >"$work/in0.txt"
-printf '100 key-down 13\n102 key-up 13\n900 order 7 300 700\n' >"$work/in1.txt"
+printf '100 key-down 13\n102 key-up 13\n300 order 5 500 450\n' >"$work/in0.txt"
+printf '100 key-down 13\n102 key-up 13\n600 order 7 300 700\n' >"$work/in1.txt"
 printf '100 key-down 13\n102 key-up 13\n' >"$work/in2.txt"
 printf '100 key-down 13\n102 key-up 13\n' >"$work/in3.txt"
-start_instances "$build" "$work" 4 2500
-wait_for_tick "$work/t0.txt" "${PIDS[0]}" 1000 ||
-  { echo "the host never reached tick 1000"; tail -n 5 "$work"/t*.txt "$work"/o*.txt; exit 1; }
+start_instances "$build" "$work" 4 1000
+wait_for_tick "$work/t0.txt" "${PIDS[0]}" 200 ||
+  { echo "the host never reached tick 200"; tail -n 5 "$work"/t*.txt "$work"/o*.txt; exit 1; }
 kill -9 "${PIDS[0]}" 2>/dev/null || true
 wait "${PIDS[0]}" 2>/dev/null || true
 PIDS=("${PIDS[1]}" "${PIDS[2]}" "${PIDS[3]}")
@@ -38,18 +45,18 @@ for i in 0 1 2 3; do
   done
 done
 grep -q 'lobby camouflage 5' "$work/t2.txt" || { echo "the third player never took the jungle camouflage"; exit 1; }
-tick=$(common_tick "$work" 4 1000)
-[ -n "$tick" ] && [ "$tick" -lt 1100 ] || { echo "the four never agreed on a tick near 1000"; exit 1; }
-for i in 1 2 3; do compare_dumps "$work" 0 "$i" "$tick" 40; done
+tick=$(common_tick "$work" 4 200)
+[ -n "$tick" ] && [ "$tick" -lt 300 ] || { echo "the four never agreed on a tick near 200"; exit 1; }
+for i in 1 2 3; do compare_dumps "$work" 0 "$i" "$tick" 40 0 10; done
 for i in 1 2 3; do
   grep -q 'network new server 2 slot 1' "$work/t$i.txt" || { echo "machine $i never moved to the new server"; exit 1; }
 done
 grep -q 'chat <Player2> You are the new server.' "$work/t1.txt" || { echo "the new server was never told"; exit 1; }
 grep -q 'is the new server.' "$work/t2.txt" || { echo "the others were never told who serves"; exit 1; }
-# The three left play on under the new server, and agree.
-for i in 1 2 3; do
-  last=$(awk '{ print $1 }' "$work/d$i.txt" | sort -n | tail -n 1)
-  [ "$last" -ge 2400 ] || { echo "machine $i stopped at tick $last after the takeover"; exit 1; }
-done
-for i in 2 3; do compare_dumps "$work" 1 "$i" 2400 40; done
+# The three left play on under the new server, and agree at the last tick
+# all three dumped.
+last=$(for i in 1 2 3; do awk '{ print $1 }' "$work/d$i.txt" | sort -un; done | sort -n | uniq -c |
+  awk '$1 == 3 { t = $2 } END { print t }')
+[ -n "$last" ] && [ "$last" -ge 750 ] || { echo "the three left stopped at tick ${last:-none} after the takeover"; exit 1; }
+for i in 2 3; do compare_dumps "$work" 1 "$i" "$last" 40 0 10; done
 echo ok

@@ -26,5 +26,5 @@ tick=$(common_tick "$work" 2 1200)
 # Both orders reached the other machine: its tank took the move order.
 awk '$3 == 102 && $12 == 3 { seen = 1 } END { exit !seen }' "$work/d0.txt" || { echo "the client's order never arrived"; exit 1; }
 awk '$3 == 101 && $12 == 3 { seen = 1 } END { exit !seen }' "$work/d1.txt" || { echo "the host's order never arrived"; exit 1; }
-compare_dumps "$work" 0 1 "$tick" 40 10
+compare_dumps "$work" 0 1 "$tick" 40 10 10
 echo ok

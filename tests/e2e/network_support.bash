@@ -13,11 +13,13 @@
 #                                           each plays until world tick TICKS
 #   wait_for_tick TRACE PID TICK            until the instance passed TICK
 #   common_tick WORK N FROM                 the first tick >= FROM in every dump
-#   compare_dumps WORK A B TICK TOLERANCE [HEALTH]
+#   compare_dumps WORK A B TICK TOLERANCE [HEALTH [LAG]]
 #                                           same mission objects alive, same
 #                                           sides, health within HEALTH points
 #                                           (default 0), positions within
-#                                           TOLERANCE world units; prints the drift
+#                                           TOLERANCE world units, B's state
+#                                           taken from TICK or up to LAG ticks
+#                                           around it (default 0); prints the drift
 # Variables: NET_DROP, NET_DELAY (test switches of the session layer, on every
 # instance), NET_PORT (default a free port, free_port of e2e_support.bash); NET_LAN=1 gives the joiners no -N, so that they find
 # the host by the local network search (on loopback's broadcast address).
@@ -105,43 +107,42 @@ common_tick() {
 
 # Mission objects are those the mission file placed (ids 1 to 0x7FFFFF); the
 # objects made during play (shots, wrecks, effects) get ids of the machine
-# that made them and are not compared.
+# that made them and are not compared. With LAG, an object of A at TICK
+# agrees when B showed it so at some tick within LAG of TICK: the machines are
+# kept alike by messages, not in lockstep, so in a fight a hit or a death
+# reaches the others a few ticks after the machine that worked it out.
 compare_dumps() {
-  local work=$1 a=$2 b=$3 tick=$4 tol=$5 health=${6:-0}
+  local work=$1 a=$2 b=$3 tick=$4 tol=$5 health=${6:-0} lag=${7:-0}
   awk -v t="$tick" '$1 == t && $3 > 0 && $3 < 8388608 { print $3, $5, $10, $6, $7 }' "$work/d$a.txt" | sort >"$work/cmp$a"
-  awk -v t="$tick" '$1 == t && $3 > 0 && $3 < 8388608 { print $3, $5, $10, $6, $7 }' "$work/d$b.txt" | sort >"$work/cmp$b"
-  join -a1 -a2 -e MISSING -o 0,1.2,2.2,1.3,2.3,1.4,2.4,1.5,2.5 "$work/cmp$a" "$work/cmp$b" |
-    awk -v tol="$tol" -v hp="$health" -v a="$a" -v b="$b" '
-      $2 == "MISSING" || $3 == "MISSING" { print "object " $1 " alive on one machine only"; bad = 1; next }
-      $2 != $3 { print "object " $1 " side " $2 " vs " $3; bad = 1 }
-      { h = $4 - $5; if (h < 0) h = -h; if (h > hm) hm = h; if (h > hp) { print "object " $1 " health " $4 " vs " $5; bad = 1 } }
-      { dx = $6 - $7; dy = $8 - $9; d = sqrt(dx * dx + dy * dy); if (d > m) { m = d; who = $1 } if (d > tol) { print "object " $1 " drifted " d; bad = 1 } }
-      END { printf "machines %s and %s: %d objects, largest drift %.1f (object %s), largest health gap %d\n", a, b, NR, m, who, hm; exit bad }'
-}
-
-# free_port: a UDP port the system has free now (asked of the system, never a
-# fixed number).
-free_port() {
-  python3 -c 'import socket; s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
-}
-
-# compare_all WORK A B TICK: every object of the two machines at the tick,
-# those made in play included (ids from 0x800000 on), by unique id and field
-# for field: resource, x, y, z, heading, health, behaviour, order. The side
-# is compared for the mission's objects; a player's own objects are on the
-# own side (1) on his machine and the other side on the others'. Prints the
-# first differences.
-compare_all() {
-  local work=$1 a=$2 b=$3 tick=$4
-  # Shells, bullets and missiles in flight are each machine's own (made under
-  # its own player's ids), so they are left out; every other object counts.
-  local pick='$1 == t && $3 > 0 && $4 !~ /(Shell|Bullet|Missile|Rocket)/ { s = ($3 < 8388608) ? $5 : "player"; print $3, $4, s, $6, $7, $8, $9, $10, $11, $12 }'
-  awk -v t="$tick" "$pick" "$work/d$a.txt" | sort >"$work/all$a"
-  awk -v t="$tick" "$pick" "$work/d$b.txt" | sort >"$work/all$b"
-  if ! diff -q "$work/all$a" "$work/all$b" >/dev/null; then
-    echo "machines $a and $b differ at tick $tick (id resource side x y z heading health behaviour order):"
-    diff "$work/all$a" "$work/all$b" | head -n 12
-    return 1
-  fi
-  echo "machines $a and $b: $(wc -l <"$work/all$a") objects alike at tick $tick"
+  awk -v t="$tick" -v l="$lag" '$1 >= t - l && $1 <= t + l && $3 > 0 && $3 < 8388608 { print $1, $3, $5, $10, $6, $7 }' \
+    "$work/d$b.txt" >"$work/cmp$b"
+  awk -v t="$tick" -v tol="$tol" -v hp="$health" -v a="$a" -v b="$b" '
+    function gap(x, y) { return x < y ? y - x : x - y }
+    FNR == NR { ids[$1] = 1; side[$1] = $2; hpA[$1] = $3; xA[$1] = $4; yA[$1] = $5; next }
+    {
+      # The record of B for each object: the alike one nearest TICK; failing that, the one of TICK itself.
+      id = $2; seen[id] = 1; if ($1 == t) atT[id] = 1
+      h = gap(hpA[id], $4); dx = xA[id] - $5; dy = yA[id] - $6; d = sqrt(dx * dx + dy * dy)
+      ok = (id in ids) && side[id] == $3 && h <= hp && d <= tol
+      dt = gap($1, t)
+      if (ok && (!(id in good) || dt < gdt[id])) { good[id] = 1; gdt[id] = dt; bh[id] = h; bd[id] = d }
+      if (!(id in good) && (!(id in worst) || $1 == t)) { worst[id] = 1; wside[id] = $3; wh[id] = $4; wd[id] = d }
+    }
+    END {
+      for (id in ids) {
+        n++
+        if (!(id in seen)) { print "object " id " alive on one machine only"; bad = 1; continue }
+        if (!(id in good)) {
+          if (side[id] != wside[id]) print "object " id " side " side[id] " vs " wside[id]
+          if (gap(hpA[id], wh[id]) > hp) print "object " id " health " hpA[id] " vs " wh[id]
+          if (wd[id] > tol) print "object " id " drifted " wd[id]
+          bad = 1; continue
+        }
+        if (bh[id] > hm) hm = bh[id]
+        if (bd[id] > m) { m = bd[id]; who = id }
+      }
+      for (id in atT) if (!(id in ids)) { print "object " id " alive on one machine only"; bad = 1 }
+      printf "machines %s and %s: %d objects, largest drift %.1f (object %s), largest health gap %d\n", a, b, n, m, who, hm
+      exit bad
+    }' "$work/cmp$a" "$work/cmp$b"
 }

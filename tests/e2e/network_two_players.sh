@@ -28,5 +28,5 @@ grep -q 'session search LAN found 1' "$work/t1.txt" || { echo "the joiner's sear
 grep -q 'chat <Host> go' "$work/t1.txt" || { echo "the joiner never showed the host's line"; grep chat "$work"/t*.txt; exit 1; }
 tick=$(common_tick "$work" 2 800)
 [ -n "$tick" ] || { echo "the machines never both reached tick 800"; tail -n 3 "$work"/t*.txt; exit 1; }
-compare_dumps "$work" 0 1 "$tick" 40
+compare_dumps "$work" 0 1 "$tick" 40 0 10
 echo ok
