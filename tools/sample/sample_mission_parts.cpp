@@ -1,5 +1,9 @@
 #include "sample_mission_parts.h"
 
+#include "art/art_canvas.h"
+#include "art/soldier_art.h"
+#include "art/unit_icon_art.h"
+
 namespace sample_parts {
 
 std::string Art(const char* name, const char* extension) {
@@ -9,6 +13,25 @@ std::string Art(const char* name, const char* extension) {
 std::string Num(int32_t v) { return std::to_string(v); }
 
 MissionBlock Trail(const char* name) { return {"TRAIL_RESOURCE", name, "", {"2DANIM " + Art(name, ".spt")}}; }
+
+// The player's riflemen wear the colour of its team pattern (cammo0).
+constexpr uint16_t kPlayerTeam = ArtRgb(96, 140, 248);
+const char* const kSoldierSets = "rifle";
+const char* const kSoldierIcon = "Rifleman.tga";
+
+std::vector<std::string> SoldierLines() { return SoldierResourceLines("data\\missions\\art\\", kSoldierSets, kSoldierIcon); }
+
+MissionBlock SoldierType(const char* name, const char* type, std::vector<std::string> extra) {
+  MissionBlock b{"UNIQUE_RESOURCE", name, "ANY_SIDE", SoldierLines()};
+  b.lines.push_back(std::string("TYPE ") + type);
+  b.lines.insert(b.lines.end(), extra.begin(), extra.end());
+  return b;
+}
+
+bool WriteSoldierArt(const std::string& art, std::string* error) {
+  return WriteSoldierSprites(art, kSoldierSets, kPlayerTeam, error) &&
+         WriteUnitIcon(art + kSoldierIcon, "soldier", error);
+}
 
 void AddCammoTextures(std::vector<std::string>* header) {
   for (int32_t k = 0; k < 4; ++k)
