@@ -176,6 +176,7 @@ std::string FormatSimpleResourceBlock(const std::string& name, const std::string
     text += "MODELCAMMOTEXTURE " + std::to_string(cammo) + "\r\n";
     text += std::string("3DFILE data\\models\\") + model + ".BSE 2.0 0 1 1.0 1.0 1.0 512 400 640 0\r\n";
     if (std::string(model) == "tank") text += "3DCHILD data\\models\\tankturret.BSE 2.0\r\n";
+    text += sample_parts::ModelIconLine(model) + "\r\n";
   }
   text += "TYPE " + type + "\r\n";
   text += "ARMOR " + std::to_string(armor) + "\r\n";

@@ -26,7 +26,11 @@ MissionBlock ModelType(const char* name, const char* type, const char* model, in
 MissionBlock SoldierType(const char* name, const char* type, std::vector<std::string> extra);
 // The same figure's graphic lines, for writers that format their own blocks.
 std::vector<std::string> SoldierLines();
-// Writes the figure's sprite sets and icon into the art folder (ending in '/').
+// The ICON line of a type drawn with a sample model: its production button
+// and portrait picture.
+std::string ModelIconLine(const char* model);
+// Writes the figure's sprite sets and icon, and every sample model's icon,
+// into the art folder (ending in '/').
 bool WriteSoldierArt(const std::string& art, std::string* error);
 // The four camouflage patterns every sample mission's header names.
 void AddCammoTextures(std::vector<std::string>* header);
