@@ -2,10 +2,13 @@
 // loaded as five drawn frames with an alpha plane (picture and mask pairs);
 // in every set the rifle points the way the game's heading for that set
 // points, the standing frame has the feet level and the stride frames move
-// them, and the figure wears its side's colour.
+// them, and the figure wears its side's colour. The types drawn with sample
+// models carry icons too.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <string>
 
 #include "art/art_canvas.h"
@@ -14,6 +17,7 @@
 #include "platform/graphics/sprite_block.h"
 #include "platform/image_test_support.h"
 #include "platform/memory.h"
+#include "sample/sample_mission_parts.h"
 
 namespace {
 
@@ -83,6 +87,38 @@ TEST(SoldierSpriteTest, TheResourceLinesNameEverySetAndTheWalkingRow) {
   EXPECT_EQ(lines[SOLDIER_DIRECTIONS], "2DFRAMES 5");
   EXPECT_EQ(lines[SOLDIER_DIRECTIONS + 1], "ACTION 0 1 5 0 3");
   EXPECT_EQ(lines.back(), "ICON data\\art\\Rifleman.tga");
+}
+
+}  // namespace
+
+namespace {
+
+// Every type drawn with a sample model names an icon the writer made, so its
+// production button and portrait show a picture; the riflemen name theirs.
+TEST(SoldierSpriteTest, ModelTypesAndRiflemenNameIconsThatExist) {
+  ScratchFolder folder;
+  std::string error;
+  ASSERT_TRUE(sample_parts::WriteSoldierArt("data/tgas/", &error)) << error;
+  auto iconOf = [](const std::vector<std::string>& lines) {
+    for (const std::string& l : lines)
+      if (l.rfind("ICON ", 0) == 0) return l.substr(5);
+    return std::string();
+  };
+  auto written = [](std::string path) {
+    std::replace(path.begin(), path.end(), '\\', '/');
+    const std::string name = path.substr(path.rfind('/') + 1);
+    return std::filesystem::exists("data/tgas/" + name);
+  };
+  for (const char* model : {"jeep", "gunboat", "fighter", "chopper", "truck", "depot", "headquarters", "tank"}) {
+    SCOPED_TRACE(model);
+    const MissionBlock b = sample_parts::ModelType("Unit", "LAND", model, 0, {});
+    const std::string icon = iconOf(b.lines);
+    ASSERT_FALSE(icon.empty()) << "no ICON line";
+    EXPECT_TRUE(written(icon)) << icon;
+  }
+  const std::string rifle = iconOf(sample_parts::SoldierLines());
+  ASSERT_FALSE(rifle.empty());
+  EXPECT_TRUE(written(rifle)) << rifle;
 }
 
 }  // namespace
