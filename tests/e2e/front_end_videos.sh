@@ -8,7 +8,8 @@
 #     column open, the second locked; with the first mission won (a settings
 #     file whose won count for mission 10 is 1) the second opens;
 #  4. the campaign page's flyover plays once and is hidden at its end: its
-#     rectangle shows the page's art then, not a black box.
+#     rectangle shows the page's art then, not a black box, and the video
+#     plays on a screen in a rim that frames its dark last frames.
 # A frame of each is kept in build/e2e-artifacts/.
 set -euo pipefail
 . "$(dirname "$0")/e2e_support.bash"
@@ -89,6 +90,14 @@ assert played, 'the flyover never showed its green ground'
 black = sum(1 for p in flown[-1] if p == 0)
 assert black < 160 * 120 // 10, 'the ended flyover leaves a black box: %d black pixels' % black
 assert flown[-1] not in played, 'the ended flyover still shows a frame'
+# The video plays on a screen in a steel rim, so the dark frames of its end
+# lie inside the rim and the screen stays when the page hides the video.
+shown = [targa(f)[2] for f in frames('flown') if targa(f)[:2] == (800, 600)]
+last = max(k for k, px in enumerate(shown) if box(px) in played)
+rims = [px[360 * 800 + 107] & 0x7FFF for px in shown[last:]]
+steel = lambda p: 8 <= (p >> 10) & 31 <= (p >> 5) & 31 <= p & 31 <= 16
+assert len(set(rims)) == 1 and steel(rims[0]), 'no screen rim round the flyover: %s' % sorted(set(rims))
+assert any(sum(1 for p in box(px) if p == 0) == 160 * 120 for px in shown[last:]), 'no dark end frame seen'
 PY
 expect_trace "$work" "$work/intro.trace" "$work/skipped.trace" "$work/locked.trace" "$work/unlocked.trace"
 echo ok

@@ -146,15 +146,18 @@ bool AppendMissionText(const std::string& path, const std::string& text, std::st
 namespace {
 
 // The first mission's pictures of what is drawn without a model: the shot
-// types as a glowing shell, bullet or missile, infantry as a soldier; other
-// types keep the plain border picture.
-std::string PictureWithoutModel(const std::string& name, const std::string& type) {
+// types as a glowing shell, bullet or missile; other types keep the plain
+// border picture (infantry walk as a figure, below).
+std::string PictureWithoutModel(const std::string& type) {
   const char* art = nullptr;
   if (type == "PROJECTILE") art = "Shell";
   else if (type == "SMALLBULLET") art = "Bullet";
   else if (type == "GUIDEDMISSILE") art = "Missile";
-  else if (name.find("Infantry") != std::string::npos || name.find("Rifles") != std::string::npos) art = "Commando";
   return art ? std::string("data\\missions\\art\\") + art + ".tga" : std::string("data\\tgas\\border.tga");
+}
+
+bool IsRifleman(const std::string& name) {
+  return name.find("Infantry") != std::string::npos || name.find("Rifles") != std::string::npos;
 }
 
 }  // namespace
@@ -163,14 +166,17 @@ std::string FormatSimpleResourceBlock(const std::string& name, const std::string
                                       const std::vector<std::string>& extraLines, const char* model,
                                       int32_t cammo) {
   std::string text = "UNIQUE_RESOURCE " + name + " ANY_SIDE\r\n";
-  if (model == nullptr) {
-    text += "2DFILE " + PictureWithoutModel(name, type) + "\r\n";
+  if (model == nullptr && IsRifleman(name)) {
+    for (const std::string& line : sample_parts::SoldierLines()) text += line + "\r\n";
+  } else if (model == nullptr) {
+    text += "2DFILE " + PictureWithoutModel(type) + "\r\n";
   } else {
     // Painted with the side's team pattern, lit by face, casting shadow image 0;
     // a tank's turret is a child model at the same origin.
     text += "MODELCAMMOTEXTURE " + std::to_string(cammo) + "\r\n";
     text += std::string("3DFILE data\\models\\") + model + ".BSE 2.0 0 1 1.0 1.0 1.0 512 400 640 0\r\n";
     if (std::string(model) == "tank") text += "3DCHILD data\\models\\tankturret.BSE 2.0\r\n";
+    text += sample_parts::ModelIconLine(model) + "\r\n";
   }
   text += "TYPE " + type + "\r\n";
   text += "ARMOR " + std::to_string(armor) + "\r\n";

@@ -10,6 +10,7 @@ using sample_parts::Art;
 using sample_parts::ModelType;
 using sample_parts::Num;
 using sample_parts::Placed;
+using sample_parts::SoldierType;
 using sample_parts::Trail;
 
 MissionBlock Unit(const char* name, const char* type, int32_t armor, const char* model, int32_t cammo,
@@ -110,8 +111,8 @@ MissionFile AirSeaMissionFile() {
   // The landing craft picks up and carries; the keyword takes the role's
   // word (a number would be left unread).
   m.blocks.push_back(Unit("US_Landing_Craft", "SEA", 4, "gunboat", 0, with({"SPEED 2.5", "PRIMARY_COMMAND PICKUP"}, sea)));
-  m.blocks.push_back(Unit("US_Rifles", "LAND", 1, "jeep", 0,
-                          with({"SPEED 0.8", "VISUAL_RANGE 360", "ORDINANCE MG_Bullet 3 6 9 240 0 0"}, land)));
+  m.blocks.push_back(SoldierType("US_Rifles", "LAND",
+                                 with({"ARMOR 1", "SPEED 0.8", "VISUAL_RANGE 360", "ORDINANCE MG_Bullet 3 6 9 240 0 0"}, land)));
   m.blocks.push_back(Unit("ILA_Tank", "LAND", 0, "tank", 1,
                           with({"SPEED 1.5", "VISUAL_RANGE 480", "ORDINANCE Tank_Shell 1 30 10 360 2 0", "FRAGFLAGS 3",
                                 "FIREDAMAGE 0 Fire 10 -8 -10 8 NONE", "DAMAGELINK TankWreck"},

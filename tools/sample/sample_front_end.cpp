@@ -88,6 +88,43 @@ void Button(PageScriptSpec* p, const std::string& name, int32_t x, int32_t y, co
   AddPageRow(p, "HIGHLIGHT_IMAGE", {name, "data\\idc\\art\\buttonlit.tga"});
 }
 
+// A page video plays on a screen set in a steel rim: the screen stays when
+// the video has ended and the page has hidden it, and the dark frames of its
+// end read as the screen going dark. w x h is the video's size on the page.
+constexpr int32_t SCREEN_RIM = 6;
+
+std::vector<uint16_t> MakeVideoScreen(int32_t w, int32_t h) {
+  const int32_t fw = w + 2 * SCREEN_RIM, fh = h + 2 * SCREEN_RIM;
+  std::vector<uint16_t> px(static_cast<size_t>(fw) * fh);
+  for (int32_t y = 0; y < fh; ++y)
+    for (int32_t x = 0; x < fw; ++x) {
+      const bool rim = x < SCREEN_RIM || y < SCREEN_RIM || x >= fw - SCREEN_RIM || y >= fh - SCREEN_RIM;
+      uint16_t c;
+      if (rim) {
+        // Lit from the top left: light outer edges above and left, dark below and right.
+        const bool outerLight = x == 0 || y == 0, outerDark = x == fw - 1 || y == fh - 1;
+        const bool innerDark = x == SCREEN_RIM - 1 || y == SCREEN_RIM - 1;
+        const int v = outerLight ? 150 : outerDark || innerDark ? 30 : 84 + (x + y) % 3 * 6;
+        c = Rgb(v, v + 6, v + 14);
+      } else {
+        // A dark screen with a faint glare across its upper left.
+        const int sx = x - SCREEN_RIM, sy = y - SCREEN_RIM;
+        const int glare = sx + sy < (w + h) / 3 && (sx + 2 * sy) % 23 < 2 ? 10 : 0;
+        c = Rgb(18 + glare, 18 + glare, 26 + glare);
+      }
+      px[static_cast<size_t>(y) * fw + x] = c;
+    }
+  // The power light, green, on the lower rim.
+  for (int32_t x = fw - 14; x < fw - 10; ++x) px[static_cast<size_t>(fh - 3) * fw + x] = Rgb(60, 220, 90);
+  return px;
+}
+
+// The screen for a video of w x h at (x, y), drawn before the video element.
+void VideoScreen(PageScriptSpec* p, const std::string& name, const std::string& file, int32_t x, int32_t y) {
+  AddPageName(p, name);
+  AddPageRow(p, "STANDARD_IMAGE", {"-art\\" + file, Num(x - SCREEN_RIM), Num(y - SCREEN_RIM), "0", "0", "none", "0"});
+}
+
 // The frame every page shares: the picture, the title, a dark panel.
 void PageFrame(PageScriptSpec* p, const std::string& subtitle, int32_t panelX, int32_t panelY, int32_t panelW,
                int32_t panelH) {
@@ -211,6 +248,7 @@ PageScriptSpec SampleCampaignPage() {
   AddPageRow(&p, "LINKTOMISSION", {"m1", "0"});
   AddPageRow(&p, "LINKTOMISSION", {"m2", "1"});
   // The ground of the campaign seen from the air, with the pilot's radio.
+  VideoScreen(&p, "flyscreen", "screen160.tga", 110, 306);
   AddPageName(&p, "flyover");
   // Opened on its first frame; it plays once the page is read (below).
   AddPageRow(&p, "SETPLAYONCE_VIDEO", {"flyover.dod", "flyover.vag", "110", "306", "160", "120", "0"});
@@ -256,6 +294,7 @@ PageScriptSpec SampleBriefingPage() {
   AddPageComment(&p, "Briefing of the first sample mission");
   MenuSounds(&p);
   PageFrame(&p, "BRIEFING", 80, 170, 640, 360);
+  VideoScreen(&p, "briefscreen", "screen200.tga", 480, 220);
   AddPageName(&p, "briefvideo");
   AddPageRow(&p, "SETPLAYONCE_VIDEO", {"brief01.dod", "brief01.vag", "480", "220", "0", "0", "0"});
   AddPageText(&p, "orders", 120, 220,
@@ -320,6 +359,8 @@ bool WriteSampleFrontEnd(const std::string& root, std::string* error) {
       !WriteFileBytes(art + "button.tga", MakeTarga16(MENU_BUTTON_WIDTH, MENU_BUTTON_HEIGHT, MakeMenuButton(false), true), error) ||
       !WriteFileBytes(art + "buttonlit.tga", MakeTarga16(MENU_BUTTON_WIDTH, MENU_BUTTON_HEIGHT, MakeMenuButton(true), true), error) ||
       !WriteFileBytes(art + "preview.tga", MakeTarga16(160, 120, MapPreview(), true), error) ||
+      !WriteFileBytes(art + "screen160.tga", MakeTarga16(160 + 2 * SCREEN_RIM, 120 + 2 * SCREEN_RIM, MakeVideoScreen(160, 120), true), error) ||
+      !WriteFileBytes(art + "screen200.tga", MakeTarga16(200 + 2 * SCREEN_RIM, 150 + 2 * SCREEN_RIM, MakeVideoScreen(200, 150), true), error) ||
       !WriteFileBytes(art + "radar.spt", MakeSpriteAnimation(radar, SpriteStorage::RunLength), error))
     return false;
   // The mission list's arrows (12 x 12, the lit ones for the pointer).

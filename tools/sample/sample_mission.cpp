@@ -13,6 +13,7 @@
 #include "formats/mission_writer.h"
 #include "formats/sound_writers.h"
 #include "formats/sprite_writers.h"
+#include "sample/sample_mission_parts.h"
 
 namespace {
 
@@ -186,6 +187,7 @@ bool WriteSampleMissions(const std::string& root, std::string* error) {
   std::filesystem::create_directories(art, ec);
   for (const SampleUnit& u : kUnits)
     if (!WriteUnitPicture(art, u, error)) return false;
+  if (!sample_parts::WriteSoldierArt(art, error)) return false;
   if (!WriteFileBytes(art + "dust.spt", MakeSpriteAnimation(EffectFrames(EffectLook::SMOKE, 5, 1, 2), SpriteStorage::Paletted), error)) return false;
   for (const SampleEffect& e : kEffects)
     if (!WriteFileBytes(art + e.name + ".spt", EffectAnimation(e), error)) return false;

@@ -21,6 +21,17 @@ MissionBlock Trail(const char* name);
 // player's, 1 the enemy's, 2 neutral); a tank gets its turret as a child.
 MissionBlock ModelType(const char* name, const char* type, const char* model, int32_t cammo,
                        std::vector<std::string> extra, const char* scale = "2.0");
+// A rifleman type drawn as a walking figure in the player's colour: the
+// sprite sets, frame count, walking row and icon, then TYPE and the extra lines.
+MissionBlock SoldierType(const char* name, const char* type, std::vector<std::string> extra);
+// The same figure's graphic lines, for writers that format their own blocks.
+std::vector<std::string> SoldierLines();
+// The ICON line of a type drawn with a sample model: its production button
+// and portrait picture.
+std::string ModelIconLine(const char* model);
+// Writes the figure's sprite sets and icon, and every sample model's icon,
+// into the art folder (ending in '/').
+bool WriteSoldierArt(const std::string& art, std::string* error);
 // The four camouflage patterns every sample mission's header names.
 void AddCammoTextures(std::vector<std::string>* header);
 // The first resource, a throwaway: index 0 also means none.

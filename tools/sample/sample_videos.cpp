@@ -182,6 +182,21 @@ uint16_t Terrain(float x, float y) {
   return Rgb(kFields[field][0], kFields[field][1], kFields[field][2]);
 }
 
+// The last n frames darken to black: the player ends a page video with dark
+// frames before the page hides it, and the picture fades into them.
+void FadeOut(VideoFrames* frames, int32_t n) {
+  const int32_t count = static_cast<int32_t>(frames->size());
+  for (int32_t k = 0; k < n && k < count; ++k) {
+    const int32_t f = count - n + k;
+    if (f < 0) continue;
+    const int32_t keep = n - 1 - k;  // of n: n - 1 on the first faded frame, 0 on the last
+    for (uint16_t& p : (*frames)[static_cast<size_t>(f)]) {
+      const int r = (p >> 10) & 31, g = (p >> 5) & 31, b = p & 31;
+      p = static_cast<uint16_t>((r * keep / n) << 10 | (g * keep / n) << 5 | (b * keep / n));
+    }
+  }
+}
+
 VideoFrames FlyoverFrames(int32_t w, int32_t h, int32_t frames) {
   VideoFrames out;
   for (int32_t f = 0; f < frames; ++f) {
@@ -199,6 +214,7 @@ VideoFrames FlyoverFrames(int32_t w, int32_t h, int32_t frames) {
     c.Box(w / 2, h / 2 + 4, 1, 7, Rgb(255, 240, 120));
     out.push_back(std::move(c.px));
   }
+  FadeOut(&out, 6);
   return out;
 }
 
@@ -234,6 +250,7 @@ VideoFrames BriefingFrames(int32_t w, int32_t h, int32_t frames) {
     c.Text("BRIEFING", 8, 6, 2, Rgb(240, 240, 240), Rgb(10, 10, 10));
     out.push_back(std::move(c.px));
   }
+  FadeOut(&out, 6);
   return out;
 }
 
