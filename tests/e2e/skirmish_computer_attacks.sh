@@ -3,11 +3,14 @@
 # Easy) and then left alone: the computer's commander script orders two
 # tanks at its headquarters at tick 2280; they come in at the landing zone
 # beside it and drive on as the first wave to the rally point the commander
-# set on the player's headquarters, where the player's tanks, guarding on
-# their own, meet them. The state dumps show the computer's new tanks absent
-# at first, made not before the order and its delivery, at the landing zone,
-# then well on their way to the player's base, and the fight there. Nothing
-# is won or lost in the run.
+# set on the player's headquarters. On the way they see the player's tanks
+# guarding in front of it, and the commander, looking over its tanks every
+# 120 ticks, sends each against what it sees: the wave fights the guards
+# before it reaches the headquarters. The state dumps show the computer's new
+# tanks absent at first, made not before the order and its delivery, at the
+# landing zone, then well on their way to the player's base, a guard hurt
+# while the wave is still short of the headquarters, and the fight there.
+# Nothing is won or lost in the run.
 set -euo pipefail
 . "$(dirname "$0")/e2e_support.bash"
 e2e_start "$1"
@@ -47,6 +50,23 @@ awk -v ids="^($ids)\$" -v px="$px" -v py="$py" -v zx=$((hx - 60)) -v zy=$((hy - 
   END { home = sqrt((zx - px) ^ 2 + (zy - py) ^ 2); n = 0
         for (id in best) { print id, int(best[id]), "of", int(home); if (best[id] > home - 300) bad = 1; n++ }
         exit bad || n < 2 }' "$d" || { echo "the wave did not head for the player's base"; exit 1; }
+# The wave fought on the way: the first time one of the player's tanks is
+# seen hurt (below full health, or gone), every tank of the wave is still
+# more than 300 from the player's headquarters, and the only enemies near
+# are the wave's (the computer's own guard stays at home).
+awk -v ids="^($ids)\$" -v px="$px" -v py="$py" -v f="$first" '
+  $4 == "ILA_Tank" && $5 == 1 && $1 == f { full[$3] = $10 }
+  $1 != tick { if (tick != "" && check()) exit; tick = $1; split("", health); near = -1 }
+  $4 == "ILA_Tank" && $5 == 1 { health[$3] = $10 }
+  $3 ~ ids { dist = sqrt(($6 - px) ^ 2 + ($7 - py) ^ 2); if (near < 0 || dist < near) near = dist }
+  function check(  id) {
+    for (id in full) if (!(id in health) || health[id] < full[id]) { hurt = 1; break }
+    return hurt
+  }
+  END { if (!hurt) check()
+        if (!hurt) { print "no guard was hurt"; exit 1 }
+        print "a guard hurt at tick " tick ", the wave " int(near) " from the headquarters"
+        exit !(near > 300) }' "$d" || { echo "the wave did not fight before the headquarters"; exit 1; }
 # The player's guards met the wave: its tanks are no longer there at the end.
 last=$(tail -n 1 "$d" | cut -d' ' -f1)
 [ "$(lost "$d" "$last" US_Tank)" -ge 2 ] || { echo "the wave met no one"; exit 1; }

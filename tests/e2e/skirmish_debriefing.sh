@@ -5,7 +5,8 @@
 # computer) and the Hard difficulty are chosen and Start is clicked. Escape
 # ends the opening pause; the map's reinforcement clock (shorter on Hard:
 # 3000 ticks) runs out and the skirmish is lost, the computer's first wave
-# having come in on the way; Enter closes the result popup; the debriefing shows the
+# having fought the player's guards on its way in (the sheet counts a tank
+# lost on each side); Enter closes the result popup; the debriefing shows the
 # verdict and the statistics sheet, and Enter leaves it for the menus, where
 # EXIT and Y quit. The trace names each screen; a capture of the debriefing
 # sheet is kept as build/e2e-artifacts/skirmish_debriefing.tga and checked.

@@ -106,6 +106,10 @@ MissionFile BuildingMissionFile() {
   return m;
 }
 
+// The top bar counts supply in fifths of what a side holds: the depot's
+// cost is given to the player as the bar shows it.
+constexpr int32_t SUPPLY_SHOWN_DIVISOR = 5;
+
 std::vector<std::string> BuildingTriggerLines() {
   return {
       "; Fourth sample mission: build, bring supply, take the crossing",
@@ -119,7 +123,8 @@ std::vector<std::string> BuildingTriggerLines() {
                        "Build a field depot south of the base.\nDrive the supply truck to the command post.\n"
                        "Then destroy the bunker across the river."),
       "OBJECTIVETEXT",
-      "Build a field depot with the engineers (150 supply).\\nThe supply truck at the station brings 200 "
+      "Build a field depot with the engineers (" + Num(BUILDING_DEPOT_COST / SUPPLY_SHOWN_DIVISOR) +
+          " supply).\\nThe supply truck at the station brings 200 "
       "supply\\nto the command post.\\nDestroy the bunker across the river.",
       "OBJECTIVETEXTEND",
       "WIN_TRIGGER DESTROYED " + Num(BUILDING_BUNKER_ID) + " 0 0 0 0 0 0 0 0",

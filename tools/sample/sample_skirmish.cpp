@@ -1,5 +1,6 @@
 #include "sample_skirmish.h"
 
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <vector>
@@ -178,6 +179,11 @@ std::vector<uint8_t> Animation(int frames, uint32_t first, uint32_t grow, uint16
   return MakeSpriteAnimation(v, SpriteStorage::Plain);
 }
 
+// How far a tank sees, and where the guards stand beside their start
+// position (west of it: the eastern positions stand on the coast).
+constexpr int32_t TANK_SIGHT = 480;
+constexpr int32_t GUARD_DX = -120;
+
 std::string Block(const std::string& name, const std::string& side, const std::string& type, const char* model,
                   int cammo, const std::vector<std::string>& extra) {
   std::string t = "UNIQUE_RESOURCE " + name + " " + side + "\r\n";
@@ -209,7 +215,7 @@ std::string SkirmishMissionText(const char* name, const char* picture) {
     t += std::string("TRAIL_RESOURCE ") + trail + "\r\n2DANIM data\\missions\\art\\" + trail + ".spt\r\nEND_RESOURCE\r\n";
   t += "UNIQUE_RESOURCE Tank_Shell\r\n2DFILE data\\missions\\art\\Shell.tga\r\nTYPE PROJECTILE\r\nSPEED 4.0\r\n"
        "ORDINANCE GrndBomb 1 0 10 24 0 0\r\nEND_RESOURCE\r\n";
-  const std::vector<std::string> tank = {"SPEED 1.5", "VISUAL_RANGE 480", "ARMOR 0",
+  const std::vector<std::string> tank = {"SPEED 1.5", "VISUAL_RANGE " + Num(TANK_SIGHT), "ARMOR 0",
                                          "ORDINANCE Tank_Shell 1 30 10 360 2 0", "FRAGFLAGS 3",
                                          "DAMAGELINK TankWreck"};
   // Where the computer's ordered tanks come in: the neutral delivery marker
@@ -274,7 +280,8 @@ std::vector<MissionLodgment> Markers(const std::vector<std::pair<int, int>>& at)
     const char* resource;
     int32_t side, dx, dy;
   };
-  const TankPlace tanks[] = {{0, "US_Tank", 2, -120, 0}, {1, "ILA_Tank", 1, -120, 0}, {1, "ILA_Tank", 1, -120, 40}};
+  const TankPlace tanks[] = {{0, "US_Tank", 2, GUARD_DX, 0}, {1, "ILA_Tank", 1, GUARD_DX, 0},
+                            {1, "ILA_Tank", 1, GUARD_DX, 40}};
   uint32_t id = 5101;
   for (const TankPlace& k : tanks) {
     if (k.marker >= at.size()) continue;
@@ -342,7 +349,7 @@ std::vector<std::string> ClockScript(int ticks, int hardTicks) {
 // each later one has three (four on Hard), paid partly from supply the side
 // earns while its order waits, so it comes sooner the harder the game.
 void AddWaves(std::vector<std::string>* s, const std::string& p, const char* hq, const char* tank,
-              const char* targetHq, std::pair<int, int> target) {
+              std::pair<int, int> home, std::pair<int, int> target) {
   const std::string find = "FINDARESOURCEID " + std::string(hq) + " 2 -2 0 0 0 0";
   const std::string build = "IF FOUND_RESOURCE THEN BUILD -1 0 -1 " + std::string(tank);
   // The rally order takes each tank on from the landing zone as soon as it
@@ -351,17 +358,21 @@ void AddWaves(std::vector<std::string>* s, const std::string& p, const char* hq,
                             Num(target.second) + " 0";
   const std::string supply = "SET_SUPPLY " + Num(static_cast<int>(SAMPLE_SKIRMISH_COMMANDER_ID)) + " " +
                              Num(2 * SAMPLE_SKIRMISH_TANK_COST);
-  // Between waves the commander looks every 120 ticks for the player's
-  // headquarters; once its side sees it (the wave at the rally point does),
-  // each of its tanks without an order is sent to attack it, so a wave fights
-  // where it arrives instead of parking there.
+  // Between waves the commander looks over its tanks every 120 ticks (see
+  // EngageScript): each that sees one of the player's units attacks it, so a
+  // wave fights what it meets on the way and at the base. A tank left
+  // without an order by a won fight drives on to the player's headquarters;
+  // one as far from it as the guard at home stays and guards.
   std::vector<std::string> wait;
   for (int k = 0; k < 10; ++k) wait.insert(wait.end(), {"WAITFORTIME 120", "GOSUB " + p + "HIT"});
-  const std::string idle = "FINDARESOURCEID " + std::string(tank) + " 2 -2 0 0 0 0";
-  std::vector<std::string> hit = {"! " + p + "HIT", "FINDARESOURCEID " + std::string(targetHq) + " 1 -2 0 0 1 0",
-                                  "IF NOT_TARGET THEN GOTO " + p + "HITEND"};
-  for (int k = 0; k < 4; ++k) hit.insert(hit.end(), {idle, "IF FOUND_RESOURCE THEN ATKUNIT -1 -1"});
-  hit.insert(hit.end(), {"! " + p + "HITEND", "RETURN"});
+  const double gx = home.first + GUARD_DX - target.first, gy = home.second - target.second;
+  const int32_t reach = static_cast<int32_t>(std::sqrt(gx * gx + gy * gy));
+  const std::string idle = "FINDARESOURCEID ALLGROUND 2 " + Num(target.first) + " " + Num(target.second) + " " +
+                           Num(reach - 100) + " 0 0";
+  const std::string onward = "IF FOUND_RESOURCE THEN SAD_UNIT -1 " + Num(target.first) + " " + Num(target.second);
+  std::vector<std::string> hit = {"! " + p + "HIT"};
+  for (int k = 0; k < 4; ++k) hit.insert(hit.end(), {idle, onward});
+  hit.push_back("GOTO ENGAGE");
   const std::vector<std::string> lines = {
       "! " + p,
       "WAITFORTIME " + Num(SAMPLE_SKIRMISH_FIRST_ORDER),
@@ -396,6 +407,24 @@ void AddWaves(std::vector<std::string>* s, const std::string& p, const char* hq,
   s->insert(s->end(), hit.begin(), hit.end());
 }
 
+// The look over the computer's tanks, shared by the waves of every start
+// (it ends in the RETURN of the caller's GOSUB): each of up to six of its
+// ground units in turn (the stack keeps those already looked at) attacks
+// the nearest unit of the player's that it sees within its sight.
+void EngageScript(std::vector<std::string>* s) {
+  constexpr int kLooks = 6;
+  s->push_back("! ENGAGE");
+  for (int k = 0; k < kLooks; ++k)
+    s->insert(s->end(), {"CLEARARESOURCEID 1", "FINDARESOURCEID ALLGROUND 2 -2 0 0 2 0",
+                         "IF NOT_TARGET THEN GOTO ENGAGED" + Num(k), "PUSH_ID 1", "POP_ID 0", "CLEARARESOURCEID 1",
+                         "FINDARESOURCEID ALL 1 -3 0 " + Num(TANK_SIGHT) + " 1 0",
+                         "IF NOT_TARGET THEN GOTO ENGAGE" + Num(k + 1), "ATKUNIT -1 -1", "! ENGAGE" + Num(k + 1)});
+  // Each tank looked at left its id on the stack: take them off again, as
+  // many as were found, so that the next look sees them all.
+  for (int k = kLooks; k > 0; --k) s->insert(s->end(), {"! ENGAGED" + Num(k), "POP_ID 0"});
+  s->insert(s->end(), {"! ENGAGED0", "RETURN"});
+}
+
 // The commander's script: it finds which nation it plays and where its
 // headquarters was put, then runs the waves for that.
 std::vector<std::string> CommanderScript(const std::vector<std::pair<int, int>>& at) {
@@ -413,8 +442,8 @@ std::vector<std::string> CommanderScript(const std::vector<std::pair<int, int>>&
   s.insert(s.end(), {"! IDLE", "WAITFORTIME 1000", "GOTO IDLE"});
   for (int nation = 0; nation < 2; ++nation)
     for (int k = 0; k < 2; ++k)
-      AddWaves(&s, "AT" + Num(nation) + Num(k), hqs[nation], nation == 0 ? "US_Tank" : "ILA_Tank", hqs[1 - nation],
-               at[1 - k]);
+      AddWaves(&s, "AT" + Num(nation) + Num(k), hqs[nation], nation == 0 ? "US_Tank" : "ILA_Tank", at[k], at[1 - k]);
+  EngageScript(&s);
   s.push_back("END");
   return s;
 }
