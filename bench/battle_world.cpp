@@ -5,23 +5,17 @@
 #include <filesystem>
 #include <vector>
 
-#include "mission/mission_loading.h"
+#include "bench_map.h"
 #include "os/os_clock.h"
 #include "os/os_display.h"
-#include "platform/angles.h"
-#include "platform/command_line.h"
 #include "platform/display.h"
 #include "platform/input.h"
 #include "platform/memory.h"
-#include "src/platform/sound/sound_cues.h"
-#include "src/platform/text/fonts.h"
 #include "src/shell/mission/mission_loop.h"
 #include "src/shell/screens/popups.h"
-#include "shell/settings.h"
 #include "src/units/state_dump.h"
 #include "src/world/map/map_files.h"
 #include "src/world/map/map_store.h"
-#include "src/world/map/tile_store.h"
 #include "src/world/objects/object_create.h"
 #include "src/world/objects/object_grid.h"
 #include "src/world/objects/objects.h"
@@ -30,7 +24,6 @@
 #include "src/world/orders/order_codes.h"
 #include "tools/formats/map_writer.h"
 #include "tools/sample/sample_data.h"
-#include "units/unit_behaviours.h"
 #include "world/behaviour_table.h"
 
 namespace fs = std::filesystem;
@@ -123,20 +116,7 @@ bool StartBattleWorld(const char* folder, std::string* error) {
   if (!BuildMapFiles(BattleMap(), &set, error) || !WriteMapFileSet(gFolder.string(), set, error)) return false;
   gPrevious = fs::current_path();
   fs::current_path(gFolder);
-  OsForceNullDisplay(true);
-  gAppActive = 1;
-  gOptWindowed = 0;
-  InitAngleMath();
-  RegisterUnitBehaviours();
-  LoadSoundCues();
-  LoadFont(0, "data\\fonts\\font10.tga");
-  SetDefaultSettings();
-  gSettings.options.resolution = RESOLUTION_1024;
-  gCurrentMission = 0;
-  LoadMissionTriggersAndHeader(0);
-  LoadMission(0);
-  FreeTileTables();
-  AllocateTileTables();
+  LoadFirstSampleMissionAt1024();
   LoadMapProject(set.projectPath.c_str());
   if (gMapWidth != static_cast<uint32_t>(BATTLE_MAP_CELLS)) {
     *error = "the battle map did not load";

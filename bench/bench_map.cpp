@@ -2,8 +2,18 @@
 
 #include <filesystem>
 
+#include "mission/mission_loading.h"
+#include "os/os_display.h"
+#include "platform/angles.h"
+#include "platform/command_line.h"
+#include "platform/input.h"
+#include "shell/settings.h"
+#include "src/platform/sound/sound_cues.h"
+#include "src/platform/text/fonts.h"
 #include "src/world/map/map_files.h"
+#include "src/world/map/tile_store.h"
 #include "src/world/objects/object_grid.h"
+#include "units/unit_behaviours.h"
 
 MapDescription FlatBenchMap(const char* name, int32_t cells) {
   MapDescription map;
@@ -27,4 +37,21 @@ bool LoadBenchMap(const MapDescription& map, const std::string& folder, std::str
   LoadMapProject(set.projectPath.c_str());
   InitMapGrids();
   return true;
+}
+
+void LoadFirstSampleMissionAt1024() {
+  OsForceNullDisplay(true);
+  gAppActive = 1;
+  gOptWindowed = 0;
+  InitAngleMath();
+  RegisterUnitBehaviours();
+  LoadSoundCues();
+  LoadFont(0, "data\\fonts\\font10.tga");
+  SetDefaultSettings();
+  gSettings.options.resolution = RESOLUTION_1024;
+  gCurrentMission = 0;
+  LoadMissionTriggersAndHeader(0);
+  LoadMission(0);
+  FreeTileTables();
+  AllocateTileTables();
 }

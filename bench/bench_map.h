@@ -13,3 +13,9 @@ MapDescription FlatBenchMap(const char* name, int32_t cells);
 // grids. False when the files could not be built or written (ERROR says
 // why when given); nothing is loaded then.
 bool LoadBenchMap(const MapDescription& map, const std::string& folder, std::string* error = nullptr);
+// From the sample data set in the working folder, on the null display with
+// the window active: the angle tables, the unit behaviours, the sound cues,
+// the first font, default settings at 1024 x 768, and the first sample
+// mission's triggers, header and types, with the tile tables allocated
+// afresh. The map project is the caller's to load.
+void LoadFirstSampleMissionAt1024();

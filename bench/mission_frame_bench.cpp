@@ -15,29 +15,22 @@
 #include <vector>
 
 #include "bench_focus.h"
+#include "bench_map.h"
 #include "bench_pair.h"
 #include "mission/mission_header.h"
-#include "mission/mission_loading.h"
 #include "os/os_display.h"
 #include "os/os_events.h"
-#include "platform/angles.h"
-#include "platform/command_line.h"
 #include "platform/display.h"
-#include "src/platform/text/fonts.h"
 #include "platform/input.h"
 #include "platform/memory.h"
 #include "platform/profile_timers.h"
-#include "src/platform/sound/sound_cues.h"
 #include "tools/sample/sample_data.h"
 #include "src/shell/mission/mission_frame.h"
 #include "src/shell/mission/mission_loop.h"
 #include "src/shell/screens/popups.h"
-#include "shell/settings.h"
-#include "units/unit_behaviours.h"
 #include "src/world/map/map_files.h"
 #include "src/world/map/map_store.h"
 #include "src/world/objects/object_grid.h"
-#include "src/world/map/tile_store.h"
 #include "os/os_clock.h"
 
 namespace fs = std::filesystem;
@@ -68,21 +61,8 @@ void BM_MissionFrameAt1024BesideFrameCopy(benchmark::State& state) {
   }
   fs::path previous = fs::current_path();
   fs::current_path(folder);
-  OsForceNullDisplay(true);
   BenchFocus focus;
-  gAppActive = 1;
-  gOptWindowed = 0;
-  InitAngleMath();
-  RegisterUnitBehaviours();
-  LoadSoundCues();
-  LoadFont(0, "data\\fonts\\font10.tga");
-  SetDefaultSettings();
-  gSettings.options.resolution = RESOLUTION_1024;
-  gCurrentMission = 0;
-  LoadMissionTriggersAndHeader(0);
-  LoadMission(0);
-  FreeTileTables();
-  AllocateTileTables();
+  LoadFirstSampleMissionAt1024();
   if (gMapProjectName[0]) LoadMapProject(gMapProjectName);
   SetAllocTag(ALLOC_TAG_GAME);
   InitMapGrids();

@@ -182,10 +182,14 @@ int32_t FindThreatToFriend(int32_t unit) {
   ScanCellsAround(p.x, p.y, [&](int32_t f, int32_t, int32_t) {
     if (f == unit || !IsDynamicObject(f) || gPlacements[f].state != 0 || gPlacements[f].side != p.side) return false;
     const ObjectRecord& fo = gObjects[f];
-    if (fo.resourceIndex < 1 || fo.medium != o.medium) return false;
-    if (gNetMode != 0 && fo.ownerPlayer != o.ownerPlayer) return false;
+    // Every test only reads, so the order changes no answer: whether the
+    // friend is threatened at all comes first, as nearly none is, and its
+    // two fields lie on other lines of the big record than the rest.
+    if (fo.threatSource < 1 && fo.nearestAirContact < 1) return false;
     int32_t t = fo.threatSource > 0 && IsLiveObject(fo.threatSource) ? fo.threatSource : fo.nearestAirContact;
     if (t < 1 || !IsLiveObject(t)) return false;
+    if (fo.resourceIndex < 1 || fo.medium != o.medium) return false;
+    if (gNetMode != 0 && fo.ownerPlayer != o.ownerPlayer) return false;
     const PlacementRecord& tp = gPlacements[t];
     if (tp.side == SIDE_NEUTRAL || tp.side == SIDE_NONE || tp.uniqueId == 0 || tp.state != 0) return false;
     if (gObjects[t].medium != o.medium || !IsEnemyOf(unit, t)) return false;

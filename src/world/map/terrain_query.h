@@ -38,6 +38,30 @@ struct TerrainModeScope {
 
 // The TerrainType at a point of the world.
 int32_t GetTerrainTypeAt(int32_t x, int32_t y);
+
+// A run of terrain queries at points of one rectangle with the modes left as
+// they are (a route test along a short segment): the object-grid cells around
+// the rectangle are read once, keeping in walk order only the objects that can
+// answer for some point of it (a unit whose bounds meet it, for a mover; an
+// object of a structure's type). Each query then gives what GetTerrainTypeAt
+// gives, outputs included, as long as nothing moves between them; a point
+// outside the rectangle, changed modes or a rectangle with too many cells or
+// objects for the batch take GetTerrainTypeAt itself.
+constexpr int32_t TERRAIN_BATCH_CELLS = 64;
+constexpr int32_t TERRAIN_BATCH_OBJECTS = 512;
+struct TerrainBatch {
+  bool usable;
+  bool structures;
+  int32_t mover;
+  int32_t x0, y0, x1, y1;
+  int32_t column0, row0, columns, rows;
+  int32_t offMap, structureMode, moverMode, excluded;
+  int32_t cellStart[TERRAIN_BATCH_CELLS + 1];
+  int16_t objects[TERRAIN_BATCH_OBJECTS];
+};
+// The corners may come in either order.
+void StartTerrainBatch(TerrainBatch* batch, int32_t x0, int32_t y0, int32_t x1, int32_t y1);
+int32_t BatchTerrainTypeAt(const TerrainBatch& batch, int32_t x, int32_t y);
 int32_t GetTerrainTypeAtPoint(int32_t x, int32_t y);
 // Both types of the tile under the point (9 reading as 10, b = a when b is
 // 0); off the map both are the off-map answer.

@@ -57,14 +57,21 @@ int32_t RouteBlocked(int32_t obj, const ResourceRecord& r, float x0, float y0, f
   Segment s = MakeSegment(x0, y0, x1, y1);
   int32_t n = s.length;
   if (n < SHORT_ROUTE) return 0;
-  int32_t startType = GetTerrainTypeAt(TruncateWorldUnits(x0), TruncateWorldUnits(y0));
+  // A dozen queries along a short segment walk nearly the same grid cells:
+  // one batch reads them once. Every sample lies between the segment's two
+  // ends (a point outside would still get the plain query's answer).
+  TerrainBatch batch;
+  const int32_t sx = TruncateWorldUnits(x0), sy = TruncateWorldUnits(y0);
+  StartTerrainBatch(&batch, sx, sy, PointX(s, n), PointY(s, n));
+  auto typeAlong = [&](int32_t t) { return BatchTerrainTypeAt(batch, PointX(s, t), PointY(s, t)); };
+  int32_t startType = BatchTerrainTypeAt(batch, sx, sy);
   bool badStart = startType != TERRAIN_PASSABLE && FactorOf(r, startType) <= 0.0f;
   const int32_t probes[3] = {n / 2, n / 2 + n / 4, n / 4};
   for (int32_t t : probes)
-    if (BlocksUnit(r, TypeAlong(s, t))) return 1;
+    if (BlocksUnit(r, typeAlong(t))) return 1;
   int32_t step = std::max(1, TruncateWorldUnits(gObjects[obj].length));
   for (int32_t t = 1; t <= n; t += step) {
-    if (BlocksUnit(r, TypeAlong(s, t))) {
+    if (BlocksUnit(r, typeAlong(t))) {
       if (!badStart) return 1;
     } else {
       badStart = false;

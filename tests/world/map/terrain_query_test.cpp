@@ -211,4 +211,76 @@ TEST_F(TerrainQueryTest, RouteTestAlwaysClearsTheExcludedObject) {
   EXPECT_EQ(gTerrainExcludedObject, 0);
 }
 
+// A batch of queries answers every point of its rectangle as the plain
+// query does, outputs included: in every mode, with units and structures in
+// the cells around it, at the map's edges (where the walk repeats its edge
+// cell) and beyond them; outside its rectangle, with other modes than it
+// was started in, or with more objects than it holds, it is the plain query.
+TEST_F(TerrainQueryTest, ABatchAnswersEveryPointAsThePlainQuery) {
+  int32_t mover = Place(unitType_, 150, 280);
+  gPlacements[mover].heading = 100;
+  for (int32_t k = 0; k < 40; ++k) {
+    int32_t u = Place(unitType_, static_cast<float>(10 + (k * 53) % 620), static_cast<float>(5 + (k * 37) % 310));
+    float* b = gObjects[u].bounds;
+    const float x = gPlacements[u].x, y = gPlacements[u].y, half = static_cast<float>(4 + k % 13);
+    b[0] = x - half, b[1] = y - half, b[2] = x + half, b[3] = y + half;
+    if (k % 3 == 0) gObjects[u].velocityX = 1.0f;
+    gPlacements[u].heading = (k * 311) % 4096;
+    if (k % 7 == 0) gPlacements[u].altitude = 1;
+  }
+  int32_t site = Place(unitType_, 250, 150);
+  gObjects[site].behaviourHandler = HANDLER_BUILD_BUILDING;
+  gObjects[site].buildType = buildingType_;
+  gPlacements[site].state = STATE_UNDER_CONSTRUCTION;
+  RebuildObjectGrid();
+  struct {
+    const char* name;
+    int32_t mover, structureMode;
+    bool excludeDepot;
+    int32_t offMap;
+    int32_t x0, y0, x1, y1;
+  } cases[] = {
+      {"a mover among units and structures", mover, STRUCTURE_MODE_NORMAL, false, 0, 150, 200, 260, 300},
+      {"a mover, tiles only", mover, STRUCTURE_MODE_TILES_ONLY, false, 0, 0, 0, 200, 120},
+      {"no mover: structures alone", 0, STRUCTURE_MODE_NORMAL, false, 0, 90, 20, 420, 130},
+      {"build-site mode", mover, STRUCTURE_MODE_BUILD_SITE, false, 0, 200, 100, 300, 200},
+      {"the depot left out", mover, STRUCTURE_MODE_NORMAL, true, 0, 170, 220, 230, 280},
+      {"the far corner and beyond it", mover, STRUCTURE_MODE_NORMAL, false, 1, 560, 250, 660, 340},
+      {"the near corner and before it", mover, STRUCTURE_MODE_NORMAL, false, 0, -30, -20, 90, 60},
+      {"nothing walks: tiles only without a mover", 0, STRUCTURE_MODE_TILES_ONLY, false, 0, 80, 20, 140, 60},
+      {"too many cells for one batch", mover, STRUCTURE_MODE_NORMAL, false, 0, -400, -300, 1000, 700},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TerrainModeScope scope;
+    gTerrainMover = c.mover;
+    gTerrainStructureMode = c.structureMode;
+    gTerrainExcludedObject = c.excludeDepot ? landDepot_ : 0;
+    gTerrainOffMapMode = c.offMap;
+    TerrainBatch batch;
+    StartTerrainBatch(&batch, c.x1, c.y1, c.x0, c.y0);
+    int32_t hits = 0;
+    for (int32_t y = c.y0 - 9; y <= c.y1 + 9; y += 3)
+      for (int32_t x = c.x0 - 9; x <= c.x1 + 9; x += 3) {
+        gLastTerrainObject = -7;
+        const int32_t plain = GetTerrainTypeAt(x, y);
+        const int32_t plainHit = gTerrainHit, plainObject = gLastTerrainObject;
+        gLastTerrainObject = -7;
+        ASSERT_EQ(BatchTerrainTypeAt(batch, x, y), plain) << x << ", " << y;
+        ASSERT_EQ(gTerrainHit, plainHit) << x << ", " << y;
+        ASSERT_EQ(gLastTerrainObject, plainObject) << x << ", " << y;
+        hits += plainHit;
+      }
+    if (c.mover != 0 || c.structureMode != STRUCTURE_MODE_TILES_ONLY) {
+      EXPECT_GT(hits, 0) << "the case meets objects";
+    }
+  }
+  // Started in one mode, asked in another: the plain query's answer.
+  TerrainModeScope scope;
+  TerrainBatch batch;
+  StartTerrainBatch(&batch, 380, 80, 420, 120);
+  gTerrainExcludedObject = seaDepot_;
+  EXPECT_EQ(BatchTerrainTypeAt(batch, 400, 100), TERRAIN_OCEAN);
+}
+
 }  // namespace
