@@ -228,6 +228,13 @@ int32_t GetOwnSide() {
   return gNetPlayers[s].faction == 1 ? 1 : 0;
 }
 
+int32_t IsNetWinnerAlly() {
+  const int32_t s = gNetWinner - 1;
+  if (gNetMode == 0 || s < 0 || s >= MAX_NET_PLAYERS || gPlayerIds[s] == 0 || gNetPlayers[s].state == RECORD_EMPTY)
+    return 0;
+  return (gNetPlayers[s].faction == 1 ? 1 : 0) == GetOwnSide() ? 1 : 0;
+}
+
 void SendLobbyState() {
   if (gNetMode == 0) return;
   BeginNetMessage(MSG_LOBBY_STATE, LOBBY_SERVER_LENGTH, LOBBY_STATE_SIZE);

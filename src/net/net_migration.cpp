@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "net/chat_line.h"
+#include "net/kept_messages.h"
 #include "net/lobby_state.h"
 #include "net/net_lobby.h"
 #include "net/net_messages.h"
@@ -218,6 +219,10 @@ void HandlePlayerLeft(int32_t slot) {
   TraceEvent("network new server %d slot %d", gServerPlayerId, next);
   uint32_t later = NetNow() + kTakeOverGraceMs;
   for (uint32_t& t : gPlayerLastHeard) t = later;
+  // What the old server acknowledged may not have reached everyone: every
+  // machine sends its own recent messages again through the new server.
+  TraceEvent("network sending again %d", MarkKeptMessagesToSendAgain(NetNow()));
+  SendSomeKeptMessagesAgain();
 }
 
 void ElectFastestServer() {

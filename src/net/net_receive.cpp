@@ -62,15 +62,30 @@ void SendAck(uint32_t recipient, uint32_t id) {
 }
 
 // Acknowledges a reliable message (duplicates too) and marks a duplicate.
-void AcknowledgeIfReliable(uint8_t* m) {
+// A server passes a game event on before marking it: a duplicate here may
+// be one this machine had before it served, which the old server may not
+// have got through to everyone (each is relayed once, TakeRelayTurn).
+void AcknowledgeIfReliable(uint8_t* m, int32_t total) {
   uint32_t id = NetGetU32(m, NH_RELIABLE_ID);
   if (id == 0) return;
   uint32_t origin = NetGetU32(m, NH_ORIGIN);
   // Both are asked, so that both remember the id.
   bool inRing = IsDuplicateMessageId(id) != 0;
   bool fromAuthor = IsRepeatFromAuthor(origin, id) != 0;
-  if (inRing || fromAuthor) NetPutI(m, NH_TYPE, MSG_DUPLICATE);
+  if (inRing || fromAuthor) {
+    if (IsNetServer() && !IsLobbyMessageType(NetGet(m, NH_TYPE)) && TakeRelayTurn(origin, id, 1))
+      RelayIfServer(m, total);
+    NetPutI(m, NH_TYPE, MSG_DUPLICATE);
+  }
   SendAck(origin, id);
+}
+
+// On the server, whether the event goes on to the others now (a duplicate
+// went on, if at all, when it was acknowledged).
+bool RelaysNow(const uint8_t* m) {
+  if (NetGet(m, NH_TYPE) == MSG_DUPLICATE) return false;
+  uint32_t id = NetGetU32(m, NH_RELIABLE_ID);
+  return id == 0 || TakeRelayTurn(NetGetU32(m, NH_ORIGIN), id, 0) != 0;
 }
 
 // The bytes a message of this type needs before any field is read, and a
@@ -225,7 +240,7 @@ void HandleReceivedDatagram(uint32_t sender, const uint8_t* bytes, int32_t size)
     }
     default: break;
   }
-  AcknowledgeIfReliable(m);
+  AcknowledgeIfReliable(m, total);
   type = NetGet(m, NH_TYPE);
   switch (type) {
     case MSG_CHAT: ReceiveChatMessage(m, total); return;
@@ -257,7 +272,7 @@ void HandleMessageBundle(const uint8_t* data, int32_t length, uint32_t sender) {
     if (!IsKnownOrigin(origin) || origin == Local() || !IsTrueAuthor(sender, origin)) continue;
     if (!IsWholeMessage(member, total)) continue;
     TouchSilenceClock(SlotOf(origin));
-    AcknowledgeIfReliable(member);
+    AcknowledgeIfReliable(member, total);
     int32_t type = NetGet(member, NH_TYPE);
     if (type == MSG_PLAYER_NAME) {
       StoreName(SlotOf(origin), member);
@@ -276,7 +291,7 @@ void HandleGameMessage() {
   if (NetGetU32(gNetMessage, NH_ORIGIN) == Local()) return;
   int32_t total = NetGet(gNetMessage, NH_TOTAL_SIZE);
   if (total < NET_HEADER_SIZE || total > NET_MESSAGE_CAP) return;
-  if (IsNetServer() && !gRetryingDeferred) RelayIfServer(gNetMessage, total);
+  if (IsNetServer() && !gRetryingDeferred && RelaysNow(gNetMessage)) RelayIfServer(gNetMessage, total);
   int32_t tick = NetGet(gNetMessage, NH_TICK);
   // The mission's events (from its first tick, 4, on) wait for their tick.
   // A machine still at the start barrier (tick 3) while the others have

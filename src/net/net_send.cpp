@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "net/kept_messages.h"
 #include "net/lz.h"
 #include "net/net_lists.h"
 #include "net/net_messages.h"
@@ -27,6 +28,7 @@ struct AuthorWindow {
   uint32_t author;   // the player whose numbers these are (0: none yet)
   uint32_t highest;  // the highest number seen
   uint64_t seen[NET_SENDER_WINDOW / 64];
+  uint64_t relayed[NET_SENDER_WINDOW / 64];  // on a server: sent on to the others
 };
 AuthorWindow sAuthorWindows[MAX_NET_PLAYERS];
 
@@ -44,6 +46,10 @@ void MarkSeen(AuthorWindow& w, uint32_t count) { w.seen[(count % NET_SENDER_WIND
 bool WasSeen(const AuthorWindow& w, uint32_t count) {
   return (w.seen[(count % NET_SENDER_WINDOW) / 64] >> (count % 64) & 1u) != 0;
 }
+void ClearCount(AuthorWindow& w, uint32_t c) {
+  w.seen[(c % NET_SENDER_WINDOW) / 64] &= ~(1ull << (c % 64));
+  w.relayed[(c % NET_SENDER_WINDOW) / 64] &= ~(1ull << (c % 64));
+}
 
 }  // namespace
 
@@ -55,6 +61,7 @@ uint8_t sPacked[LzWorstCase(NET_BUNDLE_CAP)];
 constexpr int32_t kBudgets[] = {500, 1024, 1698, 2048, 5120};
 
 uint32_t Local() { return static_cast<uint32_t>(gLocalPlayerId); }
+
 
 bool IsPlayer(uint32_t id) {
   if (id == 0) return false;
@@ -131,6 +138,11 @@ void ResetNetSendState() {
   gRecentReliableIndex = 0;
   std::memset(sAuthorWindows, 0, sizeof sAuthorWindows);
   std::memset(sLastReports, 0, sizeof sLastReports);
+  ForgetKeptMessages();
+}
+
+bool IsLobbyMessageType(int32_t type) {
+  return type == MSG_CHAT || type == MSG_LOBBY_STATE || type == MSG_PLAYER_NAME || type == MSG_GAME_OPTIONS;
 }
 
 bool IsNetServer() { return gNetMode != 0 && gLocalPlayerId != 0 && gLocalPlayerId == gServerPlayerId; }
@@ -145,6 +157,8 @@ void SendNetMessage(uint8_t* m, int32_t size) {
   if (!gResending && !IsShortFormType(type)) {
     NetPutI(m, NH_SEND_COUNT, 0);
     NetPut(m, NH_SEND_TIME, gFlushTime);
+    if (NetGetU32(m, NH_RELIABLE_ID) != 0 && NetGetU32(m, NH_ORIGIN) == Local() && !IsLobbyMessageType(type))
+      KeepOwnMessage(m, size, NetNow());
   }
   uint32_t server = static_cast<uint32_t>(gServerPlayerId);
   if (!IsNetServer()) {
@@ -271,10 +285,12 @@ void MarkMessageAcked(uint32_t id, uint32_t acknowledgedBy) {
 }
 
 void ResendUnackedMessages() {
-  if (gNetMode == 0 || gResendList.head == NET_NO_NODE) return;
+  if (gNetMode == 0 || (gResendList.head == NET_NO_NODE && !KeptMessagesMarked())) return;
   uint32_t now = NetNow();
   if (static_cast<int32_t>(now - gLastResendTime) < NET_RESEND_INTERVAL_MS) return;
   gLastResendTime = now;
+  // What a server change left to be sent again goes out a part at a time.
+  SendSomeKeptMessagesAgain();
   int32_t resent = 0;
   for (int32_t n = DetachNetList(gResendList); n != NET_NO_NODE;) {
     uint8_t* m = gNetNodes[n].bytes;
@@ -319,6 +335,7 @@ void ResendUnackedMessages() {
 void ClearResendList() {
   FreeNetList(gResendList);
   FreeOutgoingQueue();
+  ForgetKeptMessages();
 }
 
 int32_t IsRepeatFromAuthor(uint32_t origin, uint32_t id) {
@@ -346,11 +363,9 @@ int32_t IsRepeatFromAuthor(uint32_t origin, uint32_t id) {
   uint32_t ahead = (count - w.highest) & kCountMask;
   if (ahead >= static_cast<uint32_t>(NET_SENDER_WINDOW)) {
     std::memset(w.seen, 0, sizeof w.seen);
+    std::memset(w.relayed, 0, sizeof w.relayed);
   } else {
-    for (uint32_t k = 1; k <= ahead; ++k) {
-      uint32_t c = (w.highest + k) & kCountMask;
-      w.seen[(c % NET_SENDER_WINDOW) / 64] &= ~(1ull << (c % 64));
-    }
+    for (uint32_t k = 1; k <= ahead; ++k) ClearCount(w, (w.highest + k) & kCountMask);
   }
   w.highest = count;
   MarkSeen(w, count);
@@ -375,4 +390,18 @@ int32_t IsDuplicateMessageId(uint32_t id) {
   gRecentReliableIndex = (gRecentReliableIndex + 1) % NET_RECENT_IDS;
   gRecentReliableIds[gRecentReliableIndex] = id;
   return 0;
+}
+
+int32_t TakeRelayTurn(uint32_t origin, uint32_t id, int32_t duplicate) {
+  int32_t slot = FindPlayerSlot(origin);
+  if (slot >= MAX_NET_PLAYERS || (id >> 24) != (1u << slot)) return duplicate ? 0 : 1;
+  AuthorWindow& w = sAuthorWindows[slot];
+  uint32_t count = id & kCountMask;
+  uint32_t behind = (w.highest - count) & kCountMask;
+  if (w.author != origin || behind >= static_cast<uint32_t>(NET_SENDER_WINDOW)) return duplicate ? 0 : 1;
+  uint64_t& word = w.relayed[(count % NET_SENDER_WINDOW) / 64];
+  const uint64_t bit = 1ull << (count % 64);
+  if ((word & bit) != 0) return 0;
+  word |= bit;
+  return 1;
 }

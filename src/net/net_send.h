@@ -32,6 +32,9 @@ extern int32_t gRecentReliableIndex;
 
 void ResetNetSendState();
 bool IsNetServer();
+// Chat, the lobby's state, names and options: relayed as they come, and not
+// kept for a server change (a new server sends its lobby afresh).
+bool IsLobbyMessageType(int32_t type);
 
 void SendNetMessage(uint8_t* message, int32_t size);
 void RelayIfServer(uint8_t* message, int32_t size);
@@ -54,6 +57,14 @@ int32_t IsDuplicateMessageId(uint32_t id);
 // the window, is left to the ring (0).
 constexpr int32_t NET_SENDER_WINDOW = 4096;
 int32_t IsRepeatFromAuthor(uint32_t origin, uint32_t id);
+// On a server, whether a reliable message of the author (asked after
+// IsRepeatFromAuthor) goes on to the other players now: each is relayed
+// once, the first time it comes, duplicate or not, so that one this machine
+// had before it served (the old server relayed it, or failed to) goes on
+// when its author sends it again after the server change. 1 once, then 0;
+// a number outside the author's window is relayed only when it is new
+// (duplicate 0).
+int32_t TakeRelayTurn(uint32_t origin, uint32_t id, int32_t duplicate);
 // Reports that set a unit's state outright (damage) must not be taken out of
 // their order: 1 when the report (reliable id) about the unit (unique id)
 // was numbered before one of the same author already taken, which holds the

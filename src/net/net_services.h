@@ -89,6 +89,11 @@ int32_t GetOwnSide();
 // network game's side elimination: when all present players chose one side
 // in the lobby (net/player_camouflage.cpp).
 int32_t MissionOpponentPlays();
+// 1 when the player whose victory message arrived (gNetWinner) chose this
+// machine's side in the lobby: players of one side fight the same enemy, so
+// one's victory is the others' too; 0 otherwise (and the victory is this
+// machine's defeat).
+int32_t IsNetWinnerAlly();
 // At a network mission's loading, after the definitions pass: each present
 // player's camouflage goes into cammo slot k and the mission file's blocks of
 // its side are read as player k + 1's resources.

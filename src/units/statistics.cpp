@@ -186,7 +186,9 @@ void CountUnitDestroyed(int32_t resource, int32_t side) {
 }
 
 int32_t CheckSideEliminated() {
-  if (gNetWinner != 0) return 2;
+  // A victory of a player on the same side (the mission's own forces beaten
+  // together) is this machine's victory as well, not its defeat.
+  if (gNetWinner != 0) return IsNetWinnerAlly() ? 1 : 2;
   ++gEliminationCalls;
   if (gEliminationCalls == SKIRMISH_SIDE1_CALL && gSkirmishGame != 0 && !SideAlive(SIDE_LOCAL, false)) return 2;
   if (gEliminationCalls < SIDE2_CALL) return 0;

@@ -21,7 +21,7 @@
 #                                           taken from TICK or up to LAG ticks
 #                                           around it (default 0); prints the drift
 # Variables: NET_DROP, NET_DELAY (test switches of the session layer, on every
-# instance), NET_PORT (default a free port, free_port of e2e_support.bash); NET_LAN=1 gives the joiners no -N, so that they find
+# instance), NET_MAX_FRAMES (each instance's frame limit, see start_instances), NET_PORT (default a free port, free_port of e2e_support.bash); NET_LAN=1 gives the joiners no -N, so that they find
 # the host by the local network search (on loopback's broadcast address).
 . "$(dirname "${BASH_SOURCE[0]}")/e2e_support.bash"
 
@@ -36,7 +36,10 @@ start_instances() {
   local offset=${LOBBY_FRAMES:-2000} ready
   # Frames only as a safety net: a machine waiting on its peers takes frames
   # without ticks, as many as the load of the machine makes.
-  export DOVRAK_MAX_FRAMES=$((ticks * 6 + offset))
+  # NET_MAX_FRAMES sets it for a build that runs far faster than the real
+  # time the session's silence and resends count in (an optimised build: a
+  # dead host is dropped after 20 s of real time, however many frames that is).
+  export DOVRAK_MAX_FRAMES=${NET_MAX_FRAMES:-$((ticks * 6 + offset))}
   local address=(-N127.0.0.1)
   if [ -n "${NET_LAN:-}" ]; then address=(); export DOVRAK_NET_SEARCH_ADDRESS=127.255.255.255; fi
   for ((i = 0; i < n; i++)); do

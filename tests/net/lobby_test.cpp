@@ -3,9 +3,11 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "fake_net.h"
 #include "net/chat_line.h"
+#include "net/kept_messages.h"
 #include "net/lobby_state.h"
 #include "net/net_lobby.h"
 #include "net/net_migration.h"
@@ -16,6 +18,7 @@
 #include "platform/command_line.h"
 #include "platform/memory.h"
 #include "shell/screens/lobby.h"
+#include "world/world_tick.h"
 
 namespace {
 
@@ -336,6 +339,56 @@ TEST_F(LobbyTest, TheFirstPlayerWithAnAddressTakesOverFromADepartedServer) {
   HandlePlayerLeft(0);
   EXPECT_EQ(gServerPlayerId, 3);
   EXPECT_EQ(gNetMode, 1);
+}
+
+// The old server acknowledged a client's order and died before its relay
+// got through: after the server change every machine sends its own recent
+// messages again, a client to the new server, the new server to every player
+// left; what is older than the kept time and the lobby's messages are not.
+TEST_F(LobbyTest, AfterAServerChangeEachMachineSendsItsRecentMessagesAgain) {
+  struct Case {
+    int32_t local;
+    std::vector<uint32_t> to;
+  } cases[] = {{2, {2}}, {1, {3}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.local);
+    StartFakeSession(3, c.local);
+    Name(3);
+    for (int32_t s = 0; s < 3; ++s) std::snprintf(gPlayerAddresses[s], 32, "10.0.0.%d:1", s + 1);
+    gTickCount = 10;
+    FlushOutgoingQueue();
+    std::vector<uint32_t> ids;
+    for (uint32_t ago : {NET_KEPT_MS + 1000, 3000u}) {
+      uint32_t now = gFakeNet.now;
+      gFakeNet.now -= ago;
+      BeginNetMessage(MSG_UNIT_ORDER, 80, 128);
+      AssignReliableId(gNetMessage);
+      ids.push_back(NetGetU32(gNetMessage, NH_RELIABLE_ID));
+      SendNetMessage(gNetMessage, 128);
+      gFakeNet.now = now;
+    }
+    BeginNetMessage(MSG_CHAT, 80, 128);
+    AssignReliableId(gNetMessage);
+    SendNetMessage(gNetMessage, 128);
+    FlushOutgoingQueue();
+    for (uint32_t id : ids) MarkMessageAcked(id, 1);
+    gFakeNet.now += 1100;
+    ResendUnackedMessages();  // the acknowledged copies leave the resend list
+    FlushOutgoingQueue();
+    gFakeNet.sent.clear();
+    HandlePlayerLeft(0);
+    FlushOutgoingQueue();
+    std::vector<uint32_t> to;
+    for (uint32_t d = 1; d <= 3; ++d) {
+      for (const std::vector<uint8_t>& m : MessagesSentTo(d, MSG_UNIT_ORDER)) {
+        to.push_back(d);
+        EXPECT_EQ(NetGetU32(m.data(), NH_RELIABLE_ID), ids[1]) << "the recent one only, under its own id";
+      }
+      EXPECT_TRUE(MessagesSentTo(d, MSG_CHAT).empty());
+    }
+    EXPECT_EQ(to, c.to);
+    EndFakeSession();
+  }
 }
 
 TEST_F(LobbyTest, BackToTheLobbyTheLastGamesMessagesAndPhasesAreGone) {

@@ -130,30 +130,51 @@ TEST_F(NetReceiveTest, AResendAfterTheRingForgotItIsStillADuplicate) {
   EXPECT_EQ(gObjects[u].morale, 7) << "applied once";
 }
 
-TEST_F(NetReceiveTest, ADuplicateIsAcknowledgedTwiceAppliedOnceAndRelayedAsMinusOne) {
-  StartFakeSession(3, 0);
-  int32_t u = MoraleUnit();
-  uint32_t id = (1u << 25) | 9;
-  Deliver(2, Morale(2, gObjects[u].uniqueId, -1, id));
-  Deliver(2, Morale(2, gObjects[u].uniqueId, -1, id));
-  PollNetworkMessages();
-  FlushOutgoingQueue();
-  EXPECT_EQ(gObjects[u].morale, 7);
-  int32_t acks = 0;
-  for (const FakeDatagram& d : gFakeNet.sent) {
-    if (d.Type() != MSG_ACK) continue;
-    ++acks;
-    EXPECT_EQ(d.to, 2u);
-    EXPECT_EQ(static_cast<uint32_t>(d.Word(NH_ACKED_ID)), id);
-    EXPECT_EQ(d.bytes.size(), 36u);
+// A server relays each reliable event once: a resend whose acknowledgement
+// was lost goes no further. A machine that became server after it had the
+// event from the old server passes it on the first time the author sends it
+// again (the old server may have died before its relay got through).
+TEST_F(NetReceiveTest, ADuplicateIsAcknowledgedEveryTimeAppliedOnceAndRelayedOnce) {
+  struct Case {
+    const char* name;
+    int32_t localSlot;  // 0: served from the start; 1: a client until the host died
+  } cases[] = {{"the server from the start", 0}, {"a new server", 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StartFakeSession(4, c.localSlot);
+    int32_t u = MoraleUnit();
+    uint32_t id = (1u << 26) | 9;  // the author is slot 2's player, id 3
+    int32_t copies = 2;
+    if (c.localSlot == 1) {
+      Deliver(1, Morale(3, gObjects[u].uniqueId, -1, id));  // the old server's relay
+      PollNetworkMessages();
+      gPlayerIds[0] = 0;
+      gServerPlayerId = 2;
+      gNetMode = 1;
+      copies = 3;
+    }
+    Deliver(3, Morale(3, gObjects[u].uniqueId, -1, id));
+    Deliver(3, Morale(3, gObjects[u].uniqueId, -1, id));
+    PollNetworkMessages();
+    FlushOutgoingQueue();
+    EXPECT_EQ(gObjects[u].morale, 7);
+    int32_t acks = 0;
+    for (const FakeDatagram& d : gFakeNet.sent) {
+      if (d.Type() != MSG_ACK) continue;
+      ++acks;
+      EXPECT_EQ(static_cast<uint32_t>(d.Word(NH_ACKED_ID)), id);
+      EXPECT_EQ(d.bytes.size(), 36u);
+    }
+    EXPECT_EQ(acks, copies);
+    uint32_t other = c.localSlot == 0 ? 2 : 4;
+    std::vector<std::vector<uint8_t>> relayed = MembersSentTo(other);
+    ASSERT_EQ(relayed.size(), 1u);
+    EXPECT_EQ(NetGet(relayed[0].data(), NH_TYPE), MSG_MORALE_CHANGE);
+    EXPECT_EQ(NetGet(relayed[0].data(), NH_ORIGIN), 3) << "the relay keeps the author";
+    for (const std::vector<uint8_t>& m : MembersSentTo(3))
+      EXPECT_EQ(NetGet(m.data(), NH_TYPE), MSG_ACK) << "only acknowledgements go back to the author";
+    EndFakeSession();
   }
-  EXPECT_EQ(acks, 2);
-  std::vector<std::vector<uint8_t>> relayed = MembersSentTo(3);
-  ASSERT_EQ(relayed.size(), 2u);
-  EXPECT_EQ(NetGet(relayed[0].data(), NH_TYPE), MSG_MORALE_CHANGE);
-  EXPECT_EQ(NetGet(relayed[1].data(), NH_TYPE), MSG_DUPLICATE);
-  EXPECT_EQ(NetGet(relayed[0].data(), NH_ORIGIN), 2) << "the relay keeps the author";
-  EXPECT_TRUE(MembersSentTo(2).size() == 2u) << "only acknowledgements go back to the author";
 }
 
 TEST_F(NetReceiveTest, AnEventFromTheFutureWaitsForItsTick) {

@@ -3,6 +3,7 @@
 // removed with their owner, and the screen flash's run-down.
 #include "mission/scripts/script_interface.h"
 #include "mission/skirmish_setup.h"
+#include "net/lobby_state.h"
 #include "net/net_services.h"
 #include "script_world.h"
 #include "units/combat/damage.h"
@@ -143,6 +144,35 @@ TEST_F(Statistics, AnEmptySideIsReportedOncePerRound) {
   EXPECT_TRUE(NonzeroAt(Calls(20)).empty()) << "outside skirmishes the triggers decide side 1's defeat";
   gNetWinner = 2;
   EXPECT_EQ(CheckSideEliminated(), 2) << "a victory message ends it at once";
+}
+
+// A victory message is this machine's defeat only when its author played on
+// the other side: two players of one side who beat the mission's own forces
+// both win (the first to see it tells the other).
+TEST_F(Statistics, AVictoryOfAPlayerOnTheSameSideIsAVictoryHereToo) {
+  struct Case {
+    int32_t ownFaction, winnerFaction, winnerState, expected;
+  } cases[] = {
+      {0, 0, RECORD_PLAYING, 1},
+      {1, 1, RECORD_PLAYING, 1},
+      {0, 1, RECORD_PLAYING, 2},
+      {1, 0, RECORD_PLAYING, 2},
+      {0, 0, RECORD_EMPTY, 2},  // nothing known of the winner: the victory is the other side's
+  };
+  gNetMode = 2;
+  gPlayerIds[0] = 5;
+  gPlayerIds[1] = 6;
+  gLocalPlayerId = 6;
+  for (const Case& c : cases) {
+    gNetPlayers[1].faction = c.ownFaction;
+    gNetPlayers[1].state = RECORD_PLAYING;
+    gNetPlayers[0].faction = c.winnerFaction;
+    gNetPlayers[0].state = c.winnerState;
+    gNetWinner = 1;
+    EXPECT_EQ(CheckSideEliminated(), c.expected) << c.ownFaction << " " << c.winnerFaction << " " << c.winnerState;
+  }
+  gLocalPlayerId = 0;
+  for (NetPlayer& p : gNetPlayers) p = NetPlayer{};
 }
 
 // Who keeps a side alive: units and builders on the map in state 0, on the

@@ -8,6 +8,8 @@
 # included, field for field (compare_all). Prints one line per cell:
 #   machines loss delay killed: passed/runs
 # Long (hours at the default size on a loaded machine); one run at a time.
+# An optimised build runs far faster than the real seconds the session counts
+# in: give it NET_MAX_FRAMES (e.g. 400000) so that a killed host is dropped.
 set -uo pipefail
 build=$(cd "$1" && pwd)
 runs=${2:-5}
@@ -26,8 +28,27 @@ one_run() {  # machines loss delay kill
     PIDS=("${PIDS[@]:1}")
     first=1
   fi
+  # The mission ends by elimination, and an instance would then wait in the
+  # debriefing or the lobby until its frame limit: each is stopped once its
+  # mission is over (its world no longer changes).
+  local alive p
+  while :; do
+    alive=0
+    for ((i = first; i < n; i++)); do
+      p=${PIDS[$((i - first))]}
+      kill -0 "$p" 2>/dev/null || continue
+      alive=1
+      grep -q '^mission-outcome' "$work/t$i.txt" && { sleep 3; kill -TERM "$p" 2>/dev/null; }
+    done
+    [ "$alive" = 0 ] && break
+    sleep 2
+  done
   wait_instances >/dev/null 2>&1
-  tick=$(for ((i = first; i < n; i++)); do awk 'END { print $1 }' "$work/d$i.txt"; done | sort -n | head -n 1)
+  # The exit writes the last tick's lines again: each line once.
+  for ((i = first; i < n; i++)); do awk '!seen[$0]++' "$work/d$i.txt" >"$work/u" && mv "$work/u" "$work/d$i.txt"; done
+  # The latest tick that every machine left dumped.
+  tick=$(for ((i = first; i < n; i++)); do awk '{ print $1 }' "$work/d$i.txt" | sort -un; done | sort -n | uniq -c |
+    awk -v k=$((n - first)) '$1 == k { t = $2 } END { print t }')
   ok=1
   for ((i = first + 1; i < n; i++)); do compare_all "$work" "$first" "$i" "$tick" >"$work/cmp.txt" 2>&1 || { ok=0; head -n 4 "$work/cmp.txt"; }; done
   [ -n "${KEEP:-}" ] && echo "kept $work" || rm -rf "$work"

@@ -1,0 +1,117 @@
+#include "net/kept_messages.h"
+
+#include <cstring>
+
+#include "net/net_lists.h"
+#include "net/net_send.h"
+#include "net/net_services.h"
+#include "net/net_wire.h"
+
+namespace {
+
+struct Kept {
+  uint32_t serial;  // counts every copy kept
+  uint32_t time;    // of the first send
+  int32_t at;     // offset in sBytes
+  int32_t size;
+};
+
+// The copies lie back to back in a byte ring, in the order of their entries.
+uint8_t sBytes[NET_KEPT_BYTES];
+Kept sKept[NET_KEPT_MESSAGES];
+int32_t sHead;   // the oldest entry
+int32_t sCount;
+int32_t sWrite;  // where the next copy goes
+int32_t sSendingAgain;
+uint32_t sNextSerial;
+// The marked range: serials from sAgainFrom below sAgainTo.
+uint32_t sAgainFrom;
+uint32_t sAgainTo;
+uint8_t sCopy[NET_MESSAGE_CAP];
+
+void DropOldest() {
+  sHead = (sHead + 1) % NET_KEPT_MESSAGES;
+  --sCount;
+}
+
+bool Overlaps(const Kept& k, int32_t at, int32_t size) { return k.at < at + size && at < k.at + k.size; }
+
+}  // namespace
+
+void KeepOwnMessage(const uint8_t* m, int32_t size, uint32_t now) {
+  if (sSendingAgain || m == nullptr || size < NET_HEADER_SIZE || size > NET_MESSAGE_CAP) return;
+  if (sCount == NET_KEPT_MESSAGES) DropOldest();
+  if (sWrite + size > NET_KEPT_BYTES) {
+    // The copies past the write point are the previous lap's, the oldest.
+    while (sCount > 0 && sKept[sHead].at >= sWrite) DropOldest();
+    sWrite = 0;
+  }
+  while (sCount > 0 && Overlaps(sKept[sHead], sWrite, size)) DropOldest();
+  Kept& k = sKept[(sHead + sCount) % NET_KEPT_MESSAGES];
+  k.serial = sNextSerial++;
+  k.time = now;
+  k.at = sWrite;
+  k.size = size;
+  std::memcpy(sBytes + sWrite, m, static_cast<size_t>(size));
+  sWrite += size;
+  ++sCount;
+}
+
+int32_t MarkKeptMessagesToSendAgain(uint32_t now) {
+  sAgainFrom = sAgainTo = sNextSerial;
+  for (int32_t k = 0; k < sCount; ++k) {
+    const Kept& e = sKept[(sHead + k) % NET_KEPT_MESSAGES];
+    if (now - e.time < NET_KEPT_MS) {
+      sAgainFrom = e.serial;
+      break;
+    }
+  }
+  return CountKeptMessagesToSend();
+}
+
+int32_t SendKeptMessagesAgain(int32_t most) {
+  int32_t sent = 0;
+  sSendingAgain = 1;
+  // Copies pushed out of the store since they were marked are skipped.
+  for (int32_t k = 0; k < sCount && sent < most && sAgainFrom != sAgainTo; ++k) {
+    const Kept& e = sKept[(sHead + k) % NET_KEPT_MESSAGES];
+    if (static_cast<int32_t>(e.serial - sAgainFrom) < 0) continue;
+    if (static_cast<int32_t>(e.serial - sAgainTo) >= 0) break;
+    // A copy of its own: the send rewrites the header's destination and times.
+    std::memcpy(sCopy, sBytes + e.at, static_cast<size_t>(e.size));
+    SendNetMessage(sCopy, e.size);
+    sAgainFrom = e.serial + 1;
+    ++sent;
+  }
+  if (sent < most) sAgainFrom = sAgainTo;
+  sSendingAgain = 0;
+  return sent;
+}
+
+int32_t SendSomeKeptMessagesAgain() {
+  if (sAgainFrom == sAgainTo) return 0;
+  // Each goes out once per player and waits on the resend list: a quarter of
+  // the pool stays for the game's own messages.
+  int32_t room = (FreeNetNodeCount() - NET_NODE_COUNT / 4) / MAX_NET_PLAYERS;
+  return SendKeptMessagesAgain(room < 0 ? 0 : room < NET_KEPT_PER_PASS ? room : NET_KEPT_PER_PASS);
+}
+
+int32_t CountKeptMessagesToSend() {
+  int32_t n = 0;
+  for (int32_t k = 0; k < sCount; ++k) {
+    const Kept& e = sKept[(sHead + k) % NET_KEPT_MESSAGES];
+    if (static_cast<int32_t>(e.serial - sAgainFrom) >= 0 && static_cast<int32_t>(e.serial - sAgainTo) < 0) ++n;
+  }
+  return n;
+}
+
+bool KeptMessagesMarked() { return sAgainFrom != sAgainTo; }
+
+int32_t CountKeptMessages() { return sCount; }
+
+void ForgetKeptMessages() {
+  sAgainFrom = sAgainTo = sNextSerial;
+  sHead = 0;
+  sCount = 0;
+  sWrite = 0;
+}
