@@ -212,7 +212,8 @@ PageScriptSpec SampleCampaignPage() {
               {PageFontEscape(4, 170, 200, 230) + "Operations",
                PageLineBreak() + PageLineBreak() +
                    PageTextLink("none", std::string("1. ") + kSampleCampaign[0].name, "m1"),
-               PageLineBreak() + PageLineBreak() + PageFontEscape(2, 170, 200, 230) + "then the menu's next rows"});
+               PageLineBreak() + PageLineBreak() + PageFontEscape(2, 170, 200, 230) + "The menu opens each mission",
+               PageLineBreak() + "once the one before it is won."});
   AddPageRow(&p, "LINKTOMISSION", {"m1", Num(kSampleCampaign[0].number)});
   // The ground of the campaign seen from the air, with the pilot's radio.
   AddPageName(&p, "flyover");
@@ -299,7 +300,7 @@ PageScriptSpec SampleCampaignBriefingPage(const CampaignBriefingSpec& b) {
     text.push_back(k == 0 ? PageFontEscape(4, 230, 235, 240) + PageLineBreak() + PageLineBreak() + b.orders[k]
                           : PageLineBreak() + b.orders[k]);
   // The best score of the mission as the settings hold it.
-  text.push_back(PageFontEscape(2, 170, 200, 230) + PageLineBreak() + PageLineBreak() + "Best score so far:\\r" +
+  text.push_back(PageLineBreak() + PageLineBreak() + PageFontEscape(2, 170, 200, 230) + "Best score so far:\\r" +
                  Num(b.mission));
   if (b.phasePlan)
     text.push_back(PageFontEscape(4, 170, 200, 230) + PageLineBreak() + PageLineBreak() +
