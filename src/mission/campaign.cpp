@@ -16,6 +16,16 @@ namespace {
 
 constexpr int32_t DESCRIPTION_LOOK = 256;
 
+// Which rows of the two columns have a mission file, built with the names.
+bool sUsPresent[CAMPAIGN_MISSIONS], sIlaPresent[CAMPAIGN_MISSIONS];
+
+// The .mis is what starts the mission (its .fis twin only names it).
+bool MissionFilePresent(int32_t mission) {
+  char path[MISSION_PATH_SIZE];
+  MissionFilePath(mission, "mis", path);
+  return GetDataFileSize(path) != 0;
+}
+
 // The description line of a mission's header file (the .fis twin first),
 // read on its own: the header of the mission in hand stays as it is.
 bool ReadDescription(int32_t mission, char* line, int32_t size) {
@@ -66,6 +76,16 @@ void BuildCampaignMissionNames() {
   for (int32_t i = 1; i <= CAMPAIGN_MISSIONS; ++i) {
     NameOf(i + CAMPAIGN_US_FIRST - 1, "US Mission #%d", i, gUsMissionNames[i - 1]);
     NameOf(i + CAMPAIGN_ILA_FIRST - 1, "ILA Mission #%d", i, gIlaMissionNames[i - 1]);
+    sUsPresent[i - 1] = MissionFilePresent(i + CAMPAIGN_US_FIRST - 1);
+    sIlaPresent[i - 1] = MissionFilePresent(i + CAMPAIGN_ILA_FIRST - 1);
   }
   gCampaignNamesBuilt = 1;
+}
+
+bool CampaignMissionPresent(int32_t mission) {
+  if (mission >= CAMPAIGN_US_FIRST && mission < CAMPAIGN_US_FIRST + CAMPAIGN_MISSIONS)
+    return sUsPresent[mission - CAMPAIGN_US_FIRST];
+  if (mission >= CAMPAIGN_ILA_FIRST && mission < CAMPAIGN_ILA_FIRST + CAMPAIGN_MISSIONS)
+    return sIlaPresent[mission - CAMPAIGN_ILA_FIRST];
+  return false;
 }

@@ -17,6 +17,9 @@ extern int32_t gCampaignNamesBuilt;
 
 // Once per run (later calls do nothing).
 void BuildCampaignMissionNames();
+// The mission's .mis is in the data set (as it was when the names were
+// built); a number outside the two columns has none.
+bool CampaignMissionPresent(int32_t mission);
 // The name of a description line: the text between its first two double
 // quotes, at most 256 characters looked at; empty without a quote.
 void CampaignNameFromDescription(const char* line, char* out);

@@ -1,27 +1,35 @@
 #!/usr/bin/env bash
-# The first campaign mission started from the front end and won by a fight:
-# the player's two tanks are moved a few units, the enemy's are sent to
-# attack and are destroyed with their reinforcements. Enter closes the result
-# popup and the debriefing shows the win with its Continue and Replay
-# buttons. Its statistics sheet counts the land units each side lost as the
-# state dumps show them gone. One run clicks Replay: the mission's briefing
-# comes back and its START MISSION starts the same mission again; another
-# clicks Continue and the next mission's briefing starts that mission. A
-# capture of the debriefing with both buttons is kept as
+# The first campaign mission started from the front end and won by playing
+# it with the mouse as first_contact_played.sh does: a drag box selects the
+# two tanks, Alt and the right button drag the view to the enemy's tanks, a
+# click on the first orders the attack, and the tanks destroy both. Enter
+# closes the result popup and the debriefing shows the win with its Continue
+# and Replay buttons. Its statistics sheet counts the land units each side
+# lost as the state dumps show them gone. One run clicks Replay: the
+# mission's briefing comes back and its START MISSION starts the same
+# mission again; another clicks Continue and the next campaign mission's own
+# briefing comes up, whose START MISSION starts that mission. A capture of
+# the debriefing with both buttons is kept as
 # build/e2e-artifacts/debriefing_buttons.tga.
 set -euo pipefail
 . "$(dirname "$0")/e2e_support.bash"
 e2e_start "$1"
-# The campaign page's first mission, START MISSION, Enter on the briefing
-# popup; the orders as in fight_to_the_end.sh; Enter on the result popup once
-# the fight has won the mission (the sample mission no longer wins itself by
-# a timer).
+# The campaign page's first mission, START MISSION, Enter on the start popup
+# and Enter on the opening pause screen of a campaign mission; then the play
+# of first_contact_played.sh, 62 frames later (its mission starts at once
+# and without the pause screen); Enter on the result popup.
 {
+  echo '1 move 400 300'
   click_at 10 400 218
   click_at 40 160 246
   click_at 80 560 490
+  echo '100 move 400 300'
   press_key 150 13
-  printf '%s\n' '250 order 5 320 500' '250 order 7 360 520' '370 attack 11 5' '370 attack 13 7'
+  press_key 162 13
+  printf '%s\n' '262 move 196 236' '264 button-down left' '266 move 300 300' '268 move 306 306' '270 button-up left'
+  printf '%s\n' '362 key-down 18' '363 move 700 300' '364 button-down right' '366 move 500 400' \
+    '368 button-up right' '369 key-up 18'
+  click_at 382 536 62
   press_key 2600 13
 } > "$work/fight.txt"
 # The debriefing's buttons: Continue at (416, 554), Replay at (416, 578).
@@ -39,23 +47,27 @@ run() {  # replay|continue
   (cd "$work/sample-$1" &&
     DOVRAK_CONFIG_DIR="$work/config-$1" DOVRAK_INPUT="$work/$1.txt" DOVRAK_TRACE="$work/$1-trace.txt" "$build/dovrak")
 }
-(export DOVRAK_CAPTURE="$work/frames" DOVRAK_CAPTURE_EVERY=50 DOVRAK_DUMP_EVERY=25 DOVRAK_DUMP="$work/dump.txt"
+# A dump every tick: a tank destroyed in the last ticks before the win is seen
+# gone, as the sheet counts it.
+(export DOVRAK_CAPTURE="$work/frames" DOVRAK_CAPTURE_EVERY=50 DOVRAK_DUMP_EVERY=1 DOVRAK_DUMP="$work/dump.txt"
   run replay) &
 replay=$!
 run continue || { echo "the continue run failed"; cat "$work/continue-trace.txt"; exit 1; }
 wait $replay || { echo "the replay run failed"; cat "$work/replay-trace.txt"; exit 1; }
 for run in replay continue; do
   t="$work/$run-trace.txt"
-  for line in 'mission-start 0' 'mission-outcome 0 1' 'result-popup 1' 'screen debriefing 1'; do
+  ! grep -q '^order \|^attack ' "$t" || { echo "$run: the run used test orders"; exit 1; }
+  for line in 'mission-start 10' 'mission-outcome 10 1' 'result-popup 1' 'screen debriefing 1'; do
     grep -qxF "$line" "$t" || { echo "$run: no trace line: $line"; cat "$t"; exit 1; }
   done
 done
 # Replay starts the mission won again from its briefing; Continue starts the next one.
 grep -qx 'screen debriefing closed 1' "$work/replay-trace.txt" || { echo "Replay did not close the screen"; exit 1; }
-[ "$(grep -cx 'mission-start 0' "$work/replay-trace.txt")" = 2 ] ||
-  { echo "Replay did not start mission 0 again:"; cat "$work/replay-trace.txt"; exit 1; }
-next=$(awk '/^screen debriefing closed/ { after = 1 } after && /^mission-start / { print $2; exit }' "$work/continue-trace.txt")
-[ -n "$next" ] && [ "$next" != 0 ] || { echo "Continue started no next mission:"; cat "$work/continue-trace.txt"; exit 1; }
+[ "$(grep -cx 'mission-start 10' "$work/replay-trace.txt")" = 2 ] ||
+  { echo "Replay did not start mission 10 again:"; cat "$work/replay-trace.txt"; exit 1; }
+in_order -x "$work/replay-trace.txt" 'screen debriefing closed 1' 'screen gamesel\brief10.swt' 'mission-start 10'
+# Continue: the next mission's own briefing, then that mission.
+in_order -x "$work/continue-trace.txt" 'screen debriefing closed 1' 'screen gamesel\brief11.swt' 'mission-start 11'
 # The sheet's land rows against the dumps of the fight: a side's land units
 # lost are its tanks seen in the fight and gone at its end.
 awk 'NR > 1 && $1 < prev { exit } { print; prev = $1 }' "$work/dump.txt" > "$work/fight-dump.txt"

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The real front end headless, with no options: the main menu's CAMPAIGN
 # button opens the campaign page, its first mission's text link starts the
-# sample mission's briefing, whose START MISSION button starts the mission;
-# the start popup is closed with Enter, Escape and Y leave the mission, Enter
+# campaign's first briefing, whose START MISSION button starts the mission;
+# the start popup and the opening pause screen are closed with Enter, Escape
+# and Y leave the mission, Enter
 # leaves the debriefing, and on the menus EXIT and Y quit. The trace names each page and the
 # mission. A capture of the main page is compared with the page's own art
 # (the picture, a plain button, the lit button under the pointer, the title
@@ -17,6 +18,7 @@ mkdir "$work/frames"
   click_at 40 160 246
   click_at 80 560 490
   press_key 150 13
+  press_key 162 13
   press_key 200 27
   press_key 210 89
   press_key 300 13
@@ -29,7 +31,7 @@ e2e_game DOVRAK_MAX_FRAMES=3000 DOVRAK_TRACE="$work/trace.txt" DOVRAK_INPUT="$wo
 e2e_run
 t="$work/trace.txt"
 has_lines "$t" 'page data\idc\gamesel\page1.swt' 'page data\idc\gamesel\campaign.swt' \
-  'page data\idc\gamesel\brief01.swt' 'mission-start 0' 'screen debriefing 2' 'quit 0'
+  'page data\idc\gamesel\brief10.swt' 'mission-start 10' 'screen debriefing 2' 'quit 0'
 if grep -q '^page-refused' "$t"; then echo "a sample page line was refused"; cat "$t"; exit 1; fi
 frame="$work/frames/frame-000008.tga"
 [ -f "$frame" ] || { echo "no frame 8: $(ls "$work/frames" | head)"; exit 1; }

@@ -4,8 +4,8 @@
 #     640 x 480 for it, the captured frames show a picture that changes as it
 #     plays (the title falls in), and the menu at 800 x 600 follows;
 #  2. Space held at the start skips the intro: at most a few frames of it;
-#  3. the campaign page lists the sample campaign: the first mission of each
-#     column open, the second locked; with the first mission won (a settings
+#  3. the campaign page lists the sample campaign: the first U.S. mission
+#     open, the second locked; with the first mission won (a settings
 #     file whose won count for mission 10 is 1) the second opens;
 #  4. the campaign page's flyover plays once and is hidden at its end: its
 #     rectangle shows the page's art then, not a black box, and the video

@@ -4,7 +4,7 @@
 # lowers the music slider to 11, APPLY writes config.gam, and Escape and Y
 # quit. Second run: the options screen opened again shows what the file
 # holds, and APPLY without a change traces the same music value, read back.
-# Third run: the campaign's "River Crossing" opens with the pause screen (the
+# Third run: the campaign's "First Contact" opens with the pause screen (the
 # title, a hint and the objectives); Enter closes the start popup and
 # resumes, a tank is given a queued route, and a right press in the mini-map
 # scrolls the view there. Captures of the options screen, the pause screen,
@@ -53,7 +53,7 @@ music=$(od -An -tu4 -j $((0x608)) -N4 data/gamesave/config.gam | tr -d ' ')
 [ "$(stat -c %s data/gamesave/config.gam)" = 3248 ] || { echo "config.gam is not 3248 bytes"; exit 1; }
 DOVRAK_MAX_FRAMES=2000 DOVRAK_INPUT="$work/options2.txt" DOVRAK_TRACE="$work/trace2.txt" e2e_run -G
 DOVRAK_MAX_FRAMES=200 DOVRAK_INPUT="$work/mission.txt" DOVRAK_TRACE="$work/trace3.txt" \
-  DOVRAK_CAPTURE="$work/frames3" e2e_run -G1 -M12
+  DOVRAK_CAPTURE="$work/frames3" e2e_run -G1 -M11
 expect_trace "$work" "$work/trace1.txt" "$work/trace2.txt" "$work/trace3.txt"
 # The view moved: the frames before and after the right press differ.
 cmp -s "$work/frames3/frame-000140.tga" "$work/frames3/frame-000170.tga" && {

@@ -1,5 +1,7 @@
 #include "sample_front_end.h"
 
+#include "sample_campaign.h"
+
 #include <cmath>
 #include <filesystem>
 #include <system_error>
@@ -241,12 +243,15 @@ PageScriptSpec SampleCampaignPage() {
   PageFrame(&p, "CAMPAIGN", 80, 170, 680, 330);
   // The two columns of the campaign menu draw over the panel.
   AddPageRow(&p, "CAMPAIGN_MENU", {"panel", "0"});
+  // One campaign: the link opens its first mission; the menu lists them all
+  // in the order they are played and opens each once the one before is won.
   AddPageText(&p, "missions", CAMPAIGN_LINK_X, CAMPAIGN_LINK_Y,
               {PageFontEscape(4, 170, 200, 230) + "Operations",
-               PageLineBreak() + PageLineBreak() + PageTextLink("none", "1. First Contact", "m1"),
-               PageLineBreak() + PageLineBreak() + PageTextLink("none", "2. Phase Line", "m2")});
-  AddPageRow(&p, "LINKTOMISSION", {"m1", "0"});
-  AddPageRow(&p, "LINKTOMISSION", {"m2", "1"});
+               PageLineBreak() + PageLineBreak() +
+                   PageTextLink("none", std::string("1. ") + kSampleCampaign[0].name, "m1"),
+               PageLineBreak() + PageLineBreak() + PageFontEscape(2, 170, 200, 230) + "The menu opens each mission",
+               PageLineBreak() + "once the one before it is won."});
+  AddPageRow(&p, "LINKTOMISSION", {"m1", Num(kSampleCampaign[0].number)});
   // The ground of the campaign seen from the air, with the pilot's radio.
   VideoScreen(&p, "flyscreen", "screen160.tga", 110, 306);
   AddPageName(&p, "flyover");
@@ -315,6 +320,45 @@ PageScriptSpec SampleBriefingPage() {
   AddPageText(&p, "menulabel", 96 + 150 - 9 * 7, BRIEFING_START_Y + 29,
               {PageFontEscape(4, 235, 240, 250) + "MAIN MENU"});
   PlayVideoOnceThenHide(&p, "briefvideo");
+  return p;
+}
+
+PageScriptSpec SampleCampaignBriefingPage(const CampaignBriefingSpec& b) {
+  PageScriptSpec p;
+  AddPageComment(&p, "Briefing of the campaign's " + b.title);
+  MenuSounds(&p);
+  PageFrame(&p, "BRIEFING", 80, 170, 640, 360);
+  if (!b.video.empty()) {
+    AddPageName(&p, "briefvideo");
+    AddPageRow(&p, "SETPLAYONCE_VIDEO", {b.video + ".dod", b.video + ".vag", "480", "220", "0", "0", "0"});
+  }
+  std::vector<std::string> text = {PageFontEscape(4, 255, 205, 90) + b.title};
+  // The colour switch goes before the breaks: a digit right after its last
+  // number would be read as part of it.
+  for (size_t k = 0; k < b.orders.size(); ++k)
+    text.push_back(k == 0 ? PageFontEscape(4, 230, 235, 240) + PageLineBreak() + PageLineBreak() + b.orders[k]
+                          : PageLineBreak() + b.orders[k]);
+  // The best score of the mission as the settings hold it.
+  text.push_back(PageLineBreak() + PageLineBreak() + PageFontEscape(2, 170, 200, 230) + "Best score so far:\\r" +
+                 Num(b.mission));
+  if (b.phasePlan)
+    text.push_back(PageFontEscape(4, 170, 200, 230) + PageLineBreak() + PageLineBreak() +
+                   PageTextLink("none", "Open the phase plan", "plan"));
+  AddPageText(&p, "orders", 120, 220, text);
+  if (b.phasePlan) AddPageRow(&p, "LINKTOPHASE", {"plan"});
+  AddPageName(&p, "start");
+  AddPageRow(&p, "TRANSPARENT_IMAGE", {"-art\\button.tga", Num(BRIEFING_START_X), Num(BRIEFING_START_Y), "0", "0", "none"});
+  AddPageRow(&p, "HIGHLIGHT_IMAGE", {"start", "data\\idc\\art\\buttonlit.tga"});
+  AddPageRow(&p, "BASE_LINK", {"start"});
+  AddPageName(&p, "menu");
+  AddPageRow(&p, "TRANSPARENT_IMAGE", {"-art\\button.tga", "96", Num(BRIEFING_START_Y), "0", "0", "none"});
+  AddPageRow(&p, "HIGHLIGHT_IMAGE", {"menu", "data\\idc\\art\\buttonlit.tga"});
+  AddPageRow(&p, "LINKTOMAIN", {"menu", "gamesel\\page1a.swt"});
+  AddPageText(&p, "startlabel", BRIEFING_START_X + 150 - 13 * 7, BRIEFING_START_Y + 29,
+              {PageFontEscape(4, 235, 240, 250) + "START MISSION"});
+  AddPageText(&p, "menulabel", 96 + 150 - 9 * 7, BRIEFING_START_Y + 29,
+              {PageFontEscape(4, 235, 240, 250) + "MAIN MENU"});
+  if (!b.video.empty()) PlayVideoOnceThenHide(&p, "briefvideo");
   return p;
 }
 

@@ -30,6 +30,17 @@ PageScriptSpec SampleMainMenuPage(bool intro = false);
 PageScriptSpec SampleCampaignPage();
 PageScriptSpec SampleBriefingPage();
 PageScriptSpec SampleDoctrineBriefingPage();
+// A campaign mission's briefing: its title, its orders (a line each), its
+// best score, the phase plan's link where it has one, START MISSION and MAIN
+// MENU; with a video beside the orders where one is named.
+struct CampaignBriefingSpec {
+  std::string title;
+  std::vector<std::string> orders;
+  int32_t mission = 0;  // whose best score it shows
+  std::string video;    // vids\NAME.dod and .vag; empty for none
+  bool phasePlan = false;
+};
+PageScriptSpec SampleCampaignBriefingPage(const CampaignBriefingSpec& b);
 // The mission menu's HELP page, data\idc\idd\helpmain.dkt (also the popups' page, idd\main.dkt).
 PageScriptSpec SampleHelpPage();
 

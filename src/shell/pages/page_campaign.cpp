@@ -1,7 +1,7 @@
 // The campaign mission menu: an over-draw hook (CAMPAIGN_MENU) that lists the
 // U.S. Forces missions on the left and the I.L.A. Forces missions on the
-// right, unlocks each when the one before it in its column has been won, and
-// turns a click into gCampaignChoice.
+// right, unlocks each when the one before it in its column has been won (and
+// its mission is in the data set), and turns a click into gCampaignChoice.
 #include "mission/campaign.h"
 #include "mission/keyword_file.h"
 #include "platform/display.h"
@@ -28,7 +28,10 @@ void CampaignRow(int32_t row, int32_t mission, const char* name, bool rightAlign
   SetFont(MENU_FONT, 220, 220, 220);
   const int32_t width = TextWidth(name);
   const int32_t x = rightAligned ? RIGHT_END_X - width : LEFT_X;
-  const bool unlocked = mission == first || gSettings.won[mission - 1] != 0;
+  // A row whose mission the data set lacks stays locked, the first of its
+  // column too: chosen, it would start a mission that defines nothing and
+  // never ends. A data set with every mission opens the rows as the game does.
+  const bool unlocked = (mission == first || gSettings.won[mission - 1] != 0) && CampaignMissionPresent(mission);
   Colour c{60, 60, 60};
   if (unlocked) {
     c = gSettings.won[mission] ? Colour{30, 95, 145} : Colour{220, 220, 220};

@@ -116,7 +116,7 @@ uint32_t Count(int32_t counter, int32_t pair, int32_t element) {
   return gAssetCounts[counter].pair[pair][element];
 }
 
-bool MissionInTables() { return gCurrentMission >= 0 && gCurrentMission < SETTINGS_MISSION_COUNT; }
+bool MissionInTables(int32_t mission) { return mission >= 0 && mission < SETTINGS_MISSION_COUNT; }
 
 int32_t Width(const ImageRecord& image) { return static_cast<int32_t>(image.width); }
 int32_t Height(const ImageRecord& image) { return static_cast<int32_t>(image.height); }
@@ -298,9 +298,9 @@ const char* DebriefVerdict(int32_t mode, int32_t score) {
   return nullptr;
 }
 
-void StoreDebriefResults(int32_t score) {
-  if (!MissionInTables()) return;
-  const int32_t m = gCurrentMission;
+void StoreDebriefResults(int32_t mission, int32_t score) {
+  if (!MissionInTables(mission)) return;
+  const int32_t m = mission;
   if (score > gSettings.score[m]) gSettings.score[m] = score;
   gSettings.lastUnitCounts[m][0] = static_cast<int32_t>(Count(ASSET_CLASS_LAND, 0, 0));
   gSettings.lastUnitCounts[m][1] = static_cast<int32_t>(Count(ASSET_CLASS_AIR, 0, 0));
@@ -396,6 +396,11 @@ void RunDebriefing(int32_t mode) {
   SetTextShading(1);
   SetTextShadow(1, 1, 1);
   gMissionScore = ComputeMissionScore(mode);
+  // Continue makes the next mission the current one before the screen ends;
+  // the results belong to the mission fought, so it is kept here. Stored
+  // under the current mission, as the screen's end would read it, a won
+  // mission's best score went to the mission after it and stayed 0 itself.
+  const int32_t fought = gCurrentMission;
   if (gNextMission == LAST_CAMPAIGN_MISSION && gMissionScore > 0 && gCampaignEndPage[0] != 0) {
     char page[CAMPAIGN_END_PAGE_SIZE];
     std::snprintf(page, sizeof page, "%s", gCampaignEndPage);
@@ -481,7 +486,7 @@ void RunDebriefing(int32_t mode) {
       done = true;
     }
   }
-  StoreDebriefResults(gMissionScore);
+  StoreDebriefResults(fought, gMissionScore);
   WaitForExitKeys();
   SaveSettingsFile();
   SetTextShading(0);

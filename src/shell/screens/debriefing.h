@@ -41,9 +41,9 @@ bool DebriefButtonsShown();
 bool DebriefContinueShown(int32_t mode);
 // The line under the score: the verdict, or null.
 const char* DebriefVerdict(int32_t mode, int32_t score);
-// The best score and the last Land, Air, Sea counts of the current mission
+// The best score and the last Land, Air, Sea counts of the mission fought
 // into the settings record; a mission outside its tables changes nothing.
-void StoreDebriefResults(int32_t score);
+void StoreDebriefResults(int32_t mission, int32_t score);
 // A name as the sheet shows it: at most 63 bytes, bytes 128 and above (the
 // text drawer's escapes) left out.
 void CopyShownName(char* out, const char* name);

@@ -1,6 +1,8 @@
 // Page videos and sounds in the frame loop, and the campaign mission menu.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "mission/campaign.h"
@@ -164,16 +166,26 @@ TEST_F(CampaignMenuTest, ARowOpensWhenTheMissionBeforeItWasWon) {
   const struct {
     int32_t row;
     int32_t wonBefore;  // won count of the mission before the row's
+    bool present;       // the row's mission file is in the data set
     int32_t chosen;
   } cases[] = {
-      {0, 0, 10},  // the first of its column is always open
-      {1, 0, 0},   // 11 needs 10 won
-      {1, 1, 11},
-      {5, 2, 15},
-      {6, 0, 0},
+      {0, 0, true, 10},  // the first of its column is always open
+      {1, 0, true, 0},   // 11 needs 10 won
+      {1, 1, true, 11},
+      {5, 2, true, 15},
+      {6, 0, true, 0},
+      // A mission the data set lacks cannot be chosen, even the first.
+      {0, 0, false, 0},
+      {3, 1, false, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.row);
+    const std::string path = "data/missions/miss" + std::to_string(10 + c.row) + ".mis";
+    const std::string text = "MISSION_DESC \"A mission\"\r\n";
+    std::filesystem::remove(folder.path / path);
+    if (c.present) WriteFile(path, std::vector<uint8_t>(text.begin(), text.end()));
+    OsForgetFolderListings();
+    gCampaignNamesBuilt = 0;
     std::memset(gSettings.won, 0, sizeof gSettings.won);
     if (c.row > 0) gSettings.won[10 + c.row - 1] = c.wonBefore;
     gCampaignChoice = 0;
@@ -184,6 +196,8 @@ TEST_F(CampaignMenuTest, ARowOpensWhenTheMissionBeforeItWasWon) {
 }
 
 TEST_F(CampaignMenuTest, TheHoverRowFollowsThePointerAndClearsOffTheMenu) {
+  const std::string text = "MISSION_DESC \"A mission\"\r\n";
+  WriteFile("data/missions/miss12.mis", std::vector<uint8_t>(text.begin(), text.end()));
   std::memset(gSettings.won, 1, sizeof gSettings.won);
   PointAtRow(2, false);
   EXPECT_EQ(gCampaignHoverRow, 2);

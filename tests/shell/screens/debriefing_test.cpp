@@ -133,11 +133,10 @@ TEST_F(Debriefing, ResultsGoToTheMissionsEntryOnly) {
   SetCount(ASSET_CLASS_AIR, 3, 0);
   SetCount(ASSET_CLASS_LAND, 5, 0);
   SetCount(ASSET_CLASS_SEA, 2, 0);
-  gCurrentMission = 9;
   gSettings.score[9] = 60;
-  StoreDebriefResults(40);
+  StoreDebriefResults(9, 40);
   EXPECT_EQ(gSettings.score[9], 60) << "the best score stays";
-  StoreDebriefResults(90);
+  StoreDebriefResults(9, 90);
   EXPECT_EQ(gSettings.score[9], 90);
   // Land, Air, Sea.
   EXPECT_EQ(gSettings.lastUnitCounts[9][0], 5);
@@ -146,8 +145,7 @@ TEST_F(Debriefing, ResultsGoToTheMissionsEntryOnly) {
   // A mission number past the tables (from -M200, say) changes nothing.
   const GameSettings before = gSettings;
   for (int32_t m : {128, 200, -1}) {
-    gCurrentMission = m;
-    StoreDebriefResults(100);
+    StoreDebriefResults(m, 100);
     EXPECT_EQ(std::memcmp(&before, &gSettings, sizeof gSettings), 0) << m;
   }
 }
@@ -305,6 +303,39 @@ TEST_F(Debriefing, ContinueTakesTheNextMission) {
   EXPECT_EQ(gPageResult, PAGE_RESULT_CONTINUE);
   EXPECT_EQ(gCurrentMission, 13);
   EXPECT_EQ(gSettings.nextUsMission, 13);
+}
+
+// Whichever button leaves the screen, the best score and the counts are the
+// mission's just fought: Continue has made the next mission current by then.
+TEST_F(Debriefing, TheResultsStayWithTheMissionFought) {
+  std::string error;
+  ASSERT_TRUE(WriteSampleSkirmish(folder.str(), &error)) << error;
+  OsForgetFolderListings();
+  const struct {
+    const char* button;
+    int32_t x, y, result, current;
+  } cases[] = {
+      {"Continue", 470, 560, PAGE_RESULT_CONTINUE, 13},
+      {"Replay", 470, 584, PAGE_RESULT_CONTINUE, 12},
+      {"Back", 30, 584, PAGE_RESULT_SECOND_MENU, 12},
+  };
+  for (const auto& c : cases) {
+    SetDefaultSettings();
+    ClearCounts();
+    SetCount(ASSET_CLASS_LAND, 4, 0);
+    SetCount(ASSET_LOST_FIRST + ASSET_CLASS_LAND, 0, 1);
+    gCurrentMission = 12;
+    gNextMission = 13;
+    gSettings.score[13] = 10;
+    ClickAt(60, c.x, c.y);
+    RunDebriefing(1);
+    EXPECT_EQ(gPageResult, c.result) << c.button;
+    EXPECT_EQ(gCurrentMission, c.current) << c.button;
+    EXPECT_EQ(gSettings.score[12], 75) << c.button;
+    EXPECT_EQ(gSettings.lastUnitCounts[12][0], 4) << c.button;
+    EXPECT_EQ(gSettings.score[13], 10) << c.button << ": the next mission's best score is its own";
+    EXPECT_EQ(gSettings.lastUnitCounts[13][0], 0) << c.button;
+  }
 }
 
 }  // namespace
