@@ -31,6 +31,7 @@
 #include "shell/panels/lower_panel.h"
 #include "mission_interface.h"
 #include "mission_loop.h"
+#include "script_trace.h"
 #include "shell/screens/pause_screen.h"
 #include "shell/screens/popups.h"
 #include "shell/settings.h"
@@ -609,6 +610,7 @@ void DrawDebugLines() {
   std::snprintf(line, sizeof line, "\x80\xe8\x40\x40%d, %d, %d, %d %d", gObjectCount, gLodgmentCount,
                 FirstDynamicSlot(), gResourceCount, static_cast<int32_t>(GetTextureMemoryInUse()));
   DrawTextAt(line, gRenderTarget.pitch - 200, 20);
+  DrawScriptTraceColumn();
 }
 
 // -T: what the pointer is over (an own unit, else a target, else the selected
