@@ -76,7 +76,6 @@ void PrepareNetworkSession(int32_t keepSession) {
   std::memset(gPlayerNames, 0, sizeof gPlayerNames);
 }
 
-void SetReleaseQuiet(int32_t quiet) { sLeaving = quiet; }
 int32_t IsReleaseQuiet() { return sLeaving; }
 
 void ReleaseNetwork() {

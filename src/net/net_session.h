@@ -12,9 +12,8 @@ constexpr uint32_t NET_JOIN_WAIT_MS = 10000;
 
 uint16_t SessionPort();
 void PrepareNetworkSession(int32_t keepSession);
-// While set, ReleaseNetwork and the departure of players run without their
-// own notices (a departure is being handled).
-void SetReleaseQuiet(int32_t quiet);
+// Set while ReleaseNetwork runs: the departure of players then goes without
+// its own notices.
 int32_t IsReleaseQuiet();
 // The message panel of a release or a lost connection (the shell shows it
 // and presents the frame); nullptr takes it away.

@@ -79,8 +79,6 @@ void OsDisplayPaintWindow(const uint16_t* pixels, int32_t w, int32_t h, int32_t 
   if (gDevice && pixels && w > 0 && h > 0) gDevice->paintWindow(pixels, w, h, x, y);
 }
 
-uint32_t OsDisplayAvailableTextureMemory() { return gDevice ? gDevice->availableTextureMemory() : 0; }
-
 void OsDisplayWindowToBuffer(int32_t wx, int32_t wy, int32_t* bx, int32_t* by) {
   int32_t x = 0, y = 0, w = 0, h = 0, sw = 0, sh = 0;
   if (gDevice) gDevice->viewport(&x, &y, &w, &h, &sw, &sh);

@@ -57,9 +57,6 @@ void OsDisplayUnlockFront();
 // the window's client area.
 void OsDisplayPaintWindow(const uint16_t* pixels, int32_t w, int32_t h, int32_t x, int32_t y);
 
-// Free texture memory of the device in bytes.
-uint32_t OsDisplayAvailableTextureMemory();
-
 // Window pixel -> back-buffer pixel through the full-screen scaling (identity
 // in the window); the result may lie outside the buffer.
 void OsDisplayWindowToBuffer(int32_t wx, int32_t wy, int32_t* bx, int32_t* by);

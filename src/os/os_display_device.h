@@ -17,7 +17,6 @@ struct OsDisplayDevice {
   bool (*lockFront)(OsSurfaceLock* out);
   void (*unlockFront)();
   void (*paintWindow)(const uint16_t* pixels, int32_t w, int32_t h, int32_t x, int32_t y);
-  uint32_t (*availableTextureMemory)();
   // Where the w x h picture lands in the window: x, y, width, height.
   void (*viewport)(int32_t* x, int32_t* y, int32_t* w, int32_t* h, int32_t* srcW, int32_t* srcH);
 };

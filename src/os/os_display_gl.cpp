@@ -93,8 +93,6 @@ void UnlockFront() {}
 
 void PaintWindow(const uint16_t*, int32_t, int32_t, int32_t, int32_t) {}
 
-uint32_t AvailableTextureMemory() { return OsGfxFreeTextureMemory(); }
-
 void Viewport(int32_t* x, int32_t* y, int32_t* w, int32_t* h, int32_t* sw, int32_t* sh) {
   if (gFrame.empty() || !OsGfxIsOpen()) {
     *x = *y = *w = *h = *sw = *sh = 0;
@@ -114,7 +112,7 @@ void Viewport(int32_t* x, int32_t* y, int32_t* w, int32_t* h, int32_t* sw, int32
 
 const OsDisplayDevice kGlDevice = {Init,   Shutdown, SetFullscreen, SetWindowed, ReleaseSurfaces, RestoreSurfaces,
                                    Lock,   Unlock,   Upload,        Flip,        WaitIdle,        LockFront,
-                                   UnlockFront, PaintWindow, AvailableTextureMemory, Viewport};
+                                   UnlockFront, PaintWindow, Viewport};
 
 }  // namespace
 

@@ -119,8 +119,6 @@ void PaintWindow(const uint16_t* pixels, int32_t w, int32_t h, int32_t x, int32_
   gPaintFirstPixel = pixels[0];
 }
 
-uint32_t AvailableTextureMemory() { return 0; }
-
 void Viewport(int32_t* x, int32_t* y, int32_t* w, int32_t* h, int32_t* sw, int32_t* sh) {
   *x = *y = 0;
   *w = *sw = gWidth;
@@ -129,7 +127,7 @@ void Viewport(int32_t* x, int32_t* y, int32_t* w, int32_t* h, int32_t* sw, int32
 
 const OsDisplayDevice kNullDevice = {Init,   Shutdown, SetFullscreen, SetWindowed, FreeSurfaces, RestoreSurfaces,
                                      Lock,   Unlock,   Upload, Flip,          WaitIdle,    LockFront,    UnlockFront,
-                                     PaintWindow, AvailableTextureMemory, Viewport};
+                                     PaintWindow, Viewport};
 
 }  // namespace
 

@@ -201,8 +201,6 @@ void PaintWindow(const uint16_t* pixels, int32_t w, int32_t h, int32_t x, int32_
   SDL_RenderPresent(gRenderer);
 }
 
-uint32_t AvailableTextureMemory() { return 0; }
-
 void Viewport(int32_t* x, int32_t* y, int32_t* w, int32_t* h, int32_t* sw, int32_t* sh) {
   if (!gFullscreen || !gTexture) {
     *x = *y = *w = *h = *sw = *sh = 0;
@@ -223,7 +221,7 @@ void Viewport(int32_t* x, int32_t* y, int32_t* w, int32_t* h, int32_t* sw, int32
 
 const OsDisplayDevice kSdlDevice = {Init,   Shutdown, SetFullscreen, SetWindowed, DestroyTextures, RestoreSurfaces,
                                     Lock,   Unlock,   Upload, Flip,          WaitIdle,    LockFront,       UnlockFront,
-                                    PaintWindow, AvailableTextureMemory, Viewport};
+                                    PaintWindow, Viewport};
 
 }  // namespace
 

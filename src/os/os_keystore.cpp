@@ -260,11 +260,6 @@ void OsKeyClose(int32_t key) {
   gOpenKeys[key - 1].clear();
 }
 
-const char* OsKeyStoreFolder() {
-  ChooseFolder();
-  return gFolder.c_str();
-}
-
 void OsKeyFilePath(char* out, uint32_t size) {
   if (size == 0) return;
   ChooseFolder();

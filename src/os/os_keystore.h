@@ -41,5 +41,3 @@ void OsKeyClose(int32_t key);
 // messages that tell the player which file holds a value.
 void OsKeyFilePath(char* out, uint32_t size);
 
-// The folder of the key file (a host path).
-const char* OsKeyStoreFolder();

@@ -39,7 +39,6 @@ uint32_t sHostToken = 0;
 uint32_t sHostAddress = 0;
 uint16_t sHostPort = 0;
 uint32_t sNextId = 0;
-uint32_t sRosterVersion = 0;
 int32_t sMaxPlayers = OS_NET_MAX_PLAYERS;
 bool sStarted = false;
 OsNetMember sRoster[OS_NET_MAX_PLAYERS];
@@ -54,7 +53,6 @@ int32_t sDelayedHead = 0, sDelayedCount = 0;
 uint32_t sDropPercent = 0;
 uint32_t sDelayMs = 0;
 uint32_t sDropState = 0x2545F491u;
-OsNetCounters sCounters;
 
 // The drop switch's own sequence, apart from the game's generator so that a
 // loss test does not change what the world does.
@@ -188,7 +186,6 @@ bool ReadRoster(const uint8_t* b, int32_t n) {
   std::memcpy(sRoster, next, sizeof(OsNetMember) * static_cast<size_t>(count));
   sRosterCount = count;
   sHostToken = hostToken;
-  ++sRosterVersion;
   return true;
 }
 
@@ -244,7 +241,6 @@ void HostAnswerJoin(uint32_t address, uint16_t port, uint8_t version, const uint
     m.port = port;
     m.token = NewToken();
     CopyName(m.name, name);
-    ++sRosterVersion;
   }
   // The joiner learns its own token here (its roster entry), and every
   // member's, which each datagram of theirs must carry from now on.
@@ -262,7 +258,6 @@ void RemoveMember(uint32_t id) {
     if (sRoster[i].id != id) continue;
     for (int32_t k = i + 1; k < sRosterCount; ++k) sRoster[k - 1] = sRoster[k];
     --sRosterCount;
-    ++sRosterVersion;
     return;
   }
 }
@@ -274,8 +269,6 @@ void QueueReceived(uint32_t from, const uint8_t* bytes, int32_t n) {
   d.size = n;
   if (n > 0) std::memcpy(d.bytes, bytes, static_cast<size_t>(n));
   ++sReceivedCount;
-  ++sCounters.receivedDatagrams;
-  sCounters.receivedBytes += static_cast<uint64_t>(n > 0 ? n : 0);
 }
 
 // One datagram read from the socket. Answers the kind for the joiner's wait.
@@ -369,7 +362,6 @@ bool OpenSocket(uint16_t port) {
   sRosterCount = 0;
   sReceivedHead = sReceivedCount = 0;
   sDelayedHead = sDelayedCount = 0;
-  sCounters = OsNetCounters{};
   return true;
 }
 
@@ -403,7 +395,6 @@ bool OsNetHost(uint16_t port, const char* name, uint32_t* localId) {
   CopyName(me.name, name);
   sLocalToken = sHostToken = me.token = NewToken();
   sRosterCount = 1;
-  ++sRosterVersion;
   if (localId != nullptr) *localId = sLocalId;
   return true;
 }
@@ -544,7 +535,6 @@ void OsNetClose() {
   sRosterCount = 0;
   sReceivedCount = 0;
   sDelayedCount = 0;
-  ++sRosterVersion;
 }
 
 bool OsNetIsOpen() { return sSocket >= 0; }
@@ -555,7 +545,6 @@ int32_t OsNetRoster(OsNetMember* out, int32_t max) {
   return n;
 }
 
-uint32_t OsNetRosterVersion() { return sRosterVersion; }
 
 void OsNetService() {
   if (sSocket < 0) return;
@@ -576,17 +565,9 @@ int32_t OsNetSendTo(uint32_t, uint32_t to, const uint8_t* bytes, int32_t n) {
   if (sSocket < 0 || bytes == nullptr || n < 1 || n > OS_NET_MAX_DATAGRAM) return OS_NET_ERROR;
   const OsNetMember* m = MemberById(to);
   if (m == nullptr || to == sLocalId) return OS_NET_ERROR;
-  ++sCounters.sentDatagrams;
-  sCounters.sentBytes += static_cast<uint64_t>(n);
-  if (sDropPercent > 0 && NextDropValue() % 100 < sDropPercent) {
-    ++sCounters.dropped;
-    return OS_NET_OK;
-  }
+  if (sDropPercent > 0 && NextDropValue() % 100 < sDropPercent) return OS_NET_OK;
   if (sDelayMs > 0) {
-    if (sDelayedCount >= kDelaySlots) {
-      ++sCounters.dropped;
-      return OS_NET_OK;
-    }
+    if (sDelayedCount >= kDelaySlots) return OS_NET_OK;
     Datagram& d = sDelayed[(sDelayedHead + sDelayedCount) % kDelaySlots];
     d.peer = to;
     d.due = OsGetRealTickCount() + sDelayMs;
@@ -620,7 +601,6 @@ int32_t OsNetReceive(uint32_t, uint32_t* from, uint8_t* buf, int32_t cap) {
   return d.size;
 }
 
-OsNetCounters OsNetGetCounters() { return sCounters; }
 
 void OsNetSetSessionLimit(int32_t maxPlayers, bool started) {
   sMaxPlayers = maxPlayers < 1 ? 1 : maxPlayers > OS_NET_MAX_PLAYERS ? OS_NET_MAX_PLAYERS : maxPlayers;
@@ -650,7 +630,6 @@ void OsNetSetMemberName(uint32_t id, const char* name) {
     CopyName(sRoster[i].name, name);
     if (id == sLocalId) CopyName(sLocalName, name);
     if (sIsHost) {
-      ++sRosterVersion;
       BroadcastRoster();
     }
     return;

@@ -96,8 +96,6 @@ void OsNetClose();
 bool OsNetIsOpen();
 // The members as the host last gave them, in joining order (the host first).
 int32_t OsNetRoster(OsNetMember* out, int32_t max);
-// Bumped whenever the roster changes.
-uint32_t OsNetRosterVersion();
 
 // Sends n game bytes to the member 'to'. Never blocks; a datagram that cannot
 // go now is dropped and counts as sent (the game's resends make good).
@@ -110,8 +108,3 @@ int32_t OsNetReceive(uint32_t local, uint32_t* from, uint8_t* buf, int32_t cap);
 // Reads the socket and answers the session traffic (joins, rosters, leaves);
 // the calls above run it themselves.
 void OsNetService();
-// The game bytes sent and received so far, and the datagrams the drop switch ate.
-struct OsNetCounters {
-  uint64_t sentDatagrams, sentBytes, receivedDatagrams, receivedBytes, dropped;
-};
-OsNetCounters OsNetGetCounters();

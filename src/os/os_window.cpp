@@ -67,11 +67,6 @@ bool OsCreateMainWindow(const char* title, bool windowed, int w, int h, int x, i
 
 const char* OsMainWindowError() { return gWindowError; }
 
-void OsDestroyMainWindow() {
-  if (gWindow) SDL_DestroyWindow(gWindow);
-  gWindow = nullptr;
-}
-
 bool OsHasMainWindow() { return gWindow != nullptr; }
 
 void* OsGetMainWindowHandle() { return gWindow; }

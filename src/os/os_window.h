@@ -13,7 +13,6 @@ bool OsCreateMainWindow(const char* title, bool windowed, int w, int h, int x, i
 // Why the last OsCreateMainWindow failed ("no display: ..." when SDL found no
 // display and no driver was asked for).
 const char* OsMainWindowError();
-void OsDestroyMainWindow();
 bool OsHasMainWindow();
 // Opaque handle of the main window for the display layer (nullptr when none).
 void* OsGetMainWindowHandle();

@@ -202,5 +202,3 @@ void RestoreDisplaySurfaces() { OsDisplayRestoreSurfaces(); }
 // SDL shows system message boxes above a desktop full-screen window, so
 // there is no separate system surface to flip to.
 void FlipToGdiSurface() {}
-
-uint32_t GetAvailableTextureMemory() { return OsDisplayAvailableTextureMemory(); }

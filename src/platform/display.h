@@ -54,8 +54,6 @@ uint16_t* GetBackBuffer(int32_t* width, int32_t* height);
 void RestoreDisplaySurfaces();
 // Leaves exclusive full screen so a system message box is visible.
 void FlipToGdiSurface();
-// Free texture memory of the display device in bytes.
-uint32_t GetAvailableTextureMemory();
 
 // Builds gRgb555To565.
 void BuildRgb555To565();

@@ -195,4 +195,3 @@ void ReleaseAllModels() {
   LoadAllCursors();
 }
 
-void ResetModelStore() { ReleaseAllModels(); }

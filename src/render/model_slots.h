@@ -42,7 +42,6 @@ int32_t LoadModelMesh(const char* file, float scale);
 void ReleaseModelSlot(int32_t slot);
 // Frees every slot, texture and shadow image, and clears the current team pattern.
 void ReleaseAllModels();
-void ResetModelStore();
 // The model base name: up to the first "." at position 2 or later, or the
 // first byte of 32 or less (bytes of 128 and above count as such), at most
 // 256 characters.

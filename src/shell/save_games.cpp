@@ -540,12 +540,6 @@ bool WriteSaveGame(int32_t slot, const SaveFileHeader& header) {
   return true;
 }
 
-bool CheckSaveGame(const uint8_t* bytes, size_t size, const char* name, char* error, int32_t errorSize) {
-  static SaveImage im;
-  (void)name;
-  return ParseSave(bytes, size, &im, error, errorSize);
-}
-
 bool ApplySaveGame(const uint8_t* bytes, size_t size, const char* name, char* error, int32_t errorSize) {
   static SaveImage im;
   (void)name;

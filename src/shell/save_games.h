@@ -66,8 +66,6 @@ bool ReadSaveFileHeader(int32_t slot, SaveFileHeader* header);
 // image is sound; error then says which chunk and value failed.
 void EncodeSaveGame(const SaveFileHeader& header, std::vector<uint8_t>* out);
 bool ApplySaveGame(const uint8_t* bytes, size_t size, const char* name, char* error, int32_t errorSize);
-// As ApplySaveGame, but only checks.
-bool CheckSaveGame(const uint8_t* bytes, size_t size, const char* name, char* error, int32_t errorSize);
 
 // The file offsets where each part begins (header, RESC, COMD, DATA, end),
 // for tests that cut a file at every boundary.

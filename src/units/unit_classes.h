@@ -26,8 +26,8 @@ int32_t ArmorClassOf(int32_t obj);
 // The resource record of a type index, or null outside the table.
 const ResourceRecord* ClassRecordOfType(int32_t type);
 
-// IsInfantry(obj): ARMOR class 1, 37 or 47 (declared with the world's unit queries).
-int32_t IsInfantryType(int32_t type);
+// IsInfantry(obj) and IsInfantryType(type): ARMOR class 1, 37 or 47
+// (declared with the world's unit queries).
 // ARMOR class 37 (infantry that climbs and swims).
 int32_t IsArmorClass37(int32_t obj);
 // A class-47 passenger aboard a carrier that holds it alone, or a carrier

@@ -19,8 +19,11 @@ bool CanLeaveCarrier(int32_t obj);
 // Whole-unit distance: dx and dy truncated toward zero, the root truncated
 // (units/behaviour_program.cpp).
 int32_t WholeUnitDistance(int32_t obj, float x, float y);
-// ARMOR class 1, 37 or 47 (units/unit_classes.h has it and its kin).
+// ARMOR class 1, 37 or 47 (units/unit_classes.h has it and its kin), of an
+// object and of a resource index (object creation gives infantry its slower
+// speed by it).
 int32_t IsInfantry(int32_t obj);
+int32_t IsInfantryType(int32_t type);
 // Sets off the charges linked to the unit two ticks later (units/combat/munitions.cpp).
 void MarkLinkedObjects(int32_t obj);
 // The first object from slot 1 whose position is less than range (65 when

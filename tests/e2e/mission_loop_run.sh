@@ -3,7 +3,8 @@
 # - camera (-M1): the right arrow held for four frames moves the view by the
 #   speeds 4, 8, 12, 16 and then 8 as it decays; the pointer at the right edge
 #   moves it 32 a frame. Every frame is captured and the river's column (map
-#   column 12) is followed across them.
+#   column 12) is followed across them; the frames the fight's shells shake
+#   are drawn moved as far down as across, and are put back by that.
 # - debug (-M1 -T1): the world ticks once a frame, so it is far ahead of the
 #   camera run's 50 ms ticks after as many frames.
 # - win (-M1): the mission is won by the fight of fight_to_the_end.sh (the
@@ -42,18 +43,41 @@ w, first = load(files[150])
 # and it runs down to map row 13 (screen y up to 241).
 # The water is textured, so the river is found by the pixels of one of its
 # columns down the view, which move with the view as one.
-river = [first[(30 + 25 * k) * w + 326] & 0x7FFF for k in range(8)]
+# The player's shells bursting in view shake the drawing: such a frame is
+# drawn moved by the same amount across and down (the camera itself does not
+# move down here), so its river is found rows away, and the shift puts its
+# column back where the camera has it.
+# Every row of a tile's height and more: the water's texture repeats
+# only every 32 rows, so no shift but the true one finds the column.
+ROWS = list(range(40, 226))
+SHAKE = 16
+river = [first[y * w + 326] & 0x7FFF for y in range(270)]
+# A few rows may differ where an animated object (the radar's turning dish)
+# stands on the river; the column is where the fewest do.
+MISSES = 3
+def misses(px, x, want):
+    n = 0
+    for y, c in zip(ROWS, want):
+        if px[y * w + x] & 0x7FFF != c:
+            n += 1
+            if n > MISSES:
+                break
+    return n
 def river_x(px):
-    for x in range(800):
-        if all(px[(30 + 25 * k) * w + x] & 0x7FFF == river[k] for k in range(8)):
-            return x
-    return None
-xs = []
+    for shift in [0] + [d for a in range(1, SHAKE + 1) for d in (a, -a)]:
+        want = [river[y + shift] for y in ROWS]
+        n, x = min((misses(px, x, want), x) for x in range(800))
+        if n <= MISSES:
+            return x + shift, shift
+    return None, None
+xs, shaken = [], 0
 for f in files[150:]:
-    x = river_x(load(f)[1])
+    x, shift = river_x(load(f)[1])
+    assert x is not None, 'no river in %s' % f
+    shaken += shift != 0
     if not xs or xs[-1] != x:
         xs.append(x)
-assert None not in xs, xs
+assert shaken > 0, 'no frame of the fight shook the view'
 moves = [a - b for a, b in zip(xs, xs[1:])]
 assert moves == [4, 8, 12, 16, 8, 32, 32, 32, 32], 'river at %s' % xs
 PY

@@ -306,3 +306,54 @@ TEST_F(TileMapTest, UnseenTilesAreLeftForTheFog) {
 }
 
 }  // namespace
+
+namespace {
+
+// Rows of a map three cells across: a river down tile column 12, masked
+// cliffs and half-water tiles about it.
+std::vector<std::string> MixedRows() {
+  std::vector<std::string> rows;
+  for (int32_t y = 0; y < 30; ++y) {
+    std::string row(30, '.');
+    row[12] = 'r';
+    row[(y * 7) % 30] = '#';
+    row[(y * 11 + 3) % 30] = 'm';
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+}  // namespace
+
+// The view shaken by an explosion draws from origins at any world unit, not
+// only tile corners: wherever the origin falls inside the map, every pixel of
+// the view is a tile's (in the picture, or in the foreground layer for
+// masked pixels), at the zooms the camera takes.
+TEST_F(TileMapTest, AnyOriginInsideTheMapCoversTheWholeView) {
+  Load(3, 3, MixedRows());
+  constexpr uint16_t FILL = 0x7C1F;
+  const struct {
+    int32_t x0, y0;
+    float zoom;
+  } cases[] = {{64, 256, 1.0f}, {56, 248, 1.0f}, {67, 259, 1.0f}, {1, 1, 1.0f},  {31, 33, 1.0f},
+               {377, 391, 1.0f}, {5, 7, 0.75f}, {61, 203, 0.75f}, {9, 13, 1.5f}, {300, 301, 1.5f}};
+  constexpr int32_t SX = 3, SY = 18, W = 400, H = 300;
+  for (const auto& c : cases) {
+    UseBackBuffer(420, 330, FILL);
+    DrawTileMapScaled(c.x0, c.y0, SX, SY, W, H, c.zoom);
+    ASSERT_NE(gForegroundLayer, nullptr);
+    int32_t holes = 0, firstX = -1, firstY = -1;
+    for (int32_t y = SY; y < SY + H; ++y)
+      for (int32_t x = SX; x < SX + W; ++x) {
+        if (At(x, y) != FILL || Foreground(x, y) != 0) continue;
+        if (holes++ == 0) firstX = x, firstY = y;
+      }
+    EXPECT_EQ(holes, 0) << "origin " << c.x0 << "," << c.y0 << " zoom " << c.zoom << ": first hole at " << firstX
+                        << "," << firstY;
+    // Nothing is drawn outside the view.
+    EXPECT_EQ(At(SX - 1, SY + 5), FILL);
+    EXPECT_EQ(At(SX + W, SY + 5), FILL);
+    EXPECT_EQ(At(SX + 5, SY + H), FILL);
+    FreeMapBackBuffer();
+  }
+}

@@ -248,11 +248,10 @@ void ReadGraphicLine(ResourceBlock* b, int32_t id, const char* line) {
   if (id == BW_GRAPHIC_2DTRANSFILE) ReadValueWord(&v, b->maskFile, sizeof b->maskFile);
   const int32_t kind = GraphicKindOf(id);
   if (b->graphics++ == 0) {
-    const int32_t r = AddGlobalResourceMasked(file, kind, 0, b->name, frame, b->maskFile);
+    const int32_t r = AddGlobalResource(file, kind, 0, b->name, frame, b->maskFile);
     b->record = r >= 0 && r < GLOBAL_RESOURCE_SLOTS ? r : kNoRecord;
   } else {
-    AddGlobalResourceMasked(file, kind, static_cast<uint32_t>(b->record) | RESOURCE_LINK_FLAG, b->name, frame,
-                            b->maskFile);
+    AddGlobalResource(file, kind, static_cast<uint32_t>(b->record) | RESOURCE_LINK_FLAG, b->name, frame, b->maskFile);
   }
 }
 

@@ -33,6 +33,9 @@ constexpr uint32_t VADA_FLAG_ACTIVE = 0x1;
 constexpr uint32_t VADA_FLAG_COMPILED = 0x2;
 constexpr uint32_t VADA_FLAG_SKIRMISH_SET = 0x4;   // script from the skirmish set folder
 constexpr uint32_t VADA_FLAG_SKIRMISH_MAIN = 0x8;  // script from SKIRMISH\MAIN
+// Debug mode only: the script's place is shown on screen each frame
+// (shell/mission/script_trace.h).
+constexpr uint32_t VADA_FLAG_TRACE = 0x10;
 
 struct VadaSlotTable {
   int32_t* code[VADA_SLOT_COUNT];  // VADA_CODE_WORDS words; null marks a free slot

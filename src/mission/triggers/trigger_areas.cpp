@@ -70,14 +70,6 @@ int32_t CountCarriersInRect(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int3
   return CountInArea(side, rect, [](int32_t i, const ResourceRecord&) { return TriggerLinkIsArmedIdleUnit(i); });
 }
 
-int32_t CountScriptUnitsInArea(int32_t side, int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t kind) {
-  return CountInArea(side, MakeRect(x0, y0, x1, y1), [kind](int32_t i, const ResourceRecord&) {
-    if (kind == 0) return true;
-    if (kind & 0x8000) return gObjects[i].packageIndex == (kind & 0x7FFF);
-    return gObjects[i].resourceIndex == kind;
-  });
-}
-
 int32_t CountFlags(int32_t side, int32_t x, int32_t y, int32_t radius) {
   if (TriggerLinkSidesExchanged() && (side == 1 || side == 2)) side = 3 - side;
   return CountInArea(side, MakeRect(0, 0, 0, 0), [=](int32_t i, const ResourceRecord& res) {

@@ -13,9 +13,6 @@ constexpr int32_t ARMOR_FLAG = 21;
 int32_t CountSideUnitsInArea(int32_t side, int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t type);
 // Armed idle units; the rectangle is first clamped to the map.
 int32_t CountCarriersInRect(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t side);
-// kind 0 counts every object; with bit 15 clear it asks for that resource,
-// with bit 15 set for that package number.
-int32_t CountScriptUnitsInArea(int32_t side, int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t kind);
 // Flags (ARMOR class 21) of the side, within radius of (x, y) when radius > 0.
 // A network machine that sees the sides exchanged swaps sides 1 and 2 first.
 int32_t CountFlags(int32_t side, int32_t x, int32_t y, int32_t radius);

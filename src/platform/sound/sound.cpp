@@ -6,7 +6,6 @@
 #include "adpcm.h"
 #include "platform/input.h"
 #include "platform/memory.h"
-#include "platform/program_exit.h"
 #include "platform/text/messages.h"
 #include "platform/trace.h"
 #include "sound_device.h"
@@ -208,4 +207,3 @@ int32_t PlaySample(const uint8_t* data, int32_t slot, int32_t right, int32_t lef
   return 0;
 }
 
-void FatalSoundError(const char* text) { FatalError("Sound Error: %s", text); }

@@ -65,4 +65,3 @@ void WriteSoundBuffer(int32_t buffer, const void* data, uint32_t bytes);
 // Decodes bytes of ADPCM straight into the buffers (the second only for stereo).
 void DecodeAdpcmToBuffer(int32_t first, int32_t second, const uint8_t* data, uint32_t bytes,
                          int32_t stereo);
-[[noreturn]] void FatalSoundError(const char* text);

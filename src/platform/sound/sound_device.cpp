@@ -84,8 +84,6 @@ void CloseSoundDevice() {
   gKind = SOUND_DEVICE_CLOSED;
 }
 
-SoundDeviceKind GetSoundDeviceKind() { return gKind; }
-
 int32_t CreateSoundBuffer(uint32_t bytes, uint32_t rateHz) {
   if (gKind == SOUND_DEVICE_CLOSED || bytes < 2 || bytes > 0x40000000u) return 0;
   int32_t slot = 0;

@@ -25,7 +25,6 @@ enum SoundDeviceKind : int32_t {
 // wanted and could not be opened (the null device then runs instead).
 bool OpenSoundDevice();
 void CloseSoundDevice();
-SoundDeviceKind GetSoundDeviceKind();
 
 // A silent buffer of bytes / 2 samples at rateHz; 0 when none is free.
 int32_t CreateSoundBuffer(uint32_t bytes, uint32_t rateHz);

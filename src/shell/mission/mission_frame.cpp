@@ -31,12 +31,14 @@
 #include "shell/panels/lower_panel.h"
 #include "mission_interface.h"
 #include "mission_loop.h"
+#include "script_trace.h"
 #include "shell/screens/pause_screen.h"
 #include "shell/screens/popups.h"
 #include "shell/settings.h"
 #include "shell/shell_globals.h"
 #include "units/animation_rows.h"
 #include "units/combat/attack_music.h"
+#include "units/combat/effect_objects.h"
 #include "units/groups/formations.h"
 #include "units/interface_services.h"
 #include "units/motion/unit_contact.h"
@@ -153,6 +155,16 @@ void UpdateFormationMenuState() {
     gFormationMenuOpen = 0;
   }
 }
+
+void ScreenShakeOffset(int32_t shake, uint32_t frame, int32_t* dx, int32_t* dy) {
+  // A fixed pattern, not random numbers: a draw from the game's generator
+  // would change every later draw of the world and part the machines of a
+  // network game.
+  const int32_t a = shake > 0 ? shake : 0;
+  *dx = *dy = (frame & 1) != 0 ? a : -a;
+}
+
+int32_t NextScreenShake(int32_t shake) { return shake > SCREEN_SHAKE_STEP ? shake - SCREEN_SHAKE_STEP : 0; }
 
 namespace {
 
@@ -410,6 +422,7 @@ void HandleMissionHotkeys(MissionLoopState* s) {
     gSelectionListShown = !gSelectionListShown;
     PlaySoundCue(gSelectionListShown ? 29 : 28, SOUND_FULL_VOLUME, SOUND_FULL_VOLUME);
   }
+  if (gOptShowTimers && WasKeyPressed(VK_F9)) ToggleScriptTraceOnSelection();
   if (SinglePlayer()) {
     if (WasKeyPressed('H') && !AltOrCtrl()) gHelpRequest = 1;
     if (WasKeyPressed('C') && !AltOrCtrl()) gOptionsRequest = 1;
@@ -443,8 +456,21 @@ void ClearFrame(const MissionLoopState& s) {
   if (gImpactFade != 0) gImpactFade -= 5;
 }
 
+// The frame of the world drawing: the map view at the camera, moved by the
+// shake in a drawn frame (which then runs the shake down).
+MissionViewFrame ShakenViewFrame(const MissionLoopState& s) {
+  MissionViewFrame view = MakeMissionViewFrame(gMapViewLeft, gMapViewTop, gMapViewWidth, gMapViewHeight);
+  if (!s.drawn || gScreenShake <= 0) return view;
+  int32_t dx = 0, dy = 0;
+  ScreenShakeOffset(gScreenShake, s.frame, &dx, &dy);
+  view.x0 += dx;
+  view.y0 += dy;
+  gScreenShake = NextScreenShake(gScreenShake);
+  return view;
+}
+
 void DrawWorld(const MissionLoopState& s) {
-  const MissionViewFrame view = MakeMissionViewFrame(gMapViewLeft, gMapViewTop, gMapViewWidth, gMapViewHeight);
+  const MissionViewFrame view = ShakenViewFrame(s);
   if (gSettings.options.detailCopy != 0) {
     gMapWaterFlag = static_cast<int32_t>(gSettings.options.detailCopy);
     UpdateOceanAnimation();
@@ -584,6 +610,7 @@ void DrawDebugLines() {
   std::snprintf(line, sizeof line, "\x80\xe8\x40\x40%d, %d, %d, %d %d", gObjectCount, gLodgmentCount,
                 FirstDynamicSlot(), gResourceCount, static_cast<int32_t>(GetTextureMemoryInUse()));
   DrawTextAt(line, gRenderTarget.pitch - 200, 20);
+  DrawScriptTraceColumn();
 }
 
 // -T: what the pointer is over (an own unit, else a target, else the selected

@@ -88,6 +88,14 @@ int32_t PointerToWorld(int32_t mouse, int32_t viewStart, int32_t viewSize, float
 // opens the menu (units/groups/formations.h) on the frame it is first shown;
 // no group, or a network game, hides and closes it; a choice closes it.
 void UpdateFormationMenuState();
+// The view's shake (gScreenShake of units/combat/effect_objects.h, in world
+// units): a drawn frame draws the world moved by the strength on both axes,
+// the direction turning with the frame's parity, and the strength then drops
+// by 5, not below 0. Only the drawing moves: the camera, the view origin the
+// interface reads and everything the world keeps stay where they are.
+constexpr int32_t SCREEN_SHAKE_STEP = 5;
+void ScreenShakeOffset(int32_t shake, uint32_t frame, int32_t* dx, int32_t* dy);
+int32_t NextScreenShake(int32_t shake);
 // The frames to skip after a drawn frame that took ms.
 int32_t FrameSkipAfter(uint32_t ms);
 // "%d:%02d:%02d" of a countdown of ticks, three seconds each.

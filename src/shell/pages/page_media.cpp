@@ -311,18 +311,6 @@ void FreeElementVideo(PageElement* e) {
   FreeMemory(e->video);
 }
 
-bool TakesPageMediaRow(int32_t keyword) {
-  switch (keyword) {
-    case PK_SETVIDEO_TIMER: case PK_SETPLAYONCE_VIDEO: case PK_FULLSCREEN_VID: case PK_VID_OFF: case PK_VID_PAUSE:
-    case PK_SET_VIDEO: case PK_PLAYONCE_VIDEO: case PK_IMMEDIATE_VIDEO: case PK_QUE_VIDEO: case PK_STATIC_VIDEO:
-    case PK_QUE_SOUND: case PK_SOUNDLINK: case PK_HIGHLIGHTBELL: case PK_SELECTION_SOUND: case PK_MENUMUSIC:
-    case PK_CLEAR_SOUNDS: case PK_CLEAR_STREAMS:
-      return true;
-    default:
-      return false;
-  }
-}
-
 bool RunPageMediaRow(int32_t k, const char* line) {
   switch (k) {
     case PK_MENUMUSIC: MenuMusicRow(line); return false;

@@ -153,8 +153,6 @@ int32_t IsLinkClicked(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t m
   return gLinksEnabled ? IsMouseClickInRect(x1, y1, x2, y2, mask) : 0;
 }
 
-void DoNothing(...) {}
-
 void SetPageCursor(PageFrame* f, int32_t shape) {
   if (f->cursorSet && shape != 10) return;
   f->cursorSet = true;

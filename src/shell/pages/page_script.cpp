@@ -202,13 +202,6 @@ int32_t RecognisePageKeyword(const char* word, bool textBlockOpen) {
   return PK_NONE;
 }
 
-const char* PageKeywordText(int32_t keyword) {
-  if (keyword == PK_TEXTEND_IN_BLOCK) return "TEXTEND";
-  for (const KeywordText& k : kKeywords)
-    if (k.id == keyword) return k.text;
-  return "";
-}
-
 bool IsPageCommentLine(const char* line) {
   uint8_t c = static_cast<uint8_t>(line[0]);
   return c == ';' || c == '/' || c < 32 || c >= 128;

@@ -232,7 +232,6 @@ enum PageKeyword : int32_t {
 // The keyword a first word stands for (PK_NONE when none); TEXTEND is tested
 // first only while a text block is open.
 int32_t RecognisePageKeyword(const char* word, bool textBlockOpen);
-const char* PageKeywordText(int32_t keyword);
 // A line the reader skips: its first byte is ';', '/', below 32 or 128 and up.
 bool IsPageCommentLine(const char* line);
 
@@ -309,8 +308,6 @@ void FreePageElement(PageElement* e);
 PageElement* TakePageElementSlot();
 // IsMouseClickInRect while links are on, else 0.
 int32_t IsLinkClicked(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t mask);
-// An empty hook that other screens keep as a placeholder.
-void DoNothing(...);
 
 // Per-frame state the frame loop hands to the link and drawing code.
 struct PageFrame {

@@ -134,12 +134,3 @@ bool ApplyRunwayReservation(uint32_t aircraftId, uint32_t baseId, int32_t messag
   Write(i, a, b, tick);
   return true;
 }
-
-void DropInvalidRunwaySlots(int32_t objectCount) {
-  RunwaySlotTable& t = gRunwaySlots;
-  for (int32_t i = 0; i < RUNWAY_SLOT_COUNT; ++i) {
-    if (t.aircraft[i] < 0 || t.aircraft[i] >= objectCount || t.base[i] < 0 || t.base[i] >= objectCount) {
-      Write(i, 0, 0, 0);
-    }
-  }
-}

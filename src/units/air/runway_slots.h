@@ -32,7 +32,3 @@ void ReleaseRunwaySlots(int32_t aircraft);
 // there already. False (nothing written) when either id names no live object
 // here or no entry is free.
 bool ApplyRunwayReservation(uint32_t aircraftId, uint32_t baseId, int32_t messageTick);
-
-// Entries read from a saved game whose indices are negative or not below
-// objectCount are emptied.
-void DropInvalidRunwaySlots(int32_t objectCount);

@@ -21,7 +21,6 @@ namespace {
 constexpr int32_t LAST_SLOT = PARTICLE_SCRIPT_SLOTS - 1;
 constexpr int32_t MAX_WAIT = 8191;
 
-char gLowDetailFile[260];
 
 constexpr const char* kKeywords[PARTICLE_OPCODES] = {
     "Nothing", "SPAWN", "OBJECTSPAWN", "SELFSPAWN", "RANDOMSPAWN", "ORDSPAWN", "RANDOMSCRIPT", "SCRIPT",
@@ -216,8 +215,6 @@ bool ReadInstruction(Reader* r, const char* line, const char* word) {
 
 }  // namespace
 
-const char* ParticleKeyword(uint32_t opcode) { return opcode < PARTICLE_OPCODES ? kKeywords[opcode] : ""; }
-
 int32_t ParticleExtraOperands(uint32_t opcode) {
   switch (opcode) {
     case POP_SPAWN:
@@ -263,4 +260,3 @@ int32_t FindParticleScript(const char* name) {
   return 0;
 }
 
-void SetParticleScriptFile(const char* path) { CopyBounded(gLowDetailFile, path != nullptr ? path : "", sizeof gLowDetailFile); }

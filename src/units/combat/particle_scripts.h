@@ -31,8 +31,6 @@ enum ParticleOpcode : uint32_t {
   PARTICLE_OPCODES
 };
 
-// The keyword of an opcode ("" outside the table).
-const char* ParticleKeyword(uint32_t opcode);
 // Operands an instruction keeps after its own slot's operand: SPAWN-like 7,
 // RANDOMSPAWN 10, RANDOMSCRIPT 3, SMOKEEFFECT 2, the rest 0.
 int32_t ParticleExtraOperands(uint32_t opcode);
@@ -61,5 +59,3 @@ bool ReadParticleScriptFile(const char* path);
 extern char gParticleScriptError[256];
 extern int32_t gParticleScriptRefusals;  // lines left out by the last read
 
-// Stores the name of the low-detail variant; nothing reads it.
-void SetParticleScriptFile(const char* path);

@@ -178,25 +178,6 @@ void MoveTaskForceBehindLeader(int32_t obj) {
   });
 }
 
-void FormColumnBehindLeader(int32_t obj) {
-  const int32_t leader = LeaderOf(obj);
-  if (leader < 0) return;
-  const PlacementRecord& lp = gPlacements[leader];
-  const int32_t h = lp.heading;
-  const Point base = BaseBehind(lp.x, lp.y, h);
-  int32_t k = 0;
-  ForEachMemberAfter(leader, [&](int32_t m) {
-    ++k;
-    if (gPlacements[m].side == SIDE_NEUTRAL_EFFECTS) return;
-    ObjectRecord& o = gObjects[m];
-    SetDestinationOut(o, base, RingAngle(h, k), static_cast<float>(MEMBER_SPACING * k));
-    // A small push, so that a unit standing on the ground counts as under way.
-    if (gPlacements[m].altitude < 1) o.velocityX = o.velocityY = 0.001f;
-    o.phaseCounter = 0;
-    o.behaviourHandler = HandlerIdOf(TO_BASE_2);
-  });
-}
-
 void RegroupOnLeader(int32_t obj) {
   const int32_t leader = LeaderOf(obj);
   if (leader < 0) return;

@@ -27,8 +27,6 @@ void AlertTaskForceProtectors(int32_t obj, int32_t attacker);
 void SendTaskForceHome(int32_t obj);
 // The members spread out on a ring behind the leader.
 void MoveTaskForceBehindLeader(int32_t obj);
-// The members line up behind the leader, the k-th one 128 x k out.
-void FormColumnBehindLeader(int32_t obj);
 // Every member gathers behind where the leader is going (or stands).
 void RegroupOnLeader(int32_t obj);
 // The whole task force boards the transport when it has room for all of it

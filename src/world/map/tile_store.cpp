@@ -196,6 +196,3 @@ int32_t AddTileToWrite() {
 
 int32_t AddTileWithoutPixels() { return AppendTile(); }
 
-void RecomputeTileChecksums() {
-  for (int32_t i = 0; i < gTileCount; ++i) gTileChecksums[i] = gTiles[i].pixels ? TileChecksum(gTiles[i].pixels) : 0;
-}

@@ -73,7 +73,6 @@ int32_t AddTileToWrite();
 int32_t AddTileWithoutPixels();
 
 uint32_t TileChecksum(const uint16_t* pixels);
-void RecomputeTileChecksums();
 // Counts into gTileUseCounts the entries of the map cells' sector lists that
 // name each index below TILE_USE_SLOTS, and for an entry that names a loaded
 // tile one use of its replacement; index 0 always counts. Returns the number

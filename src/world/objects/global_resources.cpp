@@ -139,12 +139,8 @@ void SetGlobalResourceSource(const char* where) {
 
 const char* GlobalResourceSource() { return gSource; }
 
-int32_t AddGlobalResource(const char* file, int32_t kind, uint32_t link, const char* name, int32_t frame) {
-  return AddGlobalResourceMasked(file, kind, link, name, frame, nullptr);
-}
-
-int32_t AddGlobalResourceMasked(const char* file, int32_t kind, uint32_t link, const char* name, int32_t frame,
-                                char* maskFile) {
+int32_t AddGlobalResource(const char* file, int32_t kind, uint32_t link, const char* name, int32_t frame,
+                          char* maskFile) {
   if (file == nullptr || name == nullptr || kind < 0 || kind >= GRAPHIC_KIND_COUNT) return GLOBAL_RESOURCE_SLOTS;
   int32_t result;
   if (link == 0) result = AddNewRecord(file, kind, name, frame, maskFile);

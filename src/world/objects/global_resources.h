@@ -34,12 +34,11 @@ const char* GlobalResourceSource();
 // a fifth link is fatal ("Object has Too Many Links..."). Returns the record,
 // GLOBAL_RESOURCE_SLOTS when link names none.
 // A Targa or animation file that is not there is fatal, as at mission load.
-int32_t AddGlobalResource(const char* file, int32_t kind, uint32_t link, const char* name, int32_t frame);
-// The same, with the alpha-mask file of a 2DTRANSFILE line (nullptr or ""
-// none; at least RESOURCE_FILE_NAME_LIMIT + 1 bytes): the mask when it is
-// there, else the picture itself; a 2DTRANSFILE graphic empties it.
-int32_t AddGlobalResourceMasked(const char* file, int32_t kind, uint32_t link, const char* name, int32_t frame,
-                                char* maskFile);
+// maskFile is the alpha-mask file of a 2DTRANSFILE line (nullptr or "" none;
+// at least RESOURCE_FILE_NAME_LIMIT + 1 bytes): the mask when it is there,
+// else the picture itself; a 2DTRANSFILE graphic empties it.
+int32_t AddGlobalResource(const char* file, int32_t kind, uint32_t link, const char* name, int32_t frame,
+                          char* maskFile);
 // Releases the graphics of every record (records made by LINKEDRESOURCE hold
 // none of their own) and empties the table.
 void FreeGlobalResources();

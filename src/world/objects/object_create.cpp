@@ -213,12 +213,9 @@ void SetSpecialClasses(int32_t slot, const ResourceRecord& r) {
   if (o.detectionRange >= kHighOrbitRange) gPlacements[slot].altitude = kHighOrbitAltitude;
 }
 
-void SetSpeed(ObjectRecord& o, const ResourceRecord& r) {
+void SetSpeed(ObjectRecord& o, int32_t resource, const ResourceRecord& r) {
   float speed = r.speed;
-  if (speed >= 1.0f) {
-    bool infantry = r.armor == 1 || r.armor == 37 || r.armor == 47;
-    speed *= infantry ? 2.5f : 3.0f;
-  }
+  if (speed >= 1.0f) speed *= IsInfantryType(resource) ? 2.5f : 3.0f;
   o.speed = o.maxSpeed = o.baseSpeed = speed;
 }
 
@@ -298,7 +295,7 @@ void FillObject(int32_t slot, const CreateRequest& q, int32_t x, int32_t y, int3
   o.terrainType = neutralOrLocal ? kTerrainForEffects : GetTerrainTypeAt(x, y);
   if (r.type == RESOURCE_BUILDING && o.primaryCommand == kOrderPatrol) IssueOrder(slot, 0, 0, 0, kOrderPatrol);
   SetSpecialClasses(slot, r);
-  SetSpeed(o, r);
+  SetSpeed(o, q.resource, r);
   SetDrawingDefaults(slot, r);
   CreateLinkSubObjects(slot, x, y);
   SetBounds(slot, q, x, y);

@@ -22,10 +22,8 @@ TEST_F(TriggerAreas, RectangleEdges) {
       {0, 0, 99, 300, 0},
       {0, 0, 0, 0, 1},        // the whole map
   };
-  for (const Row& r : rows) {
+  for (const Row& r : rows)
     EXPECT_EQ(CountSideUnitsInArea(SIDE_OTHER, r.x0, r.y0, r.x1, r.y1, 0), r.expected) << r.x0 << "," << r.y0;
-    EXPECT_EQ(CountScriptUnitsInArea(SIDE_OTHER, r.x0, r.y0, r.x1, r.y1, 0), r.expected) << r.x0 << "," << r.y0;
-  }
 }
 
 TEST_F(TriggerAreas, SideUnitExclusions) {
@@ -51,15 +49,11 @@ TEST_F(TriggerAreas, SideUnitExclusions) {
   EXPECT_EQ(CountSideUnitsInArea(SIDE_LOCAL, 0, 0, 0, 0, 0), 1);
 }
 
-TEST_F(TriggerAreas, ScriptKindsAndFlags) {
+TEST_F(TriggerAreas, Flags) {
   const int32_t flag = AddResource("Flag", "GENERIC", ARMOR_FLAG);
-  int32_t a = Unit(10, 10);
-  gObjects[a].packageIndex = 4;
+  Unit(10, 10);
   Unit(20, 20, SIDE_LOCAL, flag);
   Unit(900, 900, SIDE_LOCAL, flag);
-  EXPECT_EQ(CountScriptUnitsInArea(SIDE_OTHER, 0, 0, 0, 0, tank), 1);
-  EXPECT_EQ(CountScriptUnitsInArea(SIDE_OTHER, 0, 0, 0, 0, 0x8000 | 4), 1);
-  EXPECT_EQ(CountScriptUnitsInArea(SIDE_OTHER, 0, 0, 0, 0, 0x8000 | 5), 0);
   EXPECT_EQ(CountFlags(SIDE_LOCAL, 0, 0, 0), 2);
   EXPECT_EQ(CountFlags(SIDE_LOCAL, 20, 30, 10), 1);
   EXPECT_EQ(CountFlags(SIDE_OTHER, 0, 0, 0), 0);

@@ -13,6 +13,7 @@
 #include "mission/scripts/vada_interpreter.h"
 #include "net/net_services.h"
 #include "platform/command_line.h"
+#include "render/view_transform.h"
 #include "shell/mission/mission_frame.h"
 #include "shell/screens/debriefing.h"
 #include "shell/mission/mission_loop.h"
@@ -111,6 +112,25 @@ TEST(MissionTiming, TheAnimationStepFollowsTheRunningWorld) {
   }
   gPaused = 0;
   gAnimationStep = 1;
+}
+
+// The view shakes by the strength the explosions set, as far down as across,
+// its direction turning frame by frame; the strength runs down by 5 a drawn
+// frame and stops at 0.
+TEST(MissionFrame, TheScreenShakeJoltsTheViewAndRunsDown) {
+  const struct {
+    int32_t shake;
+    uint32_t frame;
+    int32_t offset, next;
+  } cases[] = {{15, 0, -15, 10}, {15, 1, 15, 10}, {8, 6, -8, 3}, {3, 7, 3, 0}, {5, 2, -5, 0}, {0, 1, 0, 0},
+               {-4, 3, 0, 0}};
+  for (const auto& c : cases) {
+    int32_t dx = 99, dy = 99;
+    ScreenShakeOffset(c.shake, c.frame, &dx, &dy);
+    EXPECT_EQ(dx, c.offset) << c.shake << " frame " << c.frame;
+    EXPECT_EQ(dy, c.offset) << c.shake << " frame " << c.frame;
+    EXPECT_EQ(NextScreenShake(c.shake), c.next) << c.shake;
+  }
 }
 
 TEST(MissionTiming, TheClockWrapsByUnsignedDifference) {
@@ -394,6 +414,34 @@ TEST_F(MissionFrameOrder, APendingPopupIsShownAfterTheSecondFrameAndForcesDrawin
   EXPECT_NE(std::find(steps.begin(), steps.end(), "drawn"), steps.end());
   EXPECT_NE(std::find(steps.begin(), steps.end(), "popup"), steps.end());
   EXPECT_EQ(gPopupMessagePending, 0);
+}
+
+// A drawn frame runs the shake down by 5 and a skipped one leaves it; the
+// camera and the view origin the interface reads go as in frames without it.
+TEST_F(MissionFrameOrder, TheScreenShakeRunsDownInDrawnFramesOnly) {
+  auto run = [this](int32_t shake, std::vector<int32_t>* shakes) {
+    std::vector<int32_t> views;
+    MissionLoopState s;
+    ResetMissionLoopState(&s, 0);
+    gCameraX = 700;
+    gCameraY = 500;
+    gScreenShake = shake;
+    for (int32_t i = 0; i < 5; ++i) {
+      if (i == 1) {
+        s.frame = 3;
+        s.skipCount = 2;  // this frame is skipped
+      }
+      Frame(&s);
+      shakes->push_back(gScreenShake);
+      views.insert(views.end(), {gCameraX, gCameraY, gViewOriginX, gViewOriginY});
+    }
+    return views;
+  };
+  std::vector<int32_t> shakes, calm;
+  const std::vector<int32_t> shaken = run(15, &shakes);
+  EXPECT_EQ(shakes, (std::vector<int32_t>{10, 10, 5, 0, 0}));
+  EXPECT_EQ(shaken, run(0, &calm));
+  EXPECT_EQ(calm, (std::vector<int32_t>{0, 0, 0, 0, 0}));
 }
 
 // Counted in every unpaused frame, drawn or skipped; a paused frame stands.

@@ -148,15 +148,6 @@ TEST_F(AircraftRunways, ARemoteAircraftNeverWritesTheTable) {
   for (int32_t i = 0; i < RUNWAY_SLOT_COUNT; ++i) held += gRunwaySlots.aircraft[i] == remote ? 1 : 0;
   EXPECT_EQ(held, 1);
   EXPECT_FALSE(ApplyRunwayReservation(idA, idB, 0x7fffffff) && gRunwaySlots.tick[0] < 0) << "no overflow";
-
-  // Saved entries naming slots past the table are dropped.
-  gRunwaySlots.aircraft[7] = gObjectCount + 3;
-  gRunwaySlots.base[7] = base_;
-  gRunwaySlots.aircraft[8] = -4;
-  gRunwaySlots.base[8] = base_;
-  DropInvalidRunwaySlots(gObjectCount);
-  EXPECT_EQ(gRunwaySlots.aircraft[7], 0);
-  EXPECT_EQ(gRunwaySlots.base[8], 0);
   EXPECT_EQ(gRunwaySlots.aircraft[0], remote);
 }
 

@@ -246,8 +246,8 @@ TEST_F(TaskForces, PropagateGroupNumberMarks) {
 }
 
 // Member moves from the leader at (1000, 1000) heading 0: the base point is
-// 128 behind it (872, 1000); the k-th member goes 128 (column: 128 k) out at
-// H + 320k (odd k) or H - 320k (even k).
+// 128 behind it (872, 1000); the k-th member goes 128 out at H + 320k (odd
+// k) or H - 320k (even k).
 TEST_F(TaskForces, MemberMovesBehindTheLeader) {
   int32_t p = Package("Squad", {{"Tank", 1, PACKAGE_ROLE_PRIMARY, 0, 1}, {"Jeep", 2, PACKAGE_ROLE_SUBORDINATE, 0, 3}});
   ResolvePackageMemberTypes();
@@ -270,11 +270,6 @@ TEST_F(TaskForces, MemberMovesBehindTheLeader) {
   EXPECT_EQ(gObjects[m[2]].behaviourHandler, HandlerIdOf(GO_TO_LOCATION));
   EXPECT_EQ(gObjects[m[2]].behaviourProgram[0], WAIT_FOR_ORDERS_AND_SCAN);
   EXPECT_EQ(gObjects[m[0]].behaviourHandler, HandlerIdOf(WAIT_FOR_ORDERS_AND_SCAN)) << "the leader stays";
-  FormColumnBehindLeader(m[1]);
-  out(-640, 256, &x, &y);
-  EXPECT_EQ(gObjects[m[2]].destinationX, x);
-  EXPECT_EQ(gObjects[m[2]].destinationY, y);
-  EXPECT_EQ(gObjects[m[2]].behaviourHandler, HandlerIdOf(TO_BASE_2));
   SendTaskForceHome(m[0]);
   EXPECT_EQ(gObjects[m[1]].behaviourHandler, HandlerIdOf(TO_BASE));
   // Disbanding clears the member's fields only.

@@ -246,6 +246,12 @@ TEST_F(ObjectCreate, SpeedHitPointsAndDefaults) {
   gResources[tank].speed = 2.0f;
   gResources[man].speed = 2.0f;
   gResources[slow].speed = 0.5f;
+  // The other two infantry classes take the same slower step.
+  int32_t climber = AddResource("Climber", "LAND", 37);
+  int32_t pair = AddResource("Pair", "LAND", 47);
+  gResources[climber].speed = gResources[pair].speed = 2.0f;
+  EXPECT_FLOAT_EQ(gObjects[Create(climber)].maxSpeed, 5.0f);
+  EXPECT_FLOAT_EQ(gObjects[Create(pair)].maxSpeed, 5.0f);
   gResources[depot].shield[0] = 5;
   gResources[depot].damageStageCount = 3;
   EXPECT_FLOAT_EQ(gObjects[Create(tank)].maxSpeed, 6.0f);
