@@ -10,6 +10,7 @@ NetList gDeferredEvents{NET_NO_NODE, NET_NO_NODE, 0};
 namespace {
 
 int32_t sFreeHead = NET_NO_NODE;
+int32_t sFreeCount = 0;
 bool sPoolReady = false;
 
 void ReadyPool() {
@@ -20,6 +21,7 @@ void ReadyPool() {
     gNetNodes[i].next = sFreeHead;
     sFreeHead = i;
   }
+  sFreeCount = NET_NODE_COUNT;
 }
 
 void Link(NetList& list, int32_t node) {
@@ -40,6 +42,7 @@ bool AppendNetCopy(NetList& list, const uint8_t* bytes, int32_t size) {
   if (bytes == nullptr || size < 1 || size > NET_MESSAGE_CAP || sFreeHead == NET_NO_NODE) return false;
   int32_t node = sFreeHead;
   sFreeHead = gNetNodes[node].next;
+  --sFreeCount;
   gNetNodes[node].size = size;
   std::memcpy(gNetNodes[node].bytes, bytes, static_cast<size_t>(size));
   if (size >= NET_HEADER_SIZE) NetPut(gNetNodes[node].bytes, NH_LINK, 0);
@@ -59,6 +62,7 @@ int32_t FreeNetNode(int32_t node) {
   gNetNodes[node].next = sFreeHead;
   gNetNodes[node].size = 0;
   sFreeHead = node;
+  ++sFreeCount;
   return next;
 }
 
@@ -84,4 +88,9 @@ void ResetNetNodePool() {
   sPoolReady = false;
   gOutgoingQueue = gResendList = gDeferredEvents = NetList{NET_NO_NODE, NET_NO_NODE, 0};
   ReadyPool();
+}
+
+int32_t FreeNetNodeCount() {
+  ReadyPool();
+  return sFreeCount;
 }

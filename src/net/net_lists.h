@@ -40,3 +40,4 @@ int32_t FreeNetNode(int32_t node);
 int32_t MoveNetNode(int32_t node, NetList& list);
 void FreeNetList(NetList& list);
 void ResetNetNodePool();
+int32_t FreeNetNodeCount();
