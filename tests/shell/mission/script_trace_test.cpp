@@ -76,7 +76,7 @@ TEST_F(ScriptTrace, ATracedRunnerShowsItsScriptCounterAndWord) {
     char line[SCRIPT_TRACE_LINE_SIZE] = "unchanged";
     const bool shown = FormatScriptTraceLine(0, line, sizeof line);
     EXPECT_EQ(shown, c.line != nullptr) << c.pc;
-    if (c.line) EXPECT_STREQ(line, c.line);
+    if (c.line) { EXPECT_STREQ(line, c.line); }
   }
   // A slot without code (not compiled yet) shows nothing.
   Runners(1, VADA_FLAG_TRACE, 1);
