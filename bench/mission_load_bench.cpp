@@ -2,6 +2,11 @@
 // loop do (trigger file and header, definitions, the map project, the grids,
 // the mission's objects, the tuning file) beside a raw read of the same
 // files: each file the load opened, read whole with fopen and fread once.
+// Between rounds, untimed by the pair, the same files are read once more
+// through the game's own file layer (the path resolver, the batch, the pack
+// lookup) and timed on their own: file_layer_us against baseline_us shows
+// what the resolver costs beyond the bytes, project_us against file_layer_us
+// what the load does beyond reading.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -18,6 +23,8 @@
 #include "src/mission/blocks/resource_tuning.h"
 #include "shell/shell_globals.h"
 #include "os/os_paths.h"
+#include "platform/files/files.h"
+#include "platform/memory.h"
 #include "platform/angles.h"
 #include "tools/sample/sample_data.h"
 #include "src/world/map/map_files.h"
@@ -93,6 +100,30 @@ void ReadRaw(const std::vector<std::string>& files, std::vector<char>* buffer) {
   }
 }
 
+// "./data/models/x.TGA" as the game names it: "data\\models\\x.TGA".
+std::string ProgramName(const std::string& host) {
+  std::string name = host.rfind("./", 0) == 0 ? host.substr(2) : host;
+  for (char& c : name)
+    if (c == '/') c = '\\';
+  return name;
+}
+
+// The bytes read, so the counters show every file was found.
+uint64_t ReadThroughFileLayer(const std::vector<std::string>& names) {
+  OsFileBatch batch;
+  uint64_t total = 0;
+  for (const std::string& n : names) {
+    uint32_t size = 0;
+    uint8_t* bytes = ReadWholeFileAllocated(n.c_str(), &size);
+    benchmark::DoNotOptimize(bytes);
+    if (bytes) {
+      total += size;
+      FreeMemory(bytes);
+    }
+  }
+  return total;
+}
+
 void BM_LoadFirstSampleMissionBesideRawRead(benchmark::State& state) {
   fs::path folder = fs::temp_directory_path() / "dovrak-mission-load-bench";
   fs::remove_all(folder);
@@ -120,13 +151,29 @@ void BM_LoadFirstSampleMissionBesideRawRead(benchmark::State& state) {
   uintmax_t bytes = 0;
   for (const std::string& f : files) bytes += fs::file_size(f);
   std::vector<char> buffer(1 << 20);
+  std::vector<std::string> names;
+  for (const std::string& f : files) names.push_back(ProgramName(f));
+  double layerUs = 0.0;
+  uint64_t layerBytes = 0;
+  int64_t layerRounds = 0;
   RunBesideBaseline(
       state,
       [] {
         LoadFirstMission();
         benchmark::DoNotOptimize(gTileCount);
       },
-      [&] { ReadRaw(files, &buffer); }, [] { Unload(); });
+      [&] { ReadRaw(files, &buffer); },
+      [&] {
+        Unload();
+        auto t0 = std::chrono::steady_clock::now();
+        layerBytes = ReadThroughFileLayer(names);
+        layerUs += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+        ++layerRounds;
+      });
+  if (layerRounds > 0) {
+    state.counters["file_layer_us"] = layerUs / static_cast<double>(layerRounds);
+    state.counters["file_layer_bytes"] = static_cast<double>(layerBytes);
+  }
   state.counters["files"] = static_cast<double>(files.size());
   state.counters["opens"] = static_cast<double>(opens);
   state.counters["bytes"] = static_cast<double>(bytes);

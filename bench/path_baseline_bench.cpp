@@ -1,11 +1,18 @@
-// The path search beside a textbook A*: 8-connected over the same pass grid
-// (a move in direction d needs the three direction bits a straight walk
-// needs), costs 10 and 14, the octile distance as heuristic and a binary heap
-// of open cells. Three maps of 16 x 16 map cells (160 x 160 pass cells): open
-// land with a few walls, land with a fifth of its tiles blocked at random,
-// and a maze of walls with doors. Each iteration runs the same 100 trips
-// through both; the path-length ratio compares the search's smoothed path
-// with A*'s cell path, both measured in world units from start to goal.
+// The path search beside two baselines, on three maps of 16 x 16 and of
+// 32 x 32 map cells (160 and 320 pass cells a side): open land with a few
+// walls, land with a fifth of its tiles blocked at random, and a maze of
+// walls with doors. Each iteration runs the same 100 trips through both.
+//
+// BesidePlainRule: the same search rule written the plain way (bench/
+// path_plain_rule.cpp); before timing, every trip's smoothed path cells must
+// be identical, or the benchmark fails.
+//
+// BesideTextbookAStar: a textbook A*, a different rule (an optimal cell path),
+// so its paths differ: 8-connected over the same pass grid (a move in
+// direction d needs the three direction bits a straight walk needs), costs 10
+// and 14, the octile distance as heuristic and a binary heap of open cells.
+// The path-length ratio compares the search's smoothed path with A*'s cell
+// path, both measured in world units from start to goal.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -16,6 +23,7 @@
 
 #include "bench_map.h"
 #include "bench_pair.h"
+#include "path_plain_rule.h"
 #include "tools/formats/map_writer.h"
 #include "src/world/objects/resource_record.h"
 #include "platform/angles.h"
@@ -30,8 +38,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr uint32_t MAP_CELLS = 16;
-constexpr int32_t SIDE = MAP_CELLS * 10;
+int32_t SIDE = 160;  // pass cells a side of the map being measured
 constexpr int32_t TRIPS = 100;
 
 uint32_t Mix(uint32_t x, uint32_t y) {
@@ -58,16 +65,17 @@ char MazeTile(int32_t x, int32_t y) {
   return along % 8 == door || along % 8 == door + 1 ? '.' : 'X';
 }
 
-bool LoadGrid(char (*tile)(int32_t, int32_t), const char* name) {
+bool LoadGrid(char (*tile)(int32_t, int32_t), const char* name, int32_t side) {
   InitAngleMath();
+  SIDE = side;
   MapDescription map;
   map.name = name;
-  map.width = map.height = MAP_CELLS;
+  map.width = map.height = static_cast<uint32_t>(side / 10);
   map.kinds = {{.key = '.', .terrainA = 6, .colourA = 0x2A46}, {.key = 'X', .terrainA = 1, .colourA = 0x0842}};
   map.paint.assign(SIDE, std::string(SIDE, '.'));
   for (int32_t y = 0; y < SIDE; ++y)
     for (int32_t x = 0; x < SIDE; ++x) map.paint[y][x] = tile(x, y);
-  if (!LoadBenchMap(map, std::string("dovrak-path-baseline-") + name)) return false;
+  if (!LoadBenchMap(map, std::string("dovrak-path-baseline-") + name + "-" + std::to_string(side))) return false;
   ClearObjectTables();
   gObjectCount = 1;
   RebuildObjectGrid();
@@ -167,9 +175,9 @@ TripSet PickTrips(AStar* astar) {
   return t;
 }
 
-void BesideAStar(benchmark::State& state, char (*tile)(int32_t, int32_t), const char* name) {
+void BesideTextbookAStar(benchmark::State& state, char (*tile)(int32_t, int32_t), const char* name) {
   fs::path previous = fs::current_path();
-  if (!LoadGrid(tile, name)) {
+  if (!LoadGrid(tile, name, static_cast<int32_t>(state.range(0)))) {
     state.SkipWithError("the map did not load");
     return;
   }
@@ -208,12 +216,73 @@ void BesideAStar(benchmark::State& state, char (*tile)(int32_t, int32_t), const 
   fs::current_path(previous);
 }
 
-void BM_PathSearchOpenBesideAStar(benchmark::State& st) { BesideAStar(st, OpenTile, "open"); }
-void BM_PathSearchRandomBesideAStar(benchmark::State& st) { BesideAStar(st, RandomTile, "random"); }
-void BM_PathSearchMazeBesideAStar(benchmark::State& st) { BesideAStar(st, MazeTile, "maze"); }
+void SearchTrip(const TripSet& t, size_t i) {
+  gPathNodeLimit = PATH_NODE_LIMIT_MAX;
+  gPathNodeBudget = PATH_NODE_LIMIT_MAX - 20;
+  ClearPathCache();  // each trip is searched: a cached answer would not be a search
+  FindBestPath(Centre(t.sx[i]), Centre(t.sy[i]), Centre(t.gx[i]), Centre(t.gy[i]));
+}
+
+PlainPathAnswer PlainTrip(const TripSet& t, size_t i) {
+  return RunPlainPathRule(Centre(t.sx[i]), Centre(t.sy[i]), Centre(t.gx[i]), Centre(t.gy[i]), PATH_NODE_LIMIT_MAX,
+                          PATH_NODE_LIMIT_MAX - 20);
+}
+
+bool SamePath(const PlainPathAnswer& a) {
+  if (static_cast<int32_t>(a.x.size()) != gPathResult.count) return false;
+  for (int32_t k = 0; k < gPathResult.count; ++k)
+    if (a.x[static_cast<size_t>(k)] != gPathResult.x[k] || a.y[static_cast<size_t>(k)] != gPathResult.y[k]) return false;
+  return true;
+}
+
+void BesidePlainRule(benchmark::State& state, char (*tile)(int32_t, int32_t), const char* name) {
+  fs::path previous = fs::current_path();
+  if (!LoadGrid(tile, name, static_cast<int32_t>(state.range(0)))) {
+    state.SkipWithError("the map did not load");
+    return;
+  }
+  SetPathSearchClock(SteadyClock);
+  PreparePlainPathRule();
+  AStar astar;
+  TripSet t = PickTrips(&astar);
+  int32_t complete = 0, differ = 0;
+  for (size_t i = 0; i < t.sx.size(); ++i) {
+    SearchTrip(t, i);
+    bool seen = gLastPathRequest == 0;
+    PlainPathAnswer a = PlainTrip(t, i);
+    if (!a.searched || !SamePath(a) || a.goalSeen != seen) ++differ;
+    if (seen) ++complete;
+  }
+  if (differ > 0) {
+    SetPathSearchClock(nullptr);
+    fs::current_path(previous);
+    state.SkipWithError((std::to_string(differ) + " trips found different paths").c_str());
+    return;
+  }
+  RunBesideBaseline(
+      state, [&] { for (size_t i = 0; i < t.sx.size(); ++i) SearchTrip(t, i); },
+      [&] {
+        for (size_t i = 0; i < t.sx.size(); ++i) benchmark::DoNotOptimize(PlainTrip(t, i));
+      });
+  SetPathSearchClock(nullptr);
+  state.counters["trips"] = static_cast<double>(t.sx.size());
+  state.counters["complete"] = complete;
+  state.counters["identical"] = static_cast<double>(t.sx.size());
+  fs::current_path(previous);
+}
+
+void BM_PathSearchOpenBesidePlainRule(benchmark::State& st) { BesidePlainRule(st, OpenTile, "open"); }
+void BM_PathSearchRandomBesidePlainRule(benchmark::State& st) { BesidePlainRule(st, RandomTile, "random"); }
+void BM_PathSearchMazeBesidePlainRule(benchmark::State& st) { BesidePlainRule(st, MazeTile, "maze"); }
+void BM_PathSearchOpenBesideTextbookAStar(benchmark::State& st) { BesideTextbookAStar(st, OpenTile, "open"); }
+void BM_PathSearchRandomBesideTextbookAStar(benchmark::State& st) { BesideTextbookAStar(st, RandomTile, "random"); }
+void BM_PathSearchMazeBesideTextbookAStar(benchmark::State& st) { BesideTextbookAStar(st, MazeTile, "maze"); }
 
 }  // namespace
 
-BENCHMARK(BM_PathSearchOpenBesideAStar)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PathSearchRandomBesideAStar)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PathSearchMazeBesideAStar)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PathSearchOpenBesidePlainRule)->Arg(160)->Arg(320)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PathSearchRandomBesidePlainRule)->Arg(160)->Arg(320)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PathSearchMazeBesidePlainRule)->Arg(160)->Arg(320)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PathSearchOpenBesideTextbookAStar)->Arg(160)->Arg(320)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PathSearchRandomBesideTextbookAStar)->Arg(160)->Arg(320)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PathSearchMazeBesideTextbookAStar)->Arg(160)->Arg(320)->Unit(benchmark::kMillisecond);
