@@ -27,25 +27,5 @@ e2e_start "$1"
   click_at 350 580 80
   click_at 900 540 80
 } > "$work/play.txt"
-cd "$work/sample"
-e2e_game DOVRAK_DUMP_EVERY=20
-for run in 1 2; do
-  DOVRAK_MAX_FRAMES=1800 DOVRAK_INPUT="$work/play.txt" DOVRAK_TRACE="$work/play$run.txt" \
-    DOVRAK_DUMP="$work/dump$run.txt" E2E_NAME="play $run" e2e_run
-done
-same_dumps "$work/dump1.txt" "$work/dump2.txt"
-t="$work/play1.txt" d="$work/dump1.txt"
-has_lines "$t" 'skirmish-start 50 nation 1 cammo 3 5 difficulty 0' 'mission-start 50'
-! grep -q '^order \|^attack ' "$t" || { echo "the run used test orders"; exit 1; }
-grep -qx 'mission-outcome 50 4' "$t" || { echo "not won:"; grep -v '^world-ticks' "$t"; exit 1; }
-won=$(awk '/^world-ticks / { last = $2 } $0 == "mission-outcome 50 4" { print last; exit }' "$t")
-# Before the computer's first order (tick 2280), far before the map's clock.
-[ "$won" -lt 2280 ] || { echo "won only at tick $won"; exit 1; }
-# The fight in the dumps: the guard and the headquarters are gone, the
-# player's headquarters stands and a tank of the player's is left.
-last=$(tail -n 1 "$d" | cut -d' ' -f1)
-[ "$(lost "$d" "$last" US_Tank)" = 1 ] || { echo "the computer's guard survived"; exit 1; }
-[ "$(lost "$d" "$last" US_Headquarters)" = 1 ] || { echo "the computer's headquarters survived"; exit 1; }
-[ "$(lost "$d" "$last" ILA_Headquarters)" = 0 ] || { echo "the player's headquarters was lost"; exit 1; }
-[ "$(lost "$d" "$last" ILA_Tank)" -lt 2 ] || { echo "the player lost both tanks"; exit 1; }
+skirmish_won_by_playing 50 1800
 echo ok

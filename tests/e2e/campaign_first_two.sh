@@ -18,22 +18,10 @@ e2e_start "$1"
 # Where tools/sample/sample_front_end.cpp puts things: CAMPAIGN (400, 218),
 # the first mission's link (160, 246), START MISSION (560, 490), MAIN MENU
 # (246, 490); the debriefing's Continue (470, 564). The pointer rests off the
-# menu's rows while the page is captured. The play as in
-# debriefing_continue_replay.sh.
+# menu's rows while the page is captured. The play is first_campaign_win
+# of e2e_support.bash, as in debriefing_continue_replay.sh.
 {
-  echo '1 move 400 300'
-  click_at 10 400 218
-  echo '16 move 700 560'
-  click_at 40 160 246
-  click_at 80 560 490
-  echo '100 move 400 300'
-  press_key 150 13
-  press_key 162 13
-  printf '%s\n' '262 move 196 236' '264 button-down left' '266 move 300 300' '268 move 306 306' '270 button-up left'
-  printf '%s\n' '362 key-down 18' '363 move 700 300' '364 button-down right' '366 move 500 400' \
-    '368 button-up right' '369 key-up 18'
-  click_at 382 536 62
-  press_key 2600 13
+  { first_campaign_win; echo '16 move 700 560'; } | sort -n -s -k1,1
   click_at 2900 470 564
   echo '2906 move 700 420'
   click_at 3100 246 490

@@ -18,20 +18,7 @@ e2e_start "$1"
 # and Enter on the opening pause screen of a campaign mission; then the play
 # of first_contact_played.sh, 62 frames later (its mission starts at once
 # and without the pause screen); Enter on the result popup.
-{
-  echo '1 move 400 300'
-  click_at 10 400 218
-  click_at 40 160 246
-  click_at 80 560 490
-  echo '100 move 400 300'
-  press_key 150 13
-  press_key 162 13
-  printf '%s\n' '262 move 196 236' '264 button-down left' '266 move 300 300' '268 move 306 306' '270 button-up left'
-  printf '%s\n' '362 key-down 18' '363 move 700 300' '364 button-down right' '366 move 500 400' \
-    '368 button-up right' '369 key-up 18'
-  click_at 382 536 62
-  press_key 2600 13
-} > "$work/fight.txt"
+first_campaign_win >"$work/fight.txt"
 # The debriefing's buttons: Continue at (416, 554), Replay at (416, 578).
 # Then START MISSION on the briefing that follows.
 start='3200 move 560 490\n3202 button-down left\n3204 button-up left\n'

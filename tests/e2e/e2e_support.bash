@@ -48,6 +48,20 @@
 #                                the I.L.A., the team colours, Start (frames
 #                                10 to 94; where tools/sample/sample_front_end.cpp
 #                                and the skirmish screen put things)
+#   first_campaign_win           the input lines that open the campaign from
+#                                the main menu, start its first mission and
+#                                win it as first_contact_played.sh does (62
+#                                frames later, for the opening pause screen),
+#                                Enter on the result popup at frame 2600
+#   skirmish_won_by_playing MISSION FRAMES
+#                                plays work/play.txt twice in work/sample
+#                                (dumps every 20 ticks, at most FRAMES
+#                                frames) and checks that the runs are alike,
+#                                used no test orders and won the skirmish
+#                                MISSION (the I.L.A., Easy) before the
+#                                computer's first order at tick 2280: its
+#                                guard and headquarters gone, the player's
+#                                headquarters standing, a tank of his left
 # The scripts' inline Python imports frames (frames.py beside this file).
 . "$(dirname "${BASH_SOURCE[0]}")/expect_trace.bash"
 export PYTHONPATH="$e2e_dir${PYTHONPATH:+:$PYTHONPATH}"
@@ -167,6 +181,43 @@ start_first_skirmish() {
   click_at 60 677 429
   click_at 70 755 429 right
   click_at 90 460 589
+}
+
+first_campaign_win() {
+  echo '1 move 400 300'
+  click_at 10 400 218
+  click_at 40 160 246
+  click_at 80 560 490
+  echo '100 move 400 300'
+  press_key 150 13
+  press_key 162 13
+  printf '%s\n' '262 move 196 236' '264 button-down left' '266 move 300 300' '268 move 306 306' '270 button-up left'
+  printf '%s\n' '362 key-down 18' '363 move 700 300' '364 button-down right' '366 move 500 400' \
+    '368 button-up right' '369 key-up 18'
+  click_at 382 536 62
+  press_key 2600 13
+}
+
+skirmish_won_by_playing() {  # mission number, frame limit
+  local mission=$1 frames=$2 run t d won last
+  cd "$work/sample"
+  e2e_game DOVRAK_DUMP_EVERY=20
+  for run in 1 2; do
+    DOVRAK_MAX_FRAMES=$frames DOVRAK_INPUT="$work/play.txt" DOVRAK_TRACE="$work/play$run.txt" \
+      DOVRAK_DUMP="$work/dump$run.txt" E2E_NAME="play $run" e2e_run
+  done
+  same_dumps "$work/dump1.txt" "$work/dump2.txt"
+  t="$work/play1.txt" d="$work/dump1.txt"
+  has_lines "$t" "skirmish-start $mission nation 1 cammo 3 5 difficulty 0" "mission-start $mission"
+  ! grep -q '^order \|^attack ' "$t" || { echo "the run used test orders"; exit 1; }
+  grep -qx "mission-outcome $mission 4" "$t" || { echo "not won:"; grep -v '^world-ticks' "$t"; exit 1; }
+  won=$(awk -v m="mission-outcome $mission 4" '/^world-ticks / { last = $2 } $0 == m { print last; exit }' "$t")
+  [ "$won" -lt 2280 ] || { echo "won only at tick $won"; exit 1; }
+  last=$(tail -n 1 "$d" | cut -d' ' -f1)
+  [ "$(lost "$d" "$last" US_Tank)" = 1 ] || { echo "the computer's guard survived"; exit 1; }
+  [ "$(lost "$d" "$last" US_Headquarters)" = 1 ] || { echo "the computer's headquarters survived"; exit 1; }
+  [ "$(lost "$d" "$last" ILA_Headquarters)" = 0 ] || { echo "the player's headquarters was lost"; exit 1; }
+  [ "$(lost "$d" "$last" ILA_Tank)" -lt 2 ] || { echo "the player lost both tanks"; exit 1; }
 }
 
 tap_key() {  # virtual key
