@@ -294,6 +294,28 @@ PageScriptSpec SampleDoctrineBriefingPage() {
   return p;
 }
 
+namespace {
+
+// START MISSION (the base link, which starts the briefed mission) and MAIN
+// MENU, lit under the pointer, along the bottom of a briefing.
+void AddBriefingButtons(PageScriptSpec* page) {
+  PageScriptSpec& p = *page;
+  AddPageName(&p, "start");
+  AddPageRow(&p, "TRANSPARENT_IMAGE", {"-art\\button.tga", Num(BRIEFING_START_X), Num(BRIEFING_START_Y), "0", "0", "none"});
+  AddPageRow(&p, "HIGHLIGHT_IMAGE", {"start", "data\\idc\\art\\buttonlit.tga"});
+  AddPageRow(&p, "BASE_LINK", {"start"});
+  AddPageName(&p, "menu");
+  AddPageRow(&p, "TRANSPARENT_IMAGE", {"-art\\button.tga", "96", Num(BRIEFING_START_Y), "0", "0", "none"});
+  AddPageRow(&p, "HIGHLIGHT_IMAGE", {"menu", "data\\idc\\art\\buttonlit.tga"});
+  AddPageRow(&p, "LINKTOMAIN", {"menu", "gamesel\\page1a.swt"});
+  AddPageText(&p, "startlabel", BRIEFING_START_X + 150 - 13 * 7, BRIEFING_START_Y + 29,
+              {PageFontEscape(4, 235, 240, 250) + "START MISSION"});
+  AddPageText(&p, "menulabel", 96 + 150 - 9 * 7, BRIEFING_START_Y + 29,
+              {PageFontEscape(4, 235, 240, 250) + "MAIN MENU"});
+}
+
+}  // namespace
+
 PageScriptSpec SampleBriefingPage() {
   PageScriptSpec p;
   AddPageComment(&p, "Briefing of the first sample mission");
@@ -307,18 +329,7 @@ PageScriptSpec SampleBriefingPage() {
                PageLineBreak() + PageLineBreak() + PageFontEscape(4, 230, 235, 240) + "Destroy both enemy tanks.",
                PageLineBreak() + "Do not lose the headquarters.",
                PageLineBreak() + PageLineBreak() + PageFontEscape(2, 170, 200, 230) + "Best score so far:\\r0"});
-  AddPageName(&p, "start");
-  AddPageRow(&p, "TRANSPARENT_IMAGE", {"-art\\button.tga", Num(BRIEFING_START_X), Num(BRIEFING_START_Y), "0", "0", "none"});
-  AddPageRow(&p, "HIGHLIGHT_IMAGE", {"start", "data\\idc\\art\\buttonlit.tga"});
-  AddPageRow(&p, "BASE_LINK", {"start"});
-  AddPageName(&p, "menu");
-  AddPageRow(&p, "TRANSPARENT_IMAGE", {"-art\\button.tga", "96", Num(BRIEFING_START_Y), "0", "0", "none"});
-  AddPageRow(&p, "HIGHLIGHT_IMAGE", {"menu", "data\\idc\\art\\buttonlit.tga"});
-  AddPageRow(&p, "LINKTOMAIN", {"menu", "gamesel\\page1a.swt"});
-  AddPageText(&p, "startlabel", BRIEFING_START_X + 150 - 13 * 7, BRIEFING_START_Y + 29,
-              {PageFontEscape(4, 235, 240, 250) + "START MISSION"});
-  AddPageText(&p, "menulabel", 96 + 150 - 9 * 7, BRIEFING_START_Y + 29,
-              {PageFontEscape(4, 235, 240, 250) + "MAIN MENU"});
+  AddBriefingButtons(&p);
   PlayVideoOnceThenHide(&p, "briefvideo");
   return p;
 }
@@ -346,18 +357,7 @@ PageScriptSpec SampleCampaignBriefingPage(const CampaignBriefingSpec& b) {
                    PageTextLink("none", "Open the phase plan", "plan"));
   AddPageText(&p, "orders", 120, 220, text);
   if (b.phasePlan) AddPageRow(&p, "LINKTOPHASE", {"plan"});
-  AddPageName(&p, "start");
-  AddPageRow(&p, "TRANSPARENT_IMAGE", {"-art\\button.tga", Num(BRIEFING_START_X), Num(BRIEFING_START_Y), "0", "0", "none"});
-  AddPageRow(&p, "HIGHLIGHT_IMAGE", {"start", "data\\idc\\art\\buttonlit.tga"});
-  AddPageRow(&p, "BASE_LINK", {"start"});
-  AddPageName(&p, "menu");
-  AddPageRow(&p, "TRANSPARENT_IMAGE", {"-art\\button.tga", "96", Num(BRIEFING_START_Y), "0", "0", "none"});
-  AddPageRow(&p, "HIGHLIGHT_IMAGE", {"menu", "data\\idc\\art\\buttonlit.tga"});
-  AddPageRow(&p, "LINKTOMAIN", {"menu", "gamesel\\page1a.swt"});
-  AddPageText(&p, "startlabel", BRIEFING_START_X + 150 - 13 * 7, BRIEFING_START_Y + 29,
-              {PageFontEscape(4, 235, 240, 250) + "START MISSION"});
-  AddPageText(&p, "menulabel", 96 + 150 - 9 * 7, BRIEFING_START_Y + 29,
-              {PageFontEscape(4, 235, 240, 250) + "MAIN MENU"});
+  AddBriefingButtons(&p);
   if (!b.video.empty()) PlayVideoOnceThenHide(&p, "briefvideo");
   return p;
 }
