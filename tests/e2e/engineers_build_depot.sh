@@ -5,7 +5,8 @@
 # show the site under construction, then the depot's hall, wall and jeep
 # standing for side 1 where the site was, the site gone, the engineers back
 # aboard their truck, and the supply truck that reached the command post
-# back by the station; the last frame is kept for a look.
+# back by the station; with both done the mission is won. The last frame is
+# kept for a look.
 set -euo pipefail
 . "$(dirname "$0")/e2e_support.bash"
 e2e_start "$1"
@@ -19,7 +20,11 @@ cd "$work/sample"
 e2e_game DOVRAK_MAX_FRAMES=1600 DOVRAK_INPUT="$work/input.txt" DOVRAK_DUMP_EVERY=10 \
   DOVRAK_CAPTURE="$work/frames" DOVRAK_CAPTURE_EVERY=1500
 mkdir -p "$work/frames"
-DOVRAK_TRACE="$work/trace.txt" DOVRAK_DUMP="$work/dump.txt" e2e_run -G1 -M4
+DOVRAK_TRACE="$work/trace.txt" DOVRAK_DUMP="$work/all-dump.txt" e2e_run -G1 -M4
+# The depot built and the supply brought in win the mission, which -M then
+# starts again: the checks read the dumps of the first run.
+grep -qx 'mission-outcome 3 1' "$work/trace.txt" || { echo "the mission was not won"; exit 1; }
+awk 'NR > 1 && $1 < prev { exit } { print; prev = $1 }' "$work/all-dump.txt" > "$work/dump.txt"
 d="$work/dump.txt"
 grep -q '^build 4 200 320 0 -> 1$' "$work/trace.txt" || { echo "the build order was refused:"; grep '^build' "$work/trace.txt"; exit 1; }
 grep -q '^order 12 110 110 -> 1$' "$work/trace.txt" || { echo "the supply truck's order was refused"; exit 1; }

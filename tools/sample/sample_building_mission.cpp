@@ -3,6 +3,7 @@
 #include "formats/mission_lodgment_writer.h"
 #include "sample_mission_parts.h"
 #include "formats/trigger_writer.h"
+#include "formats/vada_script_writer.h"
 
 namespace {
 
@@ -13,6 +14,9 @@ using sample_parts::Placed;
 using sample_parts::Trail;
 
 constexpr int32_t SUPPLY_VEHICLE_FLAG = 0x800;
+// Behaviour 17 runs the object's command script, one step a tick.
+constexpr int32_t RUN_SCRIPT_BEHAVIOUR = 17;
+constexpr int32_t BUILDING_TYPE = 5;  // the resource type BUILDING, as trigger lines count it
 
 std::vector<MissionLodgment> Lodgments() {
   std::vector<MissionLodgment> v;
@@ -45,12 +49,32 @@ std::vector<MissionLodgment> Lodgments() {
   truck.cogsValues[7] = SUPPLY_VEHICLE_FLAG;
   v.push_back(truck);
   // Across the river: the enemy bunker, within a tank's range of the west
-  // bank, and its guard.
+  // bank, and its guard, whose script sends it against the command post
+  // once the player has had time to build.
   MissionLodgment bunker = Placed("ILA_Bunker", 560, 140, 2, BUILDING_BUNKER_ID);
   bunker.name = "Bunker";
   v.push_back(bunker);
-  v.push_back(Placed("ILA_Tank", 620, 300, 2, BUILDING_GUARD_ID));
+  MissionLodgment guard = Placed("ILA_Tank", 620, 300, 2, BUILDING_GUARD_ID);
+  guard.triggerKind = 3;  // its script is active from the start
+  guard.script = 1;
+  guard.behaviour = RUN_SCRIPT_BEHAVIOUR;
+  v.push_back(guard);
   return v;
+}
+
+// The guard's script: a wait, then an attack order on the command post (an
+// attack fights on arrival, where a plain move would only park there).
+std::vector<std::string> GuardScript() {
+  return {
+      "; Fourth mission: the bunker's guard attacks the command post",
+      "WAITFORTIME " + Num(BUILDING_ATTACK_WAIT),
+      "ATKUNIT -2 " + Num(BUILDING_HQ_ID),
+      "END",
+  };
+}
+
+std::string Area(const int32_t (&a)[4]) {
+  return Num(a[0]) + " " + Num(a[1]) + " " + Num(a[2]) + " " + Num(a[3]);
 }
 
 }  // namespace
@@ -111,26 +135,31 @@ MissionFile BuildingMissionFile() {
 constexpr int32_t SUPPLY_SHOWN_DIVISOR = 5;
 
 std::vector<std::string> BuildingTriggerLines() {
+  const std::string shown = Num(BUILDING_DEPOT_COST / SUPPLY_SHOWN_DIVISOR);
   return {
-      "; Fourth sample mission: build, bring supply, take the crossing",
+      "; Fourth sample mission: build the depot and bring up supply before the clock runs out",
       "GAME_STARTPOS 200 200 0",
       "INITIAL_PHASE 1",
       "LAST_PHASE 1",
       FormatQuotedLine("PHASE_NAME", "1", "Field works"),
       FormatQuotedLine("PHASE_TXT", "1", "Build the field depot and bring up supply."),
-      "START_CLOCK 6000",
+      "START_CLOCK " + Num(BUILDING_CLOCK),
       FormatQuotedLine("START_POPUP", "",
-                       "Build a field depot south of the base.\nDrive the supply truck to the command post.\n"
-                       "Then destroy the bunker across the river."),
+                       "Build a field depot by the supply station.\nDrive the supply truck to the command post.\n"
+                       "Do both before the clock runs out."),
       "OBJECTIVETEXT",
-      "Build a field depot with the engineers (" + Num(BUILDING_DEPOT_COST / SUPPLY_SHOWN_DIVISOR) +
-          " supply).\\nThe supply truck at the station brings 200 "
-      "supply\\nto the command post.\\nDestroy the bunker across the river.",
+      "Build a field depot with the engineers (" + shown +
+          " supply)\\nsouth of the base, by the supply station.\\nDrive the supply truck to the command post.\\n"
+          "Do both before the clock runs out.\\nDo not lose the command post.",
       "OBJECTIVETEXTEND",
-      "WIN_TRIGGER DESTROYED " + Num(BUILDING_BUNKER_ID) + " 0 0 0 0 0 0 0 0",
-      // Or by holding out, so that a patient player wins too.
-      "WIN_TRIGGER TIMER 4000 0 0 0 0 0 0 0 1",
+      // Won once the depot's hall and wall stand (two finished buildings of
+      // the player's on the ground around the site) and the supply truck has
+      // come to the command post: both in group 0.
+      "WIN_TRIGGER FRIENDLYFORCES 2 " + Area(BUILDING_DEPOT_AREA) + " " + Num(BUILDING_TYPE) + " 0 0 0",
+      "WIN_TRIGGER UNITS_IN_AREA " + Area(BUILDING_HQ_AREA) + " " + Num(BUILDING_TRUCK_ID) + " 0 0 0 0",
       "LOSE_TRIGGER DESTROYED " + Num(BUILDING_HQ_ID) + " 0 0 0 0 0 0 0 0",
+      // Or when the clock runs out first.
+      "LOSE_TRIGGER MAINCLOCKAT 0 0 0 0 0 0 0 0 1",
   };
 }
 
@@ -138,5 +167,6 @@ bool WriteSampleBuildingMission(const std::string& root, std::string* error) {
   const std::string path = MissionFilePath(root, BUILDING_MISSION);
   return WriteMissionFile(path, BuildingMissionFile(), error) &&
          AppendMissionText(path, "; The mission's objects\r\n" + FormatLodgmentLines(Lodgments()), error) &&
-         WriteTriggerFile(root + "/data/missions/miss03.trg", BuildingTriggerLines(), error);
+         WriteTriggerFile(root + "/data/missions/miss03.trg", BuildingTriggerLines(), error) &&
+         WriteVadaScript(root + "/data/SBMS/LEVEL03/VADA0001.kws", GuardScript(), error);
 }
