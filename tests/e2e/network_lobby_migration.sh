@@ -2,12 +2,11 @@
 # One headless host and three joiners meet in the lobby: the third player
 # takes another camouflage, everyone says a line in the chat (and each sees the
 # others' lines), all press Ready and the sample mission starts. At tick
-# 200 the four agree (each within 10 ticks: a hit reaches the others a little later); then the host is killed, the player in slot 1 takes
-# over as server once the host has been silent for its time (about 400
-# ticks), and the three left play on and still agree at the last tick all
-# three reached, at least 750 (the first mission's network game ends by
-# elimination from about tick 900 on, once its tanks have fought; the run
-# ends at 1000).
+# 200 the four agree (each within 10 ticks: a hit reaches the others a little
+# later); then the host is killed, the player in slot 1 takes over as server
+# once the host has been silent for its time, and the three left play on and
+# still agree at the last tick all three reached, at least 50 ticks after the
+# host's drop.
 set -euo pipefail
 build=$1
 work=$(mktemp -d)
@@ -31,12 +30,30 @@ printf '100 key-down 13\n102 key-up 13\n300 order 5 500 450\n' >"$work/in0.txt"
 printf '100 key-down 13\n102 key-up 13\n600 order 7 300 700\n' >"$work/in1.txt"
 printf '100 key-down 13\n102 key-up 13\n' >"$work/in2.txt"
 printf '100 key-down 13\n102 key-up 13\n' >"$work/in3.txt"
-start_instances "$build" "$work" 4 1000
+# The others drop the silent host after its time in real seconds, while
+# their worlds tick on the virtual clock: how many ticks that takes depends
+# on the machine. So the run has no tick limit of its own: the script waits
+# for the takeover on every machine, lets them play 200 ticks more (or to the
+# mission's end) and then ends them (SIGTERM quits normally).
+NET_MAX_FRAMES=200000 start_instances "$build" "$work" 4 100000
 wait_for_tick "$work/t0.txt" "${PIDS[0]}" 200 ||
   { echo "the host never reached tick 200"; tail -n 5 "$work"/t*.txt "$work"/o*.txt; exit 1; }
 kill -9 "${PIDS[0]}" 2>/dev/null || true
 wait "${PIDS[0]}" 2>/dev/null || true
 PIDS=("${PIDS[1]}" "${PIDS[2]}" "${PIDS[3]}")
+for i in 1 2 3; do
+  wait_for_trace "$work/t$i.txt" "${PIDS[$((i - 1))]}" '^network new server' || { echo "machine $i never moved to a new server"; exit 1; }
+done
+dropped=$(sed -n 's/^network peer dropped 1 slot 0 tick \([0-9]*\)$/\1/p' "$work"/t[123].txt | sort -n | tail -n 1)
+[ -n "$dropped" ] || { echo "no machine traced the host's drop"; exit 1; }
+for i in 1 2 3; do
+  until awk -v t=$((dropped + 200)) '($1 == "world-ticks" && $2 >= t) || $1 == "mission-outcome" { f = 1 } END { exit !f }' \
+      "$work/t$i.txt"; do
+    kill -0 "${PIDS[$((i - 1))]}" 2>/dev/null || { echo "machine $i ended before playing on"; tail -n 5 "$work/t$i.txt"; exit 1; }
+    sleep 0.5
+  done
+done
+kill -TERM "${PIDS[@]}" 2>/dev/null || true
 wait_instances || { tail -n 5 "$work"/o*.txt; exit 1; }
 for i in 0 1 2 3; do
   grep -q 'lobby start mission' "$work/t$i.txt" || { echo "machine $i never started"; exit 1; }
@@ -57,6 +74,7 @@ grep -q 'is the new server.' "$work/t2.txt" || { echo "the others were never tol
 # all three dumped.
 last=$(for i in 1 2 3; do awk '{ print $1 }' "$work/d$i.txt" | sort -un; done | sort -n | uniq -c |
   awk '$1 == 3 { t = $2 } END { print t }')
-[ -n "$last" ] && [ "$last" -ge 750 ] || { echo "the three left stopped at tick ${last:-none} after the takeover"; exit 1; }
+[ -n "$last" ] && [ "$last" -ge $((dropped + 50)) ] ||
+  { echo "the three left stopped at tick ${last:-none}, the host dropped at $dropped"; exit 1; }
 for i in 2 3; do compare_dumps "$work" 1 "$i" "$last" 40 0 10; done
 echo ok
