@@ -40,7 +40,8 @@ bool FormatScriptTraceLine(int32_t obj, char* out, int32_t size) {
   char path[VADA_PATH_SIZE];
   std::memcpy(path, gVadaSlots.sourcePath[o.vadaSlot], sizeof path);
   path[sizeof path - 1] = '\0';
-  std::snprintf(out, static_cast<size_t>(size), "%s %d %d", FileNameOf(path), o.vadaPc, word);
+  // A file name longer than a line of the column is cut: the column is for reading, not for copying.
+  std::snprintf(out, static_cast<size_t>(size), "%.*s %d %d", 63, FileNameOf(path), o.vadaPc, word);
   return true;
 }
 
