@@ -19,7 +19,6 @@ constexpr int32_t MEMBER_MARK = 1024;
 constexpr int32_t MEMBER_SPACING = 128;
 constexpr int32_t RING_STEP = 320;
 constexpr int32_t TRANSPORT_PLACES = 8;
-constexpr int32_t SIDE_NEUTRAL_EFFECTS = 3;
 
 bool InTable(int32_t slot) { return slot >= 0 && slot < ObjectLoopEnd(); }
 
