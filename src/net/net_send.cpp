@@ -394,7 +394,7 @@ int32_t IsDuplicateMessageId(uint32_t id) {
 
 int32_t TakeRelayTurn(uint32_t origin, uint32_t id, int32_t duplicate) {
   int32_t slot = FindPlayerSlot(origin);
-  if (slot >= MAX_NET_PLAYERS || (id >> 24) != (1u << slot)) return duplicate ? 0 : 1;
+  if (slot < 0 || slot >= MAX_NET_PLAYERS || (id >> 24) != (1u << slot)) return duplicate ? 0 : 1;
   AuthorWindow& w = sAuthorWindows[slot];
   uint32_t count = id & kCountMask;
   uint32_t behind = (w.highest - count) & kCountMask;

@@ -53,6 +53,15 @@
 #                                win it as first_contact_played.sh does (62
 #                                frames later, for the opening pause screen),
 #                                Enter on the result popup at frame 2600
+#   played_twice FRAMES OUTCOME OPTIONS...
+#                                runs the game with OPTIONS twice on
+#                                work/play.txt (at most FRAMES frames, in the
+#                                folder and with the switches set), checks
+#                                that the two dumps are alike, that no test
+#                                order, attack or build was used and that the
+#                                trace line OUTCOME came; sets t (the first
+#                                run's trace) and won (the world tick of the
+#                                outcome)
 #   skirmish_won_by_playing MISSION FRAMES
 #                                plays work/play.txt twice in work/sample
 #                                (dumps every 20 ticks, at most FRAMES
@@ -198,21 +207,28 @@ first_campaign_win() {
   press_key 2600 13
 }
 
-skirmish_won_by_playing() {  # mission number, frame limit
-  local mission=$1 frames=$2 run t d won last
-  cd "$work/sample"
-  e2e_game DOVRAK_DUMP_EVERY=20
+played_twice() {  # frame limit, outcome line, game options...
+  local frames=$1 outcome=$2 run
+  shift 2
   for run in 1 2; do
     DOVRAK_MAX_FRAMES=$frames DOVRAK_INPUT="$work/play.txt" DOVRAK_TRACE="$work/play$run.txt" \
-      DOVRAK_DUMP="$work/dump$run.txt" E2E_NAME="play $run" e2e_run
+      DOVRAK_DUMP="$work/dump$run.txt" E2E_NAME="play $run" e2e_run "$@"
   done
   same_dumps "$work/dump1.txt" "$work/dump2.txt"
-  t="$work/play1.txt" d="$work/dump1.txt"
+  t="$work/play1.txt"
+  ! grep -q '^order \|^attack \|^build ' "$t" || { echo "the run used test orders"; exit 1; }
+  grep -qx "$outcome" "$t" || { echo "not won:"; grep -v '^world-ticks' "$t"; exit 1; }
+  won=$(awk -v m="$outcome" '/^world-ticks / { last = $2 } $0 == m { print last; exit }' "$t")
+}
+
+skirmish_won_by_playing() {  # mission number, frame limit
+  local mission=$1 frames=$2 d last
+  cd "$work/sample"
+  e2e_game DOVRAK_DUMP_EVERY=20
+  played_twice "$frames" "mission-outcome $mission 4"
   has_lines "$t" "skirmish-start $mission nation 1 cammo 3 5 difficulty 0" "mission-start $mission"
-  ! grep -q '^order \|^attack ' "$t" || { echo "the run used test orders"; exit 1; }
-  grep -qx "mission-outcome $mission 4" "$t" || { echo "not won:"; grep -v '^world-ticks' "$t"; exit 1; }
-  won=$(awk -v m="mission-outcome $mission 4" '/^world-ticks / { last = $2 } $0 == m { print last; exit }' "$t")
   [ "$won" -lt 2280 ] || { echo "won only at tick $won"; exit 1; }
+  d="$work/dump1.txt"
   last=$(tail -n 1 "$d" | cut -d' ' -f1)
   [ "$(lost "$d" "$last" US_Tank)" = 1 ] || { echo "the computer's guard survived"; exit 1; }
   [ "$(lost "$d" "$last" US_Headquarters)" = 1 ] || { echo "the computer's headquarters survived"; exit 1; }

@@ -27,15 +27,7 @@ e2e_start "$1"
 { echo '1 move 400 300'; press_key 100 13; } > "$work/idle.txt"
 cd "$work/sample"
 e2e_game DOVRAK_DUMP_EVERY=50
-for run in 1 2; do
-  DOVRAK_MAX_FRAMES=900 DOVRAK_INPUT="$work/play.txt" DOVRAK_TRACE="$work/play$run.txt" \
-    DOVRAK_DUMP="$work/dump$run.txt" E2E_NAME="play $run" e2e_run -G1 -M4 -T1
-done
-same_dumps "$work/dump1.txt" "$work/dump2.txt"
-t="$work/play1.txt"
-! grep -q '^order \|^attack \|^build ' "$t" || { echo "the run used test orders"; exit 1; }
-grep -qx 'mission-outcome 3 1' "$t" || { echo "not won:"; grep -v '^world-ticks' "$t"; exit 1; }
-won=$(awk '/^world-ticks / { last = $2 } $0 == "mission-outcome 3 1" { print last; exit }' "$t")
+played_twice 900 "mission-outcome 3 1" -G1 -M4 -T1
 [ "$won" -lt 6000 ] || { echo "won only at tick $won, after the clock"; exit 1; }
 # The depot's hall and wall stood by the station, and the supply truck came
 # to the command post (the dumps of the first run of the mission: -M starts

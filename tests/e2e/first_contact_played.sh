@@ -26,15 +26,7 @@ e2e_start "$1"
 { echo '1 move 400 300'; press_key 100 13; } > "$work/idle.txt"
 cd "$work/sample"
 e2e_game DOVRAK_DUMP_EVERY=50
-for run in 1 2; do
-  DOVRAK_MAX_FRAMES=4000 DOVRAK_INPUT="$work/play.txt" DOVRAK_TRACE="$work/play$run.txt" \
-    DOVRAK_DUMP="$work/dump$run.txt" E2E_NAME="play $run" e2e_run -G1 -M1
-done
-same_dumps "$work/dump1.txt" "$work/dump2.txt"
-t="$work/play1.txt"
-! grep -q '^order \|^attack ' "$t" || { echo "the run used test orders"; exit 1; }
-grep -qx 'mission-outcome 0 1' "$t" || { echo "not won:"; grep -v '^world-ticks' "$t"; exit 1; }
-won=$(awk '/^world-ticks / { last = $2 } $0 == "mission-outcome 0 1" { print last; exit }' "$t")
+played_twice 4000 "mission-outcome 0 1" -G1 -M1
 [ "$won" -lt 6000 ] || { echo "won only at tick $won, after the clock"; exit 1; }
 # Both enemy tanks were destroyed by the fight (the dumps of the first run of
 # the mission: -M starts it again after the win).
