@@ -24,7 +24,9 @@ tick=$(common_tick "$work" 2 1200)
 [ -n "$tick" ] || { echo "the machines never both reached tick 1200"; tail -n 3 "$work"/t*.txt; exit 1; }
 ! grep -q 'network peer dropped' "$work/t0.txt" || { echo "a player was dropped"; exit 1; }
 # Both orders reached the other machine: its tank took the move order.
-awk '$3 == 102 && $12 == 3 { seen = 1 } END { exit !seen }' "$work/d0.txt" || { echo "the client's order never arrived"; exit 1; }
-awk '$3 == 101 && $12 == 3 { seen = 1 } END { exit !seen }' "$work/d1.txt" || { echo "the host's order never arrived"; exit 1; }
+awk '$3 == 102 && $12 == 3 { seen = 1 } END { exit !seen }' "$work/d0.txt" ||
+  { echo "the client's order never arrived"; grep -h '^order \|^popup\|dropped' "$work"/t[01].txt; exit 1; }
+awk '$3 == 101 && $12 == 3 { seen = 1 } END { exit !seen }' "$work/d1.txt" ||
+  { echo "the host's order never arrived"; grep -h '^order \|^popup\|dropped' "$work"/t[01].txt; exit 1; }
 compare_dumps "$work" 0 1 "$tick" 40 10 10
 echo ok
