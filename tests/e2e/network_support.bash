@@ -119,12 +119,14 @@ compare_dumps() {
   awk -v t="$tick" '$1 == t && $3 > 0 && $3 < 8388608 { print $3, $5, $10, $6, $7 }' "$work/d$a.txt" | sort >"$work/cmp$a"
   awk -v t="$tick" -v l="$lag" '$1 >= t - l && $1 <= t + l && $3 > 0 && $3 < 8388608 { print $1, $3, $5, $10, $6, $7 }' \
     "$work/d$b.txt" >"$work/cmp$b"
-  awk -v t="$tick" -v tol="$tol" -v hp="$health" -v a="$a" -v b="$b" '
+  awk -v t="$tick" -v tol="$tol" -v hp="$health" -v a="$a" -v b="$b" -v l="$lag" '
     function gap(x, y) { return x < y ? y - x : x - y }
     FNR == NR { ids[$1] = 1; side[$1] = $2; hpA[$1] = $3; xA[$1] = $4; yA[$1] = $5; next }
     {
       # The record of B for each object: the alike one nearest TICK; failing that, the one of TICK itself.
       id = $2; seen[id] = 1; if ($1 == t) atT[id] = 1
+      if (!(id in lastB) || $1 > lastB[id]) lastB[id] = $1
+      if ($1 > lastTick) lastTick = $1
       h = gap(hpA[id], $4); dx = xA[id] - $5; dy = yA[id] - $6; d = sqrt(dx * dx + dy * dy)
       ok = (id in ids) && side[id] == $3 && h <= hp && d <= tol
       dt = gap($1, t)
@@ -144,7 +146,11 @@ compare_dumps() {
         if (bh[id] > hm) hm = bh[id]
         if (bd[id] > m) { m = bd[id]; who = id }
       }
-      for (id in atT) if (!(id in ids)) { print "object " id " alive on one machine only"; bad = 1 }
+      # One B shows at TICK that A has lost already is alike when B lost it
+      # too, within LAG ticks (its last record comes before the last of B).
+      for (id in atT) if (!(id in ids) && !(lastB[id] < t + l && lastB[id] < lastTick)) {
+        print "object " id " alive on one machine only"; bad = 1
+      }
       printf "machines %s and %s: %d objects, largest drift %.1f (object %s), largest health gap %d\n", a, b, n, m, who, hm
       exit bad
     }' "$work/cmp$a" "$work/cmp$b"
