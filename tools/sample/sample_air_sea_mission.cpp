@@ -3,6 +3,7 @@
 #include "formats/mission_lodgment_writer.h"
 #include "sample_mission_parts.h"
 #include "formats/trigger_writer.h"
+#include "formats/vada_script_writer.h"
 
 namespace {
 
@@ -26,6 +27,16 @@ MissionLodgment Aboard(MissionLodgment o, uint32_t carrier) {
 }
 
 constexpr int32_t HOME_PLANE = 1;
+// Behaviour 17 runs the object's command script, one step a tick.
+constexpr int32_t RUN_SCRIPT_BEHAVIOUR = 17;
+
+MissionLodgment OnGuard(MissionLodgment o) {
+  o.cogs = true;
+  o.cogsValues[3] = 1;
+  o.cogsValues[6] = SAMPLE_GUARD_STANDING;
+  o.behaviour = SAMPLE_GUARD_STANDING - 1;
+  return o;
+}
 
 std::vector<MissionLodgment> Lodgments() {
   std::vector<MissionLodgment> v;
@@ -62,9 +73,26 @@ std::vector<MissionLodgment> Lodgments() {
   jammer.cogs = true;
   jammer.cogsValues[7] = 0x2;  // object flags: it scans (and so jams) while it stands
   v.push_back(jammer);
-  v.push_back(Placed("ILA_Tank", 680, 260, 2, AIR_SEA_ENEMY_TANK_ID));
-  v.push_back(Placed("ILA_Tank", 900, 120, 2, AIR_SEA_ENEMY_TANK_ID + 1));
+  // The raider south of the cliff runs its script (out over the bridge to
+  // the airfield); the other tank guards the headquarters.
+  MissionLodgment raider = Placed("ILA_Tank", 680, 260, 2, AIR_SEA_ENEMY_TANK_ID);
+  raider.triggerKind = 3;  // its script is active from the start
+  raider.script = 1;
+  raider.behaviour = RUN_SCRIPT_BEHAVIOUR;
+  v.push_back(raider);
+  v.push_back(OnGuard(Placed("ILA_Tank", 900, 120, 2, AIR_SEA_ENEMY_TANK_ID + 1)));
   return v;
+}
+
+// The raider's script: a wait, then an attack order on the airfield (an
+// attack fights on arrival, where a plain move would only park there).
+std::vector<std::string> RaiderScript() {
+  return {
+      "; Third mission: the raider attacks the airfield",
+      "WAITFORTIME " + Num(AIR_SEA_RAID_WAIT),
+      "ATKUNIT -2 " + Num(AIR_SEA_AIRFIELD_ID),
+      "END",
+  };
 }
 
 }  // namespace
@@ -103,11 +131,17 @@ MissionFile AirSeaMissionFile() {
   m.blocks.push_back(Unit("US_Airfield", "BUILDING", 0, "depot", 0, {"SHIELD 40 2", "FRAGFLAGS 8"}));
   m.blocks.push_back(Unit("US_Fighter", "AIR", 8, "fighter", 0,
                           {"SPEED 9.0", "ALTDELTA 2", "AIR_AMMO 4", "VISUAL_RANGE 600",
-                           "ORDINANCE AT_Missile 3 35 37 600 10 0", "ORDINANCE MG_Bullet 3 6 9 300 1 0"}));
+                           "ORDINANCE MG_Bullet 3 6 9 300 1 0", "ORDINANCE AT_Missile 3 40 37 600 10 1"}));
   // The carrier takes its planes back on deck (FRAGFLAGS 8).
   m.blocks.push_back(Unit("US_Carrier", "SEA", 5, "gunboat", 0, with({"SPEED 1.0", "FRAGFLAGS 8", "SHIELD 40 2"}, sea)));
+  // The destroyer's guns outrange the tanks' (600 to 360). A weapon serves
+  // only the attack cases whose slots name it: the tuning pass gives every
+  // other slot its record's damage, none.
   m.blocks.push_back(Unit("US_Destroyer", "SEA", 5, "gunboat", 0,
-                          with({"SPEED 2.0", "VISUAL_RANGE 520", "ORDINANCE Tank_Shell 3 40 10 600 5 0"}, sea)));
+                          with({"SPEED 2.0", "VISUAL_RANGE 620", "SHIELD 190 4", "ORDINANCE Tank_Shell 3 40 10 600 5 0",
+                                "ORDINANCE Tank_Shell 3 40 10 600 5 1",
+                                "ORDINANCE Tank_Shell 3 40 10 600 5 3"},
+                               sea)));
   // The landing craft picks up and carries; the keyword takes the role's
   // word (a number would be left unread).
   m.blocks.push_back(Unit("US_Landing_Craft", "SEA", 4, "gunboat", 0, with({"SPEED 2.5", "PRIMARY_COMMAND PICKUP"}, sea)));
@@ -120,7 +154,7 @@ MissionFile AirSeaMissionFile() {
   // The jammer (ARMOR 27) jams the player's ground units ahead of it within
   // its sight.
   m.blocks.push_back(Unit("ILA_Jammer", "LAND", 27, "truck", 1, with({"SPEED 1.0", "VISUAL_RANGE 320"}, land)));
-  m.blocks.push_back(Unit("ILA_Command_Post", "BUILDING", 0, "headquarters", 1, {"SHIELD 0 0"}));
+  m.blocks.push_back(Unit("ILA_Command_Post", "BUILDING", 0, "headquarters", 1, {"SHIELD 40 2"}));
   return m;
 }
 
@@ -129,10 +163,15 @@ std::vector<std::string> AirSeaTriggerLines() {
       "; Third mission: air and sea",
       "GAME_STARTPOS " + Num(AIR_SEA_AIRFIELD_X) + " " + Num(AIR_SEA_AIRFIELD_Y) + " 0",
       FormatQuotedLine("START_POPUP", "",
-                       "Destroy the enemy headquarters\nbehind the river. The destroyer's\nguns reach it from the sea."),
+                       "Destroy the enemy headquarters\nnorth of the cliff. Keep the\n"
+                       "airfield: a tank will come\nto shell it."),
       "OBJECTIVETEXT",
-      "Destroy the enemy headquarters in the north-east.\\nKeep the airfield.",
+      "Destroy the enemy headquarters north of the cliff.\\n"
+      "Its guard tank outguns the destroyer: strike it with the fighters first.\\n"
+      "The destroyer's guns reach the headquarters from the sea.\\n"
+      "Do not lose the airfield: a tank sets out to shell it.",
       "OBJECTIVETEXTEND",
+      // Won when the headquarters is destroyed, lost with the airfield.
       "WIN_TRIGGER DESTROYED " + Num(AIR_SEA_ENEMY_HQ_ID) + " 0 0 0 0 0 0 0 0",
       "LOSE_TRIGGER DESTROYED " + Num(AIR_SEA_AIRFIELD_ID) + " 0 0 0 0 0 0 0 0",
   };
@@ -142,5 +181,6 @@ bool WriteSampleAirSeaMission(const std::string& root, std::string* error) {
   const std::string path = MissionFilePath(root, 2);
   return WriteMissionFile(path, AirSeaMissionFile(), error) &&
          AppendMissionText(path, "; The mission's objects\r\n" + FormatLodgmentLines(Lodgments()), error) &&
-         WriteTriggerFile(root + "/data/missions/miss02.trg", AirSeaTriggerLines(), error);
+         WriteTriggerFile(root + "/data/missions/miss02.trg", AirSeaTriggerLines(), error) &&
+         WriteVadaScript(root + "/data/SBMS/LEVEL02/VADA0001.kws", RaiderScript(), error);
 }

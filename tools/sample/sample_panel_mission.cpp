@@ -3,6 +3,7 @@
 #include "formats/mission_lodgment_writer.h"
 #include "sample_mission_parts.h"
 #include "formats/trigger_writer.h"
+#include "formats/vada_script_writer.h"
 
 namespace {
 
@@ -12,24 +13,55 @@ using sample_parts::Num;
 using sample_parts::Placed;
 using sample_parts::Trail;
 
+// Behaviour 17 runs the object's command script, one step a tick.
+constexpr int32_t RUN_SCRIPT_BEHAVIOUR = 17;
+
+// Guards where it stands and where its orders leave it: standing behaviour
+// Wait And Defend (COGS seventh value, behaviour + 1).
+MissionLodgment OnGuard(MissionLodgment o) {
+  o.cogs = true;
+  o.cogsValues[3] = 1;
+  o.cogsValues[6] = SAMPLE_GUARD_STANDING;
+  o.behaviour = SAMPLE_GUARD_STANDING - 1;
+  return o;
+}
+
 std::vector<MissionLodgment> Lodgments() {
   std::vector<MissionLodgment> v;
   MissionLodgment factory = Placed("US_Factory", PANEL_FACTORY_X, PANEL_FACTORY_Y, 1, PANEL_FACTORY_ID);
   factory.name = "Factory";
   v.push_back(factory);
   v.push_back(Placed("US_Engineer", 200, 420, 1, PANEL_ENGINEER_ID));
-  v.push_back(Placed("US_Tank", 420, 260, 1, PANEL_TANK_A_ID));
-  v.push_back(Placed("US_Tank", 440, 300, 1, PANEL_TANK_B_ID));
-  // The target stands on the map, south of the cliff in the quarter east of
-  // the river, where the start tanks are and the factory's tanks come over
-  // the bridges. It guards where it stands and fires back.
-  MissionLodgment enemy = Placed("ILA_Tank", 880, 360, 2, PANEL_ENEMY_ID);
-  enemy.cogs = true;
-  enemy.cogsValues[3] = 1;
-  enemy.cogsValues[6] = SAMPLE_GUARD_STANDING;
-  enemy.behaviour = SAMPLE_GUARD_STANDING - 1;
-  v.push_back(enemy);
+  // The two tanks the player starts with guard the factory's eastern side,
+  // west of the river, out of the enemy guard's sight.
+  v.push_back(OnGuard(Placed("US_Tank", 340, 220, 1, PANEL_TANK_A_ID)));
+  v.push_back(OnGuard(Placed("US_Tank", 350, 380, 1, PANEL_TANK_B_ID)));
+  // The enemy's guard stands south of the cliff in the quarter east of the
+  // river. It guards where it stands and fires back.
+  v.push_back(OnGuard(Placed("ILA_Tank", 880, 360, 2, PANEL_ENEMY_ID)));
+  // The raiders wait north of the cliff; their script sends them over the
+  // northern bridge against the factory.
+  for (uint32_t k = 0; k < PANEL_RAIDERS; ++k) {
+    MissionLodgment raider = Placed("ILA_Tank", 860 + 50 * static_cast<int32_t>(k), 60 + 45 * static_cast<int32_t>(k), 2,
+                                    PANEL_RAIDER_FIRST_ID + k);
+    raider.triggerKind = 3;  // its script is active from the start
+    raider.script = 1;
+    raider.behaviour = RUN_SCRIPT_BEHAVIOUR;
+    v.push_back(raider);
+  }
   return v;
+}
+
+// The raiders' script: a wait while the player builds, then an attack order
+// on the factory (an attack fights on arrival and on the way, where a plain
+// move would only park there).
+std::vector<std::string> RaiderScript() {
+  return {
+      "; Factory Floor: the raiders attack the factory",
+      "WAITFORTIME " + Num(PANEL_RAID_WAIT),
+      "ATKUNIT -2 " + Num(PANEL_FACTORY_ID),
+      "END",
+  };
 }
 
 }  // namespace
@@ -89,11 +121,19 @@ std::vector<std::string> PanelMissionTriggerLines() {
       "INITIAL_PHASE 1",
       "LAST_PHASE 1",
       FormatQuotedLine("PHASE_NAME", "1", "Build up"),
-      FormatQuotedLine("PHASE_TXT", "1", "Order units at the factory and destroy the enemy tank."),
+      FormatQuotedLine("PHASE_TXT", "1", "Order tanks at the factory and destroy the four enemy tanks."),
+      FormatQuotedLine("START_POPUP", "",
+                       "Order tanks at the factory and\ndestroy the four enemy tanks\neast of the river. Three of them\n"
+                       "will raid the factory."),
       "OBJECTIVETEXT",
-      "Order tanks at the factory.\\nDestroy the enemy tank east of the river.",
+      "Order tanks at the factory (B, its entry, its grid).\\n"
+      "Destroy the four enemy tanks east of the river.\\n"
+      "Three wait north of the cliff: after two minutes\\n"
+      "they raid the factory.\\nDo not lose the factory.",
       "OBJECTIVETEXTEND",
-      "WIN_TRIGGER DESTROYED " + Num(PANEL_ENEMY_ID) + " 0 0 0 0 0 0 0 0",
+      // Won when all four enemy tanks are destroyed, in any order.
+      "WIN_TRIGGER DESTROYED " + Num(PANEL_ENEMY_ID) + " " + Num(PANEL_RAIDER_FIRST_ID) + " " +
+          Num(PANEL_RAIDER_FIRST_ID + 1) + " " + Num(PANEL_RAIDER_FIRST_ID + 2) + " 1 0 0 0 0",
       "LOSE_TRIGGER DESTROYED " + Num(PANEL_FACTORY_ID) + " 0 0 0 0 0 0 0 0",
   };
 }
@@ -102,5 +142,6 @@ bool WriteSamplePanelMission(const std::string& root, std::string* error) {
   const std::string path = MissionFilePath(root, PANEL_MISSION_NUMBER);
   return WriteMissionFile(path, PanelMissionFile(), error) &&
          AppendMissionText(path, "; The mission's objects\r\n" + FormatLodgmentLines(Lodgments()), error) &&
-         WriteTriggerFile(root + "/data/missions/miss05.trg", PanelMissionTriggerLines(), error);
+         WriteTriggerFile(root + "/data/missions/miss05.trg", PanelMissionTriggerLines(), error) &&
+         WriteVadaScript(root + "/data/SBMS/LEVEL05/VADA0001.kws", RaiderScript(), error);
 }
