@@ -169,7 +169,23 @@ bool SourceOf(const MeshPolygon& p, const ModelSlot** source, int32_t* index) {
 
 uint32_t FlagsOf(const ModelSlot& s, int32_t i) { return s.mesh.polygonFlags ? s.mesh.polygonFlags[i] : 0; }
 
-void SortFaces(ModelSlot& s, const DrawFrame& f, const Matrix3& m, bool dirty) {
+// The keys SortFaces filled for the model being drawn: every bucket outside
+// them is empty, so the draw walks only these (in the same order).
+struct FilledKeys {
+  int32_t highPositive = -1, lowPositive = DEPTH_KEY_LIMIT + 1;  // keys 0..511
+  int32_t lowNegative = DEPTH_KEY_LIMIT + 1, highNegative = 0;   // keys -1..-511 as 1..511
+  void Take(int32_t key) {
+    if (key >= 0) {
+      if (key > highPositive) highPositive = key;
+      if (key < lowPositive) lowPositive = key;
+    } else {
+      if (-key < lowNegative) lowNegative = -key;
+      if (-key > highNegative) highNegative = -key;
+    }
+  }
+};
+
+void SortFaces(ModelSlot& s, const DrawFrame& f, const Matrix3& m, bool dirty, FilledKeys* filled) {
   MeshRecord& mesh = s.mesh;
   const float* t = mesh.transformed;
   int32_t minX = kExtentStart, minY = kExtentStart, maxX = -kExtentStart, maxY = -kExtentStart;
@@ -206,6 +222,7 @@ void SortFaces(ModelSlot& s, const DrawFrame& f, const Matrix3& m, bool dirty) {
     } else if (key < -DEPTH_KEY_LIMIT) {
       key = -DEPTH_KEY_LIMIT;
     }
+    filled->Take(key);
     int32_t& head = BucketHead(key);
     p.link = head;
     head = i;
@@ -502,9 +519,11 @@ void RenderModel(int32_t slot, int32_t screenX, int32_t screenY, int32_t tilt1, 
     s.dirty = 0;
     TransformSlot(s, f, m, scale, altitude);
   }
-  SortFaces(s, f, m, dirty);
+  FilledKeys filled;
+  SortFaces(s, f, m, dirty, &filled);
   if (ShadowWanted(s, altitude)) DrawShadow(s, f);
-  for (int32_t key = DEPTH_KEY_LIMIT; key >= 0; --key) DrawBucket(s, gDepthBuckets[key], f);
-  for (int32_t key = 1; key <= DEPTH_KEY_LIMIT; ++key) DrawBucket(s, gNegDepthBuckets[key], f);
+  // Far to near: the positive keys down to 0, then the negative ones.
+  for (int32_t key = filled.highPositive; key >= filled.lowPositive; --key) DrawBucket(s, gDepthBuckets[key], f);
+  for (int32_t key = filled.lowNegative; key <= filled.highNegative; ++key) DrawBucket(s, gNegDepthBuckets[key], f);
   NextDepthLayer();
 }
