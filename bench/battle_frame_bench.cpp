@@ -5,7 +5,8 @@
 // copy of the 1024 x 768 frame. Between frames, untimed, the objects move as
 // the mission loop moves them and the world ticks every third frame, so the
 // frames differ as a played battle's do. Each frame is timed alone for the
-// median and p90; the game's profiling timers give the models' share. The
+// median and p90; the game's profiling timers give each drawing step's share
+// (the slots as in the mission frame benchmark). The
 // world and the frames are the same on every run, so frame_hash (every
 // measured frame's pixels, FNV-1a) must not change when the drawing gets
 // faster.
@@ -40,6 +41,16 @@ uint32_t Microseconds() {
   using namespace std::chrono;
   return static_cast<uint32_t>(duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count());
 }
+
+struct Share {
+  int32_t slot;
+  const char* name;
+};
+const Share kShares[] = {
+    {6, "tile_map"},      {16, "models"}, {17, "pictures"}, {18, "animations"},
+    {19, "base_objects"}, {12, "fog"},    {5, "interface"}, {31, "present"},
+};
+constexpr size_t kShareCount = sizeof kShares / sizeof kShares[0];
 
 double Percentile(std::vector<double> v, int32_t percent) {
   if (v.empty()) return 0.0;
@@ -80,10 +91,11 @@ void BM_BattleFrameAt1024BesideFrameCopy(benchmark::State& state) {
   for (int32_t i = 0; i < 4; ++i) frame();  // past the first frames' special cases
   gProfileTimersOn = 1;
   SetProfileClock(Microseconds);
-  ResetTimer(16);
+  for (const Share& share : kShares) ResetTimer(share.slot);
+  double sums[kShareCount] = {};
   std::vector<uint16_t> copy(1024 * 768);
   std::vector<double> frameMs;
-  double modelsUs = 0.0, frameUs = 0.0;
+  double frameUs = 0.0;
   int64_t round = 0;
   uint64_t hash = 1469598103934665603ull;
   RunBesideBaseline(
@@ -94,8 +106,10 @@ void BM_BattleFrameAt1024BesideFrameCopy(benchmark::State& state) {
         const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
         frameMs.push_back(ms);
         frameUs += ms * 1000.0;
-        modelsUs += gProfileTimers[16].value;
-        ResetTimer(16);
+        for (size_t k = 0; k < kShareCount; ++k) {
+          sums[k] += gProfileTimers[kShares[k].slot].value;
+          ResetTimer(kShares[k].slot);
+        }
       },
       [&] {
         std::memcpy(copy.data(), gBackBuffer, copy.size() * 2);
@@ -109,7 +123,8 @@ void BM_BattleFrameAt1024BesideFrameCopy(benchmark::State& state) {
       });
   state.counters["median_ms"] = Percentile(frameMs, 50);
   state.counters["p90_ms"] = Percentile(frameMs, 90);
-  if (frameUs > 0.0) state.counters["share_models"] = modelsUs / frameUs;
+  if (frameUs > 0.0)
+    for (size_t k = 0; k < kShareCount; ++k) state.counters[std::string("share_") + kShares[k].name] = sums[k] / frameUs;
   char label[96];
   std::snprintf(label, sizeof label, "goal: median <= 6 ms, p90 <= 10 ms; frame_hash %016llx",
                 static_cast<unsigned long long>(hash));
