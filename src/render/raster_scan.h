@@ -310,7 +310,9 @@ inline void DrawRow(const Triangle& t, int32_t row, const EdgeRow& l, const Edge
   int32_t count = (snapLast ? x1 : t.clipRight) - (x0 + cut);
   if (count <= 0) return;
   Values a{l.depth, l.u, l.v, l.red, l.green, l.blue};
-  Values s = SpanSteps<M>(l, r, n);
+  // A lone pixel takes the left values (and the right texel and colour):
+  // no step is read, so the divisions are left out.
+  Values s = count > 1 || cut > 0 ? SpanSteps<M>(l, r, n) : Values{};
   if (cut > 0) {
     // The cut lies inside the span, so the values stay between the span's two
     // ends; only the product needs the wider type.
