@@ -132,6 +132,8 @@ bool StartBattleWorld(const char* folder, std::string* error) {
   return true;
 }
 
+MissionLoopState* BattleLoopState() { return &gLoop; }
+
 void EndBattleWorld() {
   TearDownMission();
   // The mission's display mode goes with it: a later benchmark that loads a

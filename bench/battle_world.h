@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+struct MissionLoopState;
+
 constexpr int32_t BATTLE_MAP_CELLS = 32;
 constexpr int32_t BATTLE_UNITS_PER_SIDE = 1100;
 
@@ -17,6 +19,9 @@ constexpr int32_t BATTLE_UNITS_PER_SIDE = 1100;
 // armies. False with *error when a step fails. The working folder is the
 // battle's folder until EndBattleWorld.
 bool StartBattleWorld(const char* folder, std::string* error);
+// The battle's mission loop state, set up by StartBattleWorld, for
+// benchmarks that run the loop's frames over the battle.
+MissionLoopState* BattleLoopState();
 // Tears the mission down and removes the folder.
 void EndBattleWorld();
 // A hash of the state dump's lines for the current tick (FNV-1a), so two

@@ -86,13 +86,6 @@ double ArcTangent2(double y, double x) {
   return y < 0.0 ? -r : r;
 }
 
-void RotateVector(const Matrix3& m, float* x, float* y, float* z) {
-  float ox = *x, oy = *y, oz = *z;
-  *x = m.m[0] * ox + m.m[1] * oy + m.m[2] * oz;
-  *y = m.m[3] * ox + m.m[4] * oy + m.m[5] * oz;
-  *z = m.m[6] * ox + m.m[7] * oy + m.m[8] * oz;
-}
-
 void MultiplyMatrix(Matrix3* out, const Matrix3& a, const Matrix3& b) {
   Matrix3 product;
   for (int i = 0; i < 3; ++i) {

@@ -42,7 +42,13 @@ float AngleToRadians(int32_t angle);
 // Our own arc tangent in double precision (one routine for every machine).
 double ArcTangent2(double y, double x);
 
-void RotateVector(const Matrix3& m, float* x, float* y, float* z);
+// Inline: the model drawing turns every vertex through it twice a frame.
+inline void RotateVector(const Matrix3& m, float* x, float* y, float* z) {
+  const float ox = *x, oy = *y, oz = *z;
+  *x = m.m[0] * ox + m.m[1] * oy + m.m[2] * oz;
+  *y = m.m[3] * ox + m.m[4] * oy + m.m[5] * oz;
+  *z = m.m[6] * ox + m.m[7] * oy + m.m[8] * oz;
+}
 // out = a x b; out may be a or b.
 void MultiplyMatrix(Matrix3* out, const Matrix3& a, const Matrix3& b);
 void MultiplyMatrixInPlace(Matrix3* a, const Matrix3& b);

@@ -1,5 +1,6 @@
 #include "render/model_draw.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -169,7 +170,44 @@ bool SourceOf(const MeshPolygon& p, const ModelSlot** source, int32_t* index) {
 
 uint32_t FlagsOf(const ModelSlot& s, int32_t i) { return s.mesh.polygonFlags ? s.mesh.polygonFlags[i] : 0; }
 
-void SortFaces(ModelSlot& s, const DrawFrame& f, const Matrix3& m, bool dirty) {
+// The keys SortFaces filled for the model being drawn: every bucket outside
+// them is empty, so the draw walks only these (in the same order). With them
+// the reach of the sorted faces' turned corners, for the off-target test.
+struct FilledKeys {
+  int32_t highPositive = -1, lowPositive = DEPTH_KEY_LIMIT + 1;  // keys 0..511
+  int32_t lowNegative = DEPTH_KEY_LIMIT + 1, highNegative = 0;   // keys -1..-511 as 1..511
+  float minX = 0.0f, maxX = 0.0f, minY = 0.0f, maxY = 0.0f;
+  bool any = false;
+  bool unbounded = false;  // a corner is not finite
+  void Take(int32_t key, const float* const* c) {
+    if (key >= 0) {
+      if (key > highPositive) highPositive = key;
+      if (key < lowPositive) lowPositive = key;
+    } else {
+      if (-key < lowNegative) lowNegative = -key;
+      if (-key > highNegative) highNegative = -key;
+    }
+    for (int32_t k = 0; k < 3; ++k) {
+      const float x = c[k][0], y = c[k][1];
+      if (!std::isfinite(x) || !std::isfinite(y)) {
+        unbounded = true;
+        continue;
+      }
+      if (!any) {
+        minX = maxX = x;
+        minY = maxY = y;
+        any = true;
+        continue;
+      }
+      if (x < minX) minX = x;
+      if (x > maxX) maxX = x;
+      if (y < minY) minY = y;
+      if (y > maxY) maxY = y;
+    }
+  }
+};
+
+void SortFaces(ModelSlot& s, const DrawFrame& f, const Matrix3& m, bool dirty, FilledKeys* filled) {
   MeshRecord& mesh = s.mesh;
   const float* t = mesh.transformed;
   int32_t minX = kExtentStart, minY = kExtentStart, maxX = -kExtentStart, maxY = -kExtentStart;
@@ -206,6 +244,7 @@ void SortFaces(ModelSlot& s, const DrawFrame& f, const Matrix3& m, bool dirty) {
     } else if (key < -DEPTH_KEY_LIMIT) {
       key = -DEPTH_KEY_LIMIT;
     }
+    filled->Take(key, c);
     int32_t& head = BucketHead(key);
     p.link = head;
     head = i;
@@ -437,6 +476,37 @@ void DrawBucket(const ModelSlot& s, int32_t& head, const DrawFrame& f) {
   }
 }
 
+// The whole pixel a software face's corner snaps to, as DrawSoftwareFace
+// places it and the rasterizer truncates it: every step rises with v, so the
+// extreme corners give the extreme pixels.
+int32_t SoftwarePixelX(float v, const DrawFrame& f) {
+  const float x = static_cast<float>(ToPixel(static_cast<float>(f.screenX) + v));
+  return static_cast<int32_t>(static_cast<float>(gSoftTargetWidth >> 1) + x);
+}
+int32_t SoftwarePixelY(float v, const DrawFrame& f) {
+  const float y = static_cast<float>(ToPixel(static_cast<float>(f.screenY) + v - static_cast<float>(gDrawLift)));
+  return static_cast<int32_t>(static_cast<float>(gSoftTargetHeight >> 1) + y);
+}
+
+// True when no software face of the model can reach a pixel inside the clip:
+// the rasterizer draws rows from a face's top corner up to its bottom one and
+// spans between its left and right corners, so a model whose corners all lie
+// left of, right of, above or below the clip draws nothing, and its faces
+// need no set-up. Only the program's own rasterizers are skipped this way.
+bool SoftwareFacesOffTarget(const FilledKeys& filled, const DrawFrame& f) {
+  if (f.hardware || filled.unbounded || !filled.any) return false;
+  const ModelRasterizer& r = gModelRasterizer;
+  if (r.texturedZ != MODEL_RASTERIZER.texturedZ || r.shadedZ != MODEL_RASTERIZER.shadedZ ||
+      r.textured != MODEL_RASTERIZER.textured || r.shaded != MODEL_RASTERIZER.shaded)
+    return false;
+  const int32_t left = std::clamp(gClipRect.left, 0, gSoftTargetWidth);
+  const int32_t right = std::clamp(gClipRect.right, 0, gSoftTargetWidth);
+  const int32_t top = std::clamp(gClipRect.top, 0, gSoftTargetHeight);
+  const int32_t bottom = std::clamp(gClipRect.bottom, 0, gSoftTargetHeight);
+  return SoftwarePixelX(filled.maxX, f) <= left || SoftwarePixelX(filled.minX, f) >= right ||
+         SoftwarePixelY(filled.maxY, f) <= top || SoftwarePixelY(filled.minY, f) >= bottom;
+}
+
 void ResetBuckets() {
   for (int32_t k = 0; k < DEPTH_BUCKETS; ++k) gDepthBuckets[k] = gNegDepthBuckets[k] = -1;
 }
@@ -502,9 +572,17 @@ void RenderModel(int32_t slot, int32_t screenX, int32_t screenY, int32_t tilt1, 
     s.dirty = 0;
     TransformSlot(s, f, m, scale, altitude);
   }
-  SortFaces(s, f, m, dirty);
+  FilledKeys filled;
+  SortFaces(s, f, m, dirty, &filled);
   if (ShadowWanted(s, altitude)) DrawShadow(s, f);
-  for (int32_t key = DEPTH_KEY_LIMIT; key >= 0; --key) DrawBucket(s, gDepthBuckets[key], f);
-  for (int32_t key = 1; key <= DEPTH_KEY_LIMIT; ++key) DrawBucket(s, gNegDepthBuckets[key], f);
+  if (SoftwareFacesOffTarget(filled, f)) {
+    for (int32_t key = filled.lowPositive; key <= filled.highPositive; ++key) gDepthBuckets[key] = -1;
+    for (int32_t key = filled.lowNegative; key <= filled.highNegative; ++key) gNegDepthBuckets[key] = -1;
+  } else {
+    // Far to near: the positive keys down to 0, then the negative ones.
+    for (int32_t key = filled.highPositive; key >= filled.lowPositive; --key) DrawBucket(s, gDepthBuckets[key], f);
+    for (int32_t key = filled.lowNegative; key <= filled.highNegative; ++key)
+      DrawBucket(s, gNegDepthBuckets[key], f);
+  }
   NextDepthLayer();
 }

@@ -310,7 +310,9 @@ inline void DrawRow(const Triangle& t, int32_t row, const EdgeRow& l, const Edge
   int32_t count = (snapLast ? x1 : t.clipRight) - (x0 + cut);
   if (count <= 0) return;
   Values a{l.depth, l.u, l.v, l.red, l.green, l.blue};
-  Values s = SpanSteps<M>(l, r, n);
+  // A lone pixel takes the left values (and the right texel and colour):
+  // no step is read, so the divisions are left out.
+  Values s = count > 1 || cut > 0 ? SpanSteps<M>(l, r, n) : Values{};
   if (cut > 0) {
     // The cut lies inside the span, so the values stay between the span's two
     // ends; only the product needs the wider type.
@@ -345,6 +347,30 @@ inline void TakeCrossing(int32_t row, int32_t x, const Values& a) {
   if (r.x == EDGE_ROW_EMPTY || x >= r.x) r = {x, a.depth, a.u, a.v, a.red, a.green, a.blue, 0};
 }
 
+// n / d rounded down and the remainder that goes with it (0 <= r < d), for
+// d > 0. Most edges are short and start inside the clip, so n is usually 0
+// or fits 32 bits, where the division is far cheaper; the results are the
+// same either way.
+inline void FloorDivide(int64_t n, int32_t d, int64_t* q, int64_t* r) {
+  if (n == 0) {
+    *q = 0;
+    *r = 0;
+    return;
+  }
+  if (n >= INT32_MIN && n <= INT32_MAX) {
+    const int32_t n32 = static_cast<int32_t>(n);
+    *q = n32 / d;
+    *r = n32 % d;
+  } else {
+    *q = n / d;
+    *r = n % d;
+  }
+  if (*r < 0) {
+    *r += d;
+    *q -= 1;
+  }
+}
+
 // Walks an edge downward from its upper corner over the rows [first, end).
 // x is exact at every row (a quotient and a remainder), so an edge two
 // triangles share crosses each row at the same x in both; the other values
@@ -366,19 +392,11 @@ inline void WalkEdge(const Corner* a, const Corner* b, int32_t first, int32_t en
     return;
   }
   int64_t span = static_cast<int64_t>(b->x - a->x) << kFixShift;
-  int64_t quotient = span / dy;
-  int64_t remainder = span % dy;
-  if (remainder < 0) {
-    remainder += dy;
-    quotient -= 1;
-  }
+  int64_t quotient, remainder;
+  FloorDivide(span, dy, &quotient, &remainder);
   int32_t k = from - a->y;
-  int64_t at = span * k;
-  int64_t whole = at / dy, frac = at % dy;
-  if (frac < 0) {
-    frac += dy;
-    whole -= 1;
-  }
+  int64_t whole, frac;
+  FloorDivide(span * k, dy, &whole, &frac);
   int32_t x = (a->x << kFixShift) + static_cast<int32_t>(whole);
   int32_t err = static_cast<int32_t>(frac);
   const Values& va = a->values;
@@ -412,7 +430,8 @@ inline bool MakeCorners(const PolygonRecord& p, Corner* corners) {
     Corner& c = corners[i];
     c.x = static_cast<int32_t>(static_cast<float>(hw) + p.screenX[i]);
     c.y = static_cast<int32_t>(static_cast<float>(hh) + p.screenY[i]);
-    c.values = {};
+    c.values.depth = c.values.u = c.values.v = 0;
+    c.values.red = c.values.green = c.values.blue = 0;
     if constexpr (M::kDepth) {
       float z = static_cast<float>(gDepthBaseInt) + p.screenZ[i];
       if (!std::isfinite(z)) return false;

@@ -284,13 +284,29 @@ void SortResourceList(int32_t* list, int32_t n) {
   });
   // Not an ordering: a later plain object moves before any entry of a
   // higher resource index, package members included.
-  for (int32_t k = 1; k < n; ++k)
+  bool allPlain = true;
+  for (int32_t k = 0; k < n && allPlain; ++k) allPlain = gObjects[list[k]].packageIndex < 3;
+  if (allPlain) {
+    // With no package member the passes are a whole bubble sort on the
+    // resource index, which is stable: the stable sort gives the same list
+    // without its square cost (a big army lists a thousand units a frame).
+    std::stable_sort(list, list + (n > 0 ? n : 0),
+                     [](int32_t a, int32_t b) { return gObjects[a].resourceIndex < gObjects[b].resourceIndex; });
+    return;
+  }
+  for (int32_t k = 1; k < n; ++k) {
+    bool swapped = false;
     for (int32_t j = 1; j <= n - k; ++j)
       if (gObjects[list[j]].packageIndex < 3 && gObjects[list[j]].resourceIndex < gObjects[list[j - 1]].resourceIndex) {
         const int32_t t = list[j];
         list[j] = list[j - 1];
         list[j - 1] = t;
+        swapped = true;
       }
+    // A pass that swaps nothing leaves the list as it found it, and every
+    // later pass reads a part of that same list.
+    if (!swapped) break;
+  }
 }
 
 int32_t ListFirstShown(int32_t count, int32_t* scroll) {

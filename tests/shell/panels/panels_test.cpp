@@ -915,21 +915,27 @@ TEST_F(Panels, TheListSortIsExactlyTheTwoBubbleSorts) {
     return v;
   };
   const int32_t types[3] = {tank, engineer, factoryType};
-  const int32_t packages[5] = {0, 1, 3, 5, -1};
+  // Package members among plain objects, and plain objects alone (a list
+  // with no package member takes a path of its own).
+  const int32_t packageSets[2][5] = {{0, 1, 3, 5, -1}, {0, 1, 2, 0, -1}};
   uint32_t x = 12345;
   std::vector<int32_t> units;
   for (int32_t i = 0; i < 60; ++i) {
     x = x * 214013u + 2531011u;
-    const int32_t u = Unit(types[(x >> 16) % 3], 100, 100);
-    gObjects[u].packageIndex = packages[(x >> 20) % 5];
-    units.push_back(u);
+    units.push_back(Unit(types[(x >> 16) % 3], 100, 100));
   }
-  for (int32_t round = 0; round < 20; ++round) {
-    std::vector<int32_t> v(units.begin(), units.begin() + 3 * round);
-    for (size_t k = 0; k < v.size(); ++k) std::swap(v[k], v[(k * 7 + round) % v.size()]);
-    std::vector<int32_t> ours = v;
-    SortResourceList(ours.data(), static_cast<int32_t>(ours.size()));
-    EXPECT_EQ(ours, bubble(v)) << round;
+  for (const auto& packages : packageSets) {
+    for (int32_t u : units) {
+      x = x * 214013u + 2531011u;
+      gObjects[u].packageIndex = packages[(x >> 20) % 5];
+    }
+    for (int32_t round = 0; round < 20; ++round) {
+      std::vector<int32_t> v(units.begin(), units.begin() + 3 * round);
+      for (size_t k = 0; k < v.size(); ++k) std::swap(v[k], v[(k * 7 + round) % v.size()]);
+      std::vector<int32_t> ours = v;
+      SortResourceList(ours.data(), static_cast<int32_t>(ours.size()));
+      EXPECT_EQ(ours, bubble(v)) << packages[2] << " " << round;
+    }
   }
 }
 
