@@ -14,6 +14,7 @@
 #include "world/objects/object_grid.h"
 #include "world/orders/order_lists.h"
 #include "world/paths/path_requests.h"
+#include "world/target_finding.h"
 #include "world/unit_groups.h"
 #include "world/world_trace.h"
 
@@ -142,6 +143,7 @@ void RunSimulationTick() {
     ResetPathUseCounters();
     StopTimer(11);
     gTargetScanPhase = gNetMode != 0 ? gTickCount % 4 : (gTargetScanPhase + 1) % 4;
+    BeginTargetScanTick();
     LayOutFormations();
     UpdateAllObjects();
     gSupplyRoundPaid = gSupplyRound;
@@ -150,6 +152,7 @@ void RunSimulationTick() {
     AgePathRequests();
     TraceWorldStep("CheckMissionTriggers");
     CheckMissionTriggers(1, TRIGGER_EVENT_TICK);
+    EndTargetScanTick();
   }
   ReadManoeuvreKeys();
 }
