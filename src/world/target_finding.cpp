@@ -140,20 +140,24 @@ int32_t Scan(int32_t obj) {
     const int64_t most = static_cast<int64_t>(sVisibilityBound) * o.detectionRange / 100;
     if (most < (1 << 20)) outOfAnyReach = static_cast<float>(most + 2);
   }
+  // In single play an own unit is never a candidate (a side byte is never -1).
+  const int32_t ownSide = gNetMode == 0 ? side : -1;
+  // One along an axis at least this far is no nearer than the best so far or
+  // out of any reach: both limits above in one.
+  float nearer = std::min(static_cast<float>(bestDistance + 1), outOfAnyReach);
   for (int32_t c = 0; c < end; ++c) {
     // Every test here is a plain read, so the order changes no answer: the
     // cheap ones go first (an own unit in single play, out of reach or no
     // nearer than the best), the candidate rules only for what is left.
-    int32_t cs = gPlacements[c].side;
-    if (cs != SIDE_LOCAL && cs != SIDE_OTHER) continue;
-    if (cs == side && gNetMode == 0) continue;
+    const PlacementRecord& cp = gPlacements[c];
+    const int32_t cs = cp.side;
+    if ((cs != SIDE_LOCAL && cs != SIDE_OTHER) || cs == ownSide) continue;
     // A candidate further than the best so far along either axis is no
     // nearer: the float root of dx * dx + dy * dy is never below the larger
     // of |dx| and |dy| by a whole unit at these distances, so this skips the
     // root and gives the same answer.
-    const float ax = std::fabs(gPlacements[c].x - x), ay = std::fabs(gPlacements[c].y - y);
-    if (ax >= static_cast<float>(bestDistance + 1) || ay >= static_cast<float>(bestDistance + 1)) continue;
-    if (ax >= outOfAnyReach || ay >= outOfAnyReach) continue;
+    const float ax = std::fabs(cp.x - x), ay = std::fabs(cp.y - y);
+    if (ax >= nearer || ay >= nearer) continue;
     // Likewise beyond its reach by two units along an axis it is out of
     // reach (while the reach is small enough for a float to hold it to the unit).
     const int32_t reach = Reach(c, o.detectionRange);
@@ -164,6 +168,7 @@ int32_t Scan(int32_t obj) {
     MarkSpotted(c);
     best = c;
     bestDistance = d;
+    nearer = std::min(static_cast<float>(bestDistance + 1), outOfAnyReach);
     if (d <= reach / 2) return c;
   }
   return best;
