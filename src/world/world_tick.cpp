@@ -12,6 +12,7 @@
 #include "world/deliveries.h"
 #include "world/fog.h"
 #include "world/objects/object_grid.h"
+#include "world/objects/threat_marks.h"
 #include "world/orders/order_lists.h"
 #include "world/paths/path_requests.h"
 #include "world/target_finding.h"
@@ -144,6 +145,7 @@ void RunSimulationTick() {
     StopTimer(11);
     gTargetScanPhase = gNetMode != 0 ? gTickCount % 4 : (gTargetScanPhase + 1) % 4;
     BeginTargetScanTick();
+    BeginThreatMarks();
     LayOutFormations();
     UpdateAllObjects();
     gSupplyRoundPaid = gSupplyRound;
@@ -153,6 +155,7 @@ void RunSimulationTick() {
     TraceWorldStep("CheckMissionTriggers");
     CheckMissionTriggers(1, TRIGGER_EVENT_TICK);
     EndTargetScanTick();
+    EndThreatMarks();
   }
   ReadManoeuvreKeys();
 }

@@ -9,6 +9,7 @@
 #include "world/objects/objects.h"
 #include "world/objects/resource_record.h"
 #include "world/objects/world_units.h"
+#include "world/objects/threat_marks.h"
 
 namespace {
 
@@ -119,6 +120,7 @@ int32_t RadarScan(int32_t obj) {
     if (longRange && cp.altitude > LOW_FLYER_ALTITUDE && std::abs(dx) + std::abs(dy) < best) {
       best = std::abs(dx) + std::abs(dy);
       o.nearestAirContact = c;
+      MarkThreatOnRecord(obj);
     }
     if (spotter && c == o.target) CallInStrike(obj, c);
   }
