@@ -36,6 +36,7 @@
 #include "world/unit_queries.h"
 #include "world/paths/waypoint_lists.h"
 #include "world/world_tick.h"
+#include "world/objects/threat_marks.h"
 
 FireEventBatch gFireEvents;
 
@@ -266,6 +267,7 @@ int32_t ApplyRemoteDamage(const uint8_t* m) {
   o.attackerId = value;
   int32_t attacker = Find(NetGetU32(m, 64));
   o.nearestAirContact = attacker;
+  MarkThreatOnRecord(unit);
   o.damageThisTick = damageThisTick;
   o.damagePoints = High16(stage);
   o.damageStage = Low16(stage);

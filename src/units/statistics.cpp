@@ -25,6 +25,7 @@
 #include "world/unit_queries.h"
 #include "world/unit_services.h"
 #include "world/world_tick.h"
+#include "world/objects/threat_marks.h"
 
 AssetCounter gAssetCounts[2 * ASSET_CLASSES];
 uint32_t gOrderCounts[ORDER_CLASSES][2];
@@ -227,6 +228,7 @@ void DamageDependentObjects(int32_t owner, int32_t damage, int32_t attacker, int
       hit = !FliesFree(o);
     if (!hit) continue;
     gObjects[o].nearestAirContact = gObjects[owner].nearestAirContact;
+    MarkThreatOnRecord(o);
     ApplyDamage(o, damage, attacker, x, y);
   }
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <limits>
 
 #include "net/net_services.h"
 #include "platform/graphics/render_target.h"
@@ -33,6 +34,13 @@ constexpr int32_t LOCK_HOLDS = 200;
 constexpr int32_t BEST_START = 4096;
 constexpr int32_t NEAR_EDGE = 10;
 constexpr int32_t SCAN_EDGE = 32;
+
+// While a world tick runs: no object's visibility exceeds this (-1: not
+// known, outside a tick). Within a tick a visibility only rises when an
+// object is made or an aircraft takes its type's value again, both from a
+// resource record, so the largest of those and of the table at the tick's
+// start bounds it until the tick ends.
+int32_t sVisibilityBound = -1;
 
 int32_t ArmorOf(int32_t obj) {
   int32_t r = gObjects[obj].resourceIndex;
@@ -124,19 +132,32 @@ int32_t Scan(int32_t obj) {
   // Nothing in the loop makes or removes an object, so its bound holds.
   const int32_t end = ObjectLoopEnd();
   const float x = gPlacements[obj].x, y = gPlacements[obj].y;
+  // What no candidate's reach can exceed: one further than it along an axis
+  // is out of its reach without its big record being read. The reach grows
+  // with the visibility only for a range of 0 or more.
+  float outOfAnyReach = std::numeric_limits<float>::infinity();
+  if (sVisibilityBound >= 0 && o.detectionRange >= 0) {
+    const int64_t most = static_cast<int64_t>(sVisibilityBound) * o.detectionRange / 100;
+    if (most < (1 << 20)) outOfAnyReach = static_cast<float>(most + 2);
+  }
+  // In single play an own unit is never a candidate (a side byte is never -1).
+  const int32_t ownSide = gNetMode == 0 ? side : -1;
+  // One along an axis at least this far is no nearer than the best so far or
+  // out of any reach: both limits above in one.
+  float nearer = std::min(static_cast<float>(bestDistance + 1), outOfAnyReach);
   for (int32_t c = 0; c < end; ++c) {
     // Every test here is a plain read, so the order changes no answer: the
     // cheap ones go first (an own unit in single play, out of reach or no
     // nearer than the best), the candidate rules only for what is left.
-    int32_t cs = gPlacements[c].side;
-    if (cs != SIDE_LOCAL && cs != SIDE_OTHER) continue;
-    if (cs == side && gNetMode == 0) continue;
+    const PlacementRecord& cp = gPlacements[c];
+    const int32_t cs = cp.side;
+    if ((cs != SIDE_LOCAL && cs != SIDE_OTHER) || cs == ownSide) continue;
     // A candidate further than the best so far along either axis is no
     // nearer: the float root of dx * dx + dy * dy is never below the larger
     // of |dx| and |dy| by a whole unit at these distances, so this skips the
     // root and gives the same answer.
-    const float ax = std::fabs(gPlacements[c].x - x), ay = std::fabs(gPlacements[c].y - y);
-    if (ax >= static_cast<float>(bestDistance + 1) || ay >= static_cast<float>(bestDistance + 1)) continue;
+    const float ax = std::fabs(cp.x - x), ay = std::fabs(cp.y - y);
+    if (ax >= nearer || ay >= nearer) continue;
     // Likewise beyond its reach by two units along an axis it is out of
     // reach (while the reach is small enough for a float to hold it to the unit).
     const int32_t reach = Reach(c, o.detectionRange);
@@ -147,12 +168,23 @@ int32_t Scan(int32_t obj) {
     MarkSpotted(c);
     best = c;
     bestDistance = d;
+    nearer = std::min(static_cast<float>(bestDistance + 1), outOfAnyReach);
     if (d <= reach / 2) return c;
   }
   return best;
 }
 
 }  // namespace
+
+void BeginTargetScanTick() {
+  int32_t most = 0;
+  for (int32_t r = 0; r < RESOURCE_SLOTS; ++r) most = std::max(most, gResources[r].stealthFactor);
+  const int32_t end = ObjectLoopEnd();
+  for (int32_t s = 0; s < end; ++s) most = std::max(most, gObjects[s].visibility);
+  sVisibilityBound = most;
+}
+
+void EndTargetScanTick() { sVisibilityBound = -1; }
 
 int32_t FindTargetForObject(int32_t obj) {
   if (!IsValidSlot(obj) || Refuses(obj)) return 0;

@@ -10,6 +10,12 @@
 // A target slot, 0 for none. Every candidate that improves the answer is
 // marked spotted.
 int32_t FindTargetForObject(int32_t obj);
+// Around a world tick's work: the first lets the scan bound every object's
+// visibility by the largest in the resource and object tables (it reads
+// both); the second ends that, so scans outside a tick (after a save is
+// loaded, say) read each candidate's own.
+void BeginTargetScanTick();
+void EndTargetScanTick();
 // 1 when an object made during play that carries a ground mark (flag 0x20)
 // lies within the square of half-side dist around the point.
 int32_t IsMarkedObjectNear(int32_t x, int32_t y, int32_t dist);

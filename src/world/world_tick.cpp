@@ -12,8 +12,10 @@
 #include "world/deliveries.h"
 #include "world/fog.h"
 #include "world/objects/object_grid.h"
+#include "world/objects/threat_marks.h"
 #include "world/orders/order_lists.h"
 #include "world/paths/path_requests.h"
+#include "world/target_finding.h"
 #include "world/unit_groups.h"
 #include "world/world_trace.h"
 
@@ -142,6 +144,8 @@ void RunSimulationTick() {
     ResetPathUseCounters();
     StopTimer(11);
     gTargetScanPhase = gNetMode != 0 ? gTickCount % 4 : (gTargetScanPhase + 1) % 4;
+    BeginTargetScanTick();
+    BeginThreatMarks();
     LayOutFormations();
     UpdateAllObjects();
     gSupplyRoundPaid = gSupplyRound;
@@ -150,6 +154,8 @@ void RunSimulationTick() {
     AgePathRequests();
     TraceWorldStep("CheckMissionTriggers");
     CheckMissionTriggers(1, TRIGGER_EVENT_TICK);
+    EndTargetScanTick();
+    EndThreatMarks();
   }
   ReadManoeuvreKeys();
 }

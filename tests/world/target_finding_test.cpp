@@ -99,6 +99,44 @@ TEST_F(TargetFindingTest, TheAxisShortcutsGiveTheAnswerOfTheWholeDistance) {
   }
 }
 
+// Inside a world tick the scan bounds every candidate's visibility by the
+// largest in the tables; the answers must be those of a scan reading each
+// candidate's own, whatever the visibilities and the detector's range.
+TEST_F(TargetFindingTest, TheTicksVisibilityBoundChangesNoAnswer) {
+  struct Case {
+    const char* name;
+    int32_t range;
+    std::vector<std::array<float, 3>> enemies;  // east, south, visibility
+    int32_t chosen;                             // index into enemies, -1 none
+  } cases[] = {
+      {"a visibility above every type's: reach 520 sees 500 east", 400, {{500.0f, 0.0f, 130.0f}}, 0},
+      {"the same 530 east: out of reach", 400, {{530.0f, 0.0f, 130.0f}}, -1},
+      {"south at the bound's edge", 400, {{0.0f, 521.0f, 130.0f}, {0.0f, 300.0f, 100.0f}}, 1},
+      {"visibility 0 on the detector's point", 400, {{0.0f, 0.0f, 0.0f}}, 0},
+      {"visibility 0 a unit away", 400, {{1.0f, 0.0f, 0.0f}}, -1},
+      {"a negative range with a negative visibility reaches", -400, {{100.0f, 0.0f, -50.0f}}, 0},
+      {"a negative range with a positive visibility does not", -400, {{100.0f, 0.0f, 50.0f}}, -1},
+      {"a reach past a float's whole units", 1 << 22, {{1200.0f, 0.0f, 1.0f}, {1100.0f, 0.0f, 100.0f}}, 0},
+  };
+  for (const Case& c : cases) {
+    gObjectCount = scout_ + 1;
+    gObjects[scout_].detectionRange = c.range;
+    std::vector<int32_t> slots;
+    for (const auto& e : c.enemies) {
+      int32_t slot = Enemy(e[0], static_cast<int32_t>(e[2]));
+      gPlacements[slot].y += e[1];
+      slots.push_back(slot);
+    }
+    const int32_t expected = c.chosen < 0 ? 0 : slots[c.chosen];
+    EXPECT_EQ(FindTargetForObject(scout_), expected) << c.name << ": outside a tick";
+    gObjects[scout_].targetLock = 0;
+    BeginTargetScanTick();
+    EXPECT_EQ(FindTargetForObject(scout_), expected) << c.name << ": inside a tick";
+    EndTargetScanTick();
+    gObjects[scout_].targetLock = 0;
+  }
+}
+
 TEST_F(TargetFindingTest, ALockedTargetHoldsForTwentyCallsWhateverTheDistance) {
   int32_t far = Enemy(1500.0f, 100);  // far beyond 1.25 x 400
   ObjectRecord& o = gObjects[scout_];

@@ -9,6 +9,7 @@
 #include "world/objects/objects.h"
 #include "world/objects/resource_record.h"
 #include "world/objects/world_units.h"
+#include "world/objects/threat_marks.h"
 
 namespace {
 
@@ -47,13 +48,16 @@ bool SeesStealth(int32_t obj, const ResourceRecord& r) {
 
 bool IsCandidate(int32_t c, int32_t scanner, bool seesStealth) {
   if (c == scanner) return false;
+  // Every test only reads, so their order changes no answer: the side, in the
+  // small placement record, turns away most candidates before the big record
+  // and the resource record are read.
+  const PlacementRecord& p = gPlacements[c];
+  if (p.side == gPlacements[scanner].side || p.side == SIDE_NONE) return false;
   const ResourceRecord* r = ClassRecordOfObject(c);
   if (!r) return false;
-  const PlacementRecord& p = gPlacements[c];
   const ObjectRecord& o = gObjects[c];
   bool missile = r->type == RESOURCE_LARGEMISSILE;
   if (!(p.state == 0 || p.state > 3 || missile)) return false;
-  if (p.side == gPlacements[scanner].side || p.side == SIDE_NONE) return false;
   if (p.side == SIDE_NEUTRAL && !missile) return false;
   if ((o.flags & OBJ_FLAG_STEALTHY) && o.smokeCounter == 0 && !seesStealth) return false;
   if (o.carrier != 0) return false;
@@ -116,6 +120,7 @@ int32_t RadarScan(int32_t obj) {
     if (longRange && cp.altitude > LOW_FLYER_ALTITUDE && std::abs(dx) + std::abs(dy) < best) {
       best = std::abs(dx) + std::abs(dy);
       o.nearestAirContact = c;
+      MarkThreatOnRecord(obj);
     }
     if (spotter && c == o.target) CallInStrike(obj, c);
   }

@@ -11,6 +11,7 @@
 #include "world/objects/object_create.h"
 #include "world/objects/object_grid.h"
 #include "world/objects/objects.h"
+#include "world/objects/threat_marks.h"
 
 namespace {
 
@@ -118,6 +119,7 @@ void ApplyAreaDamage(int32_t source, int32_t radius, int32_t damage) {
                          gObjects[launcher].resourceIndex >= 0 && gPlacements[launcher].side != gPlacements[o].side;
     v.attackerId = enemyLauncher ? gObjects[launcher].uniqueId : 0;
     v.nearestAirContact = enemyLauncher ? launcher : 0;
+    MarkThreatOnRecord(o);
     int32_t attacker = IsLiveSlot(launcher) ? launcher : 0;
     // The server tells the clients and applies it too; a client only reaches
     // id-less objects here.

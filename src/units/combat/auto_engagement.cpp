@@ -23,6 +23,7 @@
 #include "world/orders/order_codes.h"
 #include "world/orders/order_lists.h"
 #include "world/objects/resource_record.h"
+#include "world/objects/threat_marks.h"
 #include "world/objects/world_units.h"
 
 namespace {
@@ -180,7 +181,10 @@ int32_t FindThreatToFriend(int32_t unit) {
   const bool infantry = IsInfantry(unit) != 0;
   int32_t found = -1;
   ScanCellsAround(p.x, p.y, [&](int32_t f, int32_t, int32_t) {
-    if (f == unit || !IsDynamicObject(f) || gPlacements[f].state != 0 || gPlacements[f].side != p.side) return false;
+    // An unmarked friend has no attacker on record; the mark is read before
+    // its records, which most friends then never touch.
+    if (f == unit || !MayHaveThreatOnRecord(f) || !IsDynamicObject(f)) return false;
+    if (gPlacements[f].state != 0 || gPlacements[f].side != p.side) return false;
     const ObjectRecord& fo = gObjects[f];
     // Every test only reads, so the order changes no answer: whether the
     // friend is threatened at all comes first, as nearly none is, and its

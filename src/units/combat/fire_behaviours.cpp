@@ -11,6 +11,7 @@
 #include "weapons.h"
 #include "weapons_internal.h"
 #include "world/behaviour_table.h"
+#include "world/objects/threat_marks.h"
 
 using namespace weapons;
 
@@ -104,6 +105,7 @@ int32_t FireAfterDelay(int32_t unit) {
   if (target >= 0) {
     gObjects[target].threatState = 1;
     gObjects[target].threatSource = unit;
+    MarkThreatOnRecord(target);
   }
   ++o.phaseCounter;
   const ResourceRecord* w = WeaponOf(o);

@@ -23,6 +23,7 @@
 #include "world/orders/selection.h"
 #include "world/transports.h"
 #include "world/unit_services.h"
+#include "world/objects/threat_marks.h"
 
 using namespace weapons;
 
@@ -479,6 +480,7 @@ int32_t FireWeapon(int32_t unit) {
   if (s.target >= 0 && IsDynamic(s.target)) {
     gObjects[s.target].threatState = 3;
     gObjects[s.target].threatSource = s.firer;
+    MarkThreatOnRecord(s.target);
   }
   if (s.type < 0 || ResourceAt(s.type) == nullptr) return 1;
   int32_t firerArmor = ArmorOf(s.firer);

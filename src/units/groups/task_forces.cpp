@@ -11,6 +11,7 @@
 #include "world/objects/objects.h"
 #include "world/target_finding.h"
 #include "world/unit_groups.h"
+#include "world/objects/threat_marks.h"
 
 namespace {
 
@@ -145,8 +146,10 @@ void AlertTaskForceProtectors(int32_t obj, int32_t attacker) {
   auto live = [](int32_t m) { return m > 0 && m < gObjectCount && gObjects[m].resourceIndex >= 0; };
   int32_t guard = OBJECT_SLOTS;
   for (int32_t m = gObjects[obj].taskForceLeader; live(m) && guard-- > 0; m = gObjects[m].taskForceNext) {
-    if (gObjects[m].packageRole == PACKAGE_ROLE_PROTECTOR && GetEngageRange(m, attacker) != 0)
+    if (gObjects[m].packageRole == PACKAGE_ROLE_PROTECTOR && GetEngageRange(m, attacker) != 0) {
       gObjects[m].nearestAirContact = attacker;
+      MarkThreatOnRecord(m);
+    }
     if (gObjects[m].taskForceNext == m) break;
   }
 }

@@ -15,6 +15,7 @@
 #include "world/unit_services.h"
 #include "object_remove_internal.h"
 #include "object_grid.h"
+#include "threat_marks.h"
 #include "object_slots.h"
 #include "objects.h"
 
@@ -31,6 +32,8 @@ void ReleaseTies(int32_t obj) {
 }
 
 void ShiftTableDown(int32_t obj) {
+  // The records move under the threat marks.
+  EndThreatMarks();
   int32_t end = ObjectLoopEnd();
   int32_t after = end - obj - 1;
   if (after > 0) {

@@ -12,7 +12,9 @@
 #include "units/unit_services.h"
 #include "units/combat/weapons.h"
 #include "world/behaviour_table.h"
+#include "world/objects/object_remove.h"
 #include "world/objects/objects.h"
+#include "world/objects/threat_marks.h"
 #include "world/orders/order_lists.h"
 #include "world/world_switches.h"
 #include "world/world_tick.h"
@@ -149,6 +151,52 @@ TEST_F(Engagement, NestedAttackRestoresWhatItInterruptedAndCoolsDown) {
   o.velocityX = 1.0f;  // under way again
   EXPECT_EQ(EngageNearbyEnemies(a), 1);
   EXPECT_EQ(o.target, f);
+}
+
+// Within a tick the search for a threatened friend reads the threat marks
+// before the friend's records: an attacker on record at the tick's start is
+// in them, one written during it is seen when its writer marks it, and a
+// compaction of the table (records moving under the marks) drops them.
+TEST_F(Engagement, ADefenderSeesAFriendsAttackerThroughTheTicksThreatMarks) {
+  struct Case {
+    const char* name;
+    bool beforeTick, marked, compacted, seen;
+  } cases[] = {
+      {"written before the tick", true, false, false, true},
+      {"written during the tick and marked", false, true, false, true},
+      {"written during the tick unmarked: the marks are what is read", false, false, false, false},
+      {"a compaction after the write", false, false, true, true},
+  };
+  const uint32_t policy = gReuseFreeSlots;
+  gReuseFreeSlots = 1;
+  for (const Case& c : cases) {
+    int32_t a = ArmedUnit(640.0f, 640.0f, SIDE_LOCAL);
+    int32_t f = ArmedUnit(700.0f, 640.0f, SIDE_LOCAL);
+    int32_t e = ArmedUnit(900.0f, 640.0f, SIDE_OTHER);
+    int32_t last = ArmedUnit(100.0f, 1200.0f, SIDE_OTHER);
+    gPlacements[e].uniqueId = 77;
+    gObjects[a].target = -1;
+    RebuildObjectGrid();
+    if (c.beforeTick) gObjects[f].threatSource = e;
+    BeginThreatMarks();
+    if (!c.beforeTick) {
+      gObjects[f].threatSource = e;
+      if (c.marked) MarkThreatOnRecord(f);
+    }
+    if (c.compacted) {
+      gReuseFreeSlots = 0;
+      DestroyObject(last);
+      gReuseFreeSlots = 1;
+    }
+    OrderAttackOnNearbyEnemies(a);
+    EXPECT_EQ(gObjects[a].target, c.seen ? e : -1) << c.name;
+    EndThreatMarks();
+    OrderAttackOnNearbyEnemies(a);
+    EXPECT_EQ(gObjects[a].target, e) << c.name << ": outside a tick every friend counts";
+    for (int32_t u : {a, f, e, last})
+      if (IsLiveObject(u)) DestroyObject(u);
+  }
+  gReuseFreeSlots = policy;
 }
 
 // An attack state with nothing to resume (as a save can hold it) ends in the
