@@ -56,14 +56,31 @@ Canvas Smoke(int32_t s, int32_t f, int32_t n, uint16_t grey) {
   return c;
 }
 
-Canvas Fire(int32_t s, int32_t f) {
-  Canvas c(s, s, ART_KEY);
+// Flames at the foot of a picture twice their height, and above them dark
+// smoke rising and drifting off to the right, puff by puff, thinning as it
+// climbs; the frames loop, so the smoke keeps coming while the fire burns.
+Canvas Fire(int32_t s, int32_t f, int32_t n) {
+  const int32_t span = 2 * s;  // how high the smoke climbs above the flames
+  const int32_t w = 2 * s, h = span + s;
+  Canvas c(w, h, ART_KEY);
+  const int32_t frames = n > 0 ? n : 1;
+  for (int32_t k = 0; k < 3; ++k) {
+    const int32_t rise = (k * span / 3 + f * span / (3 * frames)) % span;  // 0 at the flames
+    const int32_t pr = 2 + rise * 4 / span;
+    const int32_t px = s / 2 + rise / 3, py = span + s / 3 - rise;
+    for (int32_t y = py - pr; y <= py + pr; ++y)
+      for (int32_t x = px - pr; x <= px + pr; ++x) {
+        const int32_t d2 = (x - px) * (x - px) + (y - py) * (y - py);
+        if (d2 > pr * pr || !Kept(x, y, f + k, 16 - rise * 5 / span)) continue;
+        c.Put(x, y, ArtShade(ArtRgb(64, 62, 60), (y < py ? 3 : 0) + static_cast<int32_t>(ArtGrain(x, y, 43) % 3) - 1));
+      }
+  }
   for (int32_t x = 1; x < s - 1; ++x) {
     const int32_t top = s / 3 + static_cast<int32_t>(ArtGrain(x, f, 41) % static_cast<uint32_t>(s / 2 + 1));
     const int32_t edge = x < s / 2 ? x : s - 1 - x;
     for (int32_t y = top + (s / 2 - edge) / 2; y < s; ++y) {
       const int32_t t = (y - top) * 16 / (s - top + 1);
-      c.Put(x, y, ArtMix(ArtRgb(255, 240, 120), ArtRgb(220, 60, 10), 16 - t));
+      c.Put(x, span + y, ArtMix(ArtRgb(255, 240, 120), ArtRgb(220, 60, 10), 16 - t));
     }
   }
   return c;
@@ -191,7 +208,7 @@ std::vector<SpriteFrameSpec> EffectFrames(EffectLook look, uint32_t first, uint3
       case EffectLook::DEBRIS: c = Debris(s, f); break;
       case EffectLook::SMOKE: c = Smoke(s, f, frames, ArtRgb(150, 150, 150)); break;
       case EffectLook::BILLOW: c = Smoke(s, f, frames, ArtRgb(70, 68, 66)); break;
-      case EffectLook::FIRE: c = Fire(s, f); break;
+      case EffectLook::FIRE: c = Fire(s, f, frames); break;
       case EffectLook::CRATER: c = Crater(s); break;
       case EffectLook::SPLASH: c = Splash(s, f, frames); break;
       case EffectLook::WRECK: c = Wreck(s); break;
