@@ -12,8 +12,9 @@ set -euo pipefail
 e2e_start "$1"
 # The tanks stand at world (300, 500) and (340, 520), on screen 18 pixels
 # lower (the menu bar). The deploy panel's origin is (-156, 0) on the
-# 800 x 600 screen: the menu's icons, 32 wide, start at (13, 491), under
-# the mini-map window, which the button at (286, 469) closes first.
+# 800 x 600 screen: the menu's icons, 32 wide, start at (13, 491); the
+# button at (286, 469) shuts the mini-map window (at the lower right) first,
+# so the kept frames show the panels alone.
 input() {  # with the click on the menu or not
   press_key 100 13
   click_at 150 286 469

@@ -48,7 +48,7 @@ OX, OY = 64, 256  # the world point at the view's top left
 known = {tile(k): k for k in range(1, records)}
 # Named tiles where the paint puts them (map columns and rows).
 for (col, row, kind) in [(2, 9, LAND), (11, 9, LAND), (12, 8, RIVER), (12, 10, RIVER), (16, 14, RIVER),
-                         (20, 14, BRIDGE), (21, 13, BRIDGE), (24, 17, LAND), (24, 22, ROAD)]:
+                         (20, 14, BRIDGE), (21, 13, BRIDGE), (24, 17, LAND), (19, 22, ROAD)]:
     got = known.get(block(col * 32 - OX, 18 + row * 32 - OY))
     assert got is not None and words[got] == words[kind], 'tile %d,%d is not kind %d (got record %s)' % (col, row, kind, got)
 # The objects at the end of the run (dump: tick slot id name side x y ...);
@@ -72,8 +72,10 @@ def near_object(c, r):  # a screen tile
 clock = {(18, 17), (19, 17)}
 # The HUD on the lower frame (panel origin -156, 0): the zoom knob at
 # x 346 + 58 - 3, y 461 and the mini-map and selection-list buttons (16 x 16)
-# at x 435 and 766, y 462.
-hud = [(245, 461, 252, 474), (279, 462, 295, 478), (610, 462, 626, 478)]
+# at x 435 and 766, y 462; the mini-map window, laid out at the lower right
+# for the 800 x 600 screen (its 128 x 96 picture at 788 - 128, 600 - 96 - 24,
+# in its frame).
+hud = [(245, 461, 252, 474), (279, 462, 295, 478), (610, 462, 626, 478), (648, 468, 800, 600)]
 def under_frame(c, r):
     x0, y0 = c * 32, 18 + r * 32
     if any(x0 < hx1 and x0 + 32 > hx0 and y0 < hy1 and y0 + 32 > hy0 for hx0, hy0, hx1, hy1 in hud):

@@ -32,7 +32,8 @@ e2e_start "$1"
 } > "$work/options2.txt"
 # The start popup, then the pause screen, each closed with Enter; a click on
 # the second tank and two Shift clicks queue a route; a right press in the
-# mini-map (its window at 10, 600 - h - 8). The view opens at the trigger
+# mini-map (the 128 x 96 picture of the map laid out at the lower right:
+# 788 - 128, 600 - 96 - 24). The view opens at the trigger
 # file's start position: world (x, y) is screen (x - 64, y - 256 + 18).
 {
   echo '1 move 400 300'
@@ -41,7 +42,7 @@ e2e_start "$1"
   click_at 100 276 277
   printf '%s\n' '110 key-down 16' '111 move 276 62' '112 button-down left' '114 button-up left'
   click_at 116 136 62
-  printf '%s\n' '122 key-up 16' '150 move 120 560' '152 button-down right' '158 button-up right'
+  printf '%s\n' '122 key-up 16' '150 move 770 544' '152 button-down right' '158 button-up right'
 } > "$work/mission.txt"
 cd "$work/sample"
 e2e_game

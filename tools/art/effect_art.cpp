@@ -10,6 +10,9 @@ bool Kept(int32_t x, int32_t y, int32_t f, int32_t keep) {
   return static_cast<int32_t>(ArtGrain(x, y, 100 + static_cast<uint32_t>(f)) & 15) < keep;
 }
 
+// A fireball: a white-hot core in orange flame with a ragged red rim; as it
+// ages the core shrinks and cools and the rim turns to dark smoke that thins
+// out, so the last frames are a sooty ring breaking up.
 Canvas Blast(int32_t s, int32_t f, int32_t n) {
   Canvas c(s, s, ART_KEY);
   const int32_t r = s / 2 - 1, cx = s / 2, cy = s / 2;
@@ -18,12 +21,19 @@ Canvas Blast(int32_t s, int32_t f, int32_t n) {
     for (int32_t x = 0; x < s; ++x) {
       const int32_t dx = x - cx, dy = y - cy, d2 = dx * dx + dy * dy;
       const int32_t wobble = static_cast<int32_t>(ArtGrain(x / 2, y / 2, 7) % 4);
-      if (d2 > (r - wobble / 2) * (r - wobble / 2) + r) continue;
-      if (!Kept(x, y, f, 16 - age * 3 / 4)) continue;
+      const int32_t edge = r - wobble / 2;
+      if (d2 > edge * edge + r) continue;
       const int32_t t = r > 0 ? d2 * 16 / (r * r + 1) : 0;  // 0 centre .. 16 rim
-      uint16_t col = ArtMix(ArtRgb(255, 250, 200), ArtRgb(250, 140, 30), t + age / 2);
-      if (t + age > 20) col = ArtMix(ArtRgb(200, 60, 20), ArtRgb(60, 50, 45), (t + age - 20) * 2);
-      c.Put(x, y, col);
+      // Only the outer part is ragged; the spent frames thin out all over.
+      if (t > 11 && !Kept(x, y, f, 16 - (t - 11) * 2)) continue;
+      if (age > 9 && !Kept(x, y, f + 8, 16 - (age - 9) * 2)) continue;
+      const int32_t heat = t + age;  // 0 white .. 32 soot
+      uint16_t col;
+      if (heat < 8) col = ArtMix(ArtRgb(255, 252, 220), ArtRgb(255, 210, 80), heat * 2);
+      else if (heat < 16) col = ArtMix(ArtRgb(255, 210, 80), ArtRgb(240, 110, 20), (heat - 8) * 2);
+      else if (heat < 22) col = ArtMix(ArtRgb(240, 110, 20), ArtRgb(150, 40, 15), (heat - 16) * 16 / 6);
+      else col = ArtMix(ArtRgb(110, 50, 30), ArtRgb(55, 50, 48), (heat - 22) * 16 / 10);
+      c.Put(x, y, ArtShade(col, static_cast<int32_t>(ArtGrain(x, y, 9) % 3) - 1));
     }
   return c;
 }
@@ -46,14 +56,31 @@ Canvas Smoke(int32_t s, int32_t f, int32_t n, uint16_t grey) {
   return c;
 }
 
-Canvas Fire(int32_t s, int32_t f) {
-  Canvas c(s, s, ART_KEY);
+// Flames at the foot of a picture twice their height, and above them dark
+// smoke rising and drifting off to the right, puff by puff, thinning as it
+// climbs; the frames loop, so the smoke keeps coming while the fire burns.
+Canvas Fire(int32_t s, int32_t f, int32_t n) {
+  const int32_t span = 2 * s;  // how high the smoke climbs above the flames
+  const int32_t w = 2 * s, h = span + s;
+  Canvas c(w, h, ART_KEY);
+  const int32_t frames = n > 0 ? n : 1;
+  for (int32_t k = 0; k < 3; ++k) {
+    const int32_t rise = (k * span / 3 + f * span / (3 * frames)) % span;  // 0 at the flames
+    const int32_t pr = 2 + rise * 4 / span;
+    const int32_t px = s / 2 + rise / 3, py = span + s / 3 - rise;
+    for (int32_t y = py - pr; y <= py + pr; ++y)
+      for (int32_t x = px - pr; x <= px + pr; ++x) {
+        const int32_t d2 = (x - px) * (x - px) + (y - py) * (y - py);
+        if (d2 > pr * pr || !Kept(x, y, f + k, 16 - rise * 5 / span)) continue;
+        c.Put(x, y, ArtShade(ArtRgb(64, 62, 60), (y < py ? 3 : 0) + static_cast<int32_t>(ArtGrain(x, y, 43) % 3) - 1));
+      }
+  }
   for (int32_t x = 1; x < s - 1; ++x) {
     const int32_t top = s / 3 + static_cast<int32_t>(ArtGrain(x, f, 41) % static_cast<uint32_t>(s / 2 + 1));
     const int32_t edge = x < s / 2 ? x : s - 1 - x;
     for (int32_t y = top + (s / 2 - edge) / 2; y < s; ++y) {
       const int32_t t = (y - top) * 16 / (s - top + 1);
-      c.Put(x, y, ArtMix(ArtRgb(255, 240, 120), ArtRgb(220, 60, 10), 16 - t));
+      c.Put(x, span + y, ArtMix(ArtRgb(255, 240, 120), ArtRgb(220, 60, 10), 16 - t));
     }
   }
   return c;
@@ -93,25 +120,42 @@ Canvas Splash(int32_t s, int32_t f, int32_t n) {
   return c;
 }
 
-// A burnt-out tank seen from above: a blackened hull with its tracks, the
-// turret knocked askew, a scorch about it.
+// A burnt-out tank seen from above: a black scorch on the ground, the hull
+// charred dark with rust showing, its two tracks with their links, the turret
+// knocked askew with its gun, and embers still glowing.
 Canvas Wreck(int32_t s) {
   Canvas c(s, s, ART_KEY);
+  const int32_t r = s / 2 - 1;
   for (int32_t y = 0; y < s; ++y)
     for (int32_t x = 0; x < s; ++x) {
-      const int32_t dx = x - s / 2, dy = y - s / 2;
-      if (dx * dx + dy * dy <= (s / 2 - 1) * (s / 2 - 1) && Kept(x, y, 0, 9)) c.Put(x, y, ArtRgb(35, 30, 25));
+      const int32_t dx = x - s / 2, dy = y - s / 2, d2 = dx * dx + dy * dy;
+      if (d2 > r * r) continue;
+      const int32_t t = d2 * 16 / (r * r + 1);
+      if (t > 10 && !Kept(x, y, 0, 16 - (t - 10) * 2)) continue;  // a soft edge
+      c.Put(x, y, ArtMix(ArtRgb(28, 24, 20), ArtRgb(70, 58, 36), t));
     }
-  const int32_t hw = s * 5 / 8, hh = s * 3 / 8, hx = (s - hw) / 2, hy = (s - hh) / 2;
-  c.Fill(hx, hy - 1, hw, 2, ArtRgb(30, 30, 30));       // the tracks
-  c.Fill(hx, hy + hh - 1, hw, 2, ArtRgb(30, 30, 30));
-  c.Fill(hx + 1, hy + 1, hw - 2, hh - 2, ArtRgb(60, 55, 50));  // the hull
-  c.Disc(s / 2 + 1, s / 2 - 1, hh / 3, ArtRgb(45, 40, 38));   // the turret, askew
-  c.Line(s / 2 + 1, s / 2 - 1, s / 2 + hw / 2 + 1, s / 2 - hh / 2 - 1, ArtRgb(40, 38, 36));
+  const int32_t hw = s * 11 / 16, hh = s * 7 / 16, hx = (s - hw) / 2, hy = (s - hh) / 2;
+  for (int32_t side : {hy - 1, hy + hh - 3}) {  // the tracks, their links in lighter steel
+    c.Fill(hx - 1, side, hw + 2, 4, ArtRgb(22, 22, 22));
+    for (int32_t x = hx; x < hx + hw; x += 3) c.Fill(x, side + 1, 1, 2, ArtRgb(70, 68, 64));
+  }
+  c.Fill(hx + 1, hy + 3, hw - 2, hh - 6, ArtRgb(78, 68, 60));  // the hull
+  c.Frame(hx + 1, hy + 3, hw - 2, hh - 6, ArtRgb(30, 26, 24));
+  c.Fill(hx + 2, hy + 3, hw - 4, 1, ArtRgb(104, 94, 84));  // its lit edge
+  c.Fill(hx + 3, hy + 5, hw / 3, 2, ArtRgb(120, 64, 30));  // rust
+  const int32_t tx = s / 2 + 1, ty = s / 2, tr = hh / 3 + 1;
+  for (int32_t k = 0; k < 2; ++k)  // the gun, knocked askew, reaching past the hull
+    c.Line(tx, ty + k, tx + hw / 2 + 3, ty - hh / 2 - 4 + k, k == 0 ? ArtRgb(112, 104, 96) : ArtRgb(40, 36, 34));
+  c.Disc(tx, ty, tr, ArtRgb(24, 22, 20));  // the turret, a dark rim round a lit top
+  c.Disc(tx, ty, tr - 1, ArtRgb(92, 84, 76));
+  c.Disc(tx - 1, ty - 1, tr / 2, ArtRgb(120, 110, 98));
   c.Grain(0, 0, s, s, 2, 71);
-  for (int32_t k = 0; k < 4; ++k)
-    c.Put(hx + 2 + static_cast<int32_t>(ArtGrain(k, 0, 72) % static_cast<uint32_t>(hw - 4)),
-          hy + 2 + static_cast<int32_t>(ArtGrain(k, 1, 72) % static_cast<uint32_t>(hh - 3)), ArtRgb(200, 90, 30));
+  for (int32_t k = 0; k < 5; ++k) {
+    const int32_t ex = hx + 2 + static_cast<int32_t>(ArtGrain(k, 0, 72) % static_cast<uint32_t>(hw - 4));
+    const int32_t ey = hy + 3 + static_cast<int32_t>(ArtGrain(k, 1, 72) % static_cast<uint32_t>(hh - 6));
+    c.Put(ex, ey, ArtRgb(255, 140, 40));
+    c.Put(ex + 1, ey, ArtRgb(180, 60, 20));
+  }
   c.px[0] = ART_KEY;
   return c;
 }
@@ -164,7 +208,7 @@ std::vector<SpriteFrameSpec> EffectFrames(EffectLook look, uint32_t first, uint3
       case EffectLook::DEBRIS: c = Debris(s, f); break;
       case EffectLook::SMOKE: c = Smoke(s, f, frames, ArtRgb(150, 150, 150)); break;
       case EffectLook::BILLOW: c = Smoke(s, f, frames, ArtRgb(70, 68, 66)); break;
-      case EffectLook::FIRE: c = Fire(s, f); break;
+      case EffectLook::FIRE: c = Fire(s, f, frames); break;
       case EffectLook::CRATER: c = Crater(s); break;
       case EffectLook::SPLASH: c = Splash(s, f, frames); break;
       case EffectLook::WRECK: c = Wreck(s); break;

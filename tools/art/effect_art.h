@@ -1,5 +1,5 @@
 // The pictures of a fight: blasts that flare and fade, smoke that rises and
-// drifts, flames, debris, craters, splashes, a burnt-out hulk and the shells
+// drifts, flames with their smoke above them, debris, craters, splashes, a burnt-out hulk and the shells
 // and bullets in flight. Sprite frames keep the key colour in their first
 // pixel, so everything outside the drawing is left out.
 #pragma once

@@ -162,21 +162,27 @@ Picture ItemLit(const Item& it) {
   return p;
 }
 
-// The lower-left panel frame: a steel plate over the columns its hot
-// rectangle covers (the picture's width less 156), the rest key-coloured so
-// the map and the units near the bottom of the view show beside it.
+// The lower-left panel frame: a steel plate across the whole picture, the
+// backdrop of the unit information page that lies on it. Only the columns left of the picture's width less 156 take the clicks
+// off the map (the game's rule); the plate to their right is picture only,
+// so the width stays as it is and the map still answers there.
 constexpr int32_t kFrameSolid = HUD_PANEL_FRAME_WIDTH - 156;
 
 Picture PanelFrame() {
-  Picture p(HUD_PANEL_FRAME_WIDTH, HUD_PANEL_FRAME_HEIGHT, kKey);
-  for (int32_t y = 0; y < HUD_PANEL_FRAME_HEIGHT; ++y)
-    for (int32_t x = 1; x < kFrameSolid; ++x) p.Set(x, y, Mix(8, 10, 13, 3, 4, 6, y, HUD_PANEL_FRAME_HEIGHT));
-  p.Frame(1, 0, kFrameSolid - 1, HUD_PANEL_FRAME_HEIGHT, kSteelLight, kSteelDark);
-  // Recessed wells where the panels draw.
-  const int32_t wells[][2] = {{8, kFrameSolid - 8}};
-  for (const auto& w : wells) {
-    p.Fill(w[0], 8, w[1] - w[0], HUD_PANEL_FRAME_HEIGHT - 16, MakePixel(2, 3, 5));
-    p.Frame(w[0], 8, w[1] - w[0], HUD_PANEL_FRAME_HEIGHT - 16, kSteelDark, MakePixel(12, 14, 18));
+  constexpr int32_t w = HUD_PANEL_FRAME_WIDTH, h = HUD_PANEL_FRAME_HEIGHT;
+  Picture p(w, h, kKey);
+  for (int32_t y = 0; y < h; ++y)
+    for (int32_t x = 1; x < w; ++x) {
+      // Brushed steel: the gradient with a faint grain along the rows.
+      const int32_t grain = ((x * 7 + y * 13) % 11 == 0) ? 1 : 0;
+      p.Set(x, y, Mix(8 + grain, 10 + grain, 13 + grain, 3, 4, 6, y, h));
+    }
+  p.Frame(1, 0, w - 1, h, kSteelLight, kSteelDark);
+  p.Frame(2, 1, w - 3, h - 2, MakePixel(12, 14, 18), MakePixel(3, 4, 6));
+  // Rivets along the top edge.
+  for (int32_t x = 10; x < w - 6; x += 24) {
+    p.Set(x, 3, MakePixel(20, 22, 26));
+    p.Set(x + 1, 4, kSteelDark);
   }
   return p;
 }

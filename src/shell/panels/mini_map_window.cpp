@@ -10,6 +10,7 @@
 #include "platform/graphics/targa.h"
 #include "render/view_transform.h"
 #include "render/z_mask.h"
+#include "shell/display_modes.h"
 #include "shell/mission/mission_frame.h"
 #include "shell/mission/mission_interface.h"
 #include "shell/shell_globals.h"
@@ -53,6 +54,12 @@ void LoadOptional(const char* name, ImageRecord* image) {
 
 void Place(const MiniMapSize& m) {
   const RenderTarget& t = SyncRenderTarget();
+  // A new screen size (the first mission screen too) lays the window out
+  // again: at the lower right, clear of the unit information page.
+  if (gScreenLayoutChanged) {
+    gMiniMapPlace = 1;
+    gScreenLayoutChanged = 0;
+  }
   if (gMiniMapY == -1 || gMiniMapY > gViewHeight - m.h - 8) gMiniMapY = gViewHeight - m.h - 8;
   if (gMiniMapPlace) {
     if (t.pitch >= 800) {

@@ -16,6 +16,7 @@
 #include "platform/graphics/blitters.h"
 #include "platform/graphics/render_target.h"
 #include "render/view_transform.h"
+#include "shell/display_modes.h"
 #include "shell/mission/mission_frame.h"
 #include "shell/mission/mission_interface.h"
 #include "shell/mission/mouse_selection.h"
@@ -54,6 +55,7 @@ class MiniMap : public WorldFixture {
     gDragActive = 0;
     gMiniMapShown = 1;
     gMiniMapPlace = 0;
+    gScreenLayoutChanged = 0;
     gMiniMapDragging = 0;
     gCameraMode = 0;
     gMapWidth = 40;  // 128 x 64 pixels at 0.01: the window's map point is pixel x 100
@@ -212,6 +214,21 @@ TEST_F(MiniMap, DraggingTheWindowByItsHandleStopsTwelvePixelsFromTheEdges) {
   Mouse(900, 900, 0, 0);
   Input();
   EXPECT_EQ(gMiniMapDragging, 0);
+}
+
+// A new screen layout (the first mission screen) puts the window at the lower
+// right, clear of the unit information page at the lower left, once: where the
+// player drags it afterwards it stays.
+TEST_F(MiniMap, ANewScreenLayoutPlacesTheWindowAtTheLowerRightOnce) {
+  gScreenLayoutChanged = 1;
+  Input();
+  EXPECT_EQ(gScreenLayoutChanged, 0);
+  EXPECT_EQ(gMiniMapX, 788 - 128);
+  EXPECT_EQ(gMiniMapY, 600 - 64 - 24);
+  SetMiniMapPosition(100, 300);
+  Input();
+  EXPECT_EQ(gMiniMapX, 100);
+  EXPECT_EQ(gMiniMapY, 300);
 }
 
 TEST_F(MiniMap, TheViewFrameIsDrawnOverThePicture) {
