@@ -271,31 +271,10 @@ void UpdateHoverAnimation(int32_t unit) {
   }
 }
 
-namespace {
-
-// Infantry on the ground drawn as a directional sprite set with rows of its
-// own, on its idle row (another row, such as the parachute's, belongs to
-// whoever set it), and not the climbing kind, whose terrain rows above walk it
-// on land already.
-bool IsWalkingFigure(int32_t obj) {
-  if (obj < 0 || obj >= gObjectCount || !IsSprite(obj) || !IsInfantry(obj) || IsArmorClass37(obj)) return false;
-  if (gPlacements[obj].altitude >= 1 || gObjects[obj].animationRow != 0) return false;
-  const ResourceRecord* r = ClassRecordOfObject(obj);
-  return r != nullptr && r->frameCount != 0;
-}
-
-}  // namespace
-
-// A deliberate addition: the other infantry drawn as sprites walk their row 0
-// while they move and stand on its first frame when still, as the climbing
-// infantry do on land; without it a rifleman glides on one frame. Only the
-// drawn frame changes, never where a unit is or what it does.
 void StepMovingAnimationRows(int32_t obj) {
   if (IsArmorClass37(obj)) UpdateAmphibiousAnimation(obj);
-  else if (IsWalkingFigure(obj)) StepRow(obj, 0);
 }
 
 void StepIdleAnimationRows(int32_t obj) {
   if (IsArmorClass37(obj)) UpdateHoverAnimation(obj);
-  else if (IsWalkingFigure(obj) && gObjects[obj].animationTimer == 0) SelectAnimation(obj, 0);
 }

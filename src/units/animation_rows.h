@@ -28,8 +28,6 @@ extern int32_t gTickRanThisFrame;
 void UpdateAmphibiousAnimation(int32_t unit);
 void UpdateHoverAnimation(int32_t unit);
 // The rows the motion step runs: for ARMOR-37 infantry the terrain rows
-// above (moving, standing); other infantry drawn as directional sprites, on
-// the ground and on row 0, step row 0 while moving and select it (its first
-// frame) while still; other units' rows are driven by their behaviours.
+// above (moving, standing); other units' rows are driven by their behaviours.
 // void StepMovingAnimationRows(int32_t obj);  (world/motion_neighbours.h)
 // void StepIdleAnimationRows(int32_t obj);

@@ -11,7 +11,7 @@ constexpr float kPi = 3.14159265f;
 
 // How far each foot is ahead of the hips in a frame: level when standing,
 // then one stride forward and back.
-constexpr float kStride[SOLDIER_FRAMES] = {0.0f, 4.0f, 0.0f, -4.0f, 0.0f};
+constexpr float kStride[SOLDIER_FRAMES] = {0.0f, 3.0f, 0.0f, -3.0f, 0.0f};
 
 struct Pose {
   float cx, cy;  // the figure's centre

@@ -2,14 +2,12 @@
 // maps: the sidestep tries the larger angle first, a unit on NOPASS drives
 // out at 0.6 of its speed, a tank runs over enemy infantry but a ship does
 // not, rotors spin by the parent's speed, the point-blocking filter, and
-// head-on units: the lower slot waits while the other swerves; infantry drawn
-// as sprites stride while they move.
+// head-on units: the lower slot waits while the other swerves.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "units/motion_scenario_support.h"
-#include "units/animation_rows.h"
 #include "platform/angles.h"
 #include "units/motion/proximity.h"
 #include "units/motion/unit_contact.h"
@@ -110,48 +108,6 @@ TEST_F(MotionStepTest, ATankRunsOverEnemyInfantryButAShipDoesNot) {
   ComputeObjectBounds(swimmer);
   Move(ship);
   EXPECT_EQ(gPlacements[swimmer].side, SIDE_OTHER) << "a ship runs nobody over";
-}
-
-// The sample riflemen's row: frame 0 standing, frames 1..4 looped at three
-// ticks a frame. Infantry drawn as a directional sprite walks it while it
-// moves and stands on frame 0 when it stops; the same row does not play for
-// a vehicle, for infantry drawn otherwise, nor up in the air.
-TEST_F(MotionStepTest, InfantryDrawnAsSpritesStridesWhileItMoves) {
-  LoadPaint(2, 2, {});
-  const struct {
-    const char* name;
-    int32_t armor;
-    uint32_t graphic;
-    int16_t altitude;
-    bool strides;
-  } cases[] = {
-      {"Rifleman", 1, GRAPHIC_2DSPTANIM, 0, true},  {"Crew", 47, GRAPHIC_2DSPTANIM, 0, true},
-      {"Buggy", 2, GRAPHIC_2DSPTANIM, 0, false},    {"Statue", 1, GRAPHIC_2DFILE, 0, false},
-      {"Jumper", 1, GRAPHIC_2DSPTANIM, 20, false},
-  };
-  float y = 120.0f;
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    int32_t type = AddResource(c.name, "LAND", c.armor);
-    ResourceRecord& r = gResources[type];
-    r.speed = 0.5f;
-    r.frameCount = 5;
-    r.actionA = 0, r.actionB = 1, r.actionC = 5, r.actionD = 0, r.actionE = 3;
-    int32_t u = Driving(type, 100.0f, y);
-    y += 60.0f;
-    gPlacements[u].graphicWord = c.graphic;
-    gPlacements[u].altitude = c.altitude;
-    bool seen[5] = {};
-    for (int32_t t = 0; t < 24; ++t) {
-      Move(u);
-      seen[gObjects[u].frame >= 0 && gObjects[u].frame < 5 ? gObjects[u].frame : 0] = true;
-    }
-    for (int32_t f = 1; f < 5; ++f) EXPECT_EQ(seen[f], c.strides) << "frame " << f;
-    gObjects[u].velocityX = gObjects[u].velocityY = 0.0f;
-    Move(u);
-    EXPECT_EQ(gObjects[u].frame, 0) << "standing";
-    EXPECT_EQ(gObjects[u].animationRow, 0);
-  }
 }
 
 TEST_F(MotionStepTest, RotorsSpinByTheParentsSpeedAndOtherLinksFollow) {
