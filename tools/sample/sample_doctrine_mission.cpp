@@ -67,9 +67,9 @@ std::vector<MissionLodgment> Lodgments() {
 // The enemy commander at the factory: first the two garrison tanks are
 // sent to attack the player's command post (an attack order fights on
 // arrival, where a search-and-destroy move would only park there); then its
-// engineer truck builds a bunker beside the factory (the site found first,
-// then the build order there: the truck, not the factory, is the builder, so
-// the script runs on); then, in rounds, it orders two tanks and a strike
+// engineer truck is sent to build a bunker near the factory (the site found
+// first, then the build order there: the truck, not the factory, is the
+// builder, so the script runs on); then, in rounds, it orders two tanks and a strike
 // package, which come in at its landing zone; a new tank near the factory
 // rallies, the first free tank attacks the command post with the next as its
 // escort, and the package attacks the command post. The rounds start as

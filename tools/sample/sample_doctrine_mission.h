@@ -3,8 +3,9 @@
 // the road and then strikes the enemy factory; objective popups report and
 // ask along the way (one a Yes/No question), and a tank sent into the enemy
 // base before its phase raises the phase-plan warning. The enemy commander's
-// script has its engineer truck build a bunker, orders tanks and a strike
-// package at its factory in rounds and sends them against the command post.
+// script sends its engineer truck to build a bunker, orders tanks and a
+// strike package at its factory in rounds and sends them against the
+// command post.
 #pragma once
 #include <cstdint>
 #include <string>

@@ -1,10 +1,11 @@
 // The sample set's reinforcement mission (files 08, so -M9 starts it):
 // "Reinforcements". The player's command post and three tanks stand in the
-// north-west, west of the river. The enemy's factory in the south-east runs
-// the commander's script, which orders two tanks from the factory; they are
-// delivered after their delay at the enemy landing zone in the south-east
-// corner, gather at the factory and then search and destroy towards the
-// player's base. Destroying the factory wins; losing the command post loses.
+// north-west, west of the river. The enemy's factory in the north-east,
+// beyond the river, runs the commander's script, which orders guns from the
+// factory, two a round; they are delivered after their delay at the enemy
+// landing zone in the north-east corner and sent to shell the command post
+// from beyond the tanks' sight. Two tanks guard the factory. Destroying the
+// factory wins; losing the command post, or the clock running out, loses.
 #pragma once
 #include <cstdint>
 #include <string>
