@@ -8,7 +8,9 @@
 # the rows, the exit button), the exit button closes it, and No goes on with
 # the mission, neither won nor lost. The hold of phase 2 ends and phase 3
 # begins. Meanwhile the enemy's scripts run: the sentry walks its beat and
-# the commander sends a garrison tank out against the player's base.
+# the commander sends a garrison tank out against the player's base; the
+# tanks on guard go for what the scout sees, and the factory falls after
+# that: the mission is won in phase 3.
 set -euo pipefail
 . "$(dirname "$0")/e2e_support.bash"
 e2e_start "$1"
@@ -37,7 +39,12 @@ in_order -x "$t" 'mission-start 1' \
   'phase 1 -> 2' 'screen phase-plan 2 of 3' 'screen phase-plan closed' \
   'popup Warning: This action will violate your phase plan. Would you like to reconsider this action? -> -1' \
   'phase 2 -> 3' 'quit 0'
-! grep -q '^mission-outcome' "$t" || { echo "the warning's No ended the mission"; cat "$t"; exit 1; }
+# The only outcome is the win, after phase 3 began: the warning's No did not
+# end the mission.
+[ "$(grep '^mission-outcome' "$t" | sort -u)" = 'mission-outcome 1 1' ] || { echo "the mission was not won"; cat "$t"; exit 1; }
+in_order -x "$t" 'phase 2 -> 3' 'mission-outcome 1 1'
+! awk '/^phase 2 -> 3$/ { exit } /^mission-outcome/ { found = 1 } END { exit !found }' "$t" ||
+  { echo "the warning's No ended the mission"; cat "$t"; exit 1; }
 # The scout reached the ford, the tank the enemy base.
 awk '$3 == 111 && $6 >= 440 && $6 <= 600 && $7 >= 500 && $7 <= 640 { ok = 1 } END { exit !ok }' "$work/dump.txt" ||
   { echo "the scout never reached the ford"; exit 1; }

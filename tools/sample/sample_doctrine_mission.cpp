@@ -46,6 +46,7 @@ std::vector<MissionLodgment> Lodgments() {
   v.push_back(scout);
   v.push_back(Guarding(Placed("US_Tank", 260, 250, 1, DOCTRINE_TANK_A_ID)));
   v.push_back(Guarding(Placed("US_Tank", 300, 230, 1, DOCTRINE_TANK_B_ID)));
+  v.push_back(Guarding(Placed("US_Tank", 300, 280, 1, DOCTRINE_TANK_C_ID)));
   // The enemy base in the south-east: the factory runs the commander's
   // script, a sentry patrols about the base.
   MissionLodgment factory = Scripted(Placed("ILA_Factory", DOCTRINE_FACTORY_X, DOCTRINE_FACTORY_Y, 2, DOCTRINE_FACTORY_ID), 1);
@@ -53,29 +54,41 @@ std::vector<MissionLodgment> Lodgments() {
   v.push_back(factory);
   v.push_back(Placed("ILA_Command_Post", 900, 800, 2, DOCTRINE_ENEMY_HQ_ID));
   v.push_back(Scripted(Placed("ILA_Tank", 760, 620, 2, DOCTRINE_SENTRY_ID), 2));
+  // The engineer truck that builds the commander's bunker.
+  v.push_back(Placed("ILA_Engineer_Truck", 900, 640, 2, DOCTRINE_ENGINEER_ID));
+  // Where the tanks and packages the commander orders come in.
+  v.push_back(Placed("ILA_Landing_Zone", DOCTRINE_ZONE_X, DOCTRINE_ZONE_Y, 2, DOCTRINE_ZONE_ID));
   // The garrison the commander sends out first, before its own builds come.
   v.push_back(Guarding(Placed("ILA_Tank", 880, 720, 2, DOCTRINE_GARRISON_ID)));
   v.push_back(Guarding(Placed("ILA_Tank", 920, 760, 2, DOCTRINE_GARRISON_ID + 1)));
   return v;
 }
 
-// The enemy commander at the factory: first the nearest garrison tank is
+// The enemy commander at the factory: first the two garrison tanks are
 // sent to attack the player's command post (an attack order fights on
-// arrival, where a search-and-destroy move would only park there); then a bunker beside
-// the factory (the site found first, then the build order there), then in
-// rounds two tanks and a strike
-// package; the first free tank attacks the command post with the next as
-// its escort, and the package attacks the command post.
+// arrival, where a search-and-destroy move would only park there); then its
+// engineer truck is sent to build a bunker near the factory (the site found
+// first, then the build order there: the truck, not the factory, is the
+// builder, so the script runs on); then, in rounds, it orders two tanks and a strike
+// package, which come in at its landing zone; a new tank near the factory
+// rallies, the first free tank attacks the command post with the next as its
+// escort, and the package attacks the command post. The rounds start as
+// the hold of phase 2 ends.
 const std::vector<std::string> kCommander = {
     "; Second mission: the enemy commander builds and attacks",
-    "WAITFORTIME 40",
+    "SET_SUPPLY " + Num(DOCTRINE_FACTORY_ID) + " " + Num(DOCTRINE_ROUND_SUPPLY),
+    "WAITFORTIME " + Num(DOCTRINE_FIRST_ATTACK),
     "! SENDOUT",
     "FINDARESOURCEID ILA_Tank 2 -2 0 900 0 0",
     "IF FOUND_RESOURCE THEN ATKUNIT -1 " + Num(DOCTRINE_HQ_ID),
-    "SEARCHTOBUILD -2 320 ILA_Bunker -1 0",
-    "BUILD -1 -2 -2 ILA_Bunker",
+    "WAITFORTIME 20",
+    "FINDARESOURCEID ILA_Tank 2 -2 0 900 0 0",
+    "IF FOUND_RESOURCE THEN ATKUNIT -1 " + Num(DOCTRINE_HQ_ID),
+    "SEARCHTOBUILD " + Num(DOCTRINE_ENGINEER_ID) + " 320 ILA_Bunker -1 0",
+    "BUILD -1 -2 " + Num(DOCTRINE_ENGINEER_ID) + " ILA_Bunker",
+    "WAITFORTIME " + Num(DOCTRINE_PRODUCTION_START),
     "! PRODUCE",
-    "MULTICOMMANDS 0",
+    "SET_SUPPLY " + Num(DOCTRINE_FACTORY_ID) + " " + Num(DOCTRINE_ROUND_SUPPLY),
     "BUILD -1 0 -2 ILA_Tank",
     "WAITFORTIME 60",
     "BUILD -1 0 -2 ILA_Tank",
@@ -96,7 +109,7 @@ const std::vector<std::string> kCommander = {
     "! STRIKE",
     "FINDARESOURCEID ILA_Strike 2 -2 0 900 0 0",
     "IF FOUND_RESOURCE THEN ATKUNIT -1 " + Num(DOCTRINE_HQ_ID),
-    "WAITFORTIME 300",
+    "WAITFORTIME " + Num(DOCTRINE_ROUND_TICKS),
     "GOTO PRODUCE",
     "END",
 };
@@ -154,26 +167,36 @@ MissionFile DoctrineMissionFile() {
   m.blocks.push_back(sample_parts::PlaceholderType());
   sample_parts::AddEffectTrails(&m);
   m.blocks.push_back({"BUILD_LIST", "ILA_Builds", "",
-                      {"BUILDRESOURCE ILA_Bunker BUILD 150", "BUILDRESOURCE ILA_Tank SPAWNED 200",
+                      {"BUILDRESOURCE ILA_Tank SPAWNED 200",
                        "BUILDRESOURCE ILA_Strike SPAWNED 300"}});
+  m.blocks.push_back({"BUILD_LIST", "ILA_Works", "", {"BUILDRESOURCE ILA_Bunker BUILD 150"}});
   m.blocks.push_back({"UNIQUE_RESOURCE", "Tank_Shell", "ANY_SIDE",
                       {"2DFILE " + Art("Shell", ".tga"), "TYPE PROJECTILE", "SPEED 4.0", "LIGHT 255 200 120 24 0 3",
                        "ORDINANCE GrndBomb 1 0 10 24 0 0"}});
   m.blocks.push_back({"UNIQUE_RESOURCE", "MG_Bullet", "ANY_SIDE",
                       {"2DFILE " + Art("Bullet", ".tga"), "TYPE SMALLBULLET", "SPEED 9.0", "ORDINANCE Frag2 1 0 9 8 0 0"}});
-  const std::vector<std::string> tank = {"SPEED 1.5", "VISUAL_RANGE 480", "ARMOR 0", "ORDINANCE Tank_Shell 1 30 10 360 2 0",
-                                         "ORDINANCE MG_Bullet 1 8 9 240 0 4", "FRAGFLAGS 3",
-                                         "FIREDAMAGE 0 Fire 10 -8 -10 8 NONE", "DAMAGELINK TankWreck"};
-  m.blocks.push_back(ModelType("US_Tank", "LAND", "tank", 0, tank));
-  m.blocks.push_back(ModelType("ILA_Tank", "LAND", "tank", 1, tank));
+  // The player's tanks hit harder; the enemy has more of them. Tanks see
+  // 300, less than their guns reach: guards go after what comes near.
+  const std::vector<std::string> tank = {"SPEED 1.5", "VISUAL_RANGE 300", "ARMOR 0", "ORDINANCE MG_Bullet 1 8 9 240 0 4",
+                                         "FRAGFLAGS 3", "FIREDAMAGE 0 Fire 10 -8 -10 8 NONE", "DAMAGELINK TankWreck"};
+  std::vector<std::string> ours = tank, theirs = tank;
+  ours.push_back("ORDINANCE Tank_Shell 1 45 10 360 2 0");
+  theirs.push_back("ORDINANCE Tank_Shell 1 30 10 360 2 0");
+  m.blocks.push_back(ModelType("US_Tank", "LAND", "tank", 0, ours));
+  m.blocks.push_back(ModelType("ILA_Tank", "LAND", "tank", 1, theirs));
   m.blocks.push_back(ModelType("US_Scout", "LAND", "jeep", 0,
                           {"SPEED 3.0", "VISUAL_RANGE 520", "ARMOR 2", "ORDINANCE MG_Bullet 3 6 9 260 1 0"}));
   m.blocks.push_back(ModelType("ILA_Jeep", "LAND", "jeep", 1, {"SPEED 3.0", "ARMOR 2", "ORDINANCE MG_Bullet 3 6 9 260 1 0"}));
   m.blocks.push_back(ModelType("US_Command_Post", "BUILDING", "headquarters", 0, {"ARMOR 0", "SHIELD 40 2"}));
   m.blocks.push_back(ModelType("ILA_Command_Post", "BUILDING", "headquarters", 1, {"ARMOR 0", "SHIELD 40 2"}));
+  m.blocks.push_back(ModelType("ILA_Bunker", "BUILDING", "wall", 1, {"ARMOR 0", "SHIELD 20 1"}));
+  m.blocks.push_back(ModelType("ILA_Engineer_Truck", "LAND", "truck", 1,
+                          {"SPEED 1.5", "ARMOR 2", "PRIMARY_COMMAND BUILD", "BUILDING_LIST ILA_Works"}));
   m.blocks.push_back(ModelType("ILA_Factory", "BUILDING", "depot", 1,
                           {"ARMOR 0", "SHIELD 40 2", "BUILDING_LIST ILA_Builds", "ICON " + Art("Depot", ".tga")}));
-  m.blocks.push_back(ModelType("ILA_Bunker", "BUILDING", "wall", 1, {"ARMOR 0", "SHIELD 20 1"}));
+  // Where the enemy's ordered land units come in: a delivery point marker.
+  m.blocks.push_back({"UNIQUE_RESOURCE", "ILA_Landing_Zone", "ANY_SIDE",
+                      {"2DFILE " + Art("Placeholder", ".tga"), "TYPE GENERIC", "ARMOR 81"}});
   m.blocks.push_back({"PACKAGE_RESOURCE", "ILA_Strike", "LAND",
                       {"TERRAIN LAND", "DESC \"A tank and\\ntwo jeeps\"", "SHORTNAME \"Strike\"",
                        "ENTRY ILA_Tank 1 PRIMARY GROUND ATTACK", "ENTRY ILA_Jeep 2 SUBORDINATE GROUND ATTACK"}});
@@ -190,26 +213,31 @@ std::vector<std::string> DoctrineTriggerLines() {
       FormatQuotedLine("PHASE_NAME", "1", "Reconnoitre"),
       FormatQuotedLine("PHASE_TXT", "1", "Drive the scout south to the ford and watch the enemy base."),
       FormatQuotedLine("PHASE_NAME", "2", "Hold the road"),
-      FormatQuotedLine("PHASE_TXT", "2", "Hold the road until the enemy's first attack is spent."),
+      FormatQuotedLine("PHASE_TXT", "2", "Hold the command post until the enemy's first attack is spent."),
       FormatQuotedLine("PHASE_NAME", "3", "Strike"),
       FormatQuotedLine("PHASE_TXT", "3", "Cross to the enemy base and destroy its factory."),
+      "START_CLOCK " + Num(DOCTRINE_CLOCK),
       FormatQuotedLine("START_POPUP", "", "Follow the phase plan:\nscout the ford, hold the road,\nthen strike."),
       "OBJECTIVETEXT",
-      "Phase 1: the scout reaches the ford.\\nPhase 2: hold the road.\\nPhase 3: destroy the enemy factory.",
+      "Phase 1: drive the scout to the ford, south of the base.\\nPhase 2: hold the command post until its hold time is over.\\n"
+      "Phase 3: destroy the enemy factory in the south-east.\\nDo it before the clock runs out; keep the command post.",
       "OBJECTIVETEXTEND",
       "WIN_TRIGGER DESTROYED " + Num(DOCTRINE_FACTORY_ID) + " 0 0 0 0 0 0 0 0",
       "LOSE_TRIGGER DESTROYED " + Num(DOCTRINE_HQ_ID) + " 0 0 0 0 0 0 0 0",
+      // Or when the clock runs out first.
+      "LOSE_TRIGGER MAINCLOCKAT 0 0 0 0 0 0 0 0 1",
       // Phase 1: the scout at the ford, and time to watch.
       "DOCTRINE_TRIGGER UNITS_IN_AREA " + ford + " " + Num(DOCTRINE_SCOUT_ID) + " 0 0 0 1",
       "DOCTRINE_TRIGGER TIMER 300 0 0 0 0 0 0 0 1",
       // Phase 2: hold out to frame 1600.
       "DOCTRINE_TRIGGER TIMER 1600 0 0 0 0 0 0 0 2",
-      // A question of no phase, at frame 160.
+      // A question of no phase, when the scout first sees the road from the
+      // ford: a popup waits for the player, so none comes before he acts.
       FormatQuotedLine("DOCTRINE_MESSAGE", "WIN", "Enemy armour is gathering by the road.\nShall the guns fire a warning salvo?"),
       FormatQuotedLine("DOCTRINE_MESSAGE", "YESNO", "YESNO"),
       FormatQuotedLine("DOCTRINE_MESSAGE", "YESSTR", "The salvo is fired.\nThe enemy knows we are here."),
       FormatQuotedLine("DOCTRINE_MESSAGE", "NOSTR", "The guns hold their fire.\nSurprise stays with us."),
-      "DOCTRINE_TRIGGER TIMER 160 0 0 0 0 0 0 0 0",
+      "DOCTRINE_TRIGGER UNITS_IN_AREA " + ford + " " + Num(DOCTRINE_SCOUT_ID) + " 0 0 0 0",
       // Phase 3's message: our tanks in the enemy base. Before phase 3 it is
       // the phase-plan warning.
       FormatQuotedLine("DOCTRINE_MESSAGE", "WIN", "Our tanks are in the enemy base."),

@@ -1,10 +1,11 @@
 // The sample set's reinforcement mission (files 08, so -M9 starts it):
 // "Reinforcements". The player's command post and three tanks stand in the
-// north-west, west of the river. The enemy's factory in the south-east runs
-// the commander's script, which orders two tanks from the factory; they are
-// delivered after their delay at the enemy landing zone in the south-east
-// corner, gather at the factory and then search and destroy towards the
-// player's base. Destroying the factory wins; losing the command post loses.
+// north-west, west of the river. The enemy's factory in the north-east,
+// beyond the river, runs the commander's script, which orders guns from the
+// factory, two a round; they are delivered after their delay at the enemy
+// landing zone in the north-east corner and sent to shell the command post
+// from beyond the tanks' sight. Two tanks guard the factory. Destroying the
+// factory wins; losing the command post, or the clock running out, loses.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -18,14 +19,19 @@ constexpr uint32_t REINFORCEMENT_HQ_ID = 151;        // the player's command pos
 constexpr uint32_t REINFORCEMENT_TANK_ID = 161;      // the player's tanks, 161..163
 constexpr uint32_t REINFORCEMENT_FACTORY_ID = 951;   // the enemy factory: runs the commander's script
 constexpr uint32_t REINFORCEMENT_ZONE_ID = 952;      // the enemy landing zone (ARMOR 81)
-constexpr uint32_t REINFORCEMENT_GUARD_ID = 961;     // the factory's guard tank
+constexpr uint32_t REINFORCEMENT_GUARD_ID = 961;     // the factory's guard tanks, 961 and 962
 // Where the factory and the landing zone stand.
-constexpr int32_t REINFORCEMENT_FACTORY_X = 820, REINFORCEMENT_FACTORY_Y = 640;
-constexpr int32_t REINFORCEMENT_ZONE_X = 940, REINFORCEMENT_ZONE_Y = 900;
-// What the commander gives the factory to spend, and what a tank costs
-// (its delivery delay is cost / 6, at least 40 counting steps).
-constexpr int32_t REINFORCEMENT_SUPPLY = 500;
-constexpr int32_t REINFORCEMENT_TANK_COST = 200;
+constexpr int32_t REINFORCEMENT_FACTORY_X = 860, REINFORCEMENT_FACTORY_Y = 300;
+constexpr int32_t REINFORCEMENT_ZONE_X = 900, REINFORCEMENT_ZONE_Y = 100;
+// What the commander gives the factory to spend each round, and what a gun
+// costs (its delivery delay is cost / 6, at least 40 counting steps); how
+// far a gun shoots, and the ticks between the rounds of orders.
+constexpr int32_t REINFORCEMENT_SUPPLY = 400;
+constexpr int32_t REINFORCEMENT_GUN_COST = 200;
+constexpr int32_t REINFORCEMENT_GUN_RANGE = 640;
+constexpr int32_t REINFORCEMENT_ROUND_TICKS = 900;
+// The mission clock: 9000 ticks, seven and a half minutes.
+constexpr int32_t REINFORCEMENT_CLOCK = 9000;
 
 MissionFile ReinforcementMissionFile();
 std::vector<std::string> ReinforcementTriggerLines();

@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# "Phase Line" (-M2) played as a person plays it, with the mouse and keys
+# only: Enter closes the start message, a click selects the scout and a
+# click south of the base sends it to the ford; there it sees the enemy
+# base, the staff ask whether the guns shall fire a warning salvo (Y answers
+# Yes, Enter closes the answer), and with the scout's sighting the three
+# tanks on guard drive at the enemy and shell the factory down: the mission
+# is won long before its clock runs out; two runs give the same dumps. In a
+# run with no input after the start message nobody scouts: the tanks stay
+# at the command post, the commander's garrison and then its rounds of tanks
+# and strike packages wear them down and shell the command post, and the
+# mission is lost (the -T1 switch ticks the world once a frame, so the runs
+# get further in fewer frames).
+set -euo pipefail
+. "$(dirname "$0")/e2e_support.bash"
+e2e_start "$1"
+# The view opens on the map's north-west corner: world (x, y) is screen
+# (x, y + 13). The pointer rests in the middle from the first frame: left at
+# the corner it would scroll the view there, under the start message too.
+{
+  echo '1 move 400 300'
+  press_key 100 13
+  click_at 150 220 313
+  click_at 160 500 553
+  press_key 250 89
+  press_key 270 13
+} > "$work/play.txt"
+{ echo '1 move 400 300'; press_key 100 13; } > "$work/idle.txt"
+cd "$work/sample"
+e2e_game DOVRAK_DUMP_EVERY=50
+played_twice 1500 "mission-outcome 1 1" -G1 -M2 -T1
+[ "$won" -lt 12000 ] || { echo "won only at tick $won, after the clock"; exit 1; }
+in_order -x "$t" 'popup Follow the phase plan: scout the ford, hold the road, then strike. -> 0' \
+  'popup Enemy armour is gathering by the road. Shall the guns fire a warning salvo? -> 4' \
+  'popup The salvo is fired. The enemy knows we are here. -> 0' 'phase 1 -> 2' 'mission-outcome 1 1'
+# The scout reached the ford, the factory fell and the command post stood
+# (the dumps of the first run of the mission: -M starts it again after the
+# win).
+awk 'NR > 1 && $1 < prev { exit } { print; prev = $1 }' "$work/dump1.txt" > "$work/play.dump"
+awk '$3 == 111 && $6 >= 440 && $6 <= 600 && $7 >= 500 && $7 <= 640 { ok = 1 } END { exit !ok }' "$work/play.dump" ||
+  { echo "the scout never reached the ford"; exit 1; }
+end=$(tail -n 1 "$work/play.dump" | cut -d' ' -f1)
+at_end() { awk -v e="$end" -v id="$1" '$1 == e && $3 == id' "$work/play.dump" | wc -l; }
+[ "$(at_end 701)" -eq 0 ] || { echo "the factory still stands"; exit 1; }
+[ "$(at_end 101)" -eq 1 ] || { echo "the command post was lost"; exit 1; }
+
+# No orders: the enemy destroys the player's tanks well within 6000 ticks,
+# then the command post, and the mission is lost; no popup but the start
+# message comes (one would stop the world until answered).
+DOVRAK_MAX_FRAMES=8000 DOVRAK_INPUT="$work/idle.txt" DOVRAK_TRACE="$work/idle.trace" \
+  DOVRAK_DUMP="$work/idle-dump.txt" E2E_NAME=idle e2e_run -G1 -M2 -T1
+t="$work/idle.trace"
+grep -qx 'mission-outcome 1 2' "$t" || { echo "the idle run was not lost:"; grep -v '^world-ticks' "$t"; exit 1; }
+! grep -qx 'mission-outcome 1 1' "$t" || { echo "the idle run was won"; exit 1; }
+[ "$(awk '/^mission-outcome/ { exit } /^popup / { ++n } END { print n + 0 }' "$t")" -eq 1 ] ||
+  { echo "a popup stopped the idle run:"; grep '^popup' "$t"; exit 1; }
+awk 'NR > 1 && $1 < prev { exit } { print; prev = $1 }' "$work/idle-dump.txt" > "$work/idle-fight.txt"
+[ "$(lost "$work/idle-fight.txt" 6000 US_Tank)" -ge 2 ] || { echo "the enemy did not wear the tanks down by tick 6000"; exit 1; }
+awk '$3 == 101 && $1 <= 6000 && $10 < 500 { hit = 1 } END { exit !hit }' "$work/idle-fight.txt" ||
+  { echo "the command post was not hit by tick 6000"; exit 1; }
+end=$(tail -n 1 "$work/idle-fight.txt" | cut -d' ' -f1)
+! awk -v e="$end" '$1 == e && $3 == 101' "$work/idle-fight.txt" | grep -q . ||
+  { echo "the command post still stands at the end of the idle run"; exit 1; }
+echo ok
