@@ -159,7 +159,7 @@ int32_t LoadMission(int32_t mission) {
 }
 
 void LoadMissionLodgments() {
-  for (int32_t slot = FirstDynamicSlot(); slot < OBJECT_SLOTS; ++slot) ClearObjectSlot(slot);
+  ClearObjectSlots(FirstDynamicSlot(), OBJECT_SLOTS);
   gObjectCount = FirstDynamicSlot();
   char path[MISSION_PATH_SIZE];
   CopyBounded(path, sLoadedMissionPath[0] != '\0' ? sLoadedMissionPath : gMissionPath, sizeof path);

@@ -14,6 +14,7 @@
 #include <map>
 #include <set>
 #include <system_error>
+#include <unordered_map>
 #include <time.h>
 
 namespace {
@@ -54,12 +55,12 @@ int32_t gFileBatchDepth = 0;
 // by host path (files up to kKeptFileBytes), and the files opened for writing
 // during the batch, which are never kept.
 constexpr int64_t kKeptFileBytes = 1 << 20;
-std::map<std::string, int64_t> gBatchSizes;
-std::map<std::string, std::vector<uint8_t>> gBatchContents;
+std::unordered_map<std::string, int64_t> gBatchSizes;
+std::unordered_map<std::string, std::vector<uint8_t>> gBatchContents;
 std::set<std::string> gBatchWritten;
 // Inside a file batch the listings stand still, so a program path resolves
 // the same each time it is asked: its host path, and whether it is missing.
-std::map<std::string, std::pair<std::string, bool>> gBatchResolved;
+std::unordered_map<std::string, std::pair<std::string, bool>> gBatchResolved;
 
 void ForgetBatchFiles() {
   gBatchResolved.clear();
@@ -425,16 +426,21 @@ bool KeepsBatchFile(const std::string& host) { return gFileBatchDepth > 0 && gBa
 
 namespace {
 
-// Reads the whole file behind an open descriptor; false when it came up short.
-bool ReadDescriptor(int fd, int64_t size, std::vector<uint8_t>* out) {
-  out->resize(static_cast<size_t>(size));
+// Reads size bytes from an open descriptor into out; false when it came up short.
+bool ReadDescriptorInto(int fd, uint8_t* out, size_t size) {
   size_t got = 0;
-  while (got < out->size()) {
-    ssize_t n = read(fd, out->data() + got, out->size() - got);
+  while (got < size) {
+    ssize_t n = read(fd, out + got, size - got);
     if (n <= 0) break;
     got += static_cast<size_t>(n);
   }
-  if (got == out->size()) return true;
+  return got == size;
+}
+
+// Reads the whole file behind an open descriptor; false when it came up short.
+bool ReadDescriptor(int fd, int64_t size, std::vector<uint8_t>* out) {
+  out->resize(static_cast<size_t>(size));
+  if (ReadDescriptorInto(fd, out->data(), out->size())) return true;
   out->clear();
   return false;
 }
@@ -493,6 +499,45 @@ int64_t OsReadWholeFile(const char* path, uint64_t limit, std::vector<uint8_t>* 
   close(fd);
   if (keep) gBatchSizes[host] = size;
   if (keep && whole && size <= kKeptFileBytes && static_cast<uint64_t>(size) <= limit) gBatchContents[host] = *out;
+  return size;
+}
+
+int64_t OsReadWholeFileInto(const char* path, uint64_t limit, OsPlaceBytes place, void* context, uint8_t** placed,
+                            bool* complete) {
+  *placed = nullptr;
+  *complete = false;
+  bool missing = false;
+  std::string host;
+  if (!Resolve(path, &host, &missing) || missing) return -1;
+  bool keep = KeepsBatchFile(host);
+  if (keep) {
+    auto kept = gBatchContents.find(host);
+    if (kept != gBatchContents.end()) {
+      const std::vector<uint8_t>& bytes = kept->second;
+      if (!bytes.empty() && bytes.size() <= limit && (*placed = place(bytes.size(), context)) != nullptr) {
+        std::memcpy(*placed, bytes.data(), bytes.size());
+        *complete = true;
+      }
+      return static_cast<int64_t>(bytes.size());
+    }
+  }
+  int fd = open(host.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    close(fd);
+    return -1;
+  }
+  NoteOpened(host);
+  int64_t size = static_cast<int64_t>(st.st_size);
+  // An empty file is read whole with nothing placed.
+  bool whole = size == 0;
+  if (size > 0 && static_cast<uint64_t>(size) <= limit && (*placed = place(static_cast<uint64_t>(size), context)))
+    whole = *complete = ReadDescriptorInto(fd, *placed, static_cast<size_t>(size));
+  close(fd);
+  if (keep) gBatchSizes[host] = size;
+  if (keep && whole && size <= kKeptFileBytes && static_cast<uint64_t>(size) <= limit)
+    gBatchContents[host].assign(*placed, *placed + size);
   return size;
 }
 

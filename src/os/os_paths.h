@@ -52,6 +52,15 @@ int64_t OsFileSize(const char* path);
 // named many times is read from the system once.
 int64_t OsReadWholeFile(const char* path, uint64_t limit, std::vector<uint8_t>* out);
 
+// The same read with the bytes going straight to memory the caller gives
+// (no copy between): place(size, context) is asked once, when the file holds
+// 1 .. limit bytes, and *placed is what it gave (null when it was not asked
+// or gave null); *complete is set when every byte landed there. The caller
+// owns *placed in either case.
+using OsPlaceBytes = uint8_t* (*)(uint64_t size, void* context);
+int64_t OsReadWholeFileInto(const char* path, uint64_t limit, OsPlaceBytes place, void* context, uint8_t** placed,
+                            bool* complete);
+
 // A read-only stream over bytes offset .. offset + size - 1 of a file: reads,
 // seeks and the end of file all stay inside that range, and positions count
 // from its start. nullptr when the file cannot be opened.

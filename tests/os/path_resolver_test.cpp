@@ -179,33 +179,55 @@ TEST_F(PathResolver, InsideABatchMissingNamesAreNotOpenedAndSizesMatchTheFiles) 
 
 // A file read whole twice in a batch is read from the system once; a file the
 // program writes during the batch is read afresh; a limit smaller than the
-// file gives its size and no bytes.
+// file gives its size and no bytes. Both whole-file readers (into a vector,
+// into memory the caller places) answer alike.
 TEST_F(PathResolver, InsideABatchWholeFilesAreReadOnceUntilWritten) {
   WriteHostFile(folder.path / "Data/Art/Border.tga", "border");
+  WriteHostFile(folder.path / "Data/Art/Empty.tga", "");
   std::vector<std::string> opened;
   static std::vector<std::string>* sink;
   sink = &opened;
   OsSetOpenObserver([](const char* host) { sink->push_back(host); });
   std::vector<uint8_t> bytes;
   auto text = [&bytes] { return std::string(bytes.begin(), bytes.end()); };
+  // The placed reader's size and bytes ("<none>" when nothing was placed).
+  static std::vector<uint8_t> room;
+  auto into = [](const char* path, uint64_t limit) {
+    uint8_t* placed = nullptr;
+    bool complete = false;
+    auto place = [](uint64_t n, void*) {
+      room.assign(n, 0);
+      return room.data();
+    };
+    int64_t size = OsReadWholeFileInto(path, limit, place, nullptr, &placed, &complete);
+    std::string got = placed && complete ? std::string(room.begin(), room.end()) : "<none>";
+    return std::to_string(size) + " " + got;
+  };
   {
     OsFileBatch batch;
     for (int32_t i = 0; i < 3; ++i) {
       EXPECT_EQ(OsFileSize("data\\art\\BORDER.TGA"), 6);
       EXPECT_EQ(OsReadWholeFile("data\\art\\border.tga", 100, &bytes), 6);
       EXPECT_EQ(text(), "border");
+      EXPECT_EQ(into("data\\art\\border.tga", 100), "6 border");
     }
     EXPECT_EQ(OsReadWholeFile("data\\art\\border.tga", 5, &bytes), 6);
     EXPECT_TRUE(bytes.empty());
+    EXPECT_EQ(into("data\\art\\border.tga", 5), "6 <none>");
     EXPECT_EQ(opened.size(), 1u) << "the size look-up reads the file; the reads take the kept bytes";
     ASSERT_TRUE(Write("data\\art\\border.tga", "rewritten"));
+    EXPECT_EQ(into("data\\art\\border.tga", 100), "9 rewritten");
     EXPECT_EQ(OsReadWholeFile("data\\art\\border.tga", 100, &bytes), 9);
     EXPECT_EQ(text(), "rewritten");
     EXPECT_EQ(OsReadWholeFile("data\\art\\none.tga", 100, &bytes), -1);
     EXPECT_EQ(OsReadWholeFile("data\\art", 100, &bytes), -1);
+    EXPECT_EQ(into("data\\art\\none.tga", 100), "-1 <none>");
+    EXPECT_EQ(into("data\\art", 100), "-1 <none>");
+    EXPECT_EQ(into("data\\art\\empty.tga", 100), "0 <none>");
   }
   OsSetOpenObserver(nullptr);
   WriteHostFile(folder.path / "Data/Art/Border.tga", "behind");
+  EXPECT_EQ(into("data\\art\\border.tga", 100), "6 behind") << "outside a batch nothing is kept";
   EXPECT_EQ(OsReadWholeFile("data\\art\\border.tga", 100, &bytes), 6);
   EXPECT_EQ(text(), "behind") << "outside a batch nothing is kept";
 }

@@ -5,6 +5,7 @@
 // flag once. Nothing the bytes say can move the cursor outside them.
 #pragma once
 #include <cstddef>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -60,7 +61,13 @@ class ByteCursor {
       return;
     }
     const uint8_t* p = data_ + at_;
-    for (size_t i = 0; i < n; ++i) out[i] = static_cast<uint16_t>(p[2 * i] | p[2 * i + 1] << 8);
+    // On a little-endian host the words are the bytes as they lie: one copy
+    // (pictures are read this way, a row at a time).
+    if constexpr (std::endian::native == std::endian::little) {
+      if (n) std::memcpy(out, p, n * 2);
+    } else {
+      for (size_t i = 0; i < n; ++i) out[i] = static_cast<uint16_t>(p[2 * i] | p[2 * i + 1] << 8);
+    }
     at_ += n * 2;
   }
   // True when the next four bytes are tag; they are consumed either way.

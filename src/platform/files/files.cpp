@@ -137,14 +137,14 @@ uint8_t* ReadWholeFileAllocated(const char* name, uint32_t* size) {
   char path[FILE_PATH_SIZE];
   CopyName(name, path);
   MapDataPath(path, sizeof path);
-  std::vector<uint8_t> whole;
-  int64_t length = OsReadWholeFile(path, 0xFFFFFFFFull, &whole);
-  if (length < 0) return nullptr;
-  *size = length > 0xFFFFFFFFll ? 0xFFFFFFFFu : static_cast<uint32_t>(length);
-  if (length == 0 || whole.size() != static_cast<uint64_t>(length)) return nullptr;
-  auto* bytes = static_cast<uint8_t*>(AllocateMemory(*size));
-  std::memcpy(bytes, whole.data(), whole.size());
-  return bytes;
+  uint8_t* bytes = nullptr;
+  bool complete = false;
+  auto place = [](uint64_t n, void*) { return static_cast<uint8_t*>(AllocateMemory(static_cast<uint32_t>(n))); };
+  int64_t length = OsReadWholeFileInto(path, 0xFFFFFFFFull, place, nullptr, &bytes, &complete);
+  if (length >= 0) *size = length > 0xFFFFFFFFll ? 0xFFFFFFFFu : static_cast<uint32_t>(length);
+  if (length > 0 && complete) return bytes;
+  FreeMemory(bytes);
+  return nullptr;
 }
 
 uint32_t ReadFileHead(const char* name, void* destination, uint32_t n) {

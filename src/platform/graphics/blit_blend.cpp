@@ -117,10 +117,18 @@ template <bool kMask, bool kLight>
 inline void PaletteBlend8(uint16_t* d, const uint16_t* sp, const uint16_t* ap, const uint16_t* lp,
                           const uint16_t* table, uint16_t key, uint16_t reserved) {
   Lanes16 s, a, t, l{}, tv{};
+  if (kLight) {
+    // Where the light buffer is 0 every lane keeps its target: a model
+    // texture's mask leaves most of it unpainted, so whole runs of eight
+    // are passed over without the blend.
+    uint64_t lw[2];
+    std::memcpy(lw, lp, sizeof lw);
+    if ((lw[0] | lw[1]) == 0) return;
+    std::memcpy(&l, lp, sizeof l);
+  }
   std::memcpy(&s, sp, sizeof s);
   std::memcpy(&a, ap, sizeof a);
   std::memcpy(&t, d, sizeof t);
-  if (kLight) std::memcpy(&l, lp, sizeof l);
   const Lanes16 zero = Splat(0);
   Lanes16 skip = reinterpret_cast<Lanes16>(a == zero) | reinterpret_cast<Lanes16>(t == Splat(reserved)) | Magenta(s) |
                  Magenta(t);

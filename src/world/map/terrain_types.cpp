@@ -29,8 +29,17 @@ const TileRecord* TileAt(int32_t x, int32_t y) {
 
 int32_t TileTerrainTypeAt(int32_t x, int32_t y) {
   const TileRecord* tile = TileAt(x, y);
-  if (!tile) return 0;
-  const uint16_t* pixels = tile->pixels ? tile->pixels : gTiles[0].pixels;
+  return tile ? TileRecordTypeAt(*tile, x, y) : 0;
+}
+
+int32_t TileRecordTypeAt(const TileRecord& tile, int32_t x, int32_t y) {
+  const uint16_t* pixels = tile.pixels ? tile.pixels : gTiles[0].pixels;
   uint16_t pixel = pixels ? pixels[(y % TILE_SIDE) * TILE_SIDE + x % TILE_SIDE] : 0;
-  return (pixel & PIXEL_TERRAIN_B) ? TerrainTypeB(*tile) : TerrainTypeA(*tile);
+  return (pixel & PIXEL_TERRAIN_B) ? TerrainTypeB(tile) : TerrainTypeA(tile);
+}
+
+void TileRecordTypes(const TileRecord* tile, int32_t* a, int32_t* b) {
+  *a = tile ? TerrainTypeA(*tile) : 0;
+  *b = tile ? TerrainTypeB(*tile) : 0;
+  if (*b == 0) *b = *a;
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "world/objects/resource_record.h"
+#include "map_store.h"
 #include "tile_store.h"
 
 // Pass classes of the terrain types.
@@ -34,3 +35,10 @@ const TileRecord* TileAt(int32_t x, int32_t y);
 // The type of the tile pixel under a point on the map (tile 0's pixels for a
 // tile without pixels); 0 where TileAt finds no tile.
 int32_t TileTerrainTypeAt(int32_t x, int32_t y);
+// The same for a tile already found under the point (a tile from the table).
+int32_t TileRecordTypeAt(const TileRecord& tile, int32_t x, int32_t y);
+// Both types of a tile (0 for none), b = a when b is 0.
+void TileRecordTypes(const TileRecord* tile, int32_t* a, int32_t* b);
+// TileAt answers alike for every point of one 32-unit tile square: a
+// walk over nearby points may keep the tile of its last square.
+inline int32_t TileSquareOf(int32_t v) { return v / static_cast<int32_t>(TILE_UNITS); }

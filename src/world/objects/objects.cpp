@@ -21,8 +21,24 @@ void ClearObjectSlot(int32_t slot) {
   SyncObjectGridNext(slot);
 }
 
+void ClearObjectSlots(int32_t first, int32_t end) {
+  first = std::max(first, 0);
+  end = std::min(end, OBJECT_SLOTS);
+  if (first >= end) return;
+  // One fill over the whole run: a slot at a time is thousands of small fills
+  // at every mission load.
+  const size_t n = static_cast<size_t>(end - first);
+  std::memset(&gObjects[first], 0, n * sizeof(ObjectRecord));
+  std::memset(&gPlacements[first], 0, n * sizeof(PlacementRecord));
+  for (int32_t slot = first; slot < end; ++slot) {
+    gObjects[slot].resourceIndex = -1;
+    gPlacements[slot].graphicWord = GRAPHIC_FREE;
+    SyncObjectGridNext(slot);
+  }
+}
+
 void ClearObjectTables() {
-  for (int32_t slot = 0; slot < OBJECT_SLOTS; ++slot) ClearObjectSlot(slot);
+  ClearObjectSlots(0, OBJECT_SLOTS);
   gObjectCount = 0;
   gLodgmentCount = 0;
   std::memset(gLastDynamicIds, 0, sizeof gLastDynamicIds);

@@ -34,6 +34,9 @@ void ClearObjectTables();
 void ClearLodgmentTable();
 // Marks one slot free: zero-filled, graphicWord and resourceIndex -1.
 void ClearObjectSlot(int32_t slot);
+// ClearObjectSlot for every slot from first up to, not including, end
+// (clamped to the table).
+void ClearObjectSlots(int32_t first, int32_t end);
 
 // Bounds every object loop may use, whatever the counts say. Inline: every
 // object loop reads its bound on every step, and the tests for a slot run

@@ -7,6 +7,7 @@
 #include "world/objects/object_grid.h"
 #include "world/objects/objects.h"
 #include "pass_grid.h"
+#include "world/map/map_store.h"
 #include "world/map/structure_footprint.h"
 #include "world/map/terrain_query.h"
 #include "world/map/terrain_types.h"
@@ -87,37 +88,135 @@ namespace {
 // The ground as every query reads it: tiles with structures (and, for a
 // mover, units) over them.
 struct FullGround {
-  static int32_t Type(int32_t x, int32_t y) { return GetTerrainTypeAt(x, y); }
-  static void Classes(int32_t x, int32_t y, int32_t* a, int32_t* b) { GetPassClassesAt(x, y, a, b); }
+  int32_t Type(int32_t x, int32_t y) { return GetTerrainTypeAt(x, y); }
+  void Classes(int32_t x, int32_t y, int32_t* a, int32_t* b) { GetPassClassesAt(x, y, a, b); }
 };
 // The ground where the object grid holds nothing near: the same answers from
-// the tiles alone (and no footprint hit to report).
+// the tiles alone (and no footprint hit to report). A tile is a 32-unit
+// square, so samples a few units apart mostly fall on the tile before: the
+// last tile looked up, and its two classes once asked, are kept for the
+// next sample (the tiles do not change during one test).
 struct TileGround {
-  static int32_t Type(int32_t x, int32_t y) {
-    gTerrainHit = 0;
-    return IsPointOnMap(x, y) ? TileTerrainTypeAt(x, y) : gTerrainOffMapMode;
+  int64_t mapRight = static_cast<int64_t>(gMapWidth) * MAP_CELL_UNITS;
+  int64_t mapBottom = static_cast<int64_t>(gMapHeight) * MAP_CELL_UNITS;
+  bool mapThere = gMapCells != nullptr;
+  int32_t keyX = -1, keyY = -1;  // the kept tile's square, -1 none
+  const TileRecord* tile = nullptr;
+  bool classesKept = false;
+  int32_t classA = 0, classB = 0;
+
+  bool OnMap(int32_t x, int32_t y) const { return x >= 0 && y >= 0 && x < mapRight && y < mapBottom && mapThere; }
+  // The tile under a point on the map, as TileAt finds it.
+  const TileRecord* TileOf(int32_t x, int32_t y) {
+    const int32_t kx = TileSquareOf(x), ky = TileSquareOf(y);
+    if (kx != keyX || ky != keyY) {
+      keyX = kx;
+      keyY = ky;
+      tile = TileAt(x, y);
+      classesKept = false;
+    }
+    return tile;
   }
-  static void Classes(int32_t x, int32_t y, int32_t* a, int32_t* b) { GetTilePassClassesAt(x, y, a, b); }
+  // TileTerrainTypeAt through the kept tile.
+  int32_t Type(int32_t x, int32_t y) {
+    gTerrainHit = 0;
+    if (!OnMap(x, y)) return gTerrainOffMapMode;
+    const TileRecord* t = TileOf(x, y);
+    return t ? TileRecordTypeAt(*t, x, y) : 0;
+  }
+  // GetTilePassClassesAt through the kept tile.
+  void Classes(int32_t x, int32_t y, int32_t* a, int32_t* b) {
+    if (!OnMap(x, y)) {
+      *a = *b = PassClass(0);
+      return;
+    }
+    const TileRecord* t = TileOf(x, y);
+    if (!classesKept) {
+      int32_t ta, tb;
+      TileRecordTypes(t, &ta, &tb);
+      classA = PassClass(ta);
+      classB = PassClass(tb);
+      classesKept = true;
+    }
+    *a = classA;
+    *b = classB;
+  }
 };
+
+// A tile none of whose pixels can stop the walk: both its types (a pixel
+// reads one of the two; the tile rule reads both, b standing in for a when
+// 0) are land or either for a land walk, water for a water walk. No tile at
+// all reads as PASSABLE.
+bool TileCannotStop(const TileRecord* tile, bool water) {
+  const int32_t a = PassClass(tile ? TerrainTypeA(*tile) : 0), b = PassClass(tile ? TerrainTypeB(*tile) : 0);
+  if (water) return a == PASS_WATER && b == PASS_WATER;
+  return (a == PASS_LAND || a == PASS_EITHER) && (b == PASS_LAND || b == PASS_EITHER);
+}
+
+// True when every tile square within 2 units of the segment lies on the map
+// and cannot stop the walk, so no sample along it can: the samples are
+// points of the segment truncated to whole units. The squares are visited
+// row by row, each row over the stretch of the segment inside its band.
+// False says nothing: the samples then decide.
+bool NoTileAlongCanStop(TileGround* ground, float x0, float y0, float x1, float y1, bool water) {
+  constexpr double kMargin = 2.0;
+  constexpr double kSquare = TILE_UNITS;
+  const double ax = x0, ay = y0, bx = x1, by = y1;
+  const double minX = std::min(ax, bx) - kMargin, maxX = std::max(ax, bx) + kMargin;
+  const double minY = std::min(ay, by) - kMargin, maxY = std::max(ay, by) + kMargin;
+  if (!(minX >= 0.0 && minY >= 0.0 && maxX < static_cast<double>(ground->mapRight) &&
+        maxY < static_cast<double>(ground->mapBottom) && ground->mapThere))
+    return false;
+  const double dx = bx - ax, dy = by - ay;
+  const bool level = std::fabs(dy) < 1.0e-3;
+  const int32_t rowFirst = static_cast<int32_t>(minY / kSquare), rowLast = static_cast<int32_t>(maxY / kSquare);
+  for (int32_t row = rowFirst; row <= rowLast; ++row) {
+    double lo = minX, hi = maxX;
+    if (!level) {
+      // Where the segment crosses the band's edges, widened by the margin.
+      const double yLo = std::max(std::min(ay, by), row * kSquare - kMargin);
+      const double yHi = std::min(std::max(ay, by), (row + 1) * kSquare + kMargin);
+      const double xa = ax + (yLo - ay) * dx / dy, xb = ax + (yHi - ay) * dx / dy;
+      lo = std::max(minX, std::min(xa, xb) - kMargin);
+      hi = std::min(maxX, std::max(xa, xb) + kMargin);
+      if (lo > hi) continue;
+    }
+    const int32_t columnLast = static_cast<int32_t>(hi / kSquare);
+    for (int32_t column = static_cast<int32_t>(lo / kSquare); column <= columnLast; ++column)
+      if (!TileCannotStop(ground->TileOf(column * static_cast<int32_t>(TILE_UNITS), row * static_cast<int32_t>(TILE_UNITS)),
+                          water))
+        return false;
+  }
+  return true;
+}
+
+// Only the tiles' ground has squares to look over; the full ground has
+// structures and units over them.
+bool NoGroundAlongCanStop(FullGround*, float, float, float, float, bool) { return false; }
+bool NoGroundAlongCanStop(TileGround* ground, float x0, float y0, float x1, float y1, bool water) {
+  return NoTileAlongCanStop(ground, x0, y0, x1, y1, water);
+}
 
 template <typename Ground>
 int32_t DirectLineBlocked(float x0, float y0, float x1, float y1) {
-  int32_t s = PassClass(Ground::Type(TruncateWorldUnits(x0), TruncateWorldUnits(y0)));
-  int32_t e = PassClass(Ground::Type(TruncateWorldUnits(x1), TruncateWorldUnits(y1)));
+  Ground ground;
+  int32_t s = PassClass(ground.Type(TruncateWorldUnits(x0), TruncateWorldUnits(y0)));
+  int32_t e = PassClass(ground.Type(TruncateWorldUnits(x1), TruncateWorldUnits(y1)));
   bool waterStart = s == PASS_WATER;
   if (waterStart != (e == PASS_WATER) || e == PASS_CLIFF || e == PASS_BLOCKED) return 1;
+  if (NoGroundAlongCanStop(&ground, x0, y0, x1, y1, waterStart)) return 0;
   Segment seg = MakeSegment(x0, y0, x1, y1);
   int32_t n = seg.length;
   if (n <= SHORT_DIRECT_LINE) {
     for (int32_t t = 2; t < n; t += 2) {
-      int32_t c = PassClass(Ground::Type(PointX(seg, t), PointY(seg, t)));
+      int32_t c = PassClass(ground.Type(PointX(seg, t), PointY(seg, t)));
       if (waterStart ? c != PASS_WATER : StopsLand(c)) return 1;
     }
     return 0;
   }
   for (int32_t t = 8; t < n; t += 8) {
     int32_t a, b;
-    Ground::Classes(PointX(seg, t), PointY(seg, t), &a, &b);
+    ground.Classes(PointX(seg, t), PointY(seg, t), &a, &b);
     if (waterStart ? (a != PASS_WATER || b != PASS_WATER) : (StopsLand(a) || StopsLand(b))) return 1;
   }
   return 0;

@@ -151,12 +151,7 @@ int32_t GetPassTerrainTypeAt(int32_t x, int32_t y) {
 namespace {
 
 // Both types of the tile under a point on the map, b = a when b is 0.
-void TileTypesOnMap(int32_t x, int32_t y, int32_t* a, int32_t* b) {
-  const TileRecord* tile = TileAt(x, y);
-  *a = tile ? TerrainTypeA(*tile) : 0;
-  *b = tile ? TerrainTypeB(*tile) : 0;
-  if (*b == 0) *b = *a;
-}
+void TileTypesOnMap(int32_t x, int32_t y, int32_t* a, int32_t* b) { TileRecordTypes(TileAt(x, y), a, b); }
 
 }  // namespace
 

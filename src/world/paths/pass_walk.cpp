@@ -7,6 +7,7 @@
 #include "platform/command_line.h"
 #include "platform/profile_timers.h"
 #include "pass_grid.h"
+#include "world/map/map_store.h"
 
 namespace {
 
@@ -38,10 +39,16 @@ int32_t Walk(int32_t cx, int32_t cy, int32_t gx, int32_t gy) {
 
 // Per-cell answers of the goal walks of one search: a cell is known when its
 // stamp is the current one; its answer is -1 (clear) or the cell the walk
-// stopped at, y x width + x.
+// stopped at, y << 16 | x (grid sides stay below 65536, so no division
+// takes it apart). Stamp and answer sit side by side: a walk that reaches a
+// known cell reads both from one place.
+static_assert(MAP_MAX_SIDE * HEIGHTS_PER_CELL < 32768, "a stop cell's y << 16 | x must stay positive");
+struct GoalWalkCell {
+  uint32_t stamp;
+  int32_t answer;
+};
 struct GoalWalks {
-  std::vector<uint32_t> stamp;
-  std::vector<int32_t> answer;
+  std::vector<GoalWalkCell> cells;
   std::vector<int32_t> trail;
   uint32_t current = 0;
   int32_t gx = 0, gy = 0, width = 0, height = 0;
@@ -59,9 +66,8 @@ void BeginGoalWalks(int32_t gx, int32_t gy) {
   g.active = gPassGrid != nullptr;
   if (!g.active) return;
   size_t cells = static_cast<size_t>(gPassGridWidth) * static_cast<size_t>(gPassGridHeight);
-  if (g.stamp.size() != cells || g.width != gPassGridWidth || ++g.current == 0) {
-    g.stamp.assign(cells, 0);
-    g.answer.assign(cells, -1);
+  if (g.cells.size() != cells || g.width != gPassGridWidth || ++g.current == 0) {
+    g.cells.assign(cells, GoalWalkCell{0, -1});
     g.current = 1;
   }
   g.width = gPassGridWidth;
@@ -82,8 +88,9 @@ bool GoalWalkIsClear(int32_t cx0, int32_t cy0) {
   // never needs that many, so the limit is not repeated here.
   for (;;) {
     int32_t cell = cy * g.width + cx;
-    if (g.stamp[cell] == g.current) {
-      answer = g.answer[cell];
+    const GoalWalkCell& known = g.cells[static_cast<size_t>(cell)];
+    if (known.stamp == g.current) {
+      answer = known.answer;
       break;
     }
     g.trail.push_back(cell);
@@ -92,19 +99,16 @@ bool GoalWalkIsClear(int32_t cx0, int32_t cy0) {
     int32_t nx = cx + kDirectionDx[d], ny = cy + kDirectionDy[d];
     bool outside = nx < 1 || ny < 1 || nx >= gPassGridWidth - 1 || ny >= gPassGridHeight - 1;
     if (outside || !HasWalkBits(PassCellAt(cx, cy), d)) {
-      answer = cell;
+      answer = cy << 16 | cx;
       break;
     }
     cx = nx;
     cy = ny;
   }
-  for (int32_t cell : g.trail) {
-    g.stamp[cell] = g.current;
-    g.answer[cell] = answer;
-  }
+  for (int32_t cell : g.trail) g.cells[static_cast<size_t>(cell)] = GoalWalkCell{g.current, answer};
   if (answer < 0) return true;
-  gLastWalkCellX = answer % g.width;
-  gLastWalkCellY = answer / g.width;
+  gLastWalkCellX = answer & 0xFFFF;
+  gLastWalkCellY = answer >> 16;
   return false;
 }
 

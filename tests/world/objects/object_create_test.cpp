@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "world/object_test_support.h"
 #include "world/objects/graphic_word.h"
+#include "world/objects/object_grid.h"
 
 namespace {
 
@@ -20,6 +23,43 @@ TEST_F(ObjectCreate, SinglePlayerTakesTheFirstFreeSlotAfterTheLodgments) {
   EXPECT_TRUE(IsFreeSlot(4));
   EXPECT_EQ(gObjectCount, 6);
   EXPECT_EQ(Create(tank), 4) << "a freed slot is reused first";
+}
+
+// A run of slots cleared at once ends byte for byte as each cleared alone,
+// and the slots either side of the run (or past the table's ends) keep theirs.
+TEST_F(ObjectCreate, ARunOfSlotsClearsAsEachSlotAlone) {
+  auto scribble = [] {
+    for (int32_t slot : {0, 1, 2, 3, 4, 5, 9, 11, 12, OBJECT_SLOTS - 2, OBJECT_SLOTS - 1}) {
+      std::memset(&gObjects[slot], 0x5A, sizeof gObjects[slot]);
+      std::memset(&gPlacements[slot], 0x3C, sizeof gPlacements[slot]);
+      SyncObjectGridNext(slot);
+    }
+  };
+  scribble();
+  ClearObjectSlot(3);
+  const ObjectRecord object = gObjects[3];
+  const PlacementRecord placement = gPlacements[3];
+  scribble();
+  const ObjectRecord untouched = gObjects[4];
+  struct Run {
+    int32_t first, end;
+    std::vector<int32_t> cleared, kept;
+  };
+  const Run runs[] = {{5, 12, {5, 9, 11}, {4, 12}},
+                      {-3, 2, {0, 1}, {2}},
+                      {OBJECT_SLOTS - 1, OBJECT_SLOTS + 5, {OBJECT_SLOTS - 1}, {OBJECT_SLOTS - 2}},
+                      {9, 9, {}, {9}}};
+  for (const Run& r : runs) {
+    scribble();
+    ClearObjectSlots(r.first, r.end);
+    for (int32_t slot : r.cleared) {
+      EXPECT_EQ(std::memcmp(&gObjects[slot], &object, sizeof object), 0) << "slot " << slot;
+      EXPECT_EQ(std::memcmp(&gPlacements[slot], &placement, sizeof placement), 0) << "slot " << slot;
+      EXPECT_EQ(ObjectGridNext(slot), 0) << "slot " << slot;
+      EXPECT_TRUE(IsFreeSlot(slot)) << "slot " << slot;
+    }
+    for (int32_t slot : r.kept) EXPECT_EQ(std::memcmp(&gObjects[slot], &untouched, sizeof untouched), 0) << "slot " << slot;
+  }
 }
 
 TEST_F(ObjectCreate, UniqueIdsCountUpAndAreNeverReused) {

@@ -1,9 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "mission/scripts/vada_code.h"
 #include "mission/scripts/vada_interpreter.h"
 #include "mission/scripts/vada_links.h"
 #include "mission/scripts/vada_slots.h"
+#include "platform/random.h"
+#include "world/map/terrain_query.h"
+#include "world/map/terrain_types.h"
+#include "world/objects/world_units.h"
+#include "world/paths/pass_grid.h"
 #include "world/paths/line_tests.h"
 #include "world/map/tile_store.h"
 #include "world/map/terrain_test_support.h"
@@ -70,6 +77,58 @@ TEST_F(LineTestsTest, DirectLine) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(IsDirectLineBlocked(c.x0, c.y0, c.x1, c.y1), c.blocked);
   }
+}
+
+// The direct-line rule point by point through the full terrain queries: the
+// answer every shortcut of the line test must give.
+int32_t DirectLineByPoints(float x0, float y0, float x1, float y1) {
+  auto classAt = [](float x, float y) { return PassClass(GetTerrainTypeAt(TruncateWorldUnits(x), TruncateWorldUnits(y))); };
+  const int32_t s = classAt(x0, y0), e = classAt(x1, y1);
+  const bool water = s == PASS_WATER;
+  auto stops = [water](int32_t c) {
+    return water ? c != PASS_WATER : c == PASS_WATER || c == PASS_CLIFF || c == PASS_BLOCKED;
+  };
+  if (water != (e == PASS_WATER) || e == PASS_CLIFF || e == PASS_BLOCKED) return 1;
+  const float dx = x1 - x0, dy = y1 - y0, len = std::sqrt(dx * dx + dy * dy);
+  if (!(len > 0.0f)) return 0;
+  const float ux = dx / len, uy = dy / len;
+  const int32_t n = static_cast<int32_t>(len);
+  auto x = [&](int32_t t) { return TruncateWorldUnits(x0 + ux * static_cast<float>(t)); };
+  auto y = [&](int32_t t) { return TruncateWorldUnits(y0 + uy * static_cast<float>(t)); };
+  if (n <= 128) {
+    for (int32_t t = 2; t < n; t += 2)
+      if (stops(PassClass(GetTerrainTypeAt(x(t), y(t))))) return 1;
+    return 0;
+  }
+  for (int32_t t = 8; t < n; t += 8) {
+    int32_t a, b;
+    GetPassClassesAt(x(t), y(t), &a, &b);
+    if (stops(a) || stops(b)) return 1;
+  }
+  return 0;
+}
+
+// Segments of every length and direction over water, river, cliff pixels,
+// blocked ground, the unit and off the map's edges: the line test's answers
+// are those of the rule taken point by point.
+TEST_F(LineTestsTest, DirectLineAnswersAsThePointByPointRule) {
+  gPlacements[unit_].x = Mid(7);
+  gPlacements[unit_].y = Mid(4);
+  SeedRandom(11);
+  auto coordinate = [](int32_t span) { return static_cast<float>(Random() % (span + 80) - 40) + (Random() % 8) * 0.125f; };
+  int32_t blocked = 0;
+  for (int32_t i = 0; i < 4000; ++i) {
+    const float x0 = coordinate(640), y0 = coordinate(320);
+    // Half the segments short (the pixel rule), half long (the tile rule).
+    const float reach = i % 2 ? 128.0f : 700.0f;
+    const float x1 = x0 + (static_cast<float>(Random() % 2001) / 1000.0f - 1.0f) * reach;
+    const float y1 = y0 + (static_cast<float>(Random() % 2001) / 1000.0f - 1.0f) * reach;
+    const int32_t want = DirectLineByPoints(x0, y0, x1, y1);
+    blocked += want;
+    ASSERT_EQ(IsDirectLineBlocked(x0, y0, x1, y1), want) << x0 << "," << y0 << " to " << x1 << "," << y1;
+  }
+  EXPECT_GT(blocked, 400);
+  EXPECT_LT(blocked, 3600);
 }
 
 // A script's PATHOK asks the straight line first; only a blocked line leaves
