@@ -1,11 +1,13 @@
 // A unit ordered where its kind cannot go stops at the water's edge: a tank
 // ordered into the sea stops on the shore, a ship ordered onto land sails to
-// the open water nearest the point and never leaves the map.
+// the open water nearest the point and never leaves the map; and a ship that
+// has had no order yet reaches a target ashore from where it lies.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 
+#include "units/combat/weapons.h"
 #include "units/motion_scenario_support.h"
 #include "world/paths/pass_grid.h"
 #include "world/map/terrain_query.h"
@@ -81,6 +83,23 @@ TEST_F(MotionShoreTest, AShipOrderedOntoLandSailsToTheNearestWaterAndStaysOnTheM
   EXPECT_FLOAT_EQ(gPlacements[u].y, y);
   EXPECT_LT(DistanceTo(u, 300.0f, 170.0f), 64.0f) << "at " << x << ", " << y;
   EXPECT_EQ(GetTerrainTypeAt(static_cast<int32_t>(x), static_cast<int32_t>(y)), TERRAIN_OCEAN);
+}
+
+TEST_F(MotionShoreTest, AShipWithNoOrderYetReachesATargetAshoreFromWhereItLies) {
+  LoadPaint(3, 3, Bay());
+  CreatePassGrid();
+  int32_t ship = Unit(Ship(), 800.0f, 500.0f, 0);
+  int32_t post = Unit(LandType("Post", 0.0f), 560.0f, 300.0f, 0, SIDE_OTHER);
+  // The water nearest the post lies about 100 units east of it, some 250
+  // from the ship: within a gun's 300 of where the ship lies.
+  EXPECT_EQ(gObjects[ship].targetX, 0);
+  EXPECT_TRUE(IsWithinSeaReach(ship, post, 300));
+  EXPECT_FALSE(IsWithinSeaReach(ship, post, 60)) << "farther than a short gun reaches";
+  // Bound for the far corner of the bay (some 350 from that water), the ship
+  // is judged from there.
+  gObjects[ship].targetX = 900;
+  gObjects[ship].targetY = 40;
+  EXPECT_FALSE(IsWithinSeaReach(ship, post, 300));
 }
 
 }  // namespace
