@@ -180,7 +180,7 @@ bool StepMissedTick(int32_t u) {
     AvoidObstacle(u);
     gTerrainMover = 0;
   }
-  bool groundMode = o.counted != 0 && o.medium != 2 && !aircraft && res->type != RESOURCE_SUPPLY;
+  bool groundMode = MovesInGroundMode(u);
   if (groundMode) SetGroundUnitTerrainMode(1);
   MoveObject(u);
   if (groundMode) SetGroundUnitTerrainMode(0);

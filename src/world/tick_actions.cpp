@@ -94,7 +94,7 @@ void MoveDynamicObject(int32_t obj) {
       PushApartUnits(obj);
     }
   }
-  bool groundMode = o.counted && o.medium != 2 && !aircraft && r.type != RESOURCE_SUPPLY;
+  bool groundMode = MovesInGroundMode(obj);
   if (groundMode) SetGroundUnitTerrainMode(1);
   MoveObject(obj);
   if (groundMode) SetGroundUnitTerrainMode(0);

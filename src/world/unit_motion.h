@@ -17,8 +17,12 @@ void AvoidObstacle(int32_t obj);
 // A ground unit standing within 3 x its width of another unit steps 8 units away.
 void PushApartUnits(int32_t obj);
 // Ground-unit mode of the terrain queries (off-map ground reads as NOPASS),
-// on around the motion step of counted ground objects.
+// on around the motion step of the objects MovesInGroundMode names.
 void SetGroundUnitTerrainMode(int32_t on);
+// True for an object whose motion step reads off-map ground as NOPASS: a
+// counted land unit that is neither an aircraft nor a supply carrier, and a
+// ship that stands on the map.
+bool MovesInGroundMode(int32_t obj);
 // The terrain class the unit's hull would meet from (x, y) along heading,
 // reaching 1.2 times as far as the hull (units/motion/terrain_slope.cpp).
 int32_t ProbeTerrainAhead(int32_t obj, int32_t heading, int32_t x, int32_t y);

@@ -10,6 +10,10 @@
 # In a run with no input after the start message the raider shells the
 # airfield from across the river and the mission is lost (the -T1 switch
 # ticks the world once a frame, so the runs get further in fewer frames).
+# In a third run the destroyer, never ordered before, is clicked straight
+# onto the headquarters: that is an attack, not a move onto the land, and its
+# guns reach it from where the ship lies; the mission is won with the ship
+# still at sea, and it never leaves the map.
 set -euo pipefail
 . "$(dirname "$0")/e2e_support.bash"
 e2e_start "$1"
@@ -30,6 +34,7 @@ e2e_start "$1"
   echo '760 move 400 300'
 } > "$work/play.txt"
 { echo '1 move 400 300'; press_key 100 13; } > "$work/idle.txt"
+grep -v '^62[0-9] ' "$work/play.txt" > "$work/direct.txt"
 cd "$work/sample"
 e2e_game DOVRAK_DUMP_EVERY=25
 played_twice 1600 "mission-outcome 2 1" -G1 -M3 -T1
@@ -65,4 +70,18 @@ end=$(tail -n 1 "$work/idle-fight.txt" | cut -d' ' -f1)
 [ "$end" -lt 6000 ] || { echo "the airfield stood until tick $end"; exit 1; }
 ! awk -v e="$end" '$1 == e && $3 == 301' "$work/idle-fight.txt" | grep -q . ||
   { echo "the airfield still stands at the end of the idle run"; exit 1; }
+
+# The destroyer clicked onto the headquarters before any other order.
+DOVRAK_MAX_FRAMES=1600 DOVRAK_INPUT="$work/direct.txt" DOVRAK_TRACE="$work/direct.trace" \
+  DOVRAK_DUMP="$work/direct-dump.txt" E2E_NAME=direct e2e_run -G1 -M3 -T1
+grep -qx 'mission-outcome 2 1' "$work/direct.trace" ||
+  { echo "the direct run was not won:"; grep -v '^world-ticks' "$work/direct.trace"; exit 1; }
+ship="$work/direct-ship.txt"
+awk 'NR > 1 && $1 < prev { exit } { print; prev = $1 }' "$work/direct-dump.txt" | awk '$3 == 323' > "$ship"
+first=$(awk '$12 != 0 { print $12; exit }' "$ship")
+[ "$first" = 1 ] ||
+  { echo "the click on the headquarters gave the destroyer order ${first:-none}, not an attack"; exit 1; }
+away='$6 < 1024 || $6 >= 1280 || $7 < 400'
+! awk "$away" "$ship" | grep -q . ||
+  { echo "the destroyer left the sea off the east coast:"; awk "$away" "$ship" | head -3; exit 1; }
 echo ok

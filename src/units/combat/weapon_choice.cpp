@@ -135,5 +135,14 @@ bool IsWithinSeaReach(int32_t attacker, int32_t target, int32_t range) {
                             &wy))
     return false;
   const ObjectRecord& a = gObjects[attacker];
-  return IntegerDistance(a.targetX - wx, a.targetY - wy) <= range;
+  // The reach is measured from where the ship is bound. A ship never sent
+  // anywhere (its target point still zero, as the record starts) is bound
+  // nowhere but where it lies: measured from the map's corner, a warship
+  // would refuse every target ashore until it had been given a move.
+  int32_t fromX = a.targetX, fromY = a.targetY;
+  if (fromX == 0 && fromY == 0) {
+    fromX = TruncateWorldUnits(gPlacements[attacker].x);
+    fromY = TruncateWorldUnits(gPlacements[attacker].y);
+  }
+  return IntegerDistance(fromX - wx, fromY - wy) <= range;
 }

@@ -17,6 +17,7 @@
 #include "world/paths/path_following.h"
 #include "resource_record.h"
 #include "world/map/terrain_query.h"
+#include "world/map/terrain_types.h"
 #include "world/unit_motion.h"
 #include "world/unit_queries.h"
 #include "world/unit_services.h"
@@ -501,3 +502,19 @@ void UpdateLinkedObjects(int32_t obj) {
 }
 
 void SetGroundUnitTerrainMode(int32_t on) { gTerrainOffMapMode = on != 0 ? 1 : 0; }
+
+bool MovesInGroundMode(int32_t obj) {
+  if (!IsValidSlot(obj)) return false;
+  const ObjectRecord& o = gObjects[obj];
+  const ResourceRecord* r = ResourceOf(obj);
+  if (r == nullptr || o.homeBehaviour == 1 || o.homeBehaviour == 2) return false;
+  if (IsSea(o)) {
+    // Off-map water would read as open to a ship's terrain tests, and a move
+    // it cannot finish (a point on land) would carry it out along the map's
+    // edge. A ship still sailing in from outside may move there until it is
+    // on the map; from then on it keeps to it.
+    const PlacementRecord& p = gPlacements[obj];
+    return IsPointOnMap(TruncateWorldUnits(p.x), TruncateWorldUnits(p.y));
+  }
+  return o.counted && r->type != RESOURCE_SUPPLY;
+}

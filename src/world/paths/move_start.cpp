@@ -105,10 +105,15 @@ int32_t Plan(int32_t obj, float x0, float y0, float x1, float y1, float* wx, flo
     gPathSeaSearch = 1;
     int32_t t = GetTerrainTypeAt(gx, gy);
     if (t != TERRAIN_PASSABLE && t != TERRAIN_OCEAN) {
-      if (armor != ARMOR_LANDING_CRAFT) return 0;
+      const bool landing = armor == ARMOR_LANDING_CRAFT;
+      // Other ships are refused a goal on other water (a river, a stream);
+      // one on ground they cannot sail (a point on land, a beach) takes the
+      // open water nearest it, as the landing craft's does: refused, a ship
+      // sent at a building ashore would grope along the coast for ever.
+      if (!landing && (r == nullptr || GroundFactor(*r, gx, gy) > POOR_GROUND_FACTOR)) return 0;
       int32_t wxOpen = gx, wyOpen = gy;
-      FindNearestOpenWater(gx, gy, &wxOpen, &wyOpen);
-      o.landingHeading = AngleFromDelta(wxOpen - gx, wyOpen - gy);
+      if (!FindNearestOpenWater(gx, gy, &wxOpen, &wyOpen) && !landing) return 0;
+      if (landing) o.landingHeading = AngleFromDelta(wxOpen - gx, wyOpen - gy);
       MoveGoalFields(o, gx, gy, wxOpen, wyOpen);
       gx = wxOpen;
       gy = wyOpen;
