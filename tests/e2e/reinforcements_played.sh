@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # "Reinforcements" (-M9) played as a person plays it, with the mouse only:
-# Enter closes the start message, a drag box selects the three tanks beside
+# Enter closes the start message, a drag box selects the four tanks beside
 # the command post and a click east of the north bridge sends them over it,
 # where they stop and meet the factory's guard tanks and the first guns as
 # they come on; Alt and the right button drag the view east to the factory
@@ -39,7 +39,10 @@ end=$(tail -n 1 "$work/play.dump" | cut -d' ' -f1)
 at_end() { awk -v e="$end" -v r="$1" '$1 == e && $4 == r' "$work/play.dump" | wc -l; }
 [ "$(at_end ILA_Factory)" -eq 0 ] || { echo "the factory still stands"; exit 1; }
 [ "$(at_end US_Command_Post)" -eq 1 ] || { echo "the command post was lost"; exit 1; }
-[ "$(at_end US_Tank)" -ge 1 ] || { echo "no tank of the player's came through"; exit 1; }
+# More tanks left than lost: the debriefing's score (100 less the lost as a
+# share of those standing, the command post counted) stays above 0, so the
+# win counts in the campaign.
+[ "$(at_end US_Tank)" -ge 2 ] || { echo "the player kept fewer than two of his four tanks"; exit 1; }
 # The guns came in and were met: some were destroyed.
 awk '$4 == "ILA_Gun" { seen[$3] = 1 } END { exit !(length(seen) >= 2) }' "$work/play.dump" ||
   { echo "no guns came in"; exit 1; }

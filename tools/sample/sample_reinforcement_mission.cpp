@@ -45,6 +45,9 @@ std::vector<MissionLodgment> Lodgments() {
   v.push_back(Placed("ILA_Landing_Zone", REINFORCEMENT_ZONE_X, REINFORCEMENT_ZONE_Y, 2, REINFORCEMENT_ZONE_ID));
   v.push_back(guard(Placed("ILA_Tank", 800, 260, 2, REINFORCEMENT_GUARD_ID)));
   v.push_back(guard(Placed("ILA_Tank", 900, 360, 2, REINFORCEMENT_GUARD_ID + 1)));
+  // A fourth tank beside the three (last in the list, so the slots above
+  // keep their numbers).
+  v.push_back(guard(Placed("US_Tank", 220, 320, 1, REINFORCEMENT_TANK_ID + 3)));
   return v;
 }
 

@@ -1,5 +1,5 @@
 // The sample set's reinforcement mission (files 08, so -M9 starts it):
-// "Reinforcements". The player's command post and three tanks stand in the
+// "Reinforcements". The player's command post and four tanks stand in the
 // north-west, west of the river. The enemy's factory in the north-east,
 // beyond the river, runs the commander's script, which orders guns from the
 // factory, two a round; they are delivered after their delay at the enemy
@@ -16,7 +16,7 @@
 constexpr int32_t REINFORCEMENT_MISSION = 8;
 // Unique ids the triggers, the scripts and the end-to-end run name.
 constexpr uint32_t REINFORCEMENT_HQ_ID = 151;        // the player's command post
-constexpr uint32_t REINFORCEMENT_TANK_ID = 161;      // the player's tanks, 161..163
+constexpr uint32_t REINFORCEMENT_TANK_ID = 161;      // the player's tanks, 161..164
 constexpr uint32_t REINFORCEMENT_FACTORY_ID = 951;   // the enemy factory: runs the commander's script
 constexpr uint32_t REINFORCEMENT_ZONE_ID = 952;      // the enemy landing zone (ARMOR 81)
 constexpr uint32_t REINFORCEMENT_GUARD_ID = 961;     // the factory's guard tanks, 961 and 962
