@@ -213,7 +213,7 @@ PageScriptSpec SampleMainMenuPage(bool intro) {
     AddPageRow(&p, "FULLSCREEN_VID", {"intro.mpg", "intro.vag", "0", "0", "9999"});
   }
   MenuSounds(&p);
-  PageFrame(&p, "STRATEGIC COMMAND", 220, 176, 360, 316);
+  PageFrame(&p, "DOVRAK", 220, 176, 360, 316);
   const char* labels[] = {"CAMPAIGN", "SKIRMISH", "NETWORK GAME", "OPTIONS", "EXIT"};
   const char* names[] = {"campaign", "skirmish", "network", "options", "quit"};
   for (int i = 0; i < 5; ++i)

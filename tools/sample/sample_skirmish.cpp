@@ -450,7 +450,7 @@ std::vector<std::string> CommanderScript(const std::vector<std::pair<int, int>>&
 
 const char* const kCredits[] = {
     "FONTSET 14 250 220 120",
-    "STRATEGIC COMMAND",
+    "DOVRAK",
     "BLANKLINE",
     "FONTSET 14 170 200 230",
     "Design and programming",

@@ -135,7 +135,7 @@ VideoFrames TitleFrames(int32_t frames) {
              Rgb(10, 8, 20));
     }
     if (t > 0.6f) {
-      const char* line = "STRATEGIC COMMAND";
+      const char* line = "LAND SEA AIR";
       float k = Ease((t - 0.6f) * 3.0f);
       c.Text(line, (w - TextWidth(line, 4)) / 2, 250, 4, Rgb(Mix(40, 180, k), Mix(50, 210, k), Mix(70, 240, k)),
              Rgb(6, 6, 12));
