@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "net/net_events.h"
 #include "net/net_lists.h"
 #include "net/net_send.h"
 #include "net/net_services.h"
@@ -23,6 +24,8 @@ int32_t sHead;   // the oldest entry
 int32_t sCount;
 int32_t sWrite;  // where the next copy goes
 int32_t sSendingAgain;
+// Set when a copy being sent again found no room itself: the pass stops at it.
+int32_t sStalled;
 uint32_t sNextSerial;
 // The marked range: serials from sAgainFrom below sAgainTo.
 uint32_t sAgainFrom;
@@ -35,6 +38,8 @@ void DropOldest() {
 }
 
 bool Overlaps(const Kept& k, int32_t at, int32_t size) { return k.at < at + size && at < k.at + k.size; }
+
+bool Before(uint32_t a, uint32_t b) { return static_cast<int32_t>(a - b) < 0; }
 
 }  // namespace
 
@@ -77,13 +82,25 @@ int32_t SendKeptMessagesAgain(int32_t most) {
     const Kept& e = sKept[(sHead + k) % NET_KEPT_MESSAGES];
     if (static_cast<int32_t>(e.serial - sAgainFrom) < 0) continue;
     if (static_cast<int32_t>(e.serial - sAgainTo) >= 0) break;
+    if (!IsWorthSendingAgain(sBytes + e.at, e.size)) {
+      sAgainFrom = e.serial + 1;
+      continue;
+    }
     // A copy of its own: the send rewrites the header's destination and times.
     std::memcpy(sCopy, sBytes + e.at, static_cast<size_t>(e.size));
+    sStalled = 0;
     SendNetMessage(sCopy, e.size);
+    if (sStalled) {
+      // Some player's copy found no node: this one goes again next pass
+      // (the players that had it drop the repeat).
+      sAgainFrom = e.serial;
+      break;
+    }
     sAgainFrom = e.serial + 1;
     ++sent;
   }
-  if (sent < most) sAgainFrom = sAgainTo;
+  if (sent < most && !sStalled) sAgainFrom = sAgainTo;
+  sStalled = 0;
   sSendingAgain = 0;
   return sent;
 }
@@ -94,6 +111,26 @@ int32_t SendSomeKeptMessagesAgain() {
   // the pool stays for the game's own messages.
   int32_t room = (FreeNetNodeCount() - NET_NODE_COUNT / 4) / MAX_NET_PLAYERS;
   return SendKeptMessagesAgain(room < 0 ? 0 : room < NET_KEPT_PER_PASS ? room : NET_KEPT_PER_PASS);
+}
+
+void SendKeptMessageAgainLater(uint32_t reliableId) {
+  if (reliableId == 0) return;
+  if (sSendingAgain) {
+    sStalled = 1;
+    return;
+  }
+  for (int32_t k = sCount - 1; k >= 0; --k) {
+    const Kept& e = sKept[(sHead + k) % NET_KEPT_MESSAGES];
+    if (NetGetU32(sBytes + e.at, NH_RELIABLE_ID) != reliableId) continue;
+    if (sAgainFrom == sAgainTo) {
+      sAgainFrom = e.serial;
+      sAgainTo = e.serial + 1;
+    } else {
+      if (Before(e.serial, sAgainFrom)) sAgainFrom = e.serial;
+      if (!Before(e.serial, sAgainTo)) sAgainTo = e.serial + 1;
+    }
+    return;
+  }
 }
 
 int32_t CountKeptMessagesToSend() {
@@ -110,6 +147,7 @@ bool KeptMessagesMarked() { return sAgainFrom != sAgainTo; }
 int32_t CountKeptMessages() { return sCount; }
 
 void ForgetKeptMessages() {
+  sStalled = 0;
   sAgainFrom = sAgainTo = sNextSerial;
   sHead = 0;
   sCount = 0;

@@ -34,6 +34,10 @@ int32_t SendKeptMessagesAgain(int32_t most);
 // As many as the message pool has room for, NET_KEPT_PER_PASS at the most:
 // the resend pass calls it once a second.
 int32_t SendSomeKeptMessagesAgain();
+// The kept copy of the own reliable message with this id goes out again
+// with the marked ones (its send found the message pool used up); an id no
+// longer kept is let go.
+void SendKeptMessageAgainLater(uint32_t reliableId);
 int32_t CountKeptMessagesToSend();
 bool KeptMessagesMarked();
 int32_t CountKeptMessages();

@@ -516,6 +516,14 @@ bool IsEndingObject(int32_t obj) {
 
 void ClearFireEvents() { gFireEvents.count = 0; }
 
+bool IsWorthSendingAgain(const uint8_t* m, int32_t size) {
+  if (m == nullptr || size < NET_HEADER_SIZE) return false;
+  if (NetGet(m, NH_TYPE) != MSG_OBJECT_CREATED) return true;
+  if (size < 72) return false;
+  int32_t obj = Find(NetGetU32(m, 68));
+  return obj != 0 && !IsEndingObject(obj);
+}
+
 int32_t DispatchGameEvent(const uint8_t* m, int32_t size) {
   if (m == nullptr || size < NET_HEADER_SIZE) return NET_EVENT_DONE;
   int32_t type = NetGet(m, NH_TYPE);

@@ -26,6 +26,11 @@ extern FireEventBatch gFireEvents;
 // The applier of a game event (whole message, size bytes); DEFER when the
 // object it names does not exist yet and the type waits for it.
 int32_t DispatchGameEvent(const uint8_t* message, int32_t size);
+// Whether a kept own event is worth sending again after a server change: not
+// the creation of an object that is gone here since (a shell long exploded):
+// a player that missed the creation would make it anew and, on a server,
+// work out its blast again.
+bool IsWorthSendingAgain(const uint8_t* message, int32_t size);
 // Whether the object is ending: a handler that takes it out is running.
 bool IsEndingObject(int32_t obj);
 void ClearFireEvents();

@@ -73,6 +73,19 @@ int32_t MoveNetNode(int32_t node, NetList& list) {
   return next;
 }
 
+int32_t FreeNetNodeAfter(NetList& list, int32_t previous) {
+  if (previous != NET_NO_NODE && (previous < 0 || previous >= NET_NODE_COUNT)) return NET_NO_NODE;
+  int32_t node = previous == NET_NO_NODE ? list.head : gNetNodes[previous].next;
+  if (node < 0 || node >= NET_NODE_COUNT) return NET_NO_NODE;
+  int32_t next = gNetNodes[node].next;
+  if (previous == NET_NO_NODE) list.head = next;
+  else gNetNodes[previous].next = next;
+  if (list.tail == node) list.tail = previous;
+  --list.count;
+  FreeNetNode(node);
+  return next;
+}
+
 void FreeNetList(NetList& list) {
   // An empty list gives nothing back: the pool, which spans a few hundred
   // pages, is not laid out for a game that never used it.

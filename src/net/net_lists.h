@@ -11,6 +11,8 @@
 
 constexpr int32_t NET_NODE_COUNT = 1536;
 constexpr int32_t NET_NO_NODE = -1;
+// Below this many free nodes the outgoing queue is sent before it grows.
+constexpr int32_t NET_NODE_LOW_WATER = NET_NODE_COUNT / 8;
 
 struct NetNode {
   int32_t next;
@@ -38,6 +40,9 @@ int32_t DetachNetList(NetList& list);
 int32_t FreeNetNode(int32_t node);
 // Moves a node of a detached chain to the tail of the list; answers the next.
 int32_t MoveNetNode(int32_t node, NetList& list);
+// Unlinks and frees the node after previous in the list (the head when
+// previous is NET_NO_NODE); answers the node that follows it now.
+int32_t FreeNetNodeAfter(NetList& list, int32_t previous);
 void FreeNetList(NetList& list);
 void ResetNetNodePool();
 int32_t FreeNetNodeCount();

@@ -107,6 +107,21 @@ void StoreName(int32_t slot, const uint8_t* m) {
   OsNetSetMemberName(static_cast<uint32_t>(gPlayerIds[slot]), name);
 }
 
+// An event that waits for its tick is applied for certain once the world
+// gets there (and was acknowledged: nobody sends it again), while one that
+// waits for its object may never see it (a shell gone before its creation
+// arrived). A full list gives up its oldest wait for an object to the
+// former; with none such the newcomer is dropped.
+void MakeRoomForTickWait() {
+  for (int32_t n = gDeferredEvents.head, previous = NET_NO_NODE; n != NET_NO_NODE;
+       previous = n, n = gNetNodes[n].next) {
+    if (NetGet(gNetNodes[n].bytes, NH_TICK) <= gTickCount) {
+      FreeNetNodeAfter(gDeferredEvents, previous);
+      return;
+    }
+  }
+}
+
 void HandleAsGameEvent(uint8_t* m, int32_t total) {
   NetPutI(m, NH_SEND_COUNT, 0);
   RaiseHeardTick(SlotOf(NetGetU32(m, NH_ORIGIN)), NetGet(m, NH_TICK));
@@ -303,6 +318,7 @@ void HandleGameMessage() {
     // ahead would wait for ever, so it is not kept.
     if (tick - gTickCount > NET_TICK_LEAD_LIMIT) return;
     NetPutI(gNetMessage, NH_SEND_COUNT, 0);
+    if (gDeferredEvents.count >= NET_DEFERRED_CAP) MakeRoomForTickWait();
     DeferGameMessage(gNetMessage);
     return;
   }

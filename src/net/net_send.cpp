@@ -62,6 +62,15 @@ constexpr int32_t kBudgets[] = {500, 1024, 1698, 2048, 5120};
 
 uint32_t Local() { return static_cast<uint32_t>(gLocalPlayerId); }
 
+// A reliable message of this machine's own that found no node (on the queue
+// or the resend list) is not lost: its kept copy goes out again once the
+// pool has room. Others' messages and the lobby's are not kept.
+void KeepForLater(const uint8_t* m) {
+  uint32_t id = NetGetU32(m, NH_RELIABLE_ID);
+  if (id == 0 || id == 0xFFFFFFFFu || NetGetU32(m, NH_ORIGIN) != Local() || IsLobbyMessageType(NetGet(m, NH_TYPE))) return;
+  SendKeptMessageAgainLater(id);
+}
+
 
 bool IsPlayer(uint32_t id) {
   if (id == 0) return false;
@@ -191,7 +200,12 @@ void QueueOutgoingMessage(const uint8_t* m) {
   if (gNetMode == 0 || m == nullptr) return;
   int32_t size = NetGet(m, NH_TOTAL_SIZE);
   if (size < NET_HEADER_SIZE || size > NET_MESSAGE_CAP) return;
-  AppendNetCopy(gOutgoingQueue, m, size);
+  // A burst (a new server working out every blast of the shells the others
+  // fired while it was silent) can queue hundreds of copies in one tick. The
+  // queue leaves early when the pool runs low: a sent copy gives its node
+  // back, or takes one on the resend list instead of two.
+  if (FreeNetNodeCount() < NET_NODE_LOW_WATER && gOutgoingQueue.head != NET_NO_NODE) FlushOutgoingQueue();
+  if (!AppendNetCopy(gOutgoingQueue, m, size)) KeepForLater(m);
 }
 
 int32_t SendRawMessage(uint32_t from, uint32_t to, uint8_t* m, int32_t size) {
@@ -270,15 +284,17 @@ void AddToResendList(const uint8_t* m) {
   if (gNetMode == 0 || m == nullptr) return;
   int32_t size = NetGet(m, NH_TOTAL_SIZE);
   if (size < NET_HEADER_SIZE || size > NET_MESSAGE_CAP) return;
-  AppendNetCopy(gResendList, m, size);
+  if (!AppendNetCopy(gResendList, m, size)) KeepForLater(m);
 }
 
 void MarkMessageAcked(uint32_t id, uint32_t acknowledgedBy) {
   if (gNetMode == 0 || id == 0) return;
-  for (int32_t n = gResendList.head; n != NET_NO_NODE; n = gNetNodes[n].next) {
-    uint8_t* m = gNetNodes[n].bytes;
+  // The copy gives its node back at once: left for the next resend pass, a
+  // second's acknowledged copies of a busy server would fill the pool.
+  for (int32_t n = gResendList.head, previous = NET_NO_NODE; n != NET_NO_NODE; previous = n, n = gNetNodes[n].next) {
+    const uint8_t* m = gNetNodes[n].bytes;
     if (NetGetU32(m, NH_RELIABLE_ID) == id && NetGetU32(m, NH_DESTINATION) == acknowledgedBy) {
-      NetPut(m, NH_RELIABLE_ID, 0xFFFFFFFFu);
+      FreeNetNodeAfter(gResendList, previous);
       return;
     }
   }

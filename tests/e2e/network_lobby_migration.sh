@@ -5,8 +5,8 @@
 # 200 the four agree (each within 10 ticks: a hit reaches the others a little
 # later); then the host is killed, the player in slot 1 takes over as server
 # once the host has been silent for its time, and the three left play on and
-# still agree at the last tick all three reached, at least 50 ticks after the
-# host's drop.
+# still agree at the last tick all three reached 40 ticks before the first of
+# them stopped, at least 50 ticks after the host's drop.
 set -euo pipefail
 build=$1
 work=$(mktemp -d)
@@ -36,8 +36,14 @@ printf '100 key-down 13\n102 key-up 13\n' >"$work/in3.txt"
 # for the takeover on every machine, lets them play 200 ticks more (or to the
 # mission's end) and then ends them (SIGTERM quits normally).
 NET_MAX_FRAMES=200000 start_instances "$build" "$work" 4 100000
-wait_for_tick "$work/t0.txt" "${PIDS[0]}" 200 ||
-  { echo "the host never reached tick 200"; tail -n 5 "$work"/t*.txt "$work"/o*.txt; exit 1; }
+# The host dies as soon as it passed tick 200. Its dump (a line per object
+# every frame) shows that sooner than the trace, whose tick lines come every
+# hundred ticks and are passed over in a frame that catches up several.
+until tail -n 1 "$work/d0.txt" 2>/dev/null | awk '$1 >= 200 { f = 1 } END { exit !f }'; do
+  kill -0 "${PIDS[0]}" 2>/dev/null ||
+    { echo "the host never reached tick 200"; tail -n 5 "$work"/t*.txt "$work"/o*.txt; exit 1; }
+  sleep 0.1
+done
 kill -9 "${PIDS[0]}" 2>/dev/null || true
 wait "${PIDS[0]}" 2>/dev/null || true
 PIDS=("${PIDS[1]}" "${PIDS[2]}" "${PIDS[3]}")
@@ -62,8 +68,14 @@ for i in 0 1 2 3; do
   done
 done
 grep -q 'lobby camouflage 5' "$work/t2.txt" || { echo "the third player never took the jungle camouflage"; exit 1; }
-tick=$(common_tick "$work" 4 200)
-[ -n "$tick" ] && [ "$tick" -lt 300 ] || { echo "the four never agreed on a tick near 200"; exit 1; }
+# The dumps come once a frame, and a machine catching up runs several ticks
+# in one: the four need not have dumped a tick in common. The host's last
+# whole dump (the kill may cut its very last line) is compared with what each
+# other machine showed within 10 ticks of it.
+tick=$(awk '{ print $1 }' "$work/d0.txt" | sort -un | tail -n 2 | head -n 1)
+# (The script looks for tick 200 twice a second: on a loaded machine the host
+# may run on a little past it.)
+[ -n "$tick" ] && [ "$tick" -ge 190 ] && [ "$tick" -lt 400 ] || { echo "the host's last dump near 200 was of tick ${tick:-none}"; exit 1; }
 for i in 1 2 3; do compare_dumps "$work" 0 "$i" "$tick" 40 0 10; done
 for i in 1 2 3; do
   grep -q 'network new server 2 slot 1' "$work/t$i.txt" || { echo "machine $i never moved to the new server"; exit 1; }
@@ -71,9 +83,13 @@ done
 grep -q 'chat <Player2> You are the new server.' "$work/t1.txt" || { echo "the new server was never told"; exit 1; }
 grep -q 'is the new server.' "$work/t2.txt" || { echo "the others were never told who serves"; exit 1; }
 # The three left play on under the new server, and agree at the last tick
-# all three dumped.
+# all three dumped at least 40 ticks before the first of them stopped: a hit
+# or a death the new server works out reaches the others some ticks later
+# (tens on a loaded machine, where each runs its ticks as fast as it can),
+# and the script ends the three at one moment, when the last are on the way.
+end=$(for i in 1 2 3; do awk '{ print $1 }' "$work/d$i.txt" | sort -n | tail -n 1; done | sort -n | head -n 1)
 last=$(for i in 1 2 3; do awk '{ print $1 }' "$work/d$i.txt" | sort -un; done | sort -n | uniq -c |
-  awk '$1 == 3 { t = $2 } END { print t }')
+  awk -v e=$((end - 40)) '$1 == 3 && $2 <= e { t = $2 } END { print t }')
 [ -n "$last" ] && [ "$last" -ge $((dropped + 50)) ] ||
   { echo "the three left stopped at tick ${last:-none}, the host dropped at $dropped"; exit 1; }
 for i in 2 3; do compare_dumps "$work" 1 "$i" "$last" 40 0 10; done

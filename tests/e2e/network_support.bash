@@ -113,14 +113,19 @@ common_tick() {
 # that made them and are not compared. With LAG, an object of A at TICK
 # agrees when B showed it so at some tick within LAG of TICK: the machines are
 # kept alike by messages, not in lockstep, so in a fight a hit or a death
-# reaches the others a few ticks after the machine that worked it out.
+# reaches the others a few ticks after the machine that worked it out. The
+# same holds the other way: an object B shows at TICK that A does not agrees
+# when A showed it within LAG of TICK.
 compare_dumps() {
   local work=$1 a=$2 b=$3 tick=$4 tol=$5 health=${6:-0} lag=${7:-0}
   awk -v t="$tick" '$1 == t && $3 > 0 && $3 < 8388608 { print $3, $5, $10, $6, $7 }' "$work/d$a.txt" | sort >"$work/cmp$a"
+  awk -v t="$tick" -v l="$lag" '$1 >= t - l && $1 <= t + l && $3 > 0 && $3 < 8388608 { print $3 }' "$work/d$a.txt" |
+    sort -u >"$work/near$a"
   awk -v t="$tick" -v l="$lag" '$1 >= t - l && $1 <= t + l && $3 > 0 && $3 < 8388608 { print $1, $3, $5, $10, $6, $7 }' \
     "$work/d$b.txt" >"$work/cmp$b"
-  awk -v t="$tick" -v tol="$tol" -v hp="$health" -v a="$a" -v b="$b" -v l="$lag" '
+  awk -v t="$tick" -v tol="$tol" -v hp="$health" -v a="$a" -v b="$b" -v l="$lag" -v near="$work/near$a" '
     function gap(x, y) { return x < y ? y - x : x - y }
+    FILENAME == near { nearA[$1] = 1; next }
     FNR == NR { ids[$1] = 1; side[$1] = $2; hpA[$1] = $3; xA[$1] = $4; yA[$1] = $5; next }
     {
       # The record of B for each object: the alike one nearest TICK; failing that, the one of TICK itself.
@@ -146,12 +151,13 @@ compare_dumps() {
         if (bh[id] > hm) hm = bh[id]
         if (bd[id] > m) { m = bd[id]; who = id }
       }
-      # One B shows at TICK that A has lost already is alike when B lost it
-      # too, within LAG ticks (its last record comes before the last of B).
-      for (id in atT) if (!(id in ids) && !(lastB[id] < t + l && lastB[id] < lastTick)) {
+      # One that B shows at TICK and A not is alike when A showed it within
+      # LAG (it died there a little before, or was made a little after), or
+      # when B lost it too within LAG (its last record comes before the last of B).
+      for (id in atT) if (!(id in ids) && !(id in nearA) && !(lastB[id] < t + l && lastB[id] < lastTick)) {
         print "object " id " alive on one machine only"; bad = 1
       }
       printf "machines %s and %s: %d objects, largest drift %.1f (object %s), largest health gap %d\n", a, b, n, m, who, hm
       exit bad
-    }' "$work/cmp$a" "$work/cmp$b"
+    }' "$work/cmp$a" "$work/cmp$b" "$work/near$a"
 }

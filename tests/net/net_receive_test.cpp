@@ -249,6 +249,33 @@ TEST_F(NetReceiveTest, AnEventForAnObjectNotYetMadeWaitsUpToNineRetries) {
   EXPECT_EQ(gObjects[u].morale, 7);
 }
 
+// A list filled with events whose objects never come (a new server's blasts
+// of shells long gone) still takes an event that only waits for its tick:
+// that one was acknowledged, and nobody would send it again.
+TEST_F(NetReceiveTest, AFullDeferredListGivesAnObjectWaitUpForATickWait) {
+  StartFakeSession(2, 1);
+  int32_t u = MoraleUnit();
+  gTickCount = 8;
+  for (int32_t k = 0; k < NET_DEFERRED_CAP; ++k) Deliver(1, Morale(1, 0x2800000u + static_cast<uint32_t>(k) + 1, -1, 0, 8));
+  while (!gFakeNet.inbox.empty()) PollNetworkMessages();  // a poll takes a few hundred
+  ASSERT_EQ(gDeferredEvents.count, NET_DEFERRED_CAP);
+  Deliver(1, Morale(1, gObjects[u].uniqueId, -1, 0, 10));
+  PollNetworkMessages();
+  EXPECT_EQ(gDeferredEvents.count, NET_DEFERRED_CAP);
+  gTickCount = 10;
+  RetryDeferredGameMessages();
+  EXPECT_EQ(gObjects[u].morale, 7) << "the event of tick 10 was kept";
+  // With only tick waits in it, the full list drops the newcomer.
+  while (gDeferredEvents.count > 0) RetryDeferredGameMessages();
+  for (int32_t k = 0; k < NET_DEFERRED_CAP; ++k) Deliver(1, Morale(1, gObjects[u].uniqueId, 0, 0, 20));
+  Deliver(1, Morale(1, gObjects[u].uniqueId, -1, 0, 20));
+  while (!gFakeNet.inbox.empty()) PollNetworkMessages();
+  EXPECT_EQ(gDeferredEvents.count, NET_DEFERRED_CAP);
+  gTickCount = 20;
+  RetryDeferredGameMessages();
+  EXPECT_EQ(gObjects[u].morale, 7);
+}
+
 std::vector<uint8_t> Bundle(uint32_t origin, const std::vector<std::vector<uint8_t>>& members) {
   std::vector<uint8_t> data;
   for (const auto& m : members) data.insert(data.end(), m.begin(), m.end());

@@ -268,6 +268,42 @@ TEST_F(NetSendTest, OneResendPassStopsOnceAbout256BytesWereResent) {
   EXPECT_EQ(gResendList.count, 6);
 }
 
+// A new server working out a burst of blasts sends more reliable messages in
+// one tick than the message pool holds copies of: none of them is lost.
+// Each player acknowledges what reaches it, and the copies that found no node
+// go out again from the kept store as the pool has room.
+TEST_F(NetSendTest, ABurstPastTheMessagePoolLosesNoneOfTheOwnReliableMessages) {
+  StartFakeSession(4, 0);
+  gTickCount = 10;
+  FlushOutgoingQueue();
+  std::set<uint32_t> ids;
+  for (int32_t k = 0; k < 1000; ++k) {
+    Make(MSG_DAMAGE, 84);
+    AssignReliableId(gNetMessage);
+    ids.insert(NetGetU32(gNetMessage, NH_RELIABLE_ID));
+    SendNetMessage(gNetMessage, 84);
+  }
+  FlushOutgoingQueue();
+  std::set<uint32_t> got[5];
+  size_t seen = 0;
+  for (int32_t pass = 0; pass < 100; ++pass) {
+    for (uint32_t to = 2; to <= 4; ++to)
+      for (const auto& m : MessagesSentTo(to, MSG_DAMAGE)) {
+        uint32_t id = NetGetU32(m.data(), NH_RELIABLE_ID);
+        got[to].insert(id);
+        MarkMessageAcked(id, to);
+      }
+    if (gFakeNet.sent.size() == seen && pass > 0) break;
+    seen = gFakeNet.sent.size();
+    gFakeNet.now += 1000;
+    ResendUnackedMessages();
+    FlushOutgoingQueue();
+  }
+  for (uint32_t to = 2; to <= 4; ++to) EXPECT_EQ(got[to], ids) << "player " << to;
+  EXPECT_EQ(gResendList.count, 0) << "every copy acknowledged gave its node back";
+  EXPECT_EQ(FreeNetNodeCount(), NET_NODE_COUNT);
+}
+
 // On the server a client's acknowledgement marks only the copy sent to that client.
 TEST_F(NetSendTest, AnAcknowledgementMarksOnlyTheCopyForItsSender) {
   StartFakeSession(3, 0);

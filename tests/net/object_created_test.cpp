@@ -9,12 +9,14 @@
 #include "../world/order_world.h"
 #include "fake_net.h"
 #include "net/net_events.h"
+#include "net/net_migration.h"
 #include "net/net_receive.h"
 #include "net/net_send.h"
 #include "net/net_services.h"
 #include "net/net_wire.h"
 #include "units/build/construction.h"
 #include "units/statistics.h"
+#include "world/objects/object_remove.h"
 #include "world/unit_queries.h"
 
 namespace {
@@ -78,6 +80,36 @@ class ObjectCreatedTest : public OrderWorld {
     return m;
   }
 };
+
+// After a server change a machine sends its kept messages again; the
+// creation of an object gone here since (a shell that burst while the dead
+// host relayed nothing) is not among them: the new server would make the
+// shell anew and work out its blast a second time.
+TEST_F(ObjectCreatedTest, AfterAServerChangeOnlyTheCreationsOfObjectsStillHereGoAgain) {
+  StartFakeSession(3, 2);
+  for (int32_t s = 0; s < 3; ++s) std::snprintf(gPlayerAddresses[s], 32, "10.0.0.%d:1", s + 1);
+  gTickCount = 10;
+  FlushOutgoingQueue();
+  int32_t live = Owned(tank, 3, SIDE_LOCAL);
+  int32_t gone = Owned(tank, 3, SIDE_LOCAL);
+  for (int32_t o : {live, gone}) {
+    BeginNetMessage(MSG_OBJECT_CREATED, 60, 108);
+    NetPutI(gNetMessage, 48, tank);
+    NetPut(gNetMessage, 68, gObjects[o].uniqueId);
+    AssignReliableId(gNetMessage);
+    SendNetMessage(gNetMessage, 108);
+  }
+  FlushOutgoingQueue();
+  uint32_t liveId = gObjects[live].uniqueId;
+  KillObject(gone);
+  ASSERT_EQ(FindObjectByUniqueId(liveId), live);
+  gFakeNet.sent.clear();
+  HandlePlayerLeft(0);
+  FlushOutgoingQueue();
+  std::vector<std::vector<uint8_t>> again = MessagesSentTo(2, MSG_OBJECT_CREATED);
+  ASSERT_EQ(again.size(), 1u);
+  EXPECT_EQ(NetGetU32(again[0].data(), 68), liveId);
+}
 
 TEST_F(ObjectCreatedTest, ABuildersSiteReachesThePeerWithItsBuilder) {
   StartFakeSession(2, 0);
