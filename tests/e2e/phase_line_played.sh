@@ -58,6 +58,9 @@ awk 'NR > 1 && $1 < prev { exit } { print; prev = $1 }' "$work/idle-dump.txt" > 
 [ "$(lost "$work/idle-fight.txt" 6000 US_Tank)" -ge 2 ] || { echo "the enemy did not wear the tanks down by tick 6000"; exit 1; }
 awk '$3 == 101 && $1 <= 6000 && $10 < 500 { hit = 1 } END { exit !hit }' "$work/idle-fight.txt" ||
   { echo "the command post was not hit by tick 6000"; exit 1; }
+# The commander's engineer truck built its bunker: the site raised its part.
+awk '$4 == "ILA_Bunker_Post" && $5 == 2 { ok = 1 } END { exit !ok }' "$work/idle-fight.txt" ||
+  { echo "the engineer truck never built its bunker"; exit 1; }
 end=$(tail -n 1 "$work/idle-fight.txt" | cut -d' ' -f1)
 ! awk -v e="$end" '$1 == e && $3 == 101' "$work/idle-fight.txt" | grep -q . ||
   { echo "the command post still stands at the end of the idle run"; exit 1; }

@@ -84,7 +84,7 @@ const std::vector<std::string> kCommander = {
     "WAITFORTIME 20",
     "FINDARESOURCEID ILA_Tank 2 -2 0 900 0 0",
     "IF FOUND_RESOURCE THEN ATKUNIT -1 " + Num(DOCTRINE_HQ_ID),
-    "SEARCHTOBUILD " + Num(DOCTRINE_ENGINEER_ID) + " 320 ILA_Bunker -1 0",
+    "SEARCHTOBUILD " + Num(DOCTRINE_ENGINEER_ID) + " 320 ILA_Bunker " + Num(DOCTRINE_BUNKER_X) + " " + Num(DOCTRINE_BUNKER_Y),
     "BUILD -1 -2 " + Num(DOCTRINE_ENGINEER_ID) + " ILA_Bunker",
     "WAITFORTIME " + Num(DOCTRINE_PRODUCTION_START),
     "! PRODUCE",
@@ -189,7 +189,13 @@ MissionFile DoctrineMissionFile() {
   m.blocks.push_back(ModelType("ILA_Jeep", "LAND", "jeep", 1, {"SPEED 3.0", "ARMOR 2", "ORDINANCE MG_Bullet 3 6 9 260 1 0"}));
   m.blocks.push_back(ModelType("US_Command_Post", "BUILDING", "headquarters", 0, {"ARMOR 0", "SHIELD 40 2"}));
   m.blocks.push_back(ModelType("ILA_Command_Post", "BUILDING", "headquarters", 1, {"ARMOR 0", "SHIELD 40 2"}));
-  m.blocks.push_back(ModelType("ILA_Bunker", "BUILDING", "wall", 1, {"ARMOR 0", "SHIELD 20 1"}));
+  // The bunker the engineer truck builds: the site raises one part, the
+  // bunker itself, which fires on what comes near. A site without a part
+  // would end as soon as it is raised and leave nothing behind.
+  m.blocks.push_back(ModelType("ILA_Bunker_Post", "BUILDING", "wall", 1,
+                               {"ARMOR 0", "SHIELD 20 1", "VISUAL_RANGE 240", "ORDINANCE MG_Bullet 1 8 9 240 0 4"}));
+  m.blocks.push_back(ModelType("ILA_Bunker", "BUILDING", "wall", 1,
+                               {"ARMOR 0", "SHIELD 20 1", "VISUAL_RANGE 60", "LINKTO ILA_Bunker_Post 0 0 0"}));
   m.blocks.push_back(ModelType("ILA_Engineer_Truck", "LAND", "truck", 1,
                           {"SPEED 1.5", "ARMOR 2", "PRIMARY_COMMAND BUILD", "BUILDING_LIST ILA_Works"}));
   m.blocks.push_back(ModelType("ILA_Factory", "BUILDING", "depot", 1,

@@ -32,6 +32,12 @@ constexpr int32_t DOCTRINE_ENEMY_BASE[4] = {640, 560, 980, 900};
 // Where the enemy factory stands, in the south-east; the player's base is in
 // the north-west, west of the river.
 constexpr int32_t DOCTRINE_FACTORY_X = 840, DOCTRINE_FACTORY_Y = 680;
+// Where the engineer truck looks for its bunker's site: west of the factory,
+// facing the ford. A builder parks at the site moved by the building's
+// visual range in x and y, so the site must leave that point on dry land:
+// searched about the truck itself, the first site lies east of it and the
+// truck is sent into the sea.
+constexpr int32_t DOCTRINE_BUNKER_X = 720, DOCTRINE_BUNKER_Y = 620;
 // Where the commander's tanks and packages come in, in the south-east
 // corner; what it gives the factory to spend each round, and the ticks
 // between the rounds.
