@@ -52,8 +52,8 @@ std::vector<MissionLodgment> Lodgments() {
   MissionLodgment factory = Scripted(Placed("ILA_Factory", DOCTRINE_FACTORY_X, DOCTRINE_FACTORY_Y, 2, DOCTRINE_FACTORY_ID), 1);
   factory.name = "Factory";
   v.push_back(factory);
-  v.push_back(Placed("ILA_Command_Post", 900, 800, 2, DOCTRINE_ENEMY_HQ_ID));
-  v.push_back(Scripted(Placed("ILA_Tank", 760, 620, 2, DOCTRINE_SENTRY_ID), 2));
+  v.push_back(Placed("ILA_Command_Post", 780, 820, 2, DOCTRINE_ENEMY_HQ_ID));
+  v.push_back(Scripted(Placed("ILA_Tank", 820, 640, 2, DOCTRINE_SENTRY_ID), 2));
   // The engineer truck that builds the commander's bunker.
   v.push_back(Placed("ILA_Engineer_Truck", 900, 640, 2, DOCTRINE_ENGINEER_ID));
   // Where the tanks and packages the commander orders come in.
@@ -67,13 +67,13 @@ std::vector<MissionLodgment> Lodgments() {
 // The enemy commander at the factory: first the two garrison tanks are
 // sent to attack the player's command post (an attack order fights on
 // arrival, where a search-and-destroy move would only park there); then its
-// engineer truck is sent to build a bunker near the factory (the site found
-// first, then the build order there: the truck, not the factory, is the
-// builder, so the script runs on); then, in rounds, it orders two tanks and a strike
-// package, which come in at its landing zone; a new tank near the factory
-// rallies, the first free tank attacks the command post with the next as its
-// escort, and the package attacks the command post. The rounds start as
-// the hold of phase 2 ends.
+// engineer truck is sent to build a bunker west of the factory (the site
+// found first, then the build order there: the truck, not the factory, is
+// the builder, so the script runs on); then, in rounds, it orders two tanks
+// and a strike package, which come in at its landing zone; a new tank near
+// the factory attacks the command post at once, the first free tank attacks
+// it with the next as its escort, and the package attacks it too. The rounds
+// start as the hold of phase 2 ends.
 const std::vector<std::string> kCommander = {
     "; Second mission: the enemy commander builds and attacks",
     "SET_SUPPLY " + Num(DOCTRINE_FACTORY_ID) + " " + Num(DOCTRINE_ROUND_SUPPLY),
@@ -97,7 +97,7 @@ const std::vector<std::string> kCommander = {
     "WAITFORTIME 200",
     "! RALLY",
     "FINDARESOURCEID ILA_Tank 2 -2 0 300 0 0",
-    "IF FOUND_RESOURCE THEN MOVE_UNIT -1 700 700 0",
+    "IF FOUND_RESOURCE THEN ATKUNIT -1 " + Num(DOCTRINE_HQ_ID),
     "! ATTACK",
     "FINDARESOURCEID ILA_Tank 2 -2 0 900 0 0",
     "IF NOT_RESOURCE THEN GOTO STRIKE",
@@ -117,9 +117,9 @@ const std::vector<std::string> kCommander = {
 // The sentry's beat about the enemy base.
 const std::vector<std::string> kSentry = {
     "; Second mission: the enemy sentry's beat",
-    "MAKE_PATROL_PATH 2 760 620",
-    "MAKE_PATROL_PATH 2 940 640",
-    "MAKE_PATROL_PATH 2 900 880",
+    "MAKE_PATROL_PATH 2 820 640",
+    "MAKE_PATROL_PATH 2 940 660",
+    "MAKE_PATROL_PATH 2 860 760",
     "ADD_UNIT_TO_PATROL -2",
     "END",
 };
