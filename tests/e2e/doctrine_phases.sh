@@ -9,8 +9,8 @@
 # the mission, neither won nor lost. The hold of phase 2 ends and phase 3
 # begins. Meanwhile the enemy's scripts run: the sentry walks its beat and
 # the commander sends a garrison tank out against the player's base; the
-# tanks on guard go for what the scout sees, and the factory falls after
-# that: the mission is won in phase 3.
+# factory stands out of the guards' sight, and with no strike ordered the
+# mission is still undecided at the end of the run.
 set -euo pipefail
 . "$(dirname "$0")/e2e_support.bash"
 e2e_start "$1"
@@ -39,23 +39,21 @@ in_order -x "$t" 'mission-start 1' \
   'phase 1 -> 2' 'screen phase-plan 2 of 3' 'screen phase-plan closed' \
   'popup Warning: This action will violate your phase plan. Would you like to reconsider this action? -> -1' \
   'phase 2 -> 3' 'quit 0'
-# The only outcome is the win, after phase 3 began: the warning's No did not
-# end the mission.
-[ "$(grep '^mission-outcome' "$t" | sort -u)" = 'mission-outcome 1 1' ] || { echo "the mission was not won"; cat "$t"; exit 1; }
-in_order -x "$t" 'phase 2 -> 3' 'mission-outcome 1 1'
-! awk '/^phase 2 -> 3$/ { exit } /^mission-outcome/ { found = 1 } END { exit !found }' "$t" ||
-  { echo "the warning's No ended the mission"; cat "$t"; exit 1; }
+# No outcome at all: the warning's No did not end the mission, and the
+# tanks on guard do not win it by themselves, the factory being beyond their
+# sight (the strike of phase 3 is the player's; phase_line_played.sh wins it).
+! grep -q '^mission-outcome' "$t" || { echo "the mission ended without the phase-3 strike"; cat "$t"; exit 1; }
 # The scout reached the ford, the tank the enemy base.
 awk '$3 == 111 && $6 >= 440 && $6 <= 600 && $7 >= 500 && $7 <= 640 { ok = 1 } END { exit !ok }' "$work/dump.txt" ||
   { echo "the scout never reached the ford"; exit 1; }
 awk '$3 == 121 && $6 >= 640 && $7 >= 560 { ok = 1 } END { exit !ok }' "$work/dump.txt" ||
   { echo "the tank never reached the enemy base"; exit 1; }
 # The enemy's scripts run: the sentry (711) leaves its post on its beat.
-awk '$3 == 711 && (($6 - 760) ^ 2 + ($7 - 620) ^ 2) > 60 ^ 2 { ok = 1 } END { exit !ok }' "$work/dump.txt" ||
+awk '$3 == 711 && (($6 - 820) ^ 2 + ($7 - 640) ^ 2) > 60 ^ 2 { ok = 1 } END { exit !ok }' "$work/dump.txt" ||
   { echo "the sentry never left its post"; awk '$3 == 711' "$work/dump.txt" | tail -3; exit 1; }
 # The commander sends the nearest garrison tank (721) out of its base to
 # search and destroy towards the player's.
-awk '$3 == 721 && $6 < 480 && $7 < 480 { ok = 1 } END { exit !ok }' "$work/dump.txt" ||
+awk '$3 == 721 && $6 < 600 && $7 < 480 { ok = 1 } END { exit !ok }' "$work/dump.txt" ||
   { echo "the garrison never left the enemy base"; awk '$3 == 721' "$work/dump.txt" | tail -3; exit 1; }
 # Some captured frame is the phase plan screen: the background picture where
 # no text is drawn, and the exit button over it.

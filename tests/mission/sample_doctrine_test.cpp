@@ -128,14 +128,15 @@ TEST_F(SampleDoctrine, TheEnemyBaseCanBuildAndItsScriptsCompile) {
     }
     EXPECT_EQ(pc + 1, length) << p;
   }
-  // Orders (the commanders attack the command post, so no plain SAD move is
-  // left), searches and the id stack, building (the site search needs the
-  // build list's entry, or it compiles to nothing), the package's attack and
-  // the escort, and the patrol.
-  for (int32_t op : {VADA_MOVE_UNIT, VADA_ATKUNIT, VADA_PRTCTUNIT, VADA_FINDARESOURCEID, VADA_PUSH_ID,
+  // Orders (the commanders attack the command post, so no plain SAD move or
+  // rally move that would park a tank is left), searches and the id stack,
+  // building (the site search needs the build list's entry, or it compiles
+  // to nothing), the package's attack and the escort, and the patrol.
+  for (int32_t op : {VADA_ATKUNIT, VADA_PRTCTUNIT, VADA_FINDARESOURCEID, VADA_PUSH_ID,
                      VADA_SEARCHTOBUILD, VADA_BUILD, VADA_ADD_UNIT_TO_PATROL})
     EXPECT_EQ(opcodes.count(op), 1u) << "opcode " << op;
   EXPECT_EQ(opcodes.count(VADA_SAD_UNIT), 0u);
+  EXPECT_EQ(opcodes.count(VADA_MOVE_UNIT), 0u);
   EXPECT_GE(gBuildEntryCount, 3);
 }
 

@@ -52,8 +52,8 @@ std::vector<MissionLodgment> Lodgments() {
   MissionLodgment factory = Scripted(Placed("ILA_Factory", DOCTRINE_FACTORY_X, DOCTRINE_FACTORY_Y, 2, DOCTRINE_FACTORY_ID), 1);
   factory.name = "Factory";
   v.push_back(factory);
-  v.push_back(Placed("ILA_Command_Post", 900, 800, 2, DOCTRINE_ENEMY_HQ_ID));
-  v.push_back(Scripted(Placed("ILA_Tank", 760, 620, 2, DOCTRINE_SENTRY_ID), 2));
+  v.push_back(Placed("ILA_Command_Post", 780, 820, 2, DOCTRINE_ENEMY_HQ_ID));
+  v.push_back(Scripted(Placed("ILA_Tank", 820, 640, 2, DOCTRINE_SENTRY_ID), 2));
   // The engineer truck that builds the commander's bunker.
   v.push_back(Placed("ILA_Engineer_Truck", 900, 640, 2, DOCTRINE_ENGINEER_ID));
   // Where the tanks and packages the commander orders come in.
@@ -67,13 +67,13 @@ std::vector<MissionLodgment> Lodgments() {
 // The enemy commander at the factory: first the two garrison tanks are
 // sent to attack the player's command post (an attack order fights on
 // arrival, where a search-and-destroy move would only park there); then its
-// engineer truck is sent to build a bunker near the factory (the site found
-// first, then the build order there: the truck, not the factory, is the
-// builder, so the script runs on); then, in rounds, it orders two tanks and a strike
-// package, which come in at its landing zone; a new tank near the factory
-// rallies, the first free tank attacks the command post with the next as its
-// escort, and the package attacks the command post. The rounds start as
-// the hold of phase 2 ends.
+// engineer truck is sent to build a bunker west of the factory (the site
+// found first, then the build order there: the truck, not the factory, is
+// the builder, so the script runs on); then, in rounds, it orders two tanks
+// and a strike package, which come in at its landing zone; a new tank near
+// the factory attacks the command post at once, the first free tank attacks
+// it with the next as its escort, and the package attacks it too. The rounds
+// start as the hold of phase 2 ends.
 const std::vector<std::string> kCommander = {
     "; Second mission: the enemy commander builds and attacks",
     "SET_SUPPLY " + Num(DOCTRINE_FACTORY_ID) + " " + Num(DOCTRINE_ROUND_SUPPLY),
@@ -84,7 +84,7 @@ const std::vector<std::string> kCommander = {
     "WAITFORTIME 20",
     "FINDARESOURCEID ILA_Tank 2 -2 0 900 0 0",
     "IF FOUND_RESOURCE THEN ATKUNIT -1 " + Num(DOCTRINE_HQ_ID),
-    "SEARCHTOBUILD " + Num(DOCTRINE_ENGINEER_ID) + " 320 ILA_Bunker -1 0",
+    "SEARCHTOBUILD " + Num(DOCTRINE_ENGINEER_ID) + " 320 ILA_Bunker " + Num(DOCTRINE_BUNKER_X) + " " + Num(DOCTRINE_BUNKER_Y),
     "BUILD -1 -2 " + Num(DOCTRINE_ENGINEER_ID) + " ILA_Bunker",
     "WAITFORTIME " + Num(DOCTRINE_PRODUCTION_START),
     "! PRODUCE",
@@ -97,7 +97,7 @@ const std::vector<std::string> kCommander = {
     "WAITFORTIME 200",
     "! RALLY",
     "FINDARESOURCEID ILA_Tank 2 -2 0 300 0 0",
-    "IF FOUND_RESOURCE THEN MOVE_UNIT -1 700 700 0",
+    "IF FOUND_RESOURCE THEN ATKUNIT -1 " + Num(DOCTRINE_HQ_ID),
     "! ATTACK",
     "FINDARESOURCEID ILA_Tank 2 -2 0 900 0 0",
     "IF NOT_RESOURCE THEN GOTO STRIKE",
@@ -117,9 +117,9 @@ const std::vector<std::string> kCommander = {
 // The sentry's beat about the enemy base.
 const std::vector<std::string> kSentry = {
     "; Second mission: the enemy sentry's beat",
-    "MAKE_PATROL_PATH 2 760 620",
-    "MAKE_PATROL_PATH 2 940 640",
-    "MAKE_PATROL_PATH 2 900 880",
+    "MAKE_PATROL_PATH 2 820 640",
+    "MAKE_PATROL_PATH 2 940 660",
+    "MAKE_PATROL_PATH 2 860 760",
     "ADD_UNIT_TO_PATROL -2",
     "END",
 };
@@ -189,7 +189,13 @@ MissionFile DoctrineMissionFile() {
   m.blocks.push_back(ModelType("ILA_Jeep", "LAND", "jeep", 1, {"SPEED 3.0", "ARMOR 2", "ORDINANCE MG_Bullet 3 6 9 260 1 0"}));
   m.blocks.push_back(ModelType("US_Command_Post", "BUILDING", "headquarters", 0, {"ARMOR 0", "SHIELD 40 2"}));
   m.blocks.push_back(ModelType("ILA_Command_Post", "BUILDING", "headquarters", 1, {"ARMOR 0", "SHIELD 40 2"}));
-  m.blocks.push_back(ModelType("ILA_Bunker", "BUILDING", "wall", 1, {"ARMOR 0", "SHIELD 20 1"}));
+  // The bunker the engineer truck builds: the site raises one part, the
+  // bunker itself, which fires on what comes near. A site without a part
+  // would end as soon as it is raised and leave nothing behind.
+  m.blocks.push_back(ModelType("ILA_Bunker_Post", "BUILDING", "wall", 1,
+                               {"ARMOR 0", "SHIELD 20 1", "VISUAL_RANGE 240", "ORDINANCE MG_Bullet 1 8 9 240 0 4"}));
+  m.blocks.push_back(ModelType("ILA_Bunker", "BUILDING", "wall", 1,
+                               {"ARMOR 0", "SHIELD 20 1", "VISUAL_RANGE 60", "LINKTO ILA_Bunker_Post 0 0 0"}));
   m.blocks.push_back(ModelType("ILA_Engineer_Truck", "LAND", "truck", 1,
                           {"SPEED 1.5", "ARMOR 2", "PRIMARY_COMMAND BUILD", "BUILDING_LIST ILA_Works"}));
   m.blocks.push_back(ModelType("ILA_Factory", "BUILDING", "depot", 1,

@@ -29,13 +29,21 @@ constexpr uint32_t DOCTRINE_ENGINEER_ID = 741;   // the enemy engineer truck tha
 // x1 y1 x2 y2.
 constexpr int32_t DOCTRINE_FORD[4] = {440, 500, 600, 640};
 constexpr int32_t DOCTRINE_ENEMY_BASE[4] = {640, 560, 980, 900};
-// Where the enemy factory stands, in the south-east; the player's base is in
-// the north-west, west of the river.
-constexpr int32_t DOCTRINE_FACTORY_X = 840, DOCTRINE_FACTORY_Y = 680;
-// Where the commander's tanks and packages come in, in the south-east
-// corner; what it gives the factory to spend each round, and the ticks
+// Where the enemy factory stands, in the south-east corner; the player's base
+// is in the north-west, west of the river. The factory lies beyond the sight
+// of tanks that stop at the edge of the base after a fight there: the player
+// must send them on to it.
+constexpr int32_t DOCTRINE_FACTORY_X = 940, DOCTRINE_FACTORY_Y = 840;
+// Where the engineer truck looks for its bunker's site: west of the factory,
+// facing the ford. A builder parks at the site moved by the building's
+// visual range in x and y, so the site must leave that point on dry land:
+// searched about the truck itself, the first site lies east of it and the
+// truck is sent into the sea.
+constexpr int32_t DOCTRINE_BUNKER_X = 720, DOCTRINE_BUNKER_Y = 620;
+// Where the commander's tanks and packages come in, beside the factory;
+// what it gives the factory to spend each round, and the ticks
 // between the rounds.
-constexpr int32_t DOCTRINE_ZONE_X = 940, DOCTRINE_ZONE_Y = 880;
+constexpr int32_t DOCTRINE_ZONE_X = 820, DOCTRINE_ZONE_Y = 900;
 constexpr int32_t DOCTRINE_ROUND_SUPPLY = 500;
 constexpr int32_t DOCTRINE_ROUND_TICKS = 400;
 // When the commander sends its garrison out, and how long after that its
