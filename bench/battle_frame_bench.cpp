@@ -23,6 +23,7 @@
 #include "battle_world.h"
 #include "bench_focus.h"
 #include "bench_pair.h"
+#include "frame_shares.h"
 #include "platform/display.h"
 #include "platform/input.h"
 #include "platform/profile_timers.h"
@@ -37,20 +38,6 @@ namespace {
 constexpr int32_t kWarmTicks = 60;     // the armies close before the first measured frame
 constexpr int32_t kFramesPerTick = 3;  // about three drawn frames per world tick
 
-uint32_t Microseconds() {
-  using namespace std::chrono;
-  return static_cast<uint32_t>(duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count());
-}
-
-struct Share {
-  int32_t slot;
-  const char* name;
-};
-const Share kShares[] = {
-    {6, "tile_map"},      {16, "models"}, {17, "pictures"}, {18, "animations"},
-    {19, "base_objects"}, {12, "fog"},    {5, "interface"}, {31, "present"},
-};
-constexpr size_t kShareCount = sizeof kShares / sizeof kShares[0];
 
 double Percentile(std::vector<double> v, int32_t percent) {
   if (v.empty()) return 0.0;
@@ -90,9 +77,9 @@ void BM_BattleFrameAt1024BesideFrameCopy(benchmark::State& state) {
   };
   for (int32_t i = 0; i < 4; ++i) frame();  // past the first frames' special cases
   gProfileTimersOn = 1;
-  SetProfileClock(Microseconds);
-  for (const Share& share : kShares) ResetTimer(share.slot);
-  double sums[kShareCount] = {};
+  SetProfileClock(FrameMicroseconds);
+  FrameShareSums shares;
+  shares.Reset();
   std::vector<uint16_t> copy(1024 * 768);
   std::vector<double> frameMs;
   double frameUs = 0.0;
@@ -106,10 +93,7 @@ void BM_BattleFrameAt1024BesideFrameCopy(benchmark::State& state) {
         const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
         frameMs.push_back(ms);
         frameUs += ms * 1000.0;
-        for (size_t k = 0; k < kShareCount; ++k) {
-          sums[k] += gProfileTimers[kShares[k].slot].value;
-          ResetTimer(kShares[k].slot);
-        }
+        shares.Take();
       },
       [&] {
         std::memcpy(copy.data(), gBackBuffer, copy.size() * 2);
@@ -123,8 +107,7 @@ void BM_BattleFrameAt1024BesideFrameCopy(benchmark::State& state) {
       });
   state.counters["median_ms"] = Percentile(frameMs, 50);
   state.counters["p90_ms"] = Percentile(frameMs, 90);
-  if (frameUs > 0.0)
-    for (size_t k = 0; k < kShareCount; ++k) state.counters[std::string("share_") + kShares[k].name] = sums[k] / frameUs;
+  if (frameUs > 0.0) shares.Report(state, frameUs);
   char label[96];
   std::snprintf(label, sizeof label, "goal: median <= 6 ms, p90 <= 10 ms; frame_hash %016llx",
                 static_cast<unsigned long long>(hash));

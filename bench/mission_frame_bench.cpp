@@ -17,6 +17,7 @@
 #include "bench_focus.h"
 #include "bench_map.h"
 #include "bench_pair.h"
+#include "frame_shares.h"
 #include "mission/mission_header.h"
 #include "os/os_display.h"
 #include "os/os_events.h"
@@ -37,19 +38,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-uint32_t Microseconds() {
-  using namespace std::chrono;
-  return static_cast<uint32_t>(duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count());
-}
-
-struct Share {
-  int32_t slot;
-  const char* name;
-};
-const Share kShares[] = {
-    {6, "tile_map"},         {16, "models"}, {17, "pictures"},  {18, "animations"},
-    {19, "base_objects"},    {12, "fog"},    {5, "interface"},  {31, "present"},
-};
 
 void BM_MissionFrameAt1024BesideFrameCopy(benchmark::State& state) {
   fs::path folder = fs::temp_directory_path() / "dovrak-mission-frame-bench";
@@ -74,7 +62,7 @@ void BM_MissionFrameAt1024BesideFrameCopy(benchmark::State& state) {
     return;
   }
   gProfileTimersOn = 1;
-  SetProfileClock(Microseconds);
+  SetProfileClock(FrameMicroseconds);
   auto frame = [&s] {
     s.skipCount = 0;  // every measured frame is drawn
     RunFrameStart(&s);
@@ -84,30 +72,25 @@ void BM_MissionFrameAt1024BesideFrameCopy(benchmark::State& state) {
     PumpMessages();
   };
   for (int32_t i = 0; i < 4; ++i) frame();  // past the first frames' special cases
-  for (const Share& share : kShares) ResetTimer(share.slot);
-  double sums[sizeof kShares / sizeof kShares[0]] = {};
+  FrameShareSums shares;
+  shares.Reset();
   std::vector<uint16_t> copy(1024 * 768);
   int64_t frames = 0;
   double frameUs = 0.0;
   RunBesideBaseline(
       state,
       [&] {
-        const uint32_t t0 = Microseconds();
+        const uint32_t t0 = FrameMicroseconds();
         frame();
-        frameUs += Microseconds() - t0;
-        for (size_t k = 0; k < sizeof kShares / sizeof kShares[0]; ++k) {
-          sums[k] += gProfileTimers[kShares[k].slot].value;
-          ResetTimer(kShares[k].slot);
-        }
+        frameUs += FrameMicroseconds() - t0;
+        shares.Take();
         ++frames;
       },
       [&] {
         std::memcpy(copy.data(), gBackBuffer, copy.size() * 2);
         benchmark::DoNotOptimize(copy.data());
       });
-  if (frames > 0 && frameUs > 0.0)
-    for (size_t k = 0; k < sizeof kShares / sizeof kShares[0]; ++k)
-      state.counters[std::string("share_") + kShares[k].name] = sums[k] / frameUs;
+  if (frames > 0 && frameUs > 0.0) shares.Report(state, frameUs);
   SetProfileClock(nullptr);
   gProfileTimersOn = 0;
   TearDownMission();

@@ -472,6 +472,25 @@ int64_t OsFileSize(const char* path) {
   return size;
 }
 
+namespace {
+
+// Opens a file (not a folder) for a whole read and notes it opened; -1 when
+// it cannot be opened or is a folder.
+int OpenFileForReading(const std::string& host, int64_t* size) {
+  int fd = open(host.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    close(fd);
+    return -1;
+  }
+  NoteOpened(host);
+  *size = static_cast<int64_t>(st.st_size);
+  return fd;
+}
+
+}  // namespace
+
 int64_t OsReadWholeFile(const char* path, uint64_t limit, std::vector<uint8_t>* out) {
   out->clear();
   bool missing = false;
@@ -485,15 +504,9 @@ int64_t OsReadWholeFile(const char* path, uint64_t limit, std::vector<uint8_t>* 
       return static_cast<int64_t>(kept->second.size());
     }
   }
-  int fd = open(host.c_str(), O_RDONLY | O_CLOEXEC);
+  int64_t size = 0;
+  int fd = OpenFileForReading(host, &size);
   if (fd < 0) return -1;
-  struct stat st;
-  if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-    close(fd);
-    return -1;
-  }
-  NoteOpened(host);
-  int64_t size = static_cast<int64_t>(st.st_size);
   bool whole = true;
   if (size > 0 && static_cast<uint64_t>(size) <= limit) whole = ReadDescriptor(fd, size, out);
   close(fd);
@@ -521,15 +534,9 @@ int64_t OsReadWholeFileInto(const char* path, uint64_t limit, OsPlaceBytes place
       return static_cast<int64_t>(bytes.size());
     }
   }
-  int fd = open(host.c_str(), O_RDONLY | O_CLOEXEC);
+  int64_t size = 0;
+  int fd = OpenFileForReading(host, &size);
   if (fd < 0) return -1;
-  struct stat st;
-  if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-    close(fd);
-    return -1;
-  }
-  NoteOpened(host);
-  int64_t size = static_cast<int64_t>(st.st_size);
   // An empty file is read whole with nothing placed.
   bool whole = size == 0;
   if (size > 0 && static_cast<uint64_t>(size) <= limit && (*placed = place(static_cast<uint64_t>(size), context)))
