@@ -86,11 +86,12 @@ grep -q 'is the new server.' "$work/t2.txt" || { echo "the others were never tol
 # all three dumped at least 40 ticks before the first of them stopped: a hit
 # or a death the new server works out reaches the others some ticks later
 # (tens on a loaded machine, where each runs its ticks as fast as it can),
-# and the script ends the three at one moment, when the last are on the way.
+# and the script ends the three at one moment, when the last are on the way;
+# the compare takes the others' state up to those 40 ticks around it.
 end=$(for i in 1 2 3; do awk '{ print $1 }' "$work/d$i.txt" | sort -n | tail -n 1; done | sort -n | head -n 1)
 last=$(for i in 1 2 3; do awk '{ print $1 }' "$work/d$i.txt" | sort -un; done | sort -n | uniq -c |
   awk -v e=$((end - 40)) '$1 == 3 && $2 <= e { t = $2 } END { print t }')
 [ -n "$last" ] && [ "$last" -ge $((dropped + 50)) ] ||
   { echo "the three left stopped at tick ${last:-none}, the host dropped at $dropped"; exit 1; }
-for i in 2 3; do compare_dumps "$work" 1 "$i" "$last" 40 0 10; done
+for i in 2 3; do compare_dumps "$work" 1 "$i" "$last" 40 0 40; done
 echo ok
