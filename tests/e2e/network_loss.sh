@@ -16,12 +16,13 @@ trap 'kill "${PIDS[@]}" 2>/dev/null || true; [ -n "${KEEP:-}" ] || rm -rf "$work
 # the lobby and the mission's start slower, and an order given before the
 # opening popup has closed is refused. The joiner's login may take many
 # frames (its waiting screen runs its own), so Ready comes later too. How
-# many frames the lobby takes depends on the machine's speed and load: an
-# order whose frame comes before the mission's units stand is skipped, so
-# each order is given again twice, 600 frames apart (the same move again
-# changes nothing once the first has landed).
-printf '100 key-down 13\n102 key-up 13\n900 order 5 500 450\n1500 order 5 500 450\n2100 order 5 500 450\n' >"$work/in0.txt"
-printf '100 key-down 13\n102 key-up 13\n1200 order 7 300 700\n1800 order 7 300 700\n2400 order 7 300 700\n' >"$work/in1.txt"
+# many frames the lobby takes depends on the machine's speed and load (a
+# loaded host answers late, and the joiner's waiting screen counts frames
+# meanwhile): an order whose frame comes before the mission's units stand is
+# skipped, so each order is given again every 600 frames (the same move
+# again changes nothing once the first has landed).
+{ printf '100 key-down 13\n102 key-up 13\n'; for f in 900 1500 2100 2700 3300 3900 4500; do echo "$f order 5 500 450"; done; } >"$work/in0.txt"
+{ printf '100 key-down 13\n102 key-up 13\n'; for f in 1200 1800 2400 3000 3600 4200 4800; do echo "$f order 7 300 700"; done; } >"$work/in1.txt"
 # A hit lost on the way comes again a second or more later (in real time,
 # however many ticks the virtual clock ran meanwhile): the run goes on 80
 # ticks past the compare, and the compare takes the other machine's state up
