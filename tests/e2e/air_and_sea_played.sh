@@ -43,7 +43,7 @@ played_twice 1600 "mission-outcome 2 1" -G1 -M3 -T1
 # again after the win): the fighters destroyed the guard tank before the
 # destroyer came north, the destroyer shelled the headquarters from the sea
 # and came through unhurt, and the airfield was never hit.
-awk 'NR > 1 && $1 < prev { exit } { print; prev = $1 }' "$work/dump1.txt" > "$work/play.dump"
+first_mission_dump "$work/dump1.txt" "$work/play.dump"
 last=$(tail -n 1 "$work/play.dump" | cut -d' ' -f1)
 for id in 801 822; do
   ! awk -v t="$last" -v id="$id" '$1 == t && $3 == id' "$work/play.dump" | grep -q . ||
@@ -58,15 +58,9 @@ awk -v t="$last" '$1 == t && $3 == 323 { ok = $6 >= 1024 && $10 == 200 } END { e
 ! awk '$3 == 301 && $10 < 500' "$work/play.dump" | grep -q . || { echo "the airfield was hit in the played run"; exit 1; }
 
 # No orders: the raider shells the airfield and the mission is lost.
-DOVRAK_MAX_FRAMES=4400 DOVRAK_INPUT="$work/idle.txt" DOVRAK_TRACE="$work/idle.trace" \
-  DOVRAK_DUMP="$work/idle-dump.txt" E2E_NAME=idle e2e_run -G1 -M3 -T1
-t="$work/idle.trace"
-grep -qx 'mission-outcome 2 2' "$t" || { echo "the idle run was not lost:"; grep -v '^world-ticks' "$t"; exit 1; }
-! grep -qx 'mission-outcome 2 1' "$t" || { echo "the idle run was won"; exit 1; }
-awk 'NR > 1 && $1 < prev { exit } { print; prev = $1 }' "$work/idle-dump.txt" > "$work/idle-fight.txt"
+idle_run_lost 4400 2 -G1 -M3 -T1
 awk '$3 == 821 && $7 > 400 { south = 1 } $3 == 301 && $10 < 250 { hit = 1 } END { exit !(south && hit) }' \
   "$work/idle-fight.txt" || { echo "the raider never came south to shell the airfield in the idle run"; exit 1; }
-end=$(tail -n 1 "$work/idle-fight.txt" | cut -d' ' -f1)
 [ "$end" -lt 6000 ] || { echo "the airfield stood until tick $end"; exit 1; }
 ! awk -v e="$end" '$1 == e && $3 == 301' "$work/idle-fight.txt" | grep -q . ||
   { echo "the airfield still stands at the end of the idle run"; exit 1; }

@@ -207,6 +207,27 @@ first_campaign_win() {
   press_key 2600 13
 }
 
+# The records of the first mission of a dump (-M starts the mission again
+# after its outcome, and the ticks start over).
+first_mission_dump() {  # dump, records file
+  awk 'NR > 1 && $1 < prev { exit } { print; prev = $1 }' "$1" > "$2"
+}
+
+# The run with no input after the start message (WORK/idle.txt): it must be
+# lost, not won. Sets t (its trace) and end (the last tick of its first
+# mission, whose records are WORK/idle-fight.txt).
+idle_run_lost() {  # frame limit, mission number, game options...
+  local frames=$1 mission=$2
+  shift 2
+  DOVRAK_MAX_FRAMES=$frames DOVRAK_INPUT="$work/idle.txt" DOVRAK_TRACE="$work/idle.trace" \
+    DOVRAK_DUMP="$work/idle-dump.txt" E2E_NAME=idle e2e_run "$@"
+  t="$work/idle.trace"
+  grep -qx "mission-outcome $mission 2" "$t" || { echo "the idle run was not lost:"; grep -v '^world-ticks' "$t"; exit 1; }
+  ! grep -qx "mission-outcome $mission 1" "$t" || { echo "the idle run was won"; exit 1; }
+  first_mission_dump "$work/idle-dump.txt" "$work/idle-fight.txt"
+  end=$(tail -n 1 "$work/idle-fight.txt" | cut -d' ' -f1)
+}
+
 played_twice() {  # frame limit, outcome line, game options...
   local frames=$1 outcome=$2 run
   shift 2

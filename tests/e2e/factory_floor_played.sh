@@ -47,7 +47,7 @@ played_twice 2400 "mission-outcome 5 1" -G1 -M6 -T1
 # again after the win): the four enemy tanks were destroyed, both tanks made
 # at the factory crossed the river into the fight, and the factory was
 # never hit.
-awk 'NR > 1 && $1 < prev { exit } { print; prev = $1 }' "$work/dump1.txt" > "$work/play.dump"
+first_mission_dump "$work/dump1.txt" "$work/play.dump"
 last=$(tail -n 1 "$work/play.dump" | cut -d' ' -f1)
 for id in 651 652 653 654; do
   ! awk -v t="$last" -v id="$id" '$1 == t && $3 == id' "$work/play.dump" | grep -q . ||
@@ -59,13 +59,7 @@ done
 
 # No orders: the raiders destroy the player's tanks and the factory, and the
 # mission is lost.
-DOVRAK_MAX_FRAMES=4000 DOVRAK_INPUT="$work/idle.txt" DOVRAK_TRACE="$work/idle.trace" \
-  DOVRAK_DUMP="$work/idle-dump.txt" E2E_NAME=idle e2e_run -G1 -M6 -T1
-t="$work/idle.trace"
-grep -qx 'mission-outcome 5 2' "$t" || { echo "the idle run was not lost:"; grep -v '^world-ticks' "$t"; exit 1; }
-! grep -qx 'mission-outcome 5 1' "$t" || { echo "the idle run was won"; exit 1; }
-awk 'NR > 1 && $1 < prev { exit } { print; prev = $1 }' "$work/idle-dump.txt" > "$work/idle-fight.txt"
-end=$(tail -n 1 "$work/idle-fight.txt" | cut -d' ' -f1)
+idle_run_lost 4000 5 -G1 -M6 -T1
 [ "$end" -lt 6000 ] || { echo "the factory stood until tick $end"; exit 1; }
 [ "$(lost "$work/idle-fight.txt" "$end" US_Tank)" = 2 ] || { echo "the player's tanks survived the idle run"; exit 1; }
 awk '$3 == 601 && $10 < 250 { hit = 1 } END { exit !hit }' "$work/idle-fight.txt" ||

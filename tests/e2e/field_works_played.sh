@@ -32,22 +32,16 @@ played_twice 900 "mission-outcome 3 1" -G1 -M4 -T1
 # The depot's hall and wall stood by the station, and the supply truck came
 # to the command post (the dumps of the first run of the mission: -M starts
 # it again after the win).
-awk 'NR > 1 && $1 < prev { exit } { print; prev = $1 }' "$work/dump1.txt" > "$work/play.dump"
+first_mission_dump "$work/dump1.txt" "$work/play.dump"
 awk '$4 == "US_Depot_Hall" && $5 == 1 { h = 1 } $4 == "US_Depot_Wall" && $5 == 1 { w = 1 } END { exit !(h && w) }' \
   "$work/play.dump" || { echo "no depot was built"; exit 1; }
 awk '$3 == 132 && $6 <= 260 && $7 <= 260 { near = 1 } END { exit !near }' "$work/play.dump" ||
   { echo "the supply truck never reached the command post"; exit 1; }
 
 # No orders: the guard tank damages the command post and the mission is lost.
-DOVRAK_MAX_FRAMES=3000 DOVRAK_INPUT="$work/idle.txt" DOVRAK_TRACE="$work/idle.trace" \
-  DOVRAK_DUMP="$work/idle-dump.txt" E2E_NAME=idle e2e_run -G1 -M4 -T1
-t="$work/idle.trace"
-grep -qx 'mission-outcome 3 2' "$t" || { echo "the idle run was not lost:"; grep -v '^world-ticks' "$t"; exit 1; }
-! grep -qx 'mission-outcome 3 1' "$t" || { echo "the idle run was won"; exit 1; }
-awk 'NR > 1 && $1 < prev { exit } { print; prev = $1 }' "$work/idle-dump.txt" > "$work/idle-fight.txt"
+idle_run_lost 3000 3 -G1 -M4 -T1
 awk '$3 == 101 && $10 < 500 { hit = 1 } END { exit !hit }' "$work/idle-fight.txt" ||
   { echo "the command post was never hit in the idle run"; exit 1; }
-end=$(tail -n 1 "$work/idle-fight.txt" | cut -d' ' -f1)
 ! awk -v e="$end" '$1 == e && $3 == 101' "$work/idle-fight.txt" | grep -q . ||
   { echo "the command post still stands at the end of the idle run"; exit 1; }
 echo ok

@@ -30,7 +30,7 @@ played_twice 4000 "mission-outcome 0 1" -G1 -M1
 [ "$won" -lt 6000 ] || { echo "won only at tick $won, after the clock"; exit 1; }
 # Both enemy tanks were destroyed by the fight (the dumps of the first run of
 # the mission: -M starts it again after the win).
-awk 'NR > 1 && $1 < prev { exit } { print; prev = $1 }' "$work/dump1.txt" > "$work/fight.txt"
+first_mission_dump "$work/dump1.txt" "$work/fight.txt"
 last=$(tail -n 1 "$work/fight.txt" | cut -d' ' -f1)
 for id in 201 202; do
   ! awk -v t="$last" -v id="$id" '$1 == t && $3 == id' "$work/fight.txt" | grep -q . ||
@@ -46,7 +46,7 @@ t="$work/idle.txt.trace"
 ! grep -qx 'mission-outcome 0 1' "$t" || { echo "the idle run was won:"; grep -v '^world-ticks' "$t"; exit 1; }
 ! grep -q '^mission-outcome' "$t" || grep -qx 'mission-outcome 0 2' "$t" ||
   { echo "the idle run ended otherwise than lost:"; grep -v '^world-ticks' "$t"; exit 1; }
-awk 'NR > 1 && $1 < prev { exit } { print; prev = $1 }' "$work/idle-dump.txt" > "$work/idle-fight.txt"
+first_mission_dump "$work/idle-dump.txt" "$work/idle-fight.txt"
 first=$(head -n 1 "$work/idle-fight.txt" | cut -d' ' -f1)
 end=$(tail -n 1 "$work/idle-fight.txt" | cut -d' ' -f1)
 awk -v f="$first" -v e="$end" '$5 == 1 && $1 == f { start[$3] = $10 } $5 == 1 && $1 == e { now[$3] = $10 }

@@ -55,7 +55,7 @@ awk '$1 == "phase" && $2 == 2 { p3 = 1 } /^mission-outcome/ { exit !p3 }' "$t" |
 # The scout reached the ford, the factory fell and the command post stood
 # (the dumps of the first run of the mission: -M starts it again after the
 # win).
-awk 'NR > 1 && $1 < prev { exit } { print; prev = $1 }' "$work/dump1.txt" > "$work/play.dump"
+first_mission_dump "$work/dump1.txt" "$work/play.dump"
 awk '$3 == 111 && $6 >= 440 && $6 <= 600 && $7 >= 500 && $7 <= 640 { ok = 1 } END { exit !ok }' "$work/play.dump" ||
   { echo "the scout never reached the ford"; exit 1; }
 end=$(tail -n 1 "$work/play.dump" | cut -d' ' -f1)
@@ -66,14 +66,9 @@ at_end() { awk -v e="$end" -v id="$1" '$1 == e && $3 == id' "$work/play.dump" | 
 # No orders: the enemy destroys the player's tanks well within 6000 ticks,
 # then the command post, and the mission is lost; no popup but the start
 # message comes (one would stop the world until answered).
-DOVRAK_MAX_FRAMES=8000 DOVRAK_INPUT="$work/idle.txt" DOVRAK_TRACE="$work/idle.trace" \
-  DOVRAK_DUMP="$work/idle-dump.txt" E2E_NAME=idle e2e_run -G1 -M2 -T1
-t="$work/idle.trace"
-grep -qx 'mission-outcome 1 2' "$t" || { echo "the idle run was not lost:"; grep -v '^world-ticks' "$t"; exit 1; }
-! grep -qx 'mission-outcome 1 1' "$t" || { echo "the idle run was won"; exit 1; }
+idle_run_lost 8000 1 -G1 -M2 -T1
 [ "$(awk '/^mission-outcome/ { exit } /^popup / { ++n } END { print n + 0 }' "$t")" -eq 1 ] ||
   { echo "a popup stopped the idle run:"; grep '^popup' "$t"; exit 1; }
-awk 'NR > 1 && $1 < prev { exit } { print; prev = $1 }' "$work/idle-dump.txt" > "$work/idle-fight.txt"
 # The rounds lure the tanks on guard away and wear them down while others
 # shell the command post: it falls well within 6000 ticks.
 [ "$(awk '$4 == "US_Tank" && $1 <= 6000 && $10 < 200 { d[$3] = 1 } END { print length(d) }' "$work/idle-fight.txt")" -ge 2 ] ||
@@ -85,7 +80,6 @@ awk '$3 == 101 && $1 <= 6000 && $10 < 500 { hit = 1 } END { exit !hit }' "$work/
 # The commander's engineer truck built its bunker: the site raised its part.
 awk '$4 == "ILA_Bunker_Post" && $5 == 2 { ok = 1 } END { exit !ok }' "$work/idle-fight.txt" ||
   { echo "the engineer truck never built its bunker"; exit 1; }
-end=$(tail -n 1 "$work/idle-fight.txt" | cut -d' ' -f1)
 ! awk -v e="$end" '$1 == e && $3 == 101' "$work/idle-fight.txt" | grep -q . ||
   { echo "the command post still stands at the end of the idle run"; exit 1; }
 echo ok

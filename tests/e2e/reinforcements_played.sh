@@ -34,7 +34,7 @@ has_lines "$t" 'popup Enemy guns land in the north-east and shell the command po
 # The factory fell to the player's tanks, at least one of which came
 # through, and the command post stood (the dumps of the first run of the
 # mission: -M starts it again after the win).
-awk 'NR > 1 && $1 < prev { exit } { print; prev = $1 }' "$work/dump1.txt" > "$work/play.dump"
+first_mission_dump "$work/dump1.txt" "$work/play.dump"
 end=$(tail -n 1 "$work/play.dump" | cut -d' ' -f1)
 at_end() { awk -v e="$end" -v r="$1" '$1 == e && $4 == r' "$work/play.dump" | wc -l; }
 [ "$(at_end ILA_Factory)" -eq 0 ] || { echo "the factory still stands"; exit 1; }
@@ -50,17 +50,11 @@ awk '$4 == "ILA_Gun" { seen[$3] = 1 } END { exit !(length(seen) >= 2) }' "$work/
 
 # No orders: the command post is shelled down and the mission is lost well
 # within 6000 ticks; the player's tanks were hurt or lost on the way.
-DOVRAK_MAX_FRAMES=6400 DOVRAK_INPUT="$work/idle.txt" DOVRAK_TRACE="$work/idle.trace" \
-  DOVRAK_DUMP="$work/idle-dump.txt" E2E_NAME=idle e2e_run -G1 -M9 -T1
-t="$work/idle.trace"
-grep -qx 'mission-outcome 8 2' "$t" || { echo "the idle run was not lost:"; grep -v '^world-ticks' "$t"; exit 1; }
-! grep -qx 'mission-outcome 8 1' "$t" || { echo "the idle run was won"; exit 1; }
+idle_run_lost 6400 8 -G1 -M9 -T1
 lost_at=$(awk '/^world-ticks / { last = $2 } $0 == "mission-outcome 8 2" { print last; exit }' "$t")
 [ "$lost_at" -lt 6000 ] || { echo "lost only at tick $lost_at"; exit 1; }
-awk 'NR > 1 && $1 < prev { exit } { print; prev = $1 }' "$work/idle-dump.txt" > "$work/idle-fight.txt"
 awk '$3 == 151 && $10 < 1000 { hit = 1 } END { exit !hit }' "$work/idle-fight.txt" ||
   { echo "the command post was never hit in the idle run"; exit 1; }
-end=$(tail -n 1 "$work/idle-fight.txt" | cut -d' ' -f1)
 ! awk -v e="$end" '$1 == e && $3 == 151' "$work/idle-fight.txt" | grep -q . ||
   { echo "the command post still stands at the end of the idle run"; exit 1; }
 [ "$(lost "$work/idle-fight.txt" "$end" US_Tank)" -ge 1 ] || { echo "no tank of the player's was lost"; exit 1; }
