@@ -13,6 +13,8 @@ using sample_parts::Num;
 using sample_parts::Placed;
 using sample_parts::SoldierType;
 using sample_parts::Trail;
+using sample_parts::OnGuard;
+using sample_parts::RUN_SCRIPT_BEHAVIOUR;
 
 MissionBlock Unit(const char* name, const char* type, int32_t armor, const char* model, int32_t cammo,
                   std::vector<std::string> extra) {
@@ -27,16 +29,6 @@ MissionLodgment Aboard(MissionLodgment o, uint32_t carrier) {
 }
 
 constexpr int32_t HOME_PLANE = 1;
-// Behaviour 17 runs the object's command script, one step a tick.
-constexpr int32_t RUN_SCRIPT_BEHAVIOUR = 17;
-
-MissionLodgment OnGuard(MissionLodgment o) {
-  o.cogs = true;
-  o.cogsValues[3] = 1;
-  o.cogsValues[6] = SAMPLE_GUARD_STANDING;
-  o.behaviour = SAMPLE_GUARD_STANDING - 1;
-  return o;
-}
 
 std::vector<MissionLodgment> Lodgments() {
   std::vector<MissionLodgment> v;

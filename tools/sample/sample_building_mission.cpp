@@ -12,10 +12,9 @@ using sample_parts::ModelType;
 using sample_parts::Num;
 using sample_parts::Placed;
 using sample_parts::Trail;
+using sample_parts::RUN_SCRIPT_BEHAVIOUR;
 
 constexpr int32_t SUPPLY_VEHICLE_FLAG = 0x800;
-// Behaviour 17 runs the object's command script, one step a tick.
-constexpr int32_t RUN_SCRIPT_BEHAVIOUR = 17;
 constexpr int32_t BUILDING_TYPE = 5;  // the resource type BUILDING, as trigger lines count it
 
 std::vector<MissionLodgment> Lodgments() {

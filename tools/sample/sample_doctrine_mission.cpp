@@ -14,19 +14,8 @@ using sample_parts::ModelType;
 using sample_parts::Num;
 using sample_parts::Placed;
 using sample_parts::Trail;
-
-// Behaviour 17 runs the object's command script, one step a tick.
-constexpr int32_t RUN_SCRIPT_BEHAVIOUR = 17;
-
-// A tank that guards where it stands and where its orders leave it (COGS
-// standing behaviour Wait And Defend): it fires on what comes into sight.
-MissionLodgment Guarding(MissionLodgment o) {
-  o.cogs = true;
-  o.cogsValues[3] = 1;
-  o.cogsValues[6] = SAMPLE_GUARD_STANDING;
-  o.behaviour = SAMPLE_GUARD_STANDING - 1;
-  return o;
-}
+using sample_parts::OnGuard;
+using sample_parts::RUN_SCRIPT_BEHAVIOUR;
 
 MissionLodgment Scripted(MissionLodgment o, int32_t script) {
   o.triggerKind = 3;  // its script is active from the start
@@ -44,9 +33,9 @@ std::vector<MissionLodgment> Lodgments() {
   MissionLodgment scout = Placed("US_Scout", 220, 300, 1, DOCTRINE_SCOUT_ID);
   scout.name = "Scout";
   v.push_back(scout);
-  v.push_back(Guarding(Placed("US_Tank", 260, 250, 1, DOCTRINE_TANK_A_ID)));
-  v.push_back(Guarding(Placed("US_Tank", 300, 230, 1, DOCTRINE_TANK_B_ID)));
-  v.push_back(Guarding(Placed("US_Tank", 300, 280, 1, DOCTRINE_TANK_C_ID)));
+  v.push_back(OnGuard(Placed("US_Tank", 260, 250, 1, DOCTRINE_TANK_A_ID)));
+  v.push_back(OnGuard(Placed("US_Tank", 300, 230, 1, DOCTRINE_TANK_B_ID)));
+  v.push_back(OnGuard(Placed("US_Tank", 300, 280, 1, DOCTRINE_TANK_C_ID)));
   // The enemy base in the south-east: the factory runs the commander's
   // script, a sentry patrols about the base.
   MissionLodgment factory = Scripted(Placed("ILA_Factory", DOCTRINE_FACTORY_X, DOCTRINE_FACTORY_Y, 2, DOCTRINE_FACTORY_ID), 1);
@@ -59,8 +48,8 @@ std::vector<MissionLodgment> Lodgments() {
   // Where the tanks and packages the commander orders come in.
   v.push_back(Placed("ILA_Landing_Zone", DOCTRINE_ZONE_X, DOCTRINE_ZONE_Y, 2, DOCTRINE_ZONE_ID));
   // The garrison the commander sends out first, before its own builds come.
-  v.push_back(Guarding(Placed("ILA_Tank", 880, 720, 2, DOCTRINE_GARRISON_ID)));
-  v.push_back(Guarding(Placed("ILA_Tank", 920, 760, 2, DOCTRINE_GARRISON_ID + 1)));
+  v.push_back(OnGuard(Placed("ILA_Tank", 880, 720, 2, DOCTRINE_GARRISON_ID)));
+  v.push_back(OnGuard(Placed("ILA_Tank", 920, 760, 2, DOCTRINE_GARRISON_ID + 1)));
   return v;
 }
 

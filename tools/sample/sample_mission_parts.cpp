@@ -77,4 +77,12 @@ MissionLodgment Placed(const char* resource, int32_t x, int32_t y, int32_t side,
   return o;
 }
 
+MissionLodgment OnGuard(MissionLodgment o) {
+  o.cogs = true;
+  o.cogsValues[3] = 1;
+  o.cogsValues[6] = SAMPLE_GUARD_STANDING;
+  o.behaviour = SAMPLE_GUARD_STANDING - 1;
+  return o;
+}
+
 }  // namespace sample_parts

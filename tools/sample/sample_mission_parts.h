@@ -41,5 +41,11 @@ MissionBlock PlaceholderType();
 void AddEffectTrails(MissionFile* m);
 // An object of the given type placed at (x, y) for a side, with its id.
 MissionLodgment Placed(const char* resource, int32_t x, int32_t y, int32_t side, uint32_t id);
+// The object guards where it stands and where its orders leave it (COGS
+// standing behaviour Wait And Defend, the seventh value being the behaviour
+// + 1): it fires on what comes into sight instead of parking beside it.
+MissionLodgment OnGuard(MissionLodgment o);
+// The behaviour that runs the object's command script, one step a tick.
+constexpr int32_t RUN_SCRIPT_BEHAVIOUR = 17;
 
 }  // namespace sample_parts

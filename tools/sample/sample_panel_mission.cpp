@@ -12,19 +12,8 @@ using sample_parts::ModelType;
 using sample_parts::Num;
 using sample_parts::Placed;
 using sample_parts::Trail;
-
-// Behaviour 17 runs the object's command script, one step a tick.
-constexpr int32_t RUN_SCRIPT_BEHAVIOUR = 17;
-
-// Guards where it stands and where its orders leave it: standing behaviour
-// Wait And Defend (COGS seventh value, behaviour + 1).
-MissionLodgment OnGuard(MissionLodgment o) {
-  o.cogs = true;
-  o.cogsValues[3] = 1;
-  o.cogsValues[6] = SAMPLE_GUARD_STANDING;
-  o.behaviour = SAMPLE_GUARD_STANDING - 1;
-  return o;
-}
+using sample_parts::OnGuard;
+using sample_parts::RUN_SCRIPT_BEHAVIOUR;
 
 std::vector<MissionLodgment> Lodgments() {
   std::vector<MissionLodgment> v;

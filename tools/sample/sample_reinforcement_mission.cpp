@@ -13,9 +13,8 @@ using sample_parts::Art;
 using sample_parts::Num;
 using sample_parts::Placed;
 using sample_parts::Trail;
-
-// Behaviour 17 runs the object's command script, one step a tick.
-constexpr int32_t RUN_SCRIPT_BEHAVIOUR = 17;
+using sample_parts::OnGuard;
+using sample_parts::RUN_SCRIPT_BEHAVIOUR;
 
 std::vector<MissionLodgment> Lodgments() {
   std::vector<MissionLodgment> v;
@@ -25,16 +24,9 @@ std::vector<MissionLodgment> Lodgments() {
   // The tanks of both sides guard where they stand and where their orders
   // leave them (COGS standing behaviour Wait And Defend), so they fire on
   // what comes into sight instead of parking beside it.
-  auto guard = [](MissionLodgment o) {
-    o.cogs = true;
-    o.cogsValues[3] = 1;
-    o.cogsValues[6] = SAMPLE_GUARD_STANDING;
-    o.behaviour = SAMPLE_GUARD_STANDING - 1;
-    return o;
-  };
-  v.push_back(guard(Placed("US_Tank", 240, 260, 1, REINFORCEMENT_TANK_ID)));
-  v.push_back(guard(Placed("US_Tank", 280, 240, 1, REINFORCEMENT_TANK_ID + 1)));
-  v.push_back(guard(Placed("US_Tank", 260, 300, 1, REINFORCEMENT_TANK_ID + 2)));
+  v.push_back(OnGuard(Placed("US_Tank", 240, 260, 1, REINFORCEMENT_TANK_ID)));
+  v.push_back(OnGuard(Placed("US_Tank", 280, 240, 1, REINFORCEMENT_TANK_ID + 1)));
+  v.push_back(OnGuard(Placed("US_Tank", 260, 300, 1, REINFORCEMENT_TANK_ID + 2)));
   MissionLodgment factory = Placed("ILA_Factory", REINFORCEMENT_FACTORY_X, REINFORCEMENT_FACTORY_Y, 2,
                                    REINFORCEMENT_FACTORY_ID);
   factory.name = "Factory";
@@ -43,11 +35,11 @@ std::vector<MissionLodgment> Lodgments() {
   factory.behaviour = RUN_SCRIPT_BEHAVIOUR;
   v.push_back(factory);
   v.push_back(Placed("ILA_Landing_Zone", REINFORCEMENT_ZONE_X, REINFORCEMENT_ZONE_Y, 2, REINFORCEMENT_ZONE_ID));
-  v.push_back(guard(Placed("ILA_Tank", 800, 260, 2, REINFORCEMENT_GUARD_ID)));
-  v.push_back(guard(Placed("ILA_Tank", 900, 360, 2, REINFORCEMENT_GUARD_ID + 1)));
+  v.push_back(OnGuard(Placed("ILA_Tank", 800, 260, 2, REINFORCEMENT_GUARD_ID)));
+  v.push_back(OnGuard(Placed("ILA_Tank", 900, 360, 2, REINFORCEMENT_GUARD_ID + 1)));
   // A fourth tank beside the three (last in the list, so the slots above
   // keep their numbers).
-  v.push_back(guard(Placed("US_Tank", 220, 320, 1, REINFORCEMENT_TANK_ID + 3)));
+  v.push_back(OnGuard(Placed("US_Tank", 220, 320, 1, REINFORCEMENT_TANK_ID + 3)));
   return v;
 }
 
