@@ -19,10 +19,12 @@ trap 'kill "${PIDS[@]}" 2>/dev/null || true; [ -n "${KEEP:-}" ] || rm -rf "$work
 # many frames the lobby takes depends on the machine's speed and load (a
 # loaded host answers late, and the joiner's waiting screen counts frames
 # meanwhile): an order whose frame comes before the mission's units stand is
-# skipped, so each order is given again every 600 frames (the same move
-# again changes nothing once the first has landed).
-{ printf '100 key-down 13\n102 key-up 13\n'; for f in 900 1500 2100 2700 3300 3900 4500; do echo "$f order 5 500 450"; done; } >"$work/in0.txt"
-{ printf '100 key-down 13\n102 key-up 13\n'; for f in 1200 1800 2400 3000 3600 4200 4800; do echo "$f order 7 300 700"; done; } >"$work/in1.txt"
+# skipped: each order is given every 100 frames from early on, so that the
+# first lands soon after the mission starts, before the fighting (which may
+# destroy the client's tank by tick 300); the same move again changes
+# nothing once the first has landed.
+{ printf '100 key-down 13\n102 key-up 13\n'; for ((f = 300; f <= 4800; f += 100)); do echo "$f order 5 500 450"; done; } >"$work/in0.txt"
+{ printf '100 key-down 13\n102 key-up 13\n'; for ((f = 350; f <= 4850; f += 100)); do echo "$f order 7 300 700"; done; } >"$work/in1.txt"
 # A hit lost on the way comes again a second or more later (in real time,
 # however many ticks the virtual clock ran meanwhile): the run goes on 80
 # ticks past the compare, and the compare takes the other machine's state up
