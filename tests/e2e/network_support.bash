@@ -132,7 +132,10 @@ compare_dumps() {
       id = $2; seen[id] = 1; if ($1 == t) atT[id] = 1
       if (!(id in lastB) || $1 > lastB[id]) lastB[id] = $1
       if ($1 > lastTick) lastTick = $1
-      h = gap(hpA[id], $4); dx = xA[id] - $5; dy = yA[id] - $6; d = sqrt(dx * dx + dy * dy)
+      # An object alive below zero hit points is one no damage destroys (a
+      # lodgment of a plain overlay): its count only says how often it was
+      # hit, and the blasts each machine works out near it differ a little.
+      h = hpA[id] <= 0 && $4 <= 0 ? 0 : gap(hpA[id], $4); dx = xA[id] - $5; dy = yA[id] - $6; d = sqrt(dx * dx + dy * dy)
       ok = (id in ids) && side[id] == $3 && h <= hp && d <= tol
       dt = gap($1, t)
       if (ok && (!(id in good) || dt < gdt[id])) { good[id] = 1; gdt[id] = dt; bh[id] = h; bd[id] = d }
@@ -144,7 +147,7 @@ compare_dumps() {
         if (!(id in seen)) { print "object " id " alive on one machine only"; bad = 1; continue }
         if (!(id in good)) {
           if (side[id] != wside[id]) print "object " id " side " side[id] " vs " wside[id]
-          if (gap(hpA[id], wh[id]) > hp) print "object " id " health " hpA[id] " vs " wh[id]
+          if (!(hpA[id] <= 0 && wh[id] <= 0) && gap(hpA[id], wh[id]) > hp) print "object " id " health " hpA[id] " vs " wh[id]
           if (wd[id] > tol) print "object " id " drifted " wd[id]
           bad = 1; continue
         }
