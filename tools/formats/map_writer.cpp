@@ -171,7 +171,6 @@ Bytes BuildHeights(const MapDescription& map) {
 }
 
 std::vector<uint16_t> OverlayPixels(const MapOverlayKind& o) {
-  if (o.pixels.size() == size_t{o.width} * o.height) return o.pixels;
   std::vector<uint16_t> pixels(o.width * o.height, o.colour);
   for (uint32_t y = 0; y < o.height; ++y)
     for (uint32_t x = 0; x < o.width; ++x)

@@ -38,8 +38,6 @@ struct MapOverlayKind {
   uint16_t keyColour = 0;
   uint8_t animationKind = 0;
   int32_t next = -1;  // description index of the next frame (-1 none)
-  // Its picture, width x height row by row; empty: the colour in a darker rim.
-  std::vector<uint16_t> pixels;
 };
 
 struct MapLodgmentSpec {

@@ -2,7 +2,6 @@
 // sea, a coast, a river, a road, a cliff and three lodged buildings.
 #include <string>
 
-#include "art/lodgment_art.h"
 #include "formats/map_writer.h"
 
 namespace {
@@ -59,17 +58,13 @@ MapDescription SampleMapDescription() {
   map.textured = true;
   map.paint = SamplePaint();
   map.overlays = {
-      {.width = 48, .height = 40, .colour = Rgb(18, 18, 20), .keyColour = 0,
-       .pixels = LodgmentPicture(LodgmentLook::DEPOT, 48, 40)},
-      {.width = 24, .height = 48, .colour = Rgb(20, 12, 6), .keyColour = 0,
-       .pixels = LodgmentPicture(LodgmentLook::WATCH_TOWER, 24, 48)},
-      {.width = 48, .height = 40, .colour = Rgb(18, 18, 20), .keyColour = 0,
-       .pixels = LodgmentPicture(LodgmentLook::SUPPLY_SHED, 48, 40)},
+      {.width = 48, .height = 40, .colour = Rgb(18, 18, 20), .keyColour = 0},
+      {.width = 24, .height = 48, .colour = Rgb(20, 12, 6), .keyColour = 0},
   };
   map.lodgments = {
       {.overlay = 0, .x = 700, .y = 500, .side = 1, .buildingName = 0},
       {.overlay = 1, .x = 1500, .y = 1200, .side = 2, .buildingName = 1},
-      {.overlay = 2, .x = 400, .y = 800, .side = 1, .buildingName = 2},
+      {.overlay = 0, .x = 400, .y = 800, .side = 1, .buildingName = 2},
   };
   map.buildingNames = {"Depot", "Watch Tower", "Supply Shed"};
   return map;

@@ -82,9 +82,9 @@ MapDescription FixtureMap() {
     map.paint[y][3] = map.paint[y][13] = '=';  // a road down each land cell
     map.paint[y][5] = map.paint[y][15] = '#';  // and a cliff
   }
-  map.overlays = {{.width = 8, .height = 6, .colour = Rgb(20, 20, 20), .keyColour = 0, .pixels = {}},
+  map.overlays = {{.width = 8, .height = 6, .colour = Rgb(20, 20, 20), .keyColour = 0},
                   {.width = 4, .height = 10, .colour = Rgb(25, 5, 5), .keyColour = 0x7C1F, .animationKind = 3,
-                   .next = 0, .pixels = {}}};
+                   .next = 0}};
   map.lodgments = {{.overlay = 0, .x = 100, .y = 200, .side = 1, .buildingName = 0},
                    {.overlay = 1, .x = 650.5f, .y = 300, .side = 2, .buildingName = 1},
                    {.overlay = 0, .x = 1000, .y = 900, .side = 3, .buildingName = 2}};
