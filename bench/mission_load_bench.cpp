@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bench_pair.h"
@@ -132,6 +133,11 @@ void BM_LoadFirstSampleMissionBesideRawRead(benchmark::State& state) {
     state.SkipWithError(error.c_str());
     return;
   }
+  // A folder listed within moments of its last change is listed again at
+  // every load, in case an entry made in the same clock tick was missed; the
+  // game's data folders were written long before it runs, so the load is
+  // timed once the new ones have settled.
+  std::this_thread::sleep_for(std::chrono::milliseconds(2100));
   fs::path previous = fs::current_path();
   fs::current_path(folder);
   InitAngleMath();

@@ -5,11 +5,13 @@
 // normals cost on top of the bytes.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bench_pair.h"
@@ -31,6 +33,11 @@ struct Folder {
     fs::current_path(root);
     std::string error;
     WriteSampleModels(".", &error);
+    // A folder listed within moments of its last change is listed again at
+    // every look-up, in case an entry made in the same clock tick was
+    // missed; the game's model folder was written long before it runs, so
+    // the loads are timed once the new one has settled.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2100));
     InitAngleMath();
     gOptSourceModels = 1;
   }

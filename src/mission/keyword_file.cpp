@@ -108,8 +108,24 @@ bool KeywordMatches(const char* word, const char* keyword, KeywordMatch match) {
 }
 
 int32_t FindKeyword(const char* word, const KeywordEntry* table, int32_t count, int32_t notFound) {
-  for (int32_t i = 0; i < count; ++i)
-    if (KeywordMatches(word, table[i].keyword, table[i].match)) return table[i].id;
+  // A keyword can only match when its first byte is in the word (or, for an
+  // exact match, is the word's first byte): most entries of a long table are
+  // passed over on that alone, without a search through the word.
+  uint64_t present[4] = {0, 0, 0, 0};
+  for (const char* c = word; *c; ++c) {
+    const auto b = static_cast<unsigned char>(*c);
+    present[b >> 6] |= uint64_t{1} << (b & 63);
+  }
+  for (int32_t i = 0; i < count; ++i) {
+    const char* keyword = table[i].keyword;
+    const auto first = static_cast<unsigned char>(keyword[0]);
+    if (first != 0) {
+      if (table[i].match == KEYWORD_EXACT ? static_cast<unsigned char>(word[0]) != first
+                                          : (present[first >> 6] >> (first & 63) & 1) == 0)
+        continue;
+    }
+    if (KeywordMatches(word, keyword, table[i].match)) return table[i].id;
+  }
   return notFound;
 }
 

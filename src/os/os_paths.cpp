@@ -61,9 +61,23 @@ std::set<std::string> gBatchWritten;
 // Inside a file batch the listings stand still, so a program path resolves
 // the same each time it is asked: its host path, and whether it is missing.
 std::unordered_map<std::string, std::pair<std::string, bool>> gBatchResolved;
+// Names what the batch has read as one unchanged whole: a new number each
+// time something kept may no longer hold (a batch opened, a file written, a
+// root moved), so callers may keep what they made from the files under it.
+uint32_t gBatchSerial = 0;
+uint32_t gLastBatchSerial = 0;
+
+void NewBatchSerial() { gBatchSerial = ++gLastBatchSerial == 0 ? ++gLastBatchSerial : gLastBatchSerial; }
+
+// Inside a file batch, likewise for the folder of a path: the host folder a
+// program folder ("data/models/") resolves to, and whether a component of it
+// is missing, so the many files of one folder look up their folder once.
+std::unordered_map<std::string, std::pair<std::string, bool>> gBatchFolders;
 
 void ForgetBatchFiles() {
+  NewBatchSerial();
   gBatchResolved.clear();
+  gBatchFolders.clear();
   gBatchSizes.clear();
   gBatchContents.clear();
 }
@@ -321,7 +335,9 @@ bool IsFolder(const std::string& host) {
 
 void OsSetPathRoot(int32_t slot, const char* folder) {
   if (slot < 0 || slot >= OS_ROOT_SLOTS) return;
+  NewBatchSerial();
   gBatchResolved.clear();
+  gBatchFolders.clear();
   gRootSet[slot] = folder && *folder;
   gRoots[slot] = gRootSet[slot] ? Split(folder) : SplitPath{};
 }
@@ -372,9 +388,30 @@ bool ResolveAnew(const char* path, std::string* out, bool* missing) {
     if (*path) std::fprintf(stderr, "dovrak: refused the path \"%s\": it leaves its folder\n", path);
     return false;
   }
-  std::string host = p.absolute ? "/" : (gBase.empty() ? "." : gBase);
-  for (const std::string& part : p.parts) host = part == ".." ? Join(host, "..") : ResolveComponent(host, part, missing);
-  *out = host;
+  auto resolvePart = [](const std::string& host, const std::string& part, bool* missed) {
+    return part == ".." ? Join(host, "..") : ResolveComponent(host, part, missed);
+  };
+  const size_t last = p.parts.size() - 1;  // a path that stays inside a root has a part
+  std::string host;
+  bool folderMissing = false;
+  if (gFileBatchDepth > 0) {
+    std::string folder = p.absolute ? "/" : "";
+    for (size_t i = 0; i < last; ++i) folder += p.parts[i] + "/";
+    auto kept = gBatchFolders.find(folder);
+    if (kept != gBatchFolders.end()) {
+      host = kept->second.first;
+      folderMissing = kept->second.second;
+    } else {
+      host = p.absolute ? "/" : (gBase.empty() ? "." : gBase);
+      for (size_t i = 0; i < last; ++i) host = resolvePart(host, p.parts[i], &folderMissing);
+      gBatchFolders.emplace(std::move(folder), std::make_pair(host, folderMissing));
+    }
+  } else {
+    host = p.absolute ? "/" : (gBase.empty() ? "." : gBase);
+    for (size_t i = 0; i < last; ++i) host = resolvePart(host, p.parts[i], &folderMissing);
+  }
+  if (folderMissing) *missing = true;
+  *out = resolvePart(host, p.parts[last], missing);
   return true;
 }
 
@@ -655,6 +692,8 @@ void OsBeginFileBatch() {
     gBatchWritten.clear();
   }
 }
+uint32_t OsFileBatchSerial() { return gFileBatchDepth > 0 ? gBatchSerial : 0; }
+
 void OsEndFileBatch() {
   if (gFileBatchDepth > 0 && --gFileBatchDepth == 0) {
     ForgetBatchFiles();

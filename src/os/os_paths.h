@@ -102,6 +102,11 @@ void OsForgetFolderListings();
 // changed behind its back during the batch are not seen. Batches nest.
 void OsBeginFileBatch();
 void OsEndFileBatch();
+// 0 outside a file batch. Inside one, a number that stays the same for as
+// long as the files read in the batch are taken as unchanged, and changes
+// (never to an earlier value) when a file is written or a root is moved:
+// what a caller made from files under one number it may reuse under it.
+uint32_t OsFileBatchSerial();
 struct OsFileBatch {
   OsFileBatch() { OsBeginFileBatch(); }
   ~OsFileBatch() { OsEndFileBatch(); }

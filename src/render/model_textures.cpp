@@ -2,6 +2,8 @@
 // painted into them, and the shadow images laid under models.
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "platform/graphics/blitters.h"
 #include "platform/files/byte_cursor.h"
@@ -123,6 +125,93 @@ ImageRecord PatternTile(const ImageRecord& pattern) {
   return tile;
 }
 
+// A model file used by several resources is loaded once for each, and each
+// load would read, widen and paint the same texture again. While the data
+// files stand still (one DataFilesSerial) a texture made from the same name
+// with the same pattern images is the same pixels, so the first one made is
+// kept and copied for the others.
+struct PatternCopy {
+  bool present = false;
+  uint32_t width = 0, height = 0;
+  std::vector<uint16_t> pixels;
+};
+
+PatternCopy CopyOfPattern(const ImageRecord* image) {
+  PatternCopy c;
+  if (image == nullptr || image->pixels == nullptr) return c;
+  c.present = true;
+  c.width = image->width;
+  c.height = image->height;
+  c.pixels.assign(image->pixels, image->pixels + static_cast<size_t>(image->width) * image->height);
+  return c;
+}
+
+bool SamePattern(const PatternCopy& c, const ImageRecord* image) {
+  if (image == nullptr || image->pixels == nullptr) return !c.present;
+  return c.present && c.width == image->width && c.height == image->height &&
+         std::memcmp(c.pixels.data(), image->pixels, c.pixels.size() * sizeof(uint16_t)) == 0;
+}
+
+struct MadeTexture {
+  std::string name;  // upper-cased, as loaded
+  bool painted;      // with gCurrentCammo's pattern and companion
+  PatternCopy pattern, companion;
+  ImageRecord image;  // all but the pixels
+  std::vector<uint16_t> pixels;
+};
+
+std::vector<MadeTexture> sMadeTextures;
+uint64_t sMadeTexturesSerial = 0;
+
+// What gets painted into a Targa texture loaded now, or nullptr.
+const ImageRecord* PaintedPattern(bool targa) { return targa && gCurrentCammo >= 0 ? CurrentCammoImage() : nullptr; }
+const ImageRecord* PaintedCompanion(bool targa) {
+  return targa && gCurrentCammo >= 0 ? CurrentCammoAlphaImage() : nullptr;
+}
+
+// The kept texture for these inputs, or nullptr; forgets every kept one when
+// the files may have changed.
+const MadeTexture* FindMadeTexture(const char* upper, bool targa) {
+  const uint64_t serial = DataFilesSerial();
+  if (serial != sMadeTexturesSerial) {
+    sMadeTextures.clear();
+    sMadeTexturesSerial = serial;
+  }
+  if (serial == 0) return nullptr;
+  const bool painted = targa && gCurrentCammo >= 0;
+  for (const MadeTexture& t : sMadeTextures)
+    if (t.painted == painted && t.name == upper && SamePattern(t.pattern, PaintedPattern(targa)) &&
+        SamePattern(t.companion, PaintedCompanion(targa)))
+      return &t;
+  return nullptr;
+}
+
+void KeepMadeTexture(const char* upper, bool targa, const ImageRecord& image) {
+  if (sMadeTexturesSerial == 0) return;
+  MadeTexture t;
+  t.name = upper;
+  t.painted = targa && gCurrentCammo >= 0;
+  t.pattern = CopyOfPattern(PaintedPattern(targa));
+  t.companion = CopyOfPattern(PaintedCompanion(targa));
+  t.image = image;
+  t.image.pixels = nullptr;
+  t.pixels.assign(image.pixels, image.pixels + static_cast<size_t>(image.width) * image.height);
+  sMadeTextures.push_back(std::move(t));
+}
+
+// The fields a fresh load sets, from a kept texture; its own block of pixels.
+uint16_t* CopyMadeTexture(const MadeTexture& t, ImageRecord* image) {
+  const uint32_t bytes = static_cast<uint32_t>(t.pixels.size() * sizeof(uint16_t));
+  auto* pixels = static_cast<uint16_t*>(AllocateMemory(bytes));
+  std::memcpy(pixels, t.pixels.data(), bytes);
+  image->pixels = pixels;
+  image->width = t.image.width;
+  image->height = t.image.height;
+  image->keyColour = t.image.keyColour;
+  image->texture = 0;
+  return pixels;
+}
+
 }  // namespace
 
 uint16_t* LoadModelTexture(const char* name, ImageRecord* image) {
@@ -130,7 +219,14 @@ uint16_t* LoadModelTexture(const char* name, ImageRecord* image) {
   char upper[kImageNameSize];
   std::snprintf(upper, sizeof upper, "%s", name);
   UpperCase(upper);
-  uint16_t* pixels = NamesTarga(upper) ? LoadTargaTexture(upper, image) : LoadBitmapTexture(upper, image);
+  const bool targa = NamesTarga(upper);
+  uint16_t* pixels = nullptr;
+  if (const MadeTexture* kept = FindMadeTexture(upper, targa)) {
+    pixels = CopyMadeTexture(*kept, image);
+  } else {
+    pixels = targa ? LoadTargaTexture(upper, image) : LoadBitmapTexture(upper, image);
+    if (pixels != nullptr) KeepMadeTexture(upper, targa, *image);
+  }
   // With hardware 3D the texture is drawn from a page of its own.
   if (pixels != nullptr && gHardware3D)
     image->texture = CreateTexturePage(upper, image->pixels, static_cast<int32_t>(image->width),

@@ -13,6 +13,8 @@
 #include "render/model_slots.h"
 #include "render/model_test_support.h"
 #include "render/texture_keys.h"
+#include "os/os_paths.h"
+#include "platform/files/files.h"
 
 namespace {
 
@@ -241,6 +243,52 @@ TEST_F(ModelSlots, TeamPatternPaintsOnlyUnderTheMask) {
   // Tinted by (1, 1, 32): red and green go dark, blue keeps its level.
   EXPECT_EQ(texture.pixels[0], MakePixel(0, 0, 16));
   FreeMemory(texture.pixels);
+}
+
+// Inside one file batch a texture loaded again is copied from the first
+// load; it must be what a fresh load gives, and a changed pattern or a file
+// written in the batch must be painted anew.
+TEST_F(ModelSlots, TextureLoadedAgainInABatchIsAFreshLoad) {
+  ScratchFolder folder;
+  std::string error;
+  std::filesystem::create_directories(folder.Path("data/models"));
+  std::vector<uint16_t> texels(128 * 4), weights(128 * 4, 0);
+  for (size_t i = 0; i < texels.size(); ++i) texels[i] = static_cast<uint16_t>(0x0421 * (i % 29) + i / 128);
+  for (size_t i = 0; i < weights.size(); i += 3) weights[i] = MakePixel(20, 0, 1);
+  ASSERT_TRUE(WriteFileBytes(folder.Path("data/models/tank.TGA"), MakeTarga16(128, 4, texels, true), &error));
+  ASSERT_TRUE(WriteFileBytes(folder.Path("data/models/tanka.TGA"), MakeTarga16(128, 4, weights, true), &error));
+  std::vector<uint16_t> patternPixels(4 * 5);
+  for (size_t i = 0; i < patternPixels.size(); ++i) patternPixels[i] = static_cast<uint16_t>(0x1CE7 + 0x0843 * i);
+  gCammoImages[0] = ImageRecord{patternPixels.data(), 4, 5, 0, 0, 0, 0};
+  gCurrentCammo = 0;
+  auto load = [] {
+    ImageRecord image{};
+    EXPECT_NE(LoadModelTexture("data\\models\\tank.TGA", &image), nullptr);
+    std::vector<uint16_t> pixels(image.pixels, image.pixels + image.width * image.height);
+    FreeMemory(image.pixels);
+    return pixels;
+  };
+  const std::vector<uint16_t> fresh = load();
+  ASSERT_EQ(fresh.size(), 128u * 4);
+  ASSERT_NE(fresh, texels) << "the pattern is painted";
+  {
+    OsFileBatch batch;
+    EXPECT_EQ(load(), fresh);
+    EXPECT_EQ(load(), fresh);
+    patternPixels[6] ^= 0x7FFF;  // the same pattern image, other pixels
+    const std::vector<uint16_t> repainted = load();
+    EXPECT_NE(repainted, fresh);
+    EXPECT_EQ(load(), repainted);
+    gCurrentCammo = -1;
+    EXPECT_EQ(load(), texels) << "no pattern selected: the texture as stored";
+    gCurrentCammo = 0;
+    texels[5] ^= 0x7FFF;
+    const std::vector<uint8_t> bytes = MakeTarga16(128, 4, texels, true);
+    ASSERT_EQ(WriteWholeFile("data\\models\\tank.TGA", bytes.data(), static_cast<uint32_t>(bytes.size())),
+              bytes.size());
+    EXPECT_NE(load(), repainted) << "a file written in the batch is read again";
+  }
+  gCammoImages[0] = ImageRecord{};
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "os/os_paths.h"
@@ -103,9 +105,16 @@ void DropCarriageReturn(char* buffer, FILE* file) {
 
 }  // namespace
 
+uint64_t DataFilesSerial() {
+  const uint32_t batch = OsFileBatchSerial();
+  return batch == 0 ? 0 : static_cast<uint64_t>(PackDirectorySerial()) << 32 | batch;
+}
+
+namespace {
+
 // The size from the file system, without opening a stream: companion and
 // .TGC probes ask for many files that are not there.
-uint32_t GetDataFileSize(const char* name) {
+uint32_t LookUpDataFileSize(const char* name) {
   if (const PackEntry* e = PackedEntry(name)) return e->size;
   char path[FILE_PATH_SIZE];
   CopyName(name, path);
@@ -113,6 +122,29 @@ uint32_t GetDataFileSize(const char* name) {
   int64_t size = OsFileSize(path);
   if (size <= 0) return 0;
   return size > 0xFFFFFFFFll ? 0xFFFFFFFFu : static_cast<uint32_t>(size);
+}
+
+// The sizes asked for under one DataFilesSerial, by name as asked: a model
+// load probes each of its files several times over (its formats, the .TGC
+// beside each picture, the mask), and a mission loads many models.
+std::unordered_map<std::string, uint32_t> sKnownSizes;
+uint64_t sKnownSizesSerial = 0;
+
+}  // namespace
+
+uint32_t GetDataFileSize(const char* name) {
+  const uint64_t serial = DataFilesSerial();
+  if (serial != sKnownSizesSerial) {
+    sKnownSizes.clear();
+    sKnownSizesSerial = serial;
+  }
+  if (serial == 0) return LookUpDataFileSize(name);
+  std::string key = name ? name : "";
+  auto kept = sKnownSizes.find(key);
+  if (kept != sKnownSizes.end()) return kept->second;
+  const uint32_t size = LookUpDataFileSize(name);
+  sKnownSizes.emplace(std::move(key), size);
+  return size;
 }
 
 uint32_t ReadWholeFile(const char* name, void* destination) {

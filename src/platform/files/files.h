@@ -63,6 +63,14 @@ void ClosePackFile();
 int32_t LoadPackDirectory(const char* path, PackEntry** entries, int32_t* count, char* error, int32_t size);
 // Index of the entry, or -1 when the pack is not open or the name is not in it.
 int32_t FindPackEntry(const char* name);
+// A number that changes each time the pack is closed or opened.
+uint32_t PackDirectorySerial();
+// 0 outside a file batch. Inside one, a value that stays the same while the
+// data files may be taken as unchanged (the batch's files and the pack's
+// directory) and changes, never back to an earlier value, when either may
+// have changed: what was made from data files under one value may be reused
+// under it.
+uint64_t DataFilesSerial();
 
 // Size in bytes; 0 when the file is missing (also the existence test).
 uint32_t GetDataFileSize(const char* name);

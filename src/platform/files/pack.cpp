@@ -132,7 +132,15 @@ namespace {
 void ForgetEntriesByHash();
 }  // namespace
 
+namespace {
+// Moves on with every change of the directory, for DataFilesSerial.
+uint32_t sPackSerial = 0;
+}  // namespace
+
+uint32_t PackDirectorySerial() { return sPackSerial; }
+
 void ClosePackFile() {
+  ++sPackSerial;
   ForgetEntriesByHash();
   FreeMemory(gPack.entries);
   gPack.open = 0;

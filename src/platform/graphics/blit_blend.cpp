@@ -93,74 +93,106 @@ struct PaletteBlend {
   }
 };
 
-// Rule D over eight pixels at once: every condition of PaletteBlend becomes a
-// lane mask and every lane is computed, then the untouched lanes take the
-// target back. All intermediate values stay below 2^11, so 16-bit lanes hold
-// them; the result is the same pixel for pixel as the one-pixel form, which
-// still draws the row's tail. Painting camouflage into model textures at load
-// runs this over every texel.
+// Rule D over eight (or, where the processor has AVX2, sixteen) pixels at
+// once: every condition of PaletteBlend becomes a lane mask and every lane is
+// computed, then the untouched lanes take the target back. All intermediate
+// values stay below 2^11, so 16-bit lanes hold them; the result is the same
+// pixel for pixel as the one-pixel form, which still draws the row's tail.
+// Painting camouflage into model textures at load runs this over every texel.
 typedef uint16_t Lanes16 __attribute__((vector_size(16)));
+typedef uint16_t Lanes32 __attribute__((vector_size(32)));
 
-inline Lanes16 Splat(uint16_t v) { return Lanes16{v, v, v, v, v, v, v, v}; }
-inline Lanes16 Red(Lanes16 p) { return (p >> 10) & 31; }
-inline Lanes16 Green(Lanes16 p) { return (p >> 5) & 31; }
-inline Lanes16 Blue(Lanes16 p) { return p & 31; }
-// All ones where true: the comparisons of GCC's vector extension give -1 lanes.
-inline Lanes16 Magenta(Lanes16 p) {
-  return reinterpret_cast<Lanes16>(Red(p) >= 28) & reinterpret_cast<Lanes16>(Green(p) <= 4) &
-         reinterpret_cast<Lanes16>(Blue(p) >= 28);
+#define LANES_INLINE inline __attribute__((always_inline))
+// The sixteen-lane helpers are only ever inlined into the AVX2 build of the
+// rows, so no 32-byte vector crosses a call: GCC's note that passing one
+// without AVX changes the calling convention does not apply (to the end of
+// this file, where the templates are instantiated).
+#pragma GCC diagnostic ignored "-Wpsabi"
+
+template <typename V>
+LANES_INLINE V Splat(uint16_t v) {
+  return V{} + v;
 }
-inline Lanes16 Select(Lanes16 mask, Lanes16 a, Lanes16 b) { return (a & mask) | (b & ~mask); }
-inline Lanes16 Min31(Lanes16 c) { return Select(reinterpret_cast<Lanes16>(c > 31), Splat(31), c); }
+template <typename V>
+LANES_INLINE V Red(V p) {
+  return (p >> 10) & 31;
+}
+template <typename V>
+LANES_INLINE V Green(V p) {
+  return (p >> 5) & 31;
+}
+template <typename V>
+LANES_INLINE V Blue(V p) {
+  return p & 31;
+}
+// All ones where true: the comparisons of GCC's vector extension give -1 lanes.
+template <typename V>
+LANES_INLINE V Magenta(V p) {
+  return reinterpret_cast<V>(Red(p) >= 28) & reinterpret_cast<V>(Green(p) <= 4) & reinterpret_cast<V>(Blue(p) >= 28);
+}
+template <typename V>
+LANES_INLINE V Select(V mask, V a, V b) {
+  return (a & mask) | (b & ~mask);
+}
+template <typename V>
+LANES_INLINE V Min31(V c) {
+  return Select(reinterpret_cast<V>(c > 31), Splat<V>(31), c);
+}
+template <typename V>
+LANES_INLINE bool AllZero(V v) {
+  uint64_t w[sizeof(V) / 8];
+  std::memcpy(w, &v, sizeof w);
+  uint64_t any = 0;
+  for (uint64_t x : w) any |= x;
+  return any == 0;
+}
 
-template <bool kMask, bool kLight>
-inline void PaletteBlend8(uint16_t* d, const uint16_t* sp, const uint16_t* ap, const uint16_t* lp,
-                          const uint16_t* table, uint16_t key, uint16_t reserved) {
-  Lanes16 s, a, t, l{}, tv{};
+template <typename V, bool kMask, bool kLight>
+LANES_INLINE void PaletteBlendLanes(uint16_t* d, const uint16_t* sp, const uint16_t* ap, const uint16_t* lp,
+                                    const uint16_t* table, uint16_t key, uint16_t reserved) {
+  constexpr int32_t kLanes = sizeof(V) / 2;
+  V s, a, t, l{}, tv{};
   if (kLight) {
     // Where the light buffer is 0 every lane keeps its target: a model
-    // texture's mask leaves most of it unpainted, so whole runs of eight
-    // are passed over without the blend.
-    uint64_t lw[2];
-    std::memcpy(lw, lp, sizeof lw);
-    if ((lw[0] | lw[1]) == 0) return;
+    // texture's mask leaves most of it unpainted, so whole runs are passed
+    // over without the blend.
     std::memcpy(&l, lp, sizeof l);
+    if (AllZero(l)) return;
   }
   std::memcpy(&s, sp, sizeof s);
   std::memcpy(&a, ap, sizeof a);
   std::memcpy(&t, d, sizeof t);
-  const Lanes16 zero = Splat(0);
-  Lanes16 skip = reinterpret_cast<Lanes16>(a == zero) | reinterpret_cast<Lanes16>(t == Splat(reserved)) | Magenta(s) |
-                 Magenta(t);
-  if (!kMask) skip |= reinterpret_cast<Lanes16>(s == Splat(key));
+  const V zero = Splat<V>(0);
+  V skip = reinterpret_cast<V>(a == zero) | reinterpret_cast<V>(t == Splat<V>(reserved)) | Magenta(s) | Magenta(t);
+  if (!kMask) skip |= reinterpret_cast<V>(s == Splat<V>(key));
   if (kMask) skip |= Magenta(a);
-  Lanes16 weight = zero, entry = Splat(1);
+  V weight = zero, entry = Splat<V>(1);
   if (kLight) {
-    skip |= reinterpret_cast<Lanes16>(l == zero) | Magenta(l);
+    skip |= reinterpret_cast<V>(l == zero) | Magenta(l);
     weight = Red(l) + 1;
     entry = Blue(l);
   }
   if (table) {
     // Lane by lane through memory: inserting into a vector lane by lane
     // compiles to a long chain of extracts and inserts.
-    uint16_t e[8], v[8];
+    uint16_t e[kLanes], v[kLanes];
     std::memcpy(e, &entry, sizeof e);
-    for (int32_t i = 0; i < 8; ++i) v[i] = table[e[i]];
+    for (int32_t i = 0; i < kLanes; ++i) v[i] = table[e[i]];
     std::memcpy(&tv, v, sizeof tv);
   }
-  Lanes16 sr = Red(s), sg = Green(s), sb = Blue(s);
-  Lanes16 dr = Red(t), dg = Green(t), db = Blue(t);
-  const Lanes16 tinted = reinterpret_cast<Lanes16>(tv != zero);
-  const Lanes16 tr = Red(tv) + 1, tg = Green(tv) + 1, tb = Blue(tv) + 1;
+  V sr = Red(s), sg = Green(s), sb = Blue(s);
+  V dr = Red(t), dg = Green(t), db = Blue(t);
+  const V tinted = reinterpret_cast<V>(tv != zero);
+  const V tr = Red(tv) + 1, tg = Green(tv) + 1, tb = Blue(tv) + 1;
   sr = Select(tinted, ((sr + 1) * tr) >> 5, sr);
   sg = Select(tinted, ((sg + 1) * tg) >> 5, sg);
   sb = Select(tinted, ((sb + 1) * tb) >> 5, sb);
   dr = Select(tinted, (tr * dr) >> 5, dr);
   dg = Select(tinted, (tg * dg) >> 5, dg);
   db = Select(tinted, (tb * db) >> 5, db);
-  Lanes16 r, g, b;
+  V r, g, b;
   if (kMask) {
-    const Lanes16 kr = (Red(a) * weight) >> 5, kg = (Green(a) * weight) >> 5, kb = (Blue(a) * weight) >> 5;
+    const V kr = (Red(a) * weight) >> 5, kg = (Green(a) * weight) >> 5, kb = (Blue(a) * weight) >> 5;
     r = ((32 - kr) * dr + (kr + 1) * sr) >> 5;
     g = ((32 - kg) * dg + (kg + 1) * sg) >> 5;
     b = ((32 - kb) * db + (kb + 1) * sb) >> 5;
@@ -169,20 +201,49 @@ inline void PaletteBlend8(uint16_t* d, const uint16_t* sp, const uint16_t* ap, c
     g = (((sg * weight) >> 5) + dg) >> 1;
     b = (((sb * weight) >> 5) + db) >> 1;
   }
-  const Lanes16 result = (Min31(r) << 10) | (Min31(g) << 5) | Min31(b);
-  skip |= reinterpret_cast<Lanes16>(result == zero);
-  const Lanes16 out = Select(skip, t, result);
+  const V result = (Min31(r) << 10) | (Min31(g) << 5) | Min31(b);
+  skip |= reinterpret_cast<V>(result == zero);
+  const V out = Select(skip, t, result);
   std::memcpy(d, &out, sizeof out);
 }
 
-template <bool kMask, bool kLight>
-void DrawPaletteBlend(ImageRecord* image, const uint16_t* maskPixels, const BlitBounds& b, const ScaledSpan& s,
-                      const uint16_t* table, uint16_t reserved) {
+// Blends the row's pixels from i on in runs of V's lanes while a whole run
+// fits; returns where it stopped.
+template <typename V, bool kMask, bool kLight>
+LANES_INLINE int32_t BlendRowRuns(uint16_t* d, uint16_t* base, const uint16_t* src, const uint16_t* mrow,
+                                  const ScaledSpan& s, bool unitStep, int64_t* fx, int32_t i, const uint16_t* table,
+                                  uint16_t key, uint16_t reserved) {
+  constexpr int32_t kLanes = sizeof(V) / 2;
+  uint16_t srcRun[kLanes], maskRun[kLanes];
+  for (; i + kLanes <= s.w; i += kLanes) {
+    const uint16_t *sp, *ap;
+    if (unitStep) {
+      const uint32_t sx = static_cast<uint32_t>(*fx >> s.shift);
+      sp = src + sx;
+      ap = kMask ? mrow + sx : sp;
+      *fx += kLanes * s.xStep;
+    } else {
+      for (int32_t k = 0; k < kLanes; ++k, *fx += s.xStep) {
+        const uint32_t sx = static_cast<uint32_t>(*fx >> s.shift);
+        srcRun[k] = src[sx];
+        if (kMask) maskRun[k] = mrow[sx];
+      }
+      sp = srcRun;
+      ap = kMask ? maskRun : srcRun;
+    }
+    PaletteBlendLanes<V, kMask, kLight>(d + i, sp, ap, kLight ? gBlendMask + (d + i - base) : nullptr, table, key,
+                                        reserved);
+  }
+  return i;
+}
+
+template <bool kMask, bool kLight, bool kWide>
+LANES_INLINE void DrawPaletteBlendRows(ImageRecord* image, const uint16_t* maskPixels, const BlitBounds& b,
+                                       const ScaledSpan& s, const uint16_t* table, uint16_t reserved) {
   const PaletteBlend<kMask, kLight> blend{gBlendMask, table, image->keyColour, reserved};
   uint16_t* const base = b.pixels;
   const uint32_t iw = image->width;
   const bool unitStep = s.xStep == (int64_t{1} << s.shift);
-  uint16_t src8[8], mask8[8];
   int64_t fy = s.y0;
   for (int32_t row = 0; row < s.h; ++row, fy += s.yStep) {
     uint16_t* d = base + static_cast<int64_t>(s.dy + row) * b.pitch + s.dx;
@@ -191,25 +252,11 @@ void DrawPaletteBlend(ImageRecord* image, const uint16_t* maskPixels, const Blit
     const uint16_t* mrow = kMask ? maskPixels + rowStart : nullptr;
     int64_t fx = s.x0;
     int32_t i = 0;
-    for (; i + 8 <= s.w; i += 8) {
-      const uint16_t *sp, *ap;
-      if (unitStep) {
-        const uint32_t sx = static_cast<uint32_t>(fx >> s.shift);
-        sp = src + sx;
-        ap = kMask ? mrow + sx : sp;
-        fx += 8 * s.xStep;
-      } else {
-        for (int32_t k = 0; k < 8; ++k, fx += s.xStep) {
-          const uint32_t sx = static_cast<uint32_t>(fx >> s.shift);
-          src8[k] = src[sx];
-          if (kMask) mask8[k] = mrow[sx];
-        }
-        sp = src8;
-        ap = kMask ? mask8 : src8;
-      }
-      PaletteBlend8<kMask, kLight>(d + i, sp, ap, kLight ? gBlendMask + (d + i - base) : nullptr, table,
-                                   image->keyColour, reserved);
-    }
+    if (kWide)
+      i = BlendRowRuns<Lanes32, kMask, kLight>(d, base, src, mrow, s, unitStep, &fx, i, table, image->keyColour,
+                                               reserved);
+    i = BlendRowRuns<Lanes16, kMask, kLight>(d, base, src, mrow, s, unitStep, &fx, i, table, image->keyColour,
+                                             reserved);
     for (; i < s.w; ++i, fx += s.xStep) {
       const uint32_t sx = static_cast<uint32_t>(fx >> s.shift);
       const uint16_t p = src[sx];
@@ -218,6 +265,27 @@ void DrawPaletteBlend(ImageRecord* image, const uint16_t* maskPixels, const Blit
     }
   }
 }
+
+// The same code built twice: for any x86-64, and with AVX2 for sixteen lanes
+// at a time where the processor has it. Both give the same pixels.
+template <bool kMask, bool kLight>
+__attribute__((target("avx2"))) void DrawPaletteBlendAvx2(ImageRecord* image, const uint16_t* maskPixels,
+                                                          const BlitBounds& b, const ScaledSpan& s,
+                                                          const uint16_t* table, uint16_t reserved) {
+  DrawPaletteBlendRows<kMask, kLight, true>(image, maskPixels, b, s, table, reserved);
+}
+
+template <bool kMask, bool kLight>
+void DrawPaletteBlend(ImageRecord* image, const uint16_t* maskPixels, const BlitBounds& b, const ScaledSpan& s,
+                      const uint16_t* table, uint16_t reserved) {
+  static const bool kHasAvx2 = __builtin_cpu_supports("avx2");
+  if (kHasAvx2)
+    DrawPaletteBlendAvx2<kMask, kLight>(image, maskPixels, b, s, table, reserved);
+  else
+    DrawPaletteBlendRows<kMask, kLight, false>(image, maskPixels, b, s, table, reserved);
+}
+
+#undef LANES_INLINE
 
 }  // namespace
 

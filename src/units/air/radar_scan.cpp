@@ -104,8 +104,12 @@ int32_t RadarScan(int32_t obj) {
   int32_t best = o.detectionRange;
   // Downward, so that of two contacts at the same distance the higher slot wins.
   for (int32_t c = ObjectLoopEnd() - 1; c >= 1; --c) {
-    if (!IsCandidate(c, obj, seesStealth)) continue;
+    // Every test before the marks only reads, so their order changes no
+    // answer: the side and the reach, which turn away nearly every
+    // candidate, come before the rest of IsCandidate, which reads parts of
+    // the big record the reach does not (a scan visits every slot).
     const PlacementRecord& cp = gPlacements[c];
+    if (c == obj || cp.side == p.side || cp.side == SIDE_NONE) continue;
     ObjectRecord& co = gObjects[c];
     int32_t dx = TruncateWorldUnits(cp.x - p.x);
     int32_t dy = TruncateWorldUnits(cp.y - p.y);
@@ -115,6 +119,7 @@ int32_t RadarScan(int32_t obj) {
     if (reach >= LONG_RANGE && cp.altitude <= LOW_FLYER_ALTITUDE) reach = LOW_FLYER_RANGE;
     if (!ignoresVisibility) reach = static_cast<int32_t>(static_cast<int64_t>(co.visibility) * reach / 100);
     if (std::abs(dx) > reach || std::abs(dy) > reach) continue;
+    if (!IsCandidate(c, obj, seesStealth)) continue;
     co.flags |= OBJ_FLAG_SPOTTED;
     co.spottedTimer = SPOTTED_TICKS;
     if (longRange && cp.altitude > LOW_FLYER_ALTITUDE && std::abs(dx) + std::abs(dy) < best) {

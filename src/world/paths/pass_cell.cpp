@@ -48,6 +48,8 @@ uint8_t WaterDirections(int32_t x, int32_t y) {
   return bits;
 }
 
+int32_t CellCentreType(int32_t x, int32_t y);
+
 // Opens direction k when the near probe (12 units) and the neighbour (32
 // units) are both plain land: PASSABLE and cliff close it.
 uint8_t LandDirections(int32_t x, int32_t y) {
@@ -56,7 +58,7 @@ uint8_t LandDirections(int32_t x, int32_t y) {
   for (int32_t k = 0; k < 8; ++k) {
     int32_t nearType = GetPassTerrainTypeAt(x + NEAR_PROBE * kDirectionDx[k], y + NEAR_PROBE * kDirectionDy[k]);
     if (PassClass(nearType) != PASS_LAND) continue;
-    int32_t farType = GetPassTerrainTypeAt(x + PASS_CELL_UNITS * kDirectionDx[k], y + PASS_CELL_UNITS * kDirectionDy[k]);
+    int32_t farType = CellCentreType(x + PASS_CELL_UNITS * kDirectionDx[k], y + PASS_CELL_UNITS * kDirectionDy[k]);
     if (PassClass(farType) == PASS_LAND) bits |= static_cast<uint8_t>(1 << k);
   }
   return bits;
@@ -64,7 +66,7 @@ uint8_t LandDirections(int32_t x, int32_t y) {
 
 uint8_t CellDirections(int32_t x, int32_t y, int32_t cx, int32_t cy) {
   int32_t centreX = cx * PASS_CELL_UNITS + PASS_CELL_UNITS / 2, centreY = cy * PASS_CELL_UNITS + PASS_CELL_UNITS / 2;
-  int32_t t = GetPassTerrainTypeAt(centreX, centreY);
+  int32_t t = CellCentreType(centreX, centreY);
   if (t == TERRAIN_RIVER) return 0;
   if (t == TERRAIN_PAVEMENT) return PASS_OPEN;  // a road or bridge deck is open even between water
   int32_t a, b;
@@ -80,6 +82,22 @@ uint8_t CellDirections(int32_t x, int32_t y, int32_t cx, int32_t cy) {
 // an unmarked cell reads its tile alone, since no walk could change it there.
 std::vector<uint8_t> gFootprintCells;  // one byte per pass cell while building
 bool gWholeGridBuild = false;
+
+// While the whole grid is computed: the terrain type at each pass cell's
+// centre, -1 until asked. A cell's far probes are its neighbours' centres,
+// so each centre would otherwise be looked up by nine cells.
+std::vector<int16_t> gCentreTypes;
+
+int32_t CellCentreType(int32_t x, int32_t y) {
+  if (!gWholeGridBuild || x < 0 || y < 0 || x % PASS_CELL_UNITS != PASS_CELL_UNITS / 2 ||
+      y % PASS_CELL_UNITS != PASS_CELL_UNITS / 2)
+    return GetPassTerrainTypeAt(x, y);
+  const int32_t cx = x / PASS_CELL_UNITS, cy = y / PASS_CELL_UNITS;
+  if (!IsPassCellInGrid(cx, cy)) return GetPassTerrainTypeAt(x, y);
+  int16_t& kept = gCentreTypes[static_cast<size_t>(cy) * gPassGridWidth + cx];
+  if (kept < 0) kept = static_cast<int16_t>(GetPassTerrainTypeAt(x, y));
+  return kept;
+}
 
 void MarkFootprintCells() {
   gFootprintCells.assign(static_cast<size_t>(gPassGridWidth) * static_cast<size_t>(gPassGridHeight), 0);
@@ -117,12 +135,14 @@ bool NoFootprintAt(int32_t x, int32_t y) {
 
 void BeginWholePassGrid() {
   MarkFootprintCells();
+  gCentreTypes.assign(static_cast<size_t>(gPassGridWidth) * static_cast<size_t>(gPassGridHeight), -1);
   gWholeGridBuild = true;
 }
 
 void EndWholePassGrid() {
   gWholeGridBuild = false;
   gFootprintCells.clear();
+  gCentreTypes.clear();
 }
 
 // A point whose walk can meet no object (no list in the object-grid cells
