@@ -262,7 +262,7 @@ int32_t ApplyRemoteDamage(const uint8_t* m) {
   // author (its first copy lost, a resend late) holds older damage than that
   // one, whose damage already counts its hit: taken, it would set the
   // unit's damage back.
-  if (IsSupersededReport(NetGetU32(m, 48), NetGetU32(m, NH_RELIABLE_ID))) return NET_EVENT_DONE;
+  if (IsSupersededReport(NetGetU32(m, 48), NetGetU32(m, NH_RELIABLE_ID), NET_REPORT_DAMAGE)) return NET_EVENT_DONE;
   ObjectRecord& o = gObjects[unit];
   o.attackerId = value;
   int32_t attacker = Find(NetGetU32(m, 64));
@@ -302,6 +302,10 @@ int32_t ApplyPackageSpawned(const uint8_t* m) {
 int32_t ApplyUnitState(const uint8_t* m) {
   int32_t unit = Find(NetGetU32(m, 48));
   if (unit == 0) return NET_EVENT_DONE;
+  // A state numbered before one of the same author already taken (its first
+  // copy lost, the resend late) is older than the unit's: taken, it would
+  // put the unit back where it stood a resend or more ago, for good.
+  if (IsSupersededReport(NetGetU32(m, 48), NetGetU32(m, NH_RELIABLE_ID), NET_REPORT_STATE)) return NET_EVENT_DONE;
   ObjectRecord& o = gObjects[unit];
   PlacementRecord& p = gPlacements[unit];
   int32_t handlerIndex = NetGet(m, 68);

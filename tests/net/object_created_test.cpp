@@ -288,6 +288,37 @@ TEST_F(ObjectCreatedTest, ADamageReportOlderThanOneTakenIsDropped) {
   EXPECT_LT(gObjects[unit].damagePoints, after9) << "the other author's state is taken";
 }
 
+// The same holds for a unit's state: a late resend of an older one would put
+// the unit back where it stood before, for good. A damage report numbered
+// between them says nothing of the unit's place and does not count.
+TEST_F(ObjectCreatedTest, AUnitStateOlderThanOneTakenIsDropped) {
+  StartFakeSession(3, 1);
+  const uint32_t id = (1u << 24) | 4343;
+  int32_t unit = CopyOf(tank, id, 1);
+  gObjects[unit].pointsPerStage = 1000;
+  gObjects[unit].totalHitPoints = 1000;
+  auto state = [&](uint32_t n, int32_t x) {
+    std::vector<uint8_t> m = MakeMessage(MSG_UNIT_STATE, 124, kServer, gTickCount);
+    NetPut(m.data(), 48, id);
+    NetPutI(m.data(), 68, GetHandlerIndex(gObjects[unit].behaviourHandler));
+    NetPutI(m.data(), 72, x);
+    NetPutI(m.data(), 76, 500);
+    NetPut(m.data(), NH_RELIABLE_ID, (1u << 24) | n);
+    return m;
+  };
+  std::vector<uint8_t> damage = MakeMessage(MSG_DAMAGE, 84, kServer, gTickCount);
+  NetPut(damage.data(), 48, id);
+  NetPutI(damage.data(), 52, 10);
+  NetPut(damage.data(), NH_RELIABLE_ID, (1u << 24) | 8);
+  ApplyOnClient(state(7, 640));
+  EXPECT_EQ(gPlacements[unit].x, 640.0f);
+  ApplyOnClient(damage);
+  ApplyOnClient(state(6, 600));
+  EXPECT_EQ(gPlacements[unit].x, 640.0f) << "an older state of the same author changes nothing";
+  ApplyOnClient(state(9, 660));
+  EXPECT_EQ(gPlacements[unit].x, 660.0f) << "a newer one is taken, the damage report between notwithstanding";
+}
+
 enum Named { AUTHORS, AUTHORS_GONE, MINE, THIRD_PLAYERS, MISSIONS, ITSELF };
 
 struct HostileCase {
