@@ -520,8 +520,42 @@ bool IsEndingObject(int32_t obj) {
 
 void ClearFireEvents() { gFireEvents.count = 0; }
 
+namespace {
+
+// The units whose state of now went out in place of a kept one, lately: a
+// unit with many kept states gets one fresh state per pass of the sending again.
+struct Refreshed {
+  uint32_t id;
+  uint32_t at;
+};
+Refreshed sRefreshed[64];
+int32_t sRefreshedNext;
+constexpr int32_t kRefreshGapMs = 500;
+
+bool WasStateJustRefreshed(uint32_t id) {
+  const uint32_t now = NetNow();
+  for (const Refreshed& r : sRefreshed)
+    if (r.id == id && static_cast<int32_t>(now - r.at) < kRefreshGapMs) return true;
+  sRefreshed[sRefreshedNext] = Refreshed{id, now};
+  sRefreshedNext = (sRefreshedNext + 1) % 64;
+  return false;
+}
+
+}  // namespace
+
 bool IsWorthSendingAgain(const uint8_t* m, int32_t size) {
   if (m == nullptr || size < NET_HEADER_SIZE) return false;
+  if (NetGet(m, NH_TYPE) == MSG_UNIT_STATE) {
+    // A unit's old state is not: a player that had the unit's later orders
+    // moved it on meanwhile, and the old place taken now would put it back
+    // for good. The unit's state of now goes instead (under a new number,
+    // so it supersedes every older one).
+    if (size < 124) return false;
+    const uint32_t id = NetGetU32(m, 48);
+    int32_t unit = Find(id);
+    if (unit != 0 && !IsEndingObject(unit) && !WasStateJustRefreshed(id)) SendUnitStateMessage(unit);
+    return false;
+  }
   if (NetGet(m, NH_TYPE) != MSG_OBJECT_CREATED) return true;
   if (size < 72) return false;
   int32_t obj = Find(NetGetU32(m, 68));

@@ -111,6 +111,34 @@ TEST_F(ObjectCreatedTest, AfterAServerChangeOnlyTheCreationsOfObjectsStillHereGo
   EXPECT_EQ(NetGetU32(again[0].data(), 68), liveId);
 }
 
+// Nor is a unit's old state: the players moved the unit on by its orders
+// meanwhile, and the old place would put it back for good. Its state of now
+// goes instead, once however many states of it were kept.
+TEST_F(ObjectCreatedTest, AfterAServerChangeAUnitsStateOfNowGoesInsteadOfItsOldOnes) {
+  StartFakeSession(3, 2);
+  for (int32_t s = 0; s < 3; ++s) std::snprintf(gPlayerAddresses[s], 32, "10.0.0.%d:1", s + 1);
+  gTickCount = 10;
+  FlushOutgoingQueue();
+  int32_t unit = Owned(tank, 3, SIDE_LOCAL, 500.0f, 500.0f);
+  std::vector<uint32_t> old;
+  for (float x : {500.0f, 520.0f}) {
+    gPlacements[unit].x = x;
+    SendUnitStateMessage(unit);
+    old.push_back(NetGetU32(gNetMessage, NH_RELIABLE_ID));
+  }
+  FlushOutgoingQueue();
+  gPlacements[unit].x = 640.0f;
+  gFakeNet.sent.clear();
+  HandlePlayerLeft(0);
+  FlushOutgoingQueue();
+  std::vector<std::vector<uint8_t>> again = MessagesSentTo(2, MSG_UNIT_STATE);
+  ASSERT_EQ(again.size(), 1u);
+  EXPECT_EQ(NetGet(again[0].data(), 72), 640) << "the place of now";
+  uint32_t id = NetGetU32(again[0].data(), NH_RELIABLE_ID);
+  EXPECT_NE(id, old[0]);
+  EXPECT_NE(id, old[1]) << "under a new number";
+}
+
 TEST_F(ObjectCreatedTest, ABuildersSiteReachesThePeerWithItsBuilder) {
   StartFakeSession(2, 0);
   gSideSupply[0] = 100;
