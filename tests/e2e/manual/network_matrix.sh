@@ -13,14 +13,15 @@
 # matched by resource and place. A run whose only differences are munitions
 # in flight and fires (shells, bombs: each machine makes a peer's shot when
 # its message arrives, a delay later; a fire is each machine's own effect)
-# counts as alike apart from those. An object a player made is compared by
+# and objects without an id (each machine's own: a wreck where a unit died)
+# count as alike apart from those. An object a player made is compared by
 # the side it has in its owner's view (side 1 on the owner's machine, 2 on
 # the others'). At the last tick the world stands while the network runs on
 # for NET_SETTLE_MS (default 6000) ms, so the events on the way arrive.
 # Prints the matrix, one line per cell:
-#   machines loss delay killed: identical/runs, alike but for munitions in
-#   flight/runs, the fields that differed (how many runs, munitions apart)
-#   and a few of the objects
+#   machines loss delay killed: identical/runs, alike but for munitions and
+#   id-less objects/runs, the fields that differed (how many runs, those two
+#   apart) and a few of the objects
 # A killed host with two machines leaves one survivor: nothing to compare.
 # Up to CELLS cells (default 4) run at once, each its runs one after the
 # other; an optimised build is the one to use (a dead host is dropped after
@@ -38,20 +39,23 @@ mkdir -p "$out"
 here=$(cd "$(dirname "$0")/.." && pwd)
 . "$here/network_support.bash"
 export NET_MAX_FRAMES=${NET_MAX_FRAMES:-400000} DOVRAK_NET_SETTLE_MS=${NET_SETTLE_MS:-6000}
-# Each order again every 100 frames: how many frames the lobby takes depends
-# on the load, and an order before the mission's units stand is skipped; the
-# same move again changes nothing once the first landed.
+# Each order again every 100 frames for a while: how many frames the lobby
+# takes depends on the load, and an order before the mission's units stand
+# is skipped. Given again to the end, the last one would restart the move
+# on its owner's machine at the end, and reach the others a delay later.
 orders=('5 500 450' '7 300 700' '17 400 500' '18 250 500')
 
 # compare_fields WORK A B TICK: every object of A and B at TICK, field for
 # field; prints one line per difference ("id resource: field a/b ..." or
-# "id resource: only on A", "(munition)" at the end for a shot in flight)
+# "id resource: only on A"; "(munition)" at the end for a shot in flight or a
+# fire, "(no id)" for an object without an id: a wreck each machine makes
+# itself where the unit died)
 # and fails when there is one.
 compare_fields() {
   local work=$1 a=$2 b=$3 tick=$4
   awk -v t="$tick" -v a="$a" -v b="$b" '
     BEGIN { split("tick slot id resource side x y z heading health behaviour order", name, " ") }
-    function munition(r) { return r ~ /Shell|Bomb|Missile|Rocket|Bullet|Fire/ ? " (munition)" : "" }
+    function munition(r, id) { return r ~ /Shell|Bomb|Missile|Rocket|Bullet|Fire/ ? " (munition)" : id ~ /^0:/ ? " (no id)" : "" }
     # An object a player made (its id names the owner) is on side 1 on the
     # owner'"'"'s machine and on side 2 on the others: each machine sees its own
     # player'"'"'s objects on the local side.
@@ -69,7 +73,7 @@ compare_fields() {
     END {
       for (id in A) {
         split(A[id], x, " ")
-        if (!(id in B)) { print id, x[4] ": only on " a munition(x[4]); bad = 1; continue }
+        if (!(id in B)) { print id, x[4] ": only on " a munition(x[4], id); bad = 1; continue }
         split(B[id], y, " ")
         x[5] = view(x[5], x[3], a); y[5] = view(y[5], y[3], b)
         line = ""
@@ -78,9 +82,9 @@ compare_fields() {
           if (k == 10 && x[k] <= 0 && y[k] <= 0) continue
           line = line " " name[k] " " x[k] "/" y[k]
         }
-        if (line != "") { print id, x[4] ":" line munition(x[4]); bad = 1 }
+        if (line != "") { print id, x[4] ":" line munition(x[4], id); bad = 1 }
       }
-      for (id in B) if (!(id in A)) { split(B[id], y, " "); print id, y[4] ": only on " b munition(y[4]); bad = 1 }
+      for (id in B) if (!(id in A)) { split(B[id], y, " "); print id, y[4] ": only on " b munition(y[4], id); bad = 1 }
       exit bad
     }' "$work/d$a.txt" "$work/d$b.txt"
 }
@@ -92,7 +96,7 @@ one_run() {
   work=$(mktemp -d)
   for ((i = 0; i < n; i++)); do
     { printf '100 key-down 13\n102 key-up 13\n'
-      for ((f = 300 + 50 * i; f <= 4800; f += 100)); do echo "$f order ${orders[$i]}"; done; } >"$work/in$i.txt"
+      for ((f = 300 + 50 * i; f <= 2000; f += 100)); do echo "$f order ${orders[$i]}"; done; } >"$work/in$i.txt"
   done
   NET_PORT=$(free_port) NET_DROP=$loss NET_DELAY=$delay JOIN_READY=1600 HOST_READY=1700 LOBBY_FRAMES=2600 \
     start_instances "$build" "$work" "$n" "$ticks" >>"$log" 2>&1 || { echo "start failed" >>"$log"; kill "${PIDS[@]}" 2>/dev/null; rm -rf "$work"; return 1; }
@@ -135,7 +139,7 @@ one_run() {
   if [ -n "${KEEP:-}" ] && [ "$ok" != 1 ]; then echo "kept $work" >>"$log"; else rm -rf "$work"; fi
   [ "$ok" = 1 ] && return 0
   # Alike but for munitions in flight: every difference of this run is one.
-  awk -v r="$(grep -c '^== run' "$log")" '/^== run/ { n++ } n == r && /^  [0-9]/ && !/\(munition\)$/ { bad = 1 }
+  awk -v r="$(grep -c '^== run' "$log")" '/^== run/ { n++ } n == r && /^  [0-9]/ && !/\((munition|no id)\)$/ { bad = 1 }
     END { exit bad }' "$log" && return 2
   return 1
 }
@@ -149,16 +153,16 @@ run_cell() {  # MACHINES LOSS DELAY KILL
     one_run "$n" "$loss" "$delay" "$kill" "$log"
     result=$?
     if [ "$result" = 0 ]; then passed=$((passed + 1)); settled=$((settled + 1)); echo "identical" >>"$log"; fi
-    if [ "$result" = 2 ]; then settled=$((settled + 1)); echo "alike but for munitions in flight" >>"$log"; fi
+    if [ "$result" = 2 ]; then settled=$((settled + 1)); echo "alike but for munitions and id-less objects" >>"$log"; fi
   done
   # The fields that differed, with the number of runs they differed in, and
   # a few of the objects.
   local fields objects
-  fields=$(awk '/^== run/ { r++ } /^  [0-9]/ && !/\(munition\)$/ { f = $3 == "only" ? "presence" : ""; for (k = 3; k <= NF && f == ""; k += 2) if (!(($k, r) in s)) { s[$k, r] = 1; c[$k]++ }
+  fields=$(awk '/^== run/ { r++ } /^  [0-9]/ && !/\((munition|no id)\)$/ { f = $3 == "only" ? "presence" : ""; for (k = 3; k <= NF && f == ""; k += 2) if (!(($k, r) in s)) { s[$k, r] = 1; c[$k]++ }
       if (f != "" && !((f, r) in s)) { s[f, r] = 1; c[f]++ } }
     END { for (f in c) { printf "%s%s(%d)", sep, f, c[f]; sep = " " } }' "$log" | tr -s ' ')
-  objects=$(awk '/^  [0-9]/ && !/\(munition\)$/ { sub(/:.*/, "", $0); sub(/^  /, ""); if (!($0 in s)) { s[$0] = 1; if (n++ < 6) printf "%s%s", (n > 1 ? ", " : ""), $0 } }' "$log")
-  printf 'machines %d loss %2d%% delay %3d ms host-killed %d: %d/%d identical, %d/%d but for munitions%s%s\n' \
+  objects=$(awk '/^  [0-9]/ && !/\((munition|no id)\)$/ { sub(/:.*/, "", $0); sub(/^  /, ""); if (!($0 in s)) { s[$0] = 1; if (n++ < 6) printf "%s%s", (n > 1 ? ", " : ""), $0 } }' "$log")
+  printf 'machines %d loss %2d%% delay %3d ms host-killed %d: %d/%d identical, %d/%d but for munitions and id-less%s%s\n' \
     "$n" "$loss" "$delay" "$kill" "$passed" "$runs" "$settled" "$runs" "${fields:+; fields: $fields}" \
     "${objects:+; objects: $objects}" >"$out/$name.cell"
 }
