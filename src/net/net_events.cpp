@@ -262,7 +262,7 @@ int32_t ApplyRemoteDamage(const uint8_t* m) {
   // author (its first copy lost, a resend late) holds older damage than that
   // one, whose damage already counts its hit: taken, it would set the
   // unit's damage back.
-  if (IsSupersededReport(NetGetU32(m, 48), NetGetU32(m, NH_RELIABLE_ID))) return NET_EVENT_DONE;
+  if (IsSupersededReport(NetGetU32(m, 48), NetGetU32(m, NH_RELIABLE_ID), NET_REPORT_DAMAGE)) return NET_EVENT_DONE;
   ObjectRecord& o = gObjects[unit];
   o.attackerId = value;
   int32_t attacker = Find(NetGetU32(m, 64));
@@ -302,6 +302,10 @@ int32_t ApplyPackageSpawned(const uint8_t* m) {
 int32_t ApplyUnitState(const uint8_t* m) {
   int32_t unit = Find(NetGetU32(m, 48));
   if (unit == 0) return NET_EVENT_DONE;
+  // A state numbered before one of the same author already taken (its first
+  // copy lost, the resend late) is older than the unit's: taken, it would
+  // put the unit back where it stood a resend or more ago, for good.
+  if (IsSupersededReport(NetGetU32(m, 48), NetGetU32(m, NH_RELIABLE_ID), NET_REPORT_STATE)) return NET_EVENT_DONE;
   ObjectRecord& o = gObjects[unit];
   PlacementRecord& p = gPlacements[unit];
   int32_t handlerIndex = NetGet(m, 68);
@@ -516,8 +520,42 @@ bool IsEndingObject(int32_t obj) {
 
 void ClearFireEvents() { gFireEvents.count = 0; }
 
+namespace {
+
+// The units whose state of now went out in place of a kept one, lately: a
+// unit with many kept states gets one fresh state per pass of the sending again.
+struct Refreshed {
+  uint32_t id;
+  uint32_t at;
+};
+Refreshed sRefreshed[64];
+int32_t sRefreshedNext;
+constexpr int32_t kRefreshGapMs = 500;
+
+bool WasStateJustRefreshed(uint32_t id) {
+  const uint32_t now = NetNow();
+  for (const Refreshed& r : sRefreshed)
+    if (r.id == id && static_cast<int32_t>(now - r.at) < kRefreshGapMs) return true;
+  sRefreshed[sRefreshedNext] = Refreshed{id, now};
+  sRefreshedNext = (sRefreshedNext + 1) % 64;
+  return false;
+}
+
+}  // namespace
+
 bool IsWorthSendingAgain(const uint8_t* m, int32_t size) {
   if (m == nullptr || size < NET_HEADER_SIZE) return false;
+  if (NetGet(m, NH_TYPE) == MSG_UNIT_STATE) {
+    // A unit's old state is not: a player that had the unit's later orders
+    // moved it on meanwhile, and the old place taken now would put it back
+    // for good. The unit's state of now goes instead (under a new number,
+    // so it supersedes every older one).
+    if (size < 124) return false;
+    const uint32_t id = NetGetU32(m, 48);
+    int32_t unit = Find(id);
+    if (unit != 0 && !IsEndingObject(unit) && !WasStateJustRefreshed(id)) SendUnitStateMessage(unit);
+    return false;
+  }
   if (NetGet(m, NH_TYPE) != MSG_OBJECT_CREATED) return true;
   if (size < 72) return false;
   int32_t obj = Find(NetGetU32(m, 68));

@@ -29,7 +29,8 @@ int32_t DispatchGameEvent(const uint8_t* message, int32_t size);
 // Whether a kept own event is worth sending again after a server change: not
 // the creation of an object that is gone here since (a shell long exploded):
 // a player that missed the creation would make it anew and, on a server,
-// work out its blast again.
+// work out its blast again; and never a unit's old state, in whose place the
+// unit's state of now is sent.
 bool IsWorthSendingAgain(const uint8_t* message, int32_t size);
 // Whether the object is ending: a handler that takes it out is running.
 bool IsEndingObject(int32_t obj);

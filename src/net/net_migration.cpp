@@ -28,6 +28,22 @@ float gProbeSums[MAX_NET_PLAYERS];
 namespace {
 
 constexpr uint32_t kTakeOverGraceMs = 5000;
+// A member's announcement moves a client off its server only once that
+// server has said nothing for this long: well past its one-second sign of
+// life at any loss a game survives, well short of the drop.
+constexpr int32_t kQuietServerMs = 5000;
+// A new server's announcement goes unreliably: it goes again once a second
+// this many times, so a client that lost the first still hears of the change.
+constexpr int32_t kAnnouncementRepeats = 5;
+constexpr uint32_t kAnnouncementEveryMs = 1000;
+
+int32_t sAnnouncementsLeft;
+uint32_t sLastAnnouncement;
+// Set while this client follows a server it chose itself at the old one's
+// drop: what it sent again then may have reached that machine before it
+// took the role and was dropped unread, so its announcement calls for
+// another round.
+int32_t sAwaitingAnnouncement;
 
 void ChatNotice(const char* text) {
   AddChatLine(text, gLocalPlayerId, 0);
@@ -50,9 +66,28 @@ void TakeOverAsServer(int32_t mission) {
   int32_t own = GetOwnSlot();
   if (own < MAX_NET_PLAYERS) gNetPlayers[own].mission = mission;
   SendServerChangedMessage();
+  sAnnouncementsLeft = kAnnouncementRepeats;
+  sLastAnnouncement = NetNow();
   SendLobbyState();
   SendQueuedMessages();
 }
+
+bool IsQuiet(int32_t slot) {
+  if (slot < 0 || slot >= MAX_NET_PLAYERS) return true;
+  uint32_t t = gPlayerLastHeard[slot];
+  return t != 0 && static_cast<int32_t>(NetNow() - t) > kQuietServerMs;
+}
+
+void SendKeptMessagesToNewServer() {
+  // What the old server acknowledged may not have reached everyone: every
+  // machine sends its own recent messages again through the new server.
+  TraceEvent("network sending again %d", MarkKeptMessagesToSendAgain(NetNow()));
+  SendSomeKeptMessagesAgain();
+}
+
+// The slot's player is gone; when it served, the successor (a player id of
+// the table, 0: the first slot with a known address) serves next.
+void LeaveSlot(int32_t slot, int32_t successor);
 
 }  // namespace
 
@@ -163,11 +198,24 @@ void SendServerChangedMessage() {
 void ReceiveServerChanged(const uint8_t* m, int32_t size) {
   if (gNetMode == 0 || m == nullptr || size < SERVER_CHANGED_SIZE) return;
   int32_t author = NetGet(m, NH_ORIGIN);
+  if (author == gLocalPlayerId || FindPlayerSlot(author) >= MAX_NET_PLAYERS) return;
   if (author != gServerPlayerId && !IsNetServer()) {
-    if (FindPlayerSlot(author) >= MAX_NET_PLAYERS) return;
+    // Another member took over: believed once this machine's server has
+    // gone quiet (a live server keeps its role), without waiting for the
+    // drop, so the survivors do not sit apart for the rest of it.
     int32_t old = FindPlayerSlot(gServerPlayerId);
-    if (old < MAX_NET_PLAYERS) HandlePlayerLeft(old);
-    gServerPlayerId = author;
+    if (!IsQuiet(old)) return;
+    if (old < MAX_NET_PLAYERS) {
+      LeaveSlot(old, author);
+    } else {
+      gServerPlayerId = author;
+      gNetMode = 2;
+      TraceEvent("network new server %d slot %d", author, FindPlayerSlot(author));
+    }
+    sAwaitingAnnouncement = 0;
+  } else if (author == gServerPlayerId && sAwaitingAnnouncement != 0) {
+    sAwaitingAnnouncement = 0;
+    SendKeptMessagesToNewServer();
   }
   for (int32_t s = 0; s < MAX_NET_PLAYERS; ++s) {
     std::memcpy(gPlayerAddresses[s], m + NET_HEADER_SIZE + NET_ADDRESS_TEXT_SIZE * s, NET_ADDRESS_TEXT_SIZE - 1);
@@ -176,7 +224,29 @@ void ReceiveServerChanged(const uint8_t* m, int32_t size) {
   FetchPlayerAddress(gServerPlayerId);
 }
 
-void HandlePlayerLeft(int32_t slot) {
+void RepeatServerAnnouncement() {
+  if (sAnnouncementsLeft <= 0) return;
+  if (!IsNetServer()) {
+    sAnnouncementsLeft = 0;
+    return;
+  }
+  uint32_t now = NetNow();
+  if (static_cast<int32_t>(now - sLastAnnouncement) < static_cast<int32_t>(kAnnouncementEveryMs)) return;
+  sLastAnnouncement = now;
+  --sAnnouncementsLeft;
+  SendServerChangedMessage();
+}
+
+void ForgetServerAnnouncements() {
+  sAnnouncementsLeft = 0;
+  sAwaitingAnnouncement = 0;
+}
+
+void HandlePlayerLeft(int32_t slot) { LeaveSlot(slot, 0); }
+
+namespace {
+
+void LeaveSlot(int32_t slot, int32_t successor) {
   if (slot < 0 || slot >= MAX_NET_PLAYERS || gPlayerIds[slot] == 0 || IsReleaseQuiet()) return;
   int32_t id = gPlayerIds[slot];
   TraceEvent("network peer dropped %d slot %d tick %d", id, slot, gTickCount);
@@ -205,7 +275,7 @@ void HandlePlayerLeft(int32_t slot) {
   // Addresses the table never got are this machine's own knowledge.
   for (int32_t s = 0; s < MAX_NET_PLAYERS; ++s)
     if (gPlayerIds[s] != 0 && gPlayerAddresses[s][0] == 0) FetchPlayerAddress(gPlayerIds[s]);
-  int32_t next = NextServerSlot();
+  int32_t next = successor != 0 ? FindPlayerSlot(successor) : NextServerSlot();
   if (next >= MAX_NET_PLAYERS) return;
   gServerPlayerId = gPlayerIds[next];
   // The first candidate always takes over while anyone is left to serve.
@@ -213,17 +283,17 @@ void HandlePlayerLeft(int32_t slot) {
     TakeOverAsServer(mission);
   } else {
     gNetMode = 2;
+    sAwaitingAnnouncement = successor == 0 ? 1 : 0;
     std::snprintf(line, sizeof line, "%s %s", gPlayerNames[next], LookUpMessage("is the new server.", 0));
     ChatNotice(line);
   }
   TraceEvent("network new server %d slot %d", gServerPlayerId, next);
   uint32_t later = NetNow() + kTakeOverGraceMs;
   for (uint32_t& t : gPlayerLastHeard) t = later;
-  // What the old server acknowledged may not have reached everyone: every
-  // machine sends its own recent messages again through the new server.
-  TraceEvent("network sending again %d", MarkKeptMessagesToSendAgain(NetNow()));
-  SendSomeKeptMessagesAgain();
+  SendKeptMessagesToNewServer();
 }
+
+}  // namespace
 
 void ElectFastestServer() {
   if (gNetMode == 0) return;

@@ -31,6 +31,10 @@ void SendBandwidthProbe(int32_t value, int32_t slot);
 // One probe answer of the slot, its echo sent at 'sent' and read at 'now'.
 void AddProbeSample(int32_t slot, uint32_t sent, uint32_t now);
 void SendServerChangedMessage();
+// A server that took over repeats its announcement for a few seconds (the
+// tick keeping calls this at every check); a new session forgets them.
+void RepeatServerAnnouncement();
+void ForgetServerAnnouncements();
 // The records per batch and the bundle budget for the lowest rate.
 void BudgetForRate(int32_t rate, int32_t* records, int32_t* budget);
 void ChooseBandwidthBudget();

@@ -192,11 +192,17 @@ void HandleReceivedDatagram(uint32_t sender, const uint8_t* bytes, int32_t size)
   if (gNetMode == 0 || gNetKeepSession != 0 || bytes == nullptr) return;
   if (size < NET_SHORT_SIZE || size > NET_MESSAGE_CAP || sender == 0) return;
   uint32_t server = static_cast<uint32_t>(gServerPlayerId);
-  if (sender != server && !IsNetServer()) return;
   std::memcpy(sReceived, bytes, static_cast<size_t>(size));
   uint8_t* m = sReceived;
   int32_t type = NetGet(m, NH_TYPE);
   uint32_t origin = NetGetU32(m, NH_ORIGIN);
+  // A server's announcement comes from its author itself, never relayed. A
+  // client hears only its server, but for the announcement of a member that
+  // took over: the member's own datagram, whose sender the session layer
+  // checked by its token (ReceiveServerChanged judges the rest).
+  if (type == MSG_SERVER_CHANGED && origin != sender) return;
+  bool announcement = type == MSG_SERVER_CHANGED && SlotOf(sender) < NET_NO_SLOT;
+  if (sender != server && !IsNetServer() && !announcement) return;
   uint32_t destination = NetGetU32(m, NH_DESTINATION);
   if (!IsKnownOrigin(origin) || destination != Local() || origin == Local()) return;
   if (!IsTrueAuthor(sender, origin)) return;

@@ -36,7 +36,7 @@ struct LastReport {
   uint32_t unit;
   uint32_t reliableId;
 };
-LastReport sLastReports[NET_REPORT_SLOTS];
+LastReport sLastReports[NET_REPORT_KINDS][NET_REPORT_SLOTS];
 // The slot is the top ten bits of a multiplicative hash of the id.
 static_assert(NET_REPORT_SLOTS == 1 << 10);
 
@@ -388,9 +388,9 @@ int32_t IsRepeatFromAuthor(uint32_t origin, uint32_t id) {
   return 0;
 }
 
-int32_t IsSupersededReport(uint32_t unitId, uint32_t reliableId) {
-  if (unitId == 0 || reliableId == 0) return 0;
-  LastReport& e = sLastReports[(unitId * 2654435761u) >> 22];
+int32_t IsSupersededReport(uint32_t unitId, uint32_t reliableId, int32_t kind) {
+  if (unitId == 0 || reliableId == 0 || kind < 0 || kind >= NET_REPORT_KINDS) return 0;
+  LastReport& e = sLastReports[kind][(unitId * 2654435761u) >> 22];
   if (e.unit == unitId && (e.reliableId & ~kCountMask) == (reliableId & ~kCountMask)) {
     uint32_t behind = ((e.reliableId & kCountMask) - (reliableId & kCountMask)) & kCountMask;
     if (behind != 0 && behind < kCountMask / 2) return 1;

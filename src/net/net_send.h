@@ -70,9 +70,12 @@ int32_t TakeRelayTurn(uint32_t origin, uint32_t id, int32_t duplicate);
 // was numbered before one of the same author already taken, which holds the
 // newer state; otherwise 0, and the report is the unit's newest. Kept for
 // the last report of each unit in a table of NET_REPORT_SLOTS, where units
-// may push each other out (then the report is taken as it comes).
+// may push each other out (then the report is taken as it comes); each kind
+// of report has a table of its own (a damage report says nothing of the
+// unit's place, a state report nothing of its damage).
 constexpr int32_t NET_REPORT_SLOTS = 1024;
-int32_t IsSupersededReport(uint32_t unitId, uint32_t reliableId);
+enum NetReportKind : int32_t { NET_REPORT_DAMAGE = 0, NET_REPORT_STATE = 1, NET_REPORT_KINDS = 2 };
+int32_t IsSupersededReport(uint32_t unitId, uint32_t reliableId, int32_t kind = NET_REPORT_DAMAGE);
 // The budget values a bandwidth message may set; anything else is taken to
 // the nearest one below (500 at the least).
 int32_t ClampBundleBudget(int32_t value);

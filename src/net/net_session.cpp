@@ -8,6 +8,7 @@
 #include "net/net_events.h"
 #include "net/net_lists.h"
 #include "net/net_messages.h"
+#include "net/net_migration.h"
 #include "net/net_receive.h"
 #include "net/net_send.h"
 #include "net/net_services.h"
@@ -59,6 +60,7 @@ void PrepareNetworkSession(int32_t keepSession) {
   ResetNetNodePool();
   ResetNetSendState();
   ResetNetReceiveState();
+  ForgetServerAnnouncements();
   ClearFireEvents();
   ClearChat();
   ResetLobbyState();

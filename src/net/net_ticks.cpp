@@ -5,6 +5,7 @@
 
 #include "net/lobby_state.h"
 #include "net/net_lists.h"
+#include "net/net_migration.h"
 #include "net/net_receive.h"
 #include "net/net_send.h"
 #include "net/net_services.h"
@@ -60,6 +61,7 @@ void CheckTimeouts() {
   if (gNetMode == 0) return;
   uint32_t now = NetNow();
   if (IsNetServer()) {
+    RepeatServerAnnouncement();
     for (int32_t s = 0; s < MAX_NET_PLAYERS; ++s) {
       if (gPlayerIds[s] == 0 || gPlayerIds[s] == gLocalPlayerId) continue;
       if (IsSilent(s, now)) DropSilentPlayer(s);

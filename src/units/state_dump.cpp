@@ -4,7 +4,11 @@
 #include <cstdint>
 #include <cstring>
 
+#include "net/net_services.h"
+#include "net/net_session.h"
+#include "os/os_clock.h"
 #include "os/os_env.h"
+#include "platform/input.h"
 #include "platform/program_exit.h"
 #include "world/behaviour_table.h"
 #include "world/objects/objects.h"
@@ -17,6 +21,7 @@ const char* gPath = nullptr;
 int64_t gEvery = 0;
 int32_t gLastDumpedTick = 0;
 int32_t gStopTick = 0;
+uint32_t gSettleMs = 0;
 
 // A name as one field: blanks (and other controls) become "_", an empty one "-".
 void PutName(FILE* out, const char* name, size_t size) {
@@ -61,10 +66,34 @@ void WriteStateLines(FILE* out) {
   }
 }
 
+namespace {
+
+// The world stands at its last tick while the network keeps going for
+// gSettleMs of real time: the peers' events of the ticks before, still on the
+// way (a delay, a resend), arrive and are applied, and this machine's reach
+// the others, so that the last dumps of the machines can be compared.
+void SettleNetwork() {
+  if (gSettleMs == 0 || gNetMode == 0) return;
+  const uint32_t start = OsGetRealTickCount();
+  while (gNetMode != 0 && OsGetRealTickCount() - start < gSettleMs) {
+    PollNetworkMessages();
+    RetryDeferredGameMessages();
+    ResendUnackedMessages();
+    SendKeepAliveTick();
+    FlushOutgoingQueue();
+    PumpMessages();
+    NetIdleWait(20);
+  }
+}
+
+}  // namespace
+
 void StartStateDump() {
   gPath = OsGetEnv("DOVRAK_DUMP");
   gEvery = OsGetEnvInt("DOVRAK_DUMP_EVERY", 0);
   gStopTick = OsGetEnvInt("DOVRAK_MAX_TICKS", 0);
+  int64_t settle = OsGetEnvInt("DOVRAK_NET_SETTLE_MS", 0);
+  gSettleMs = settle < 0 ? 0 : settle > 60000 ? 60000 : static_cast<uint32_t>(settle);
   gLastDumpedTick = 0;
   if (gPath == nullptr) return;
   if (FILE* out = std::fopen(gPath, "w")) std::fclose(out);
@@ -77,7 +106,10 @@ void DumpStateAfterTicks() {
     AppendDump();
   }
   // The quit path writes the last dump and tells the peers of a network game.
-  if (gStopTick > 0 && gTickCount >= gStopTick) QuitProgram();
+  if (gStopTick > 0 && gTickCount >= gStopTick) {
+    SettleNetwork();
+    QuitProgram();
+  }
 }
 
 void WriteStateDumpCopy(const char* suffix) {

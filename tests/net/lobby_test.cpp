@@ -11,6 +11,7 @@
 #include "net/lobby_state.h"
 #include "net/net_lobby.h"
 #include "net/net_migration.h"
+#include "net/net_receive.h"
 #include "net/net_send.h"
 #include "net/net_services.h"
 #include "net/net_session.h"
@@ -339,6 +340,94 @@ TEST_F(LobbyTest, TheFirstPlayerWithAnAddressTakesOverFromADepartedServer) {
   HandlePlayerLeft(0);
   EXPECT_EQ(gServerPlayerId, 3);
   EXPECT_EQ(gNetMode, 1);
+}
+
+// The member after the dead server times it out first and announces itself;
+// a client still waiting out its own drop goes over at once, with its recent
+// messages, once its server has gone quiet. A live server keeps its clients,
+// and an announcement relayed, forged (no member) or from no player of the
+// table moves nobody.
+TEST_F(LobbyTest, AClientFollowsAMembersAnnouncementOnceItsServerIsQuiet) {
+  struct Case {
+    const char* what;
+    uint32_t sender, origin;
+    uint32_t quietMs;
+    int32_t server;
+  } cases[] = {
+      {"the member after a quiet server", 2, 2, 6000, 2},
+      {"while the server still talks", 2, 2, 3000, 1},
+      {"relayed by the old server", 1, 2, 6000, 1},
+      {"sent by the new server for another", 2, 4, 6000, 1},
+      {"from no member of the session", 9, 9, 6000, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    StartFakeSession(3, 2);
+    Name(3);
+    for (int32_t s = 0; s < 3; ++s) std::snprintf(gPlayerAddresses[s], 32, "10.0.0.%d:1", s + 1);
+    gTickCount = 10;
+    BeginNetMessage(MSG_UNIT_ORDER, 80, 128);
+    AssignReliableId(gNetMessage);
+    SendNetMessage(gNetMessage, 128);
+    FlushOutgoingQueue();
+    MarkMessageAcked(NetGetU32(gNetMessage, NH_RELIABLE_ID), 1);
+    gPlayerLastHeard[0] = gFakeNet.now;
+    gPlayerLastHeard[1] = gFakeNet.now;
+    gFakeNet.now += c.quietMs;
+    gFakeNet.sent.clear();
+    std::vector<uint8_t> m = MakeMessage(MSG_SERVER_CHANGED, SERVER_CHANGED_SIZE, c.origin, 10);
+    Deliver(c.sender, m);
+    PollNetworkMessages();
+    FlushOutgoingQueue();
+    EXPECT_EQ(gServerPlayerId, c.server);
+    EXPECT_EQ(gNetMode, 2);
+    EXPECT_EQ(gPlayerIds[0], c.server == 1 ? 1 : 0) << "the old server is dropped when the client moves";
+    EXPECT_EQ(MessagesSentTo(2, MSG_UNIT_ORDER).size(), c.server == 2 ? 1u : 0u)
+        << "the order the old server acknowledged goes to the new one";
+    EndFakeSession();
+  }
+}
+
+// A client that dropped the silent server itself follows the next member at
+// once, which may not have dropped it yet and so throws away what came before
+// it served: its announcement, repeated for a few seconds, brings the
+// client's recent messages again.
+TEST_F(LobbyTest, TheNewServersAnnouncementBringsTheRecentMessagesAgain) {
+  StartFakeSession(3, 1);
+  Name(3);
+  for (int32_t s = 0; s < 3; ++s) std::snprintf(gPlayerAddresses[s], 32, "10.0.0.%d:1", s + 1);
+  gTickCount = 10;
+  HandlePlayerLeft(0);
+  ASSERT_EQ(gNetMode, 1);
+  FlushOutgoingQueue();
+  gFakeNet.sent.clear();
+  for (int32_t k = 0; k < 8; ++k) {
+    gFakeNet.now += 1000;
+    CheckPlayerTimeouts();
+  }
+  EXPECT_EQ(MessagesSentTo(3, MSG_SERVER_CHANGED).size(), 5u) << "five more announcements, one a second";
+  EndFakeSession();
+
+  StartFakeSession(3, 2);
+  Name(3);
+  for (int32_t s = 0; s < 3; ++s) std::snprintf(gPlayerAddresses[s], 32, "10.0.0.%d:1", s + 1);
+  gTickCount = 10;
+  BeginNetMessage(MSG_UNIT_ORDER, 80, 128);
+  AssignReliableId(gNetMessage);
+  SendNetMessage(gNetMessage, 128);
+  FlushOutgoingQueue();
+  MarkMessageAcked(NetGetU32(gNetMessage, NH_RELIABLE_ID), 1);
+  HandlePlayerLeft(0);
+  ASSERT_EQ(gServerPlayerId, 2);
+  FlushOutgoingQueue();
+  gFakeNet.sent.clear();
+  for (int32_t k = 0; k < 2; ++k) {
+    Deliver(2, MakeMessage(MSG_SERVER_CHANGED, SERVER_CHANGED_SIZE, 2, 10));
+    PollNetworkMessages();
+    FlushOutgoingQueue();
+  }
+  EXPECT_EQ(MessagesSentTo(2, MSG_UNIT_ORDER).size(), 1u) << "once, at the first announcement";
+  EndFakeSession();
 }
 
 // The old server acknowledged a client's order and died before its relay

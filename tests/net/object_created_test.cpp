@@ -111,6 +111,34 @@ TEST_F(ObjectCreatedTest, AfterAServerChangeOnlyTheCreationsOfObjectsStillHereGo
   EXPECT_EQ(NetGetU32(again[0].data(), 68), liveId);
 }
 
+// Nor is a unit's old state: the players moved the unit on by its orders
+// meanwhile, and the old place would put it back for good. Its state of now
+// goes instead, once however many states of it were kept.
+TEST_F(ObjectCreatedTest, AfterAServerChangeAUnitsStateOfNowGoesInsteadOfItsOldOnes) {
+  StartFakeSession(3, 2);
+  for (int32_t s = 0; s < 3; ++s) std::snprintf(gPlayerAddresses[s], 32, "10.0.0.%d:1", s + 1);
+  gTickCount = 10;
+  FlushOutgoingQueue();
+  int32_t unit = Owned(tank, 3, SIDE_LOCAL, 500.0f, 500.0f);
+  std::vector<uint32_t> old;
+  for (float x : {500.0f, 520.0f}) {
+    gPlacements[unit].x = x;
+    SendUnitStateMessage(unit);
+    old.push_back(NetGetU32(gNetMessage, NH_RELIABLE_ID));
+  }
+  FlushOutgoingQueue();
+  gPlacements[unit].x = 640.0f;
+  gFakeNet.sent.clear();
+  HandlePlayerLeft(0);
+  FlushOutgoingQueue();
+  std::vector<std::vector<uint8_t>> again = MessagesSentTo(2, MSG_UNIT_STATE);
+  ASSERT_EQ(again.size(), 1u);
+  EXPECT_EQ(NetGet(again[0].data(), 72), 640) << "the place of now";
+  uint32_t id = NetGetU32(again[0].data(), NH_RELIABLE_ID);
+  EXPECT_NE(id, old[0]);
+  EXPECT_NE(id, old[1]) << "under a new number";
+}
+
 TEST_F(ObjectCreatedTest, ABuildersSiteReachesThePeerWithItsBuilder) {
   StartFakeSession(2, 0);
   gSideSupply[0] = 100;
@@ -286,6 +314,37 @@ TEST_F(ObjectCreatedTest, ADamageReportOlderThanOneTakenIsDropped) {
   Deliver(kServer, other);
   PollNetworkMessages();
   EXPECT_LT(gObjects[unit].damagePoints, after9) << "the other author's state is taken";
+}
+
+// The same holds for a unit's state: a late resend of an older one would put
+// the unit back where it stood before, for good. A damage report numbered
+// between them says nothing of the unit's place and does not count.
+TEST_F(ObjectCreatedTest, AUnitStateOlderThanOneTakenIsDropped) {
+  StartFakeSession(3, 1);
+  const uint32_t id = (1u << 24) | 4343;
+  int32_t unit = CopyOf(tank, id, 1);
+  gObjects[unit].pointsPerStage = 1000;
+  gObjects[unit].totalHitPoints = 1000;
+  auto state = [&](uint32_t n, int32_t x) {
+    std::vector<uint8_t> m = MakeMessage(MSG_UNIT_STATE, 124, kServer, gTickCount);
+    NetPut(m.data(), 48, id);
+    NetPutI(m.data(), 68, GetHandlerIndex(gObjects[unit].behaviourHandler));
+    NetPutI(m.data(), 72, x);
+    NetPutI(m.data(), 76, 500);
+    NetPut(m.data(), NH_RELIABLE_ID, (1u << 24) | n);
+    return m;
+  };
+  std::vector<uint8_t> damage = MakeMessage(MSG_DAMAGE, 84, kServer, gTickCount);
+  NetPut(damage.data(), 48, id);
+  NetPutI(damage.data(), 52, 10);
+  NetPut(damage.data(), NH_RELIABLE_ID, (1u << 24) | 8);
+  ApplyOnClient(state(7, 640));
+  EXPECT_EQ(gPlacements[unit].x, 640.0f);
+  ApplyOnClient(damage);
+  ApplyOnClient(state(6, 600));
+  EXPECT_EQ(gPlacements[unit].x, 640.0f) << "an older state of the same author changes nothing";
+  ApplyOnClient(state(9, 660));
+  EXPECT_EQ(gPlacements[unit].x, 660.0f) << "a newer one is taken, the damage report between notwithstanding";
 }
 
 enum Named { AUTHORS, AUTHORS_GONE, MINE, THIRD_PLAYERS, MISSIONS, ITSELF };
