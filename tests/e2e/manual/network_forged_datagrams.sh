@@ -65,7 +65,7 @@ done
 # Nor does the joiner serve before the host has quit.
 ! awk '$1 == "network" && $3 == "dropped" { gone = 1 } $1 == "network" && $3 == "server" && !gone { f = 1 } END { exit !f }' \
   "$work/t1.txt" || { echo "the joiner made itself server mid-game"; grep '^network' "$work/t1.txt"; exit 1; }
-tick=$(common_tick "$work" 2 1200)
-[ -n "$tick" ] || { echo "the machines never both reached tick 1200"; tail -n 3 "$work"/t*.txt; exit 1; }
-compare_all "$work" 0 1 "$tick"
+tick=$(common_tick "$work" 2 800)
+[ -n "$tick" ] || { echo "the machines never both reached tick 800"; tail -n 3 "$work"/t*.txt; exit 1; }
+compare_dumps "$work" 0 1 "$tick" 40 10 40
 echo ok

@@ -22,6 +22,6 @@ awk '$3 == 101 && $12 == 3 { seen = 1 } END { exit !seen }' "$work/d1.txt" || { 
 for at in 1200 1500; do
   tick=$(common_tick "$work" 2 "$at")
   [ -n "$tick" ] || { echo "the machines never both reached tick $at"; tail -n 3 "$work"/t*.txt; exit 1; }
-  compare_all "$work" 0 1 "$tick"
+  compare_dumps "$work" 0 1 "$tick" 40 10 40
 done
 echo ok

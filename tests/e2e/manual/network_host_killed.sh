@@ -25,6 +25,6 @@ grep -q 'network new server' "$work/t1.txt" "$work/t2.txt" || { echo "no machine
 for at in 1200 1500; do
   tick=$(for i in 1 2; do awk -v f="$at" '$1 >= f { print $1 }' "$work/d$i.txt" | sort -un; done | sort -n | uniq -d | head -n 1)
   [ -n "$tick" ] || { echo "the two left never both reached tick $at"; tail -n 3 "$work"/t*.txt; exit 1; }
-  compare_all "$work" 1 2 "$tick"
+  compare_dumps "$work" 1 2 "$tick" 40 10 40
 done
 echo ok
