@@ -160,6 +160,56 @@ Canvas Wreck(int32_t s) {
   return c;
 }
 
+// A destroyed building seen from above: a scorch wider than the building,
+// the stubs of its walls still standing along the outline with breaches
+// blown in them, broken blocks and roof tiles strewn about, a fallen beam
+// across the floor and embers among the ruins.
+Canvas Rubble(int32_t s) {
+  Canvas c(s, s, ART_KEY);
+  const int32_t r = s / 2 - 1;
+  for (int32_t y = 0; y < s; ++y)
+    for (int32_t x = 0; x < s; ++x) {
+      const int32_t dx = x - s / 2, dy = y - s / 2, d2 = dx * dx + dy * dy;
+      if (d2 > r * r) continue;
+      const int32_t t = d2 * 16 / (r * r + 1);
+      if (t > 9 && !Kept(x, y, 1, 16 - (t - 9) * 2)) continue;  // ash thinning out at the edge
+      c.Put(x, y, ArtMix(ArtRgb(30, 27, 24), ArtRgb(84, 72, 52), t));
+    }
+  const int32_t m = s / 5, w = s - 2 * m;  // the outline of the walls
+  const uint16_t wall = ArtRgb(176, 168, 150), shade = ArtRgb(64, 58, 52);
+  for (int32_t k = 0; k < w; k += 3) {
+    for (int32_t side = 0; side < 4; ++side) {
+      if (ArtGrain(k / 6, side, 81) % 3 == 0) continue;  // a breach blown in the wall
+      const int32_t x = side < 2 ? m + k : side == 2 ? m : m + w - 4;
+      const int32_t y = side < 2 ? (side == 0 ? m : m + w - 4) : m + k;
+      const int32_t h = 3 + static_cast<int32_t>(ArtGrain(k, side, 82) % 2);
+      const int32_t fw = side < 2 ? 3 : h, fh = side < 2 ? h : 3;
+      c.Fill(x + 1, y + 1, fw, fh, shade);  // the shadow it casts
+      c.Fill(x, y, fw, fh, ArtShade(wall, -static_cast<int32_t>(ArtGrain(k, side, 86) % 3)));
+    }
+  }
+  for (int32_t k = 0; k < 16; ++k) {  // broken blocks and roof tiles fallen inside and out
+    const int32_t bx = m / 2 + static_cast<int32_t>(ArtGrain(k, 3, 83) % static_cast<uint32_t>(w + m));
+    const int32_t by = m / 2 + static_cast<int32_t>(ArtGrain(k, 4, 83) % static_cast<uint32_t>(w + m));
+    const int32_t bs = 2 + static_cast<int32_t>(ArtGrain(k, 5, 83) % 3);
+    const uint16_t col = k % 3 == 0 ? ArtRgb(150, 60, 40) : ArtShade(wall, -2 - static_cast<int32_t>(k % 4) * 2);
+    c.Fill(bx, by, bs, bs - 1, col);
+    c.Fill(bx, by + bs - 1, bs, 1, shade);
+  }
+  for (int32_t k = 0; k < 3; ++k)  // a charred beam across the floor
+    c.Line(m + 3, s / 2 + 5 + k, s - m - 4, s / 2 - 5 + k, k < 2 ? ArtRgb(66, 44, 28) : ArtRgb(24, 18, 14));
+  c.Grain(0, 0, s, s, 2, 84);
+  for (int32_t k = 0; k < 8; ++k) {
+    const int32_t ex = m + 3 + static_cast<int32_t>(ArtGrain(k, 6, 85) % static_cast<uint32_t>(w - 6));
+    const int32_t ey = m + 3 + static_cast<int32_t>(ArtGrain(k, 7, 85) % static_cast<uint32_t>(w - 6));
+    c.Put(ex, ey, ArtRgb(255, 170, 50));
+    c.Put(ex + 1, ey, ArtRgb(230, 90, 20));
+    c.Put(ex, ey + 1, ArtRgb(150, 50, 20));
+  }
+  c.px[0] = ART_KEY;
+  return c;
+}
+
 // The world draws effects without keying plain frames, so they are stored
 // paletted, the clear pixels on palette entry 0 (the key); a picture of more
 // than 255 colours loses the lowest bit of each channel until it fits.
@@ -212,6 +262,7 @@ std::vector<SpriteFrameSpec> EffectFrames(EffectLook look, uint32_t first, uint3
       case EffectLook::CRATER: c = Crater(s); break;
       case EffectLook::SPLASH: c = Splash(s, f, frames); break;
       case EffectLook::WRECK: c = Wreck(s); break;
+      case EffectLook::RUBBLE: c = Rubble(s); break;
     }
     c.px[0] = ART_KEY;  // the corner stays clear whatever the drawing reaches
     out.push_back(KeyedFrame(c));

@@ -119,8 +119,9 @@ MissionFile AirSeaMissionFile() {
     a.insert(a.end(), b.begin(), b.end());
     return a;
   };
-  // The airfield is a landing place (FRAGFLAGS 8) for planes.
-  m.blocks.push_back(Unit("US_Airfield", "BUILDING", 0, "depot", 0, {"SHIELD 40 2", "FRAGFLAGS 8"}));
+  // The airfield is a landing place (FRAGFLAGS 8) for planes, and blows up
+  // when it falls (FRAGFLAGS 1).
+  m.blocks.push_back(Unit("US_Airfield", "BUILDING", 0, "depot", 0, {"SHIELD 40 2", "FRAGFLAGS 9"}));
   m.blocks.push_back(Unit("US_Fighter", "AIR", 8, "fighter", 0,
                           {"SPEED 9.0", "ALTDELTA 2", "AIR_AMMO 4", "VISUAL_RANGE 600",
                            "ORDINANCE MG_Bullet 3 6 9 300 1 0", "ORDINANCE AT_Missile 3 40 37 600 10 1"}));
