@@ -23,7 +23,7 @@ TEST_F(MissionTest, TheSampleMissionLoadsEveryUnitType) {
   ASSERT_TRUE(WriteSampleMissions(folder.Path(""), &error)) << error;
   ASSERT_TRUE(WriteSampleModels(folder.Path(""), &error)) << error;
   ParseMissionFile("data\\missions\\miss00.mis", MISSION_PARSE_DEFINITIONS);
-  ASSERT_EQ(gResourceCount, 29);  // 16 units, the trail, 12 effects
+  ASSERT_EQ(gResourceCount, 30);  // 16 units, the trail, 13 effects
   struct Case {
     const char* name;
     const char* field;

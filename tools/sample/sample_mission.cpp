@@ -49,7 +49,7 @@ std::string ArtPath(const std::string& name, const char* extension) {
 }
 
 // The effects a fight leaves: explosions, debris, smoke, fire, craters,
-// splashes, the tank's wreck and a building's rubble, each drawn as what it is; sizes in pixels
+// splashes, the tank's wreck, a building's rubble and a sunk ship's slick, each drawn as what it is; sizes in pixels
 // (blasts and smoke grow over their frames, marks stay).
 struct SampleEffect {
   const char* name;
@@ -73,6 +73,7 @@ const SampleEffect kEffects[] = {
     {"LargeSplash", EffectLook::SPLASH, 16, 4, 4, 39},
     {"TankWreck", EffectLook::WRECK, 34, 0, 1, 0},
     {"Rubble", EffectLook::RUBBLE, 64, 0, 1, 0},
+    {"ShipSlick", EffectLook::SLICK, 40, 0, 1, 0},
 };
 
 std::vector<uint8_t> EffectAnimation(const SampleEffect& e) {

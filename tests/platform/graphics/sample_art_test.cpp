@@ -146,7 +146,7 @@ std::vector<EffectFrame> ReadEffect(const std::string& path) {
 TEST_F(SampleArtTest, TheEffectsOfAFightShowOnlyTheirDrawingAndTheBlastsFade) {
   std::string error;
   ASSERT_TRUE(WriteSampleMissions(folder.str(), &error)) << error;
-  for (const char* name : {"GrndBomb", "SmokePuf", "BigBillow", "Fire", "Crater", "Splash", "TankWreck", "Rubble", "dust"}) {
+  for (const char* name : {"GrndBomb", "SmokePuf", "BigBillow", "Fire", "Crater", "Splash", "TankWreck", "Rubble", "ShipSlick", "dust"}) {
     const std::vector<EffectFrame> frames = ReadEffect(Path(std::string("data/missions/art/") + name + ".spt"));
     ASSERT_FALSE(frames.empty()) << name << " is not stored paletted";
     for (const EffectFrame& f : frames) {
