@@ -1,7 +1,12 @@
 // The sample data set's map: four cells across and three down, with land,
 // sea, a coast, a river, a road, a cliff and three lodged buildings.
+#include <cstdint>
 #include <string>
+#include <vector>
 
+#include "art/art_canvas.h"
+#include "art/effect_art.h"
+#include "art/lodgment_art.h"
 #include "formats/map_writer.h"
 
 namespace {
@@ -47,6 +52,30 @@ std::vector<std::string> SamplePaint() {
   return paint;
 }
 
+// The lodged buildings: a depot's shed and a watch tower, each with the
+// holed and scorched roof a damage stage leaves and the rubble of the next;
+// the rubble has no damaged overlay of its own, so a lodgment that reaches
+// it is destroyed and burns.
+std::vector<MapOverlayKind> SampleOverlays() {
+  struct Look {
+    uint32_t w, h;
+    uint16_t roof;
+  };
+  const Look looks[] = {{48, 40, ArtRgb(120, 128, 136)}, {24, 48, ArtRgb(150, 96, 56)}};
+  constexpr int32_t kinds = 2;
+  std::vector<MapOverlayKind> overlays(3 * kinds);
+  for (int32_t k = 0; k < kinds; ++k) {
+    const Look& l = looks[k];
+    const int32_t w = static_cast<int32_t>(l.w), h = static_cast<int32_t>(l.h);
+    overlays[k] = {.width = l.w, .height = l.h, .keyColour = ART_KEY, .damagedTo = kinds + k,
+                   .picture = LodgedBuildingPicture(w, h, l.roof, false)};
+    overlays[kinds + k] = {.width = l.w, .height = l.h, .keyColour = ART_KEY, .damagedTo = 2 * kinds + k,
+                           .picture = LodgedBuildingPicture(w, h, l.roof, true)};
+    overlays[2 * kinds + k] = {.width = l.w, .height = l.h, .keyColour = ART_KEY, .picture = RubblePicture(w, h)};
+  }
+  return overlays;
+}
+
 }  // namespace
 
 MapDescription SampleMapDescription() {
@@ -57,10 +86,7 @@ MapDescription SampleMapDescription() {
   map.kinds = SampleKinds();
   map.textured = true;
   map.paint = SamplePaint();
-  map.overlays = {
-      {.width = 48, .height = 40, .colour = Rgb(18, 18, 20), .keyColour = 0},
-      {.width = 24, .height = 48, .colour = Rgb(20, 12, 6), .keyColour = 0},
-  };
+  map.overlays = SampleOverlays();
   map.lodgments = {
       {.overlay = 0, .x = 700, .y = 500, .side = 1, .buildingName = 0},
       {.overlay = 1, .x = 1500, .y = 1200, .side = 2, .buildingName = 1},
