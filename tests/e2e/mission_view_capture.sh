@@ -70,7 +70,7 @@ def near_object(c, r):  # a screen tile
 # the screen, lies over, the two under the mission clock's text at the
 # bottom (x 734 from the panel origin, -156: x 578, y 590), and those under the screen's frame: the menu
 # title at the top left (72 x 28), the lower-left panel's tab (rows from
-# 600 - 147 + 1, columns 0..143) and the lower panels on their plate
+# 453, columns 0..143) and the lower panels on their plate
 # (from y 476, columns 0..655): the unit information page (from x 10, y
 # 489) and the resource list with its class tab (x 348..615 from y 463).
 clock = {(18, 17), (19, 17)}
@@ -105,6 +105,19 @@ for uid in (101, 102):
     assert len(drawn) > 150, 'tank %d at %d,%d: only %d pixels drawn' % (uid, x, y, len(drawn))
     assert len(set(drawn)) > 8, 'tank %d: the model shows only %d colours' % (uid, len(set(drawn)))
 assert checked == 2, 'a tank is behind the panel: %s' % objects
+PY
+# The lower panels' plate (the strip picture, drawn from row 453)
+# fills the middle of the lower panel between the information page and the
+# resource list, where the map still takes clicks.
+python3 - "$frame" "$work/sample/data/tgas/jmenu1.tga" <<'PY'
+import sys
+from frames import read
+w, h, px = read(sys.argv[1])
+sw, sh, strip = read(sys.argv[2])
+top = 600 - sh
+gap = [(x, y) for y in range(480, 596, 5) for x in range(302, 342, 3)
+       if px[y * w + x] & 0x7FFF != strip[(y - top) * sw + x] & 0x7FFF]
+assert not gap, 'the plate is not drawn between the panels at %s' % gap[:4]
 PY
 expect_trace "$work" "$work/trace.txt"
 echo ok
