@@ -315,9 +315,3 @@ std::vector<uint16_t> ProjectilePicture(int32_t w, uint16_t colour) {
   c.px[0] = ART_KEY;
   return c.px;
 }
-
-std::vector<uint16_t> RubblePicture(int32_t w, int32_t h) {
-  Canvas c = Rubble(w < 8 ? 8 : w, h < 8 ? 8 : h);
-  c.px[0] = ART_KEY;
-  return c.px;
-}

@@ -15,6 +15,3 @@ enum class EffectLook : uint8_t { BLAST, DEBRIS, SMOKE, BILLOW, FIRE, CRATER, SP
 std::vector<SpriteFrameSpec> EffectFrames(EffectLook look, uint32_t first, uint32_t grow, int32_t frames);
 // A round shell or bullet w pixels across: a white-hot core in a glow of colour.
 std::vector<uint16_t> ProjectilePicture(int32_t w, uint16_t colour);
-// A destroyed building's rubble w x h pixels, the clear pixels in the key
-// colour (at least 8 x 8).
-std::vector<uint16_t> RubblePicture(int32_t w, int32_t h);

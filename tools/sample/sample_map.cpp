@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "art/art_canvas.h"
-#include "art/effect_art.h"
 #include "art/lodgment_art.h"
 #include "formats/map_writer.h"
 
@@ -52,10 +51,10 @@ std::vector<std::string> SamplePaint() {
   return paint;
 }
 
-// The lodged buildings: a depot's shed and a watch tower, each with the
-// holed and scorched roof a damage stage leaves and the rubble of the next;
-// the rubble has no damaged overlay of its own, so a lodgment that reaches
-// it is destroyed and burns.
+// The lodged buildings: a depot's shed and a watch tower. A damage stage
+// holes and scorches the roof, and each later one sets it burning or lets
+// it smoulder, in turn: the chain never ends, so the lodgments still stand
+// however much fire they take, as before they had a damaged look.
 std::vector<MapOverlayKind> SampleOverlays() {
   struct Look {
     uint32_t w, h;
@@ -67,11 +66,13 @@ std::vector<MapOverlayKind> SampleOverlays() {
   for (int32_t k = 0; k < kinds; ++k) {
     const Look& l = looks[k];
     const int32_t w = static_cast<int32_t>(l.w), h = static_cast<int32_t>(l.h);
-    overlays[k] = {.width = l.w, .height = l.h, .keyColour = ART_KEY, .damagedTo = kinds + k,
-                   .picture = LodgedBuildingPicture(w, h, l.roof, false)};
-    overlays[kinds + k] = {.width = l.w, .height = l.h, .keyColour = ART_KEY, .damagedTo = 2 * kinds + k,
-                           .picture = LodgedBuildingPicture(w, h, l.roof, true)};
-    overlays[2 * kinds + k] = {.width = l.w, .height = l.h, .keyColour = ART_KEY, .picture = RubblePicture(w, h)};
+    const int32_t holed = kinds + k, burning = 2 * kinds + k;
+    overlays[k] = {.width = l.w, .height = l.h, .keyColour = ART_KEY, .damagedTo = holed,
+                   .picture = LodgedBuildingPicture(w, h, l.roof, LODGMENT_INTACT)};
+    overlays[holed] = {.width = l.w, .height = l.h, .keyColour = ART_KEY, .damagedTo = burning,
+                       .picture = LodgedBuildingPicture(w, h, l.roof, LODGMENT_HOLED)};
+    overlays[burning] = {.width = l.w, .height = l.h, .keyColour = ART_KEY, .damagedTo = holed,
+                         .picture = LodgedBuildingPicture(w, h, l.roof, LODGMENT_BURNING)};
   }
   return overlays;
 }

@@ -236,21 +236,22 @@ TEST_F(MapRoundTrip, SampleDataMapLoads) {
   // map's other grains of its ground and the river and road tiles with banks
   // and kerbs.
   EXPECT_EQ(gTileCount, 31);
-  // The placeholder, then the two buildings, their damaged roofs and their rubble.
+  // The placeholder, then the two buildings, their holed roofs and their
+  // burning ones.
   ASSERT_EQ(gOverlayCount, 7u);
   EXPECT_EQ(gLodgmentCount, 3);
   for (int32_t i = 0; i < gLodgmentCount; ++i) EXPECT_GE(LodgmentOverlayIndex(gLodgments[i].graphicWord), 1);
-  // Each building steps to its damaged roof and then to its rubble, where
-  // the chain ends (a lodgment reaching it is destroyed).
+  // Each building steps to its holed roof, then between the burning and the
+  // holed one: every overlay of the chain has a damaged overlay of its own,
+  // so no damage destroys a lodgment.
   for (uint32_t k = 1; k <= 2; ++k) {
-    const OverlayRecord& intact = gOverlays[k];
-    ASSERT_EQ(intact.destructible, 1) << k;
-    const OverlayRecord& damaged = gOverlays[intact.damagedOverlay];
-    EXPECT_EQ(intact.damagedOverlay, k + 2);
-    EXPECT_EQ(damaged.destructible, 1) << k;
-    EXPECT_EQ(damaged.damagedOverlay, k + 4);
-    EXPECT_EQ(gOverlays[k + 4].damagedOverlay, 0) << k;
-    EXPECT_EQ(gOverlays[k + 4].width, intact.width);
+    const uint32_t chain[] = {k, k + 2, k + 4, k + 2};
+    for (int32_t step = 0; step < 3; ++step) {
+      const OverlayRecord& o = gOverlays[chain[step]];
+      EXPECT_EQ(o.destructible, 1) << k << " " << step;
+      EXPECT_EQ(o.damagedOverlay, chain[step + 1]) << k << " " << step;
+      EXPECT_EQ(o.width, gOverlays[k].width) << k << " " << step;
+    }
   }
   EXPECT_STREQ(gBuildingNames[1], "Watch Tower");
 }
