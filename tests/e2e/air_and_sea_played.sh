@@ -5,10 +5,11 @@
 # enemy's headquarters, and a click on its guard tank sends the fighters
 # against it. Once their missiles have destroyed it, a click selects the
 # destroyer, a click on the sea brings it north, and a click on the
-# headquarters has its guns shell it from the sea: the mission is won long
-# before the raiding tank reaches the river; two runs give the same dumps.
-# In a run with no input after the start message the raider shells the
-# airfield from across the river and the mission is lost (the -T1 switch
+# headquarters has its guns shell it from the sea: it falls, leaving its
+# rubble, and the mission is won long before the raiding tank reaches the
+# river; two runs give the same dumps. In a run with no input after the
+# start message the raider shells the airfield to rubble from across the
+# river and the mission is lost (the -T1 switch
 # ticks the world once a frame, so the runs get further in fewer frames).
 # In a third run the destroyer, never ordered before, is clicked straight
 # onto the headquarters: that is an attack, not a move onto the land, and its
@@ -56,6 +57,9 @@ north=$(awk '$3 == 323 && $7 < 500 { print $1; exit }' "$work/play.dump")
 awk -v t="$last" '$1 == t && $3 == 323 { ok = $6 >= 1024 && $10 == 200 } END { exit !ok }' "$work/play.dump" ||
   { echo "the destroyer left the sea or was hit:"; awk '$3 == 323' "$work/play.dump" | tail -3; exit 1; }
 ! awk '$3 == 301 && $10 < 500' "$work/play.dump" | grep -q . || { echo "the airfield was hit in the played run"; exit 1; }
+# The headquarters left its rubble where it stood.
+awk '$4 == "Rubble" && $6 == 860 && $7 == 160' "$work/play.dump" | grep -q . ||
+  { echo "no rubble where the headquarters stood"; exit 1; }
 
 # No orders: the raider shells the airfield and the mission is lost.
 idle_run_lost 4400 2 -G1 -M3 -T1
@@ -64,6 +68,8 @@ awk '$3 == 821 && $7 > 400 { south = 1 } $3 == 301 && $10 < 250 { hit = 1 } END 
 [ "$end" -lt 6000 ] || { echo "the airfield stood until tick $end"; exit 1; }
 ! awk -v e="$end" '$1 == e && $3 == 301' "$work/idle-fight.txt" | grep -q . ||
   { echo "the airfield still stands at the end of the idle run"; exit 1; }
+awk -v e="$end" '$1 == e && $4 == "Rubble" && $6 == 300 && $7 == 720' "$work/idle-fight.txt" | grep -q . ||
+  { echo "no rubble where the airfield stood"; exit 1; }
 
 # The destroyer clicked onto the headquarters before any other order.
 DOVRAK_MAX_FRAMES=1600 DOVRAK_INPUT="$work/direct.txt" DOVRAK_TRACE="$work/direct.trace" \

@@ -39,17 +39,21 @@ t = open(til, 'rb').read()
 records = (len(t) - 8) // 2060
 tiles = [struct.unpack_from('<1024H', t, 8 + k * 2060 + 12) for k in range(records)]
 words = [struct.unpack_from('<H', t, 8 + k * 2060)[0] for k in range(records)]
-def block(sx, sy):
-    return tuple(px[(sy + y) * w + sx + x] & 0x7FFF for y in range(32) for x in range(32))
-def tile(k):
-    return tuple(p & 0x7FFF for p in tiles[k])
+def block(sx, sy, rows=32):
+    return tuple(px[(sy + y) * w + sx + x] & 0x7FFF for y in range(rows) for x in range(32))
+def tile(k, rows=32):
+    return tuple(p & 0x7FFF for p in tiles[k][:rows * 32])
 LAND, RIVER, ROAD, BRIDGE = 1, 4, 5, 9
 OX, OY = 64, 256  # the world point at the view's top left
 known = {tile(k): k for k in range(1, records)}
-# Named tiles where the paint puts them (map columns and rows).
-for (col, row, kind) in [(2, 9, LAND), (11, 9, LAND), (12, 8, RIVER), (12, 10, RIVER), (16, 14, RIVER),
-                         (20, 14, BRIDGE), (21, 13, BRIDGE), (24, 17, LAND), (19, 22, ROAD)]:
-    got = known.get(block(col * 32 - OX, 18 + row * 32 - OY))
+# Named tiles where the paint puts them (map columns and rows); the road's
+# lower rows lie under the lower panels' plate (from screen row 476), so
+# only its top ten rows are compared.
+for (col, row, kind, rows) in [(2, 9, LAND, 32), (11, 9, LAND, 32), (12, 8, RIVER, 32), (12, 10, RIVER, 32),
+                               (16, 14, RIVER, 32), (20, 14, BRIDGE, 32), (21, 13, BRIDGE, 32), (24, 17, LAND, 32),
+                               (19, 22, ROAD, 10)]:
+    part = {tile(k, rows): k for k in range(1, records)}
+    got = part.get(block(col * 32 - OX, 18 + row * 32 - OY, rows))
     assert got is not None and words[got] == words[kind], 'tile %d,%d is not kind %d (got record %s)' % (col, row, kind, got)
 # The objects at the end of the run (dump: tick slot id name side x y ...);
 # they stand still, so they stood there at frame 160 too.
@@ -65,10 +69,10 @@ def near_object(c, r):  # a screen tile
 # stands, the two (one above the other) that the pointer, in the middle of
 # the screen, lies over, the two under the mission clock's text at the
 # bottom (x 734 from the panel origin, -156: x 578, y 590), and those under the screen's frame: the menu
-# title at the top left (72 x 28), the lower-left panel with the strip
-# above it (rows from 600 - 124 - 24 + 1, columns 0..143) and the lower
-# panels: the unit information page (from x 10, y 489) and the resource
-# list with its class tab (x 348..615 from y 463).
+# title at the top left (72 x 28), the lower-left panel's tab (rows from
+# 453, columns 0..143) and the lower panels on their plate
+# (from y 476, columns 0..655): the unit information page (from x 10, y
+# 489) and the resource list with its class tab (x 348..615 from y 463).
 clock = {(18, 17), (19, 17)}
 # The HUD on the lower frame (panel origin -156, 0): the zoom knob at
 # x 346 + 58 - 3, y 461 and the mini-map and selection-list buttons (16 x 16)
@@ -101,6 +105,19 @@ for uid in (101, 102):
     assert len(drawn) > 150, 'tank %d at %d,%d: only %d pixels drawn' % (uid, x, y, len(drawn))
     assert len(set(drawn)) > 8, 'tank %d: the model shows only %d colours' % (uid, len(set(drawn)))
 assert checked == 2, 'a tank is behind the panel: %s' % objects
+PY
+# The lower panels' plate (the strip picture, drawn from row 453)
+# fills the middle of the lower panel between the information page and the
+# resource list, where the map still takes clicks.
+python3 - "$frame" "$work/sample/data/tgas/jmenu1.tga" <<'PY'
+import sys
+from frames import read
+w, h, px = read(sys.argv[1])
+sw, sh, strip = read(sys.argv[2])
+top = 600 - sh
+gap = [(x, y) for y in range(480, 596, 5) for x in range(302, 342, 3)
+       if px[y * w + x] & 0x7FFF != strip[(y - top) * sw + x] & 0x7FFF]
+assert not gap, 'the plate is not drawn between the panels at %s' % gap[:4]
 PY
 expect_trace "$work" "$work/trace.txt"
 echo ok

@@ -23,7 +23,7 @@ TEST_F(MissionTest, TheSampleMissionLoadsEveryUnitType) {
   ASSERT_TRUE(WriteSampleMissions(folder.Path(""), &error)) << error;
   ASSERT_TRUE(WriteSampleModels(folder.Path(""), &error)) << error;
   ParseMissionFile("data\\missions\\miss00.mis", MISSION_PARSE_DEFINITIONS);
-  ASSERT_EQ(gResourceCount, 28);  // 16 units, the trail, 11 effects
+  ASSERT_EQ(gResourceCount, 30);  // 16 units, the trail, 13 effects
   struct Case {
     const char* name;
     const char* field;
@@ -49,6 +49,10 @@ TEST_F(MissionTest, TheSampleMissionLoadsEveryUnitType) {
       {"Tank", "damageStageResource[0]", FindResourceByName("Fire")},
       {"Tank", "damageLink", FindResourceByName("TankWreck")},
       {"Tank", "fragFlags", 3},
+      // A destroyed building blows up and leaves its rubble behind.
+      {"Headquarters", "damageStageCount", 1},
+      {"Headquarters", "damageLink", FindResourceByName("Rubble")},
+      {"Depot", "fragFlags", 1},
   };
   for (const Case& c : cases) {
     const ResourceRecord& r = Named(c.name);

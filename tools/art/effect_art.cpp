@@ -160,6 +160,92 @@ Canvas Wreck(int32_t s) {
   return c;
 }
 
+// A destroyed building seen from above: a scorch wider than the building,
+// the stubs of its walls still standing along the outline with breaches
+// blown in them, broken blocks and roof tiles strewn about, a fallen beam
+// across the floor and embers among the ruins.
+Canvas Rubble(int32_t s, int32_t sh) {
+  Canvas c(s, sh, ART_KEY);
+  const int32_t r = s / 2 - 1;
+  for (int32_t y = 0; y < sh; ++y)
+    for (int32_t x = 0; x < s; ++x) {
+      const int32_t dx = x - s / 2, dy = (y - sh / 2) * s / sh, d2 = dx * dx + dy * dy;
+      if (d2 > r * r) continue;
+      const int32_t t = d2 * 16 / (r * r + 1);
+      if (t > 9 && !Kept(x, y, 1, 16 - (t - 9) * 2)) continue;  // ash thinning out at the edge
+      c.Put(x, y, ArtMix(ArtRgb(30, 27, 24), ArtRgb(84, 72, 52), t));
+    }
+  const int32_t m = s / 5, w = s - 2 * m, my = sh / 5, wh = sh - 2 * my;  // the outline of the walls
+  const uint16_t wall = ArtRgb(176, 168, 150), shade = ArtRgb(64, 58, 52);
+  for (int32_t k = 0; k < (w > wh ? w : wh); k += 3) {
+    for (int32_t side = 0; side < 4; ++side) {
+      if (ArtGrain(k / 6, side, 81) % 3 == 0 || k >= (side < 2 ? w : wh)) continue;  // a breach blown in the wall
+      const int32_t x = side < 2 ? m + k : side == 2 ? m : m + w - 4;
+      const int32_t y = side < 2 ? (side == 0 ? my : my + wh - 4) : my + k;
+      const int32_t h = 3 + static_cast<int32_t>(ArtGrain(k, side, 82) % 2);
+      const int32_t fw = side < 2 ? 3 : h, fh = side < 2 ? h : 3;
+      c.Fill(x + 1, y + 1, fw, fh, shade);  // the shadow it casts
+      c.Fill(x, y, fw, fh, ArtShade(wall, -static_cast<int32_t>(ArtGrain(k, side, 86) % 3)));
+    }
+  }
+  for (int32_t k = 0; k < 16; ++k) {  // broken blocks and roof tiles fallen inside and out
+    const int32_t bx = m / 2 + static_cast<int32_t>(ArtGrain(k, 3, 83) % static_cast<uint32_t>(w + m));
+    const int32_t by = my / 2 + static_cast<int32_t>(ArtGrain(k, 4, 83) % static_cast<uint32_t>(wh + my));
+    const int32_t bs = 2 + static_cast<int32_t>(ArtGrain(k, 5, 83) % 3);
+    const uint16_t col = k % 3 == 0 ? ArtRgb(150, 60, 40) : ArtShade(wall, -2 - static_cast<int32_t>(k % 4) * 2);
+    c.Fill(bx, by, bs, bs - 1, col);
+    c.Fill(bx, by + bs - 1, bs, 1, shade);
+  }
+  for (int32_t k = 0; k < 3; ++k)  // a charred beam across the floor
+    c.Line(m + 3, sh / 2 + sh / 12 + k, s - m - 4, sh / 2 - sh / 12 + k, k < 2 ? ArtRgb(66, 44, 28) : ArtRgb(24, 18, 14));
+  c.Grain(0, 0, s, sh, 2, 84);
+  for (int32_t k = 0; k < 8; ++k) {
+    const int32_t ex = m + 3 + static_cast<int32_t>(ArtGrain(k, 6, 85) % static_cast<uint32_t>(w > 7 ? w - 6 : 1));
+    const int32_t ey = my + 3 + static_cast<int32_t>(ArtGrain(k, 7, 85) % static_cast<uint32_t>(wh > 7 ? wh - 6 : 1));
+    c.Put(ex, ey, ArtRgb(255, 170, 50));
+    c.Put(ex + 1, ey, ArtRgb(230, 90, 20));
+    c.Put(ex, ey + 1, ArtRgb(150, 50, 20));
+  }
+  c.px[0] = ART_KEY;
+  return c;
+}
+
+// Where a ship went down, seen from above: a dark oil slick spreading on
+// the water with a rainbow sheen at its rim, a ring of white foam, planks
+// and a life raft afloat, and a last flame on the oil.
+Canvas Slick(int32_t s) {
+  Canvas c(s, s, ART_KEY);
+  const int32_t r = s / 2 - 1;
+  for (int32_t y = 0; y < s; ++y)
+    for (int32_t x = 0; x < s; ++x) {
+      const int32_t dx = x - s / 2, dy = (y - s / 2) * 4 / 3, d2 = dx * dx + dy * dy;
+      const int32_t wobble = static_cast<int32_t>(ArtGrain(x / 3, y / 3, 91) % 5);
+      const int32_t edge = r - wobble;
+      if (d2 > edge * edge) {
+        if (d2 <= (edge + 2) * (edge + 2) && Kept(x, y, 2, 9)) c.Put(x, y, ArtRgb(220, 235, 245));  // foam
+        continue;
+      }
+      const int32_t t = d2 * 16 / (edge * edge + 1);
+      uint16_t col = ArtMix(ArtRgb(12, 14, 18), ArtRgb(40, 44, 52), t);
+      if (t > 12) col = ArtMix(ArtRgb(70, 60, 90), ArtRgb(60, 96, 80), static_cast<int32_t>(ArtGrain(x, y, 92) % 16));
+      c.Put(x, y, col);
+    }
+  for (int32_t k = 0; k < 6; ++k) {  // planks
+    const int32_t px = s / 5 + static_cast<int32_t>(ArtGrain(k, 1, 93) % static_cast<uint32_t>(s * 3 / 5));
+    const int32_t py = s / 4 + static_cast<int32_t>(ArtGrain(k, 2, 93) % static_cast<uint32_t>(s / 2));
+    const int32_t len = 3 + static_cast<int32_t>(ArtGrain(k, 3, 93) % 4);
+    if (k % 2) c.Fill(px, py, len, 1, ArtRgb(120, 84, 44));
+    else c.Fill(px, py, 1, len, ArtRgb(104, 72, 38));
+  }
+  c.Fill(s / 2 + 3, s / 2 - 4, 4, 3, ArtRgb(240, 120, 30));  // the raft
+  c.Frame(s / 2 + 3, s / 2 - 4, 4, 3, ArtRgb(150, 60, 20));
+  c.Put(s / 2 - 5, s / 2 + 2, ArtRgb(255, 220, 90));  // a flame on the oil
+  c.Put(s / 2 - 5, s / 2 + 1, ArtRgb(255, 140, 40));
+  c.Put(s / 2 - 4, s / 2 + 2, ArtRgb(220, 70, 20));
+  c.px[0] = ART_KEY;
+  return c;
+}
+
 // The world draws effects without keying plain frames, so they are stored
 // paletted, the clear pixels on palette entry 0 (the key); a picture of more
 // than 255 colours loses the lowest bit of each channel until it fits.
@@ -212,6 +298,8 @@ std::vector<SpriteFrameSpec> EffectFrames(EffectLook look, uint32_t first, uint3
       case EffectLook::CRATER: c = Crater(s); break;
       case EffectLook::SPLASH: c = Splash(s, f, frames); break;
       case EffectLook::WRECK: c = Wreck(s); break;
+      case EffectLook::RUBBLE: c = Rubble(s, s); break;
+      case EffectLook::SLICK: c = Slick(s); break;
     }
     c.px[0] = ART_KEY;  // the corner stays clear whatever the drawing reaches
     out.push_back(KeyedFrame(c));

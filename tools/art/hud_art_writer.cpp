@@ -162,38 +162,64 @@ Picture ItemLit(const Item& it) {
   return p;
 }
 
-// The lower-left panel frame: a steel plate across the whole picture, the
-// backdrop of the unit information page that lies on it. Only the columns left of the picture's width less 156 take the clicks
-// off the map (the game's rule); the plate to their right is picture only,
-// so the width stays as it is and the map still answers there.
+// The lower-left panel frame. The game takes clicks off the map only in the
+// corner left of the frame picture's width less 156, and draws the strip
+// over the frame, the strip's bottom on the frame's top row; so the frame is
+// one row of the width that makes that corner, and the plate itself is
+// painted in the strip, which may reach across the middle of the lower panel
+// with the map still answering under it.
 constexpr int32_t kFrameSolid = HUD_PANEL_FRAME_WIDTH - 156;
 
 Picture PanelFrame() {
-  constexpr int32_t w = HUD_PANEL_FRAME_WIDTH, h = HUD_PANEL_FRAME_HEIGHT;
-  Picture p(w, h, kKey);
+  Picture p(HUD_PANEL_FRAME_WIDTH, HUD_PANEL_FRAME_HEIGHT, kKey);
+  for (int32_t x = 1; x < HUD_PANEL_FRAME_WIDTH; ++x) p.Set(x, 0, kSteelDark);
+  return p;
+}
+
+// The rows of the strip the plate fills (the lower panels' backdrop, down
+// to the screen's bottom row): from the tab's foot down.
+constexpr int32_t kPlateTop = 23, kPlateHeight = HUD_STRIP_HEIGHT - kPlateTop;
+// Where the lower panels lie on the plate, in strip pixels: the unit
+// information page from x 10, the resource list and command panel from x
+// 348 (its picture at 348, its list arrows to 624, the mission clock below).
+constexpr int32_t kInfoRight = 300, kWellLeft = 342, kWellRight = 630, kWellTop = 27, kWellBottom = 141;
+
+// The strip above the frame: a tab with the panel's 16 x 16 toggle button at
+// rows 7..22 of the strip's left end, over the steel plate of the lower
+// panels, which runs from the left edge in under the mini-map's frame.
+Picture Strip() {
+  constexpr int32_t w = HUD_STRIP_WIDTH, h = kPlateHeight, top = kPlateTop;
+  Picture p(w, HUD_STRIP_HEIGHT, kKey);
   for (int32_t y = 0; y < h; ++y)
     for (int32_t x = 1; x < w; ++x) {
       // Brushed steel: the gradient with a faint grain along the rows.
       const int32_t grain = ((x * 7 + y * 13) % 11 == 0) ? 1 : 0;
-      p.Set(x, y, Mix(8 + grain, 10 + grain, 13 + grain, 3, 4, 6, y, h));
+      p.Set(x, top + y, Mix(8 + grain, 10 + grain, 13 + grain, 3, 4, 6, y, h));
     }
-  p.Frame(1, 0, w - 1, h, kSteelLight, kSteelDark);
-  p.Frame(2, 1, w - 3, h - 2, MakePixel(12, 14, 18), MakePixel(3, 4, 6));
-  // Rivets along the top edge.
-  for (int32_t x = 10; x < w - 6; x += 24) {
-    p.Set(x, 3, MakePixel(20, 22, 26));
-    p.Set(x + 1, 4, kSteelDark);
+  p.Frame(1, top, w - 1, h, kSteelLight, kSteelDark);
+  p.Frame(2, top + 1, w - 3, h - 2, MakePixel(12, 14, 18), MakePixel(3, 4, 6));
+  // A seam between the information page and the list.
+  for (int32_t y = top + 4; y < top + h - 3; ++y) {
+    p.Set(kInfoRight + 1, y, kSteelDark);
+    p.Set(kInfoRight + 2, y, MakePixel(14, 16, 20));
   }
-  return p;
-}
-
-// The strip above the frame: a tab with the panel's 16 x 16 toggle button at
-// rows 7..22 of the strip's left end.
-Picture Strip() {
-  Picture p(HUD_STRIP_WIDTH, HUD_STRIP_HEIGHT, kKey);
+  // The list's recessed well, dark under a shaded lip.
+  p.Fill(kWellLeft, kWellTop, kWellRight - kWellLeft, kWellBottom - kWellTop, MakePixel(2, 3, 5));
+  p.Frame(kWellLeft, kWellTop, kWellRight - kWellLeft, kWellBottom - kWellTop, kSteelDark, MakePixel(12, 14, 18));
+  // Rivets along the top edge and down the plate's ends.
+  for (int32_t x = 10; x < w - 6; x += 24) {
+    if (x >= kWellLeft - 4 && x < kWellRight + 2) continue;
+    p.Set(x, top + 3, MakePixel(20, 22, 26));
+    p.Set(x + 1, top + 4, kSteelDark);
+  }
+  for (int32_t y = top + 14; y < top + h - 6; y += 24)
+    for (int32_t x : {kInfoRight + 12, w - 6}) {
+      p.Set(x, y, MakePixel(20, 22, 26));
+      p.Set(x + 1, y + 1, kSteelDark);
+    }
   constexpr int32_t tab = kFrameSolid;
-  for (int32_t y = 6; y < HUD_STRIP_HEIGHT; ++y)
-    for (int32_t x = 0; x < tab - (HUD_STRIP_HEIGHT - y); ++x) p.Set(x, y, Mix(9, 11, 14, 7, 8, 11, y, HUD_STRIP_HEIGHT));
+  for (int32_t y = 6; y <= top; ++y)
+    for (int32_t x = 0; x < tab - (top + 1 - y); ++x) p.Set(x, y, Mix(9, 11, 14, 7, 8, 11, y, top + 1));
   for (int32_t x = 0; x < tab - 18; ++x) p.Set(x, 6, kSteelLight);
   SteelBox(&p, 0, 7, 16, 16);
   for (int32_t i = 0; i < 5; ++i)  // an up-and-down mark on the button

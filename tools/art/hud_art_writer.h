@@ -15,8 +15,11 @@
 constexpr int32_t HUD_TITLE_WIDTH = 72, HUD_TITLE_HEIGHT = 28;
 constexpr int32_t HUD_PULL_DOWN_WIDTH = 72, HUD_PULL_DOWN_HEIGHT = 112;
 constexpr int32_t HUD_BORDER_WIDTH = 32, HUD_BORDER_HEIGHT = 18;
-constexpr int32_t HUD_PANEL_FRAME_WIDTH = 300, HUD_PANEL_FRAME_HEIGHT = 124;
-constexpr int32_t HUD_STRIP_WIDTH = 300, HUD_STRIP_HEIGHT = 24;
+// The frame's width less 156 is the corner that takes clicks off the map;
+// the strip, drawn over it, holds the lower panels' plate down to the
+// bottom row (its top stays where a 24-row strip over a 124-row frame puts it).
+constexpr int32_t HUD_PANEL_FRAME_WIDTH = 300, HUD_PANEL_FRAME_HEIGHT = 1;
+constexpr int32_t HUD_STRIP_WIDTH = 656, HUD_STRIP_HEIGHT = 147;
 constexpr int32_t HUD_BAR_WIDTH = 20, HUD_BAR_HEIGHT = 5;
 constexpr int32_t HUD_SUPPLY_BLOCK_WIDTH = 8, HUD_SUPPLY_BLOCK_HEIGHT = 12;
 constexpr int32_t HUD_BALANCE_WIDTH = 120, HUD_BALANCE_HEIGHT = 12;

@@ -171,6 +171,7 @@ Bytes BuildHeights(const MapDescription& map) {
 }
 
 std::vector<uint16_t> OverlayPixels(const MapOverlayKind& o) {
+  if (o.picture.size() == static_cast<size_t>(o.width) * o.height) return o.picture;
   std::vector<uint16_t> pixels(o.width * o.height, o.colour);
   for (uint32_t y = 0; y < o.height; ++y)
     for (uint32_t x = 0; x < o.width; ++x)
@@ -195,6 +196,8 @@ std::vector<OverlayFileEntry> BuildOverlays(const MapDescription& map) {
     e.record.keyColour = o.keyColour;
     e.record.animationKind = o.animationKind;
     e.record.next = static_cast<uint16_t>(o.next < 0 ? 0 : o.next + 1);
+    e.record.destructible = o.damagedTo < 0 ? 0 : 1;
+    e.record.damagedOverlay = static_cast<uint16_t>(o.damagedTo < 0 ? 0 : o.damagedTo + 1);
     e.pixels = OverlayPixels(o);
     overlays.push_back(e);
   }

@@ -38,6 +38,11 @@ struct MapOverlayKind {
   uint16_t keyColour = 0;
   uint8_t animationKind = 0;
   int32_t next = -1;  // description index of the next frame (-1 none)
+  // Description index of the overlay a lodgment shows once a damage stage
+  // completes (-1: the lodgment is not destructible); the last of a chain
+  // (one with no damaged overlay of its own) is what a destroyed one leaves.
+  int32_t damagedTo = -1;
+  std::vector<uint16_t> picture{};  // width x height pixels; empty: the flat colour in a darker border
 };
 
 struct MapLodgmentSpec {

@@ -57,10 +57,12 @@ struct SampleResource {
   int32_t cammo;      // the team pattern the model is painted with
 };
 
+// The buildings fall in a blast (FRAGFLAGS 1) and leave their rubble, the
+// death object of the first mission's effects.
 const SampleResource kSampleResources[] = {
     {"Start_Marker", "GENERIC", 128, {}, nullptr, 0},
-    {"US_Headquarters", "BUILDING", 0, {"SHIELD 40 2"}, "headquarters", 0},
-    {"ILA_Headquarters", "BUILDING", 0, {"SHIELD 40 2"}, "headquarters", 1},
+    {"US_Headquarters", "BUILDING", 0, {"SHIELD 40 2", "FRAGFLAGS 1", "DAMAGELINK Rubble"}, "headquarters", 0},
+    {"ILA_Headquarters", "BUILDING", 0, {"SHIELD 40 2", "FRAGFLAGS 1", "DAMAGELINK Rubble"}, "headquarters", 1},
     // The shots the units fire (ORDINANCE name, capability bits 1 ground 2 air,
     // damage, sound cue 9 gunfire / 10 tank gun / 37 missile, range, cost, slot).
     // A shot's own ORDINANCE names the explosion it leaves and its blast radius.
@@ -80,7 +82,7 @@ const SampleResource kSampleResources[] = {
      "tank", 1},
     {"US_Infantry", "LAND", 1, {"SPEED 0.5", "ORDINANCE MG_Bullet 3 6 9 200 0 0"}, nullptr, 0},
     {"US_Transport", "TRANSPORT", 0, {"SPEED 2.0"}, "truck", 0},
-    {"US_Harbour", "BUILDING", 0, {"BUILD_TERRAIN SHORESIDETERRAIN"}, "depot", 0},
+    {"US_Harbour", "BUILDING", 0, {"BUILD_TERRAIN SHORESIDETERRAIN", "FRAGFLAGS 1", "DAMAGELINK Rubble"}, "depot", 0},
     {"Dummy", "GENERIC", 0, {}, nullptr, 0},
     // One of each unit class the unit rules tell apart (see SampleClassUnits).
     {"US_Jeep", "LAND", 2, {"SPEED 3.0", "ORDINANCE MG_Bullet 3 6 9 260 1 0", "SHOTCOUNT 3 3 3 3 3"}, "jeep", 0},
@@ -91,11 +93,11 @@ const SampleResource kSampleResources[] = {
     {"US_Submarine", "SEA", 6, {"SPEED 2.0"}, "gunboat", 0},
     {"US_Helicopter", "AIR", 7, {"SPEED 5.0", "AIR_AMMO 4", "ORDINANCE AT_Missile 3 40 37 500 10 0"}, "chopper", 0},
     {"US_Fighter", "AIR", 8, {"SPEED 9.0", "AIR_AMMO 2", "ORDINANCE AT_Missile 3 35 37 600 10 0"}, "fighter", 0},
-    {"US_Barracks", "BUILDING", 0, {"SHIELD 20 1"}, "depot", 0},
+    {"US_Barracks", "BUILDING", 0, {"SHIELD 20 1", "FRAGFLAGS 1", "DAMAGELINK Rubble"}, "depot", 0},
     {"US_Supply_Truck", "SUPPLY", 9, {"SPEED 2.0"}, "truck", 0},
     // A radar station whose dish turns: ARMOR 98 loops its animation row,
     // nine keyframes (the model's own), six ticks a frame.
-    {"US_Radar", "BUILDING", 98, {"3DSFRAMES data\\models\\radar.BSE 9 0 0", "ACTION 0 1 8 0 5"}, "radar", 0},
+    {"US_Radar", "BUILDING", 98, {"3DSFRAMES data\\models\\radar.BSE 9 0 0", "ACTION 0 1 8 0 5", "FRAGFLAGS 1", "DAMAGELINK Rubble"}, "radar", 0},
 };
 
 // Ids 501.. in this order; land units on the western plain, boats in the

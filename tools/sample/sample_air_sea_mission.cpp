@@ -104,6 +104,7 @@ MissionFile AirSeaMissionFile() {
   m.blocks.push_back(sample_parts::PlaceholderType());
   sample_parts::AddEffectTrails(&m);
   m.blocks.push_back(Trail("MediumSplash"));
+  m.blocks.push_back(Trail("ShipSlick"));
   m.blocks.push_back({"UNIQUE_RESOURCE", "Tank_Shell", "ANY_SIDE",
                       {"2DFILE " + Art("Shell", ".tga"), "TYPE PROJECTILE", "SPEED 4.0", "LIGHT 255 200 120 24 0 3",
                        "ORDINANCE GrndBomb 1 0 10 24 0 0"}});
@@ -119,24 +120,29 @@ MissionFile AirSeaMissionFile() {
     a.insert(a.end(), b.begin(), b.end());
     return a;
   };
-  // The airfield is a landing place (FRAGFLAGS 8) for planes.
-  m.blocks.push_back(Unit("US_Airfield", "BUILDING", 0, "depot", 0, {"SHIELD 40 2", "FRAGFLAGS 8"}));
+  // The airfield is a landing place (FRAGFLAGS 8) for planes, and blows up
+  // when it falls (FRAGFLAGS 1).
+  m.blocks.push_back(Unit("US_Airfield", "BUILDING", 0, "depot", 0, {"SHIELD 40 2", "FRAGFLAGS 9"}));
+  // A fighter shot down bursts in the air, throwing debris (FRAGFLAGS 1);
+  // a ship blows up, splashing, and leaves an oil slick where it sank.
   m.blocks.push_back(Unit("US_Fighter", "AIR", 8, "fighter", 0,
-                          {"SPEED 9.0", "ALTDELTA 2", "AIR_AMMO 4", "VISUAL_RANGE 600",
+                          {"SPEED 9.0", "FRAGFLAGS 1", "ALTDELTA 2", "AIR_AMMO 4", "VISUAL_RANGE 600",
                            "ORDINANCE MG_Bullet 3 6 9 300 1 0", "ORDINANCE AT_Missile 3 40 37 600 10 1"}));
   // The carrier takes its planes back on deck (FRAGFLAGS 8).
-  m.blocks.push_back(Unit("US_Carrier", "SEA", 5, "gunboat", 0, with({"SPEED 1.0", "FRAGFLAGS 8", "SHIELD 40 2"}, sea)));
+  m.blocks.push_back(Unit("US_Carrier", "SEA", 5, "gunboat", 0,
+                          with({"SPEED 1.0", "FRAGFLAGS 9", "SHIELD 40 2", "DAMAGELINK ShipSlick"}, sea)));
   // The destroyer's guns outrange the tanks' (600 to 360). A weapon serves
   // only the attack cases whose slots name it: the tuning pass gives every
   // other slot its record's damage, none.
   m.blocks.push_back(Unit("US_Destroyer", "SEA", 5, "gunboat", 0,
-                          with({"SPEED 2.0", "VISUAL_RANGE 620", "SHIELD 190 4", "ORDINANCE Tank_Shell 3 40 10 600 5 0",
-                                "ORDINANCE Tank_Shell 3 40 10 600 5 1",
+                          with({"SPEED 2.0", "VISUAL_RANGE 620", "SHIELD 190 4", "FRAGFLAGS 1", "DAMAGELINK ShipSlick",
+                                "ORDINANCE Tank_Shell 3 40 10 600 5 0", "ORDINANCE Tank_Shell 3 40 10 600 5 1",
                                 "ORDINANCE Tank_Shell 3 40 10 600 5 3"},
                                sea)));
   // The landing craft picks up and carries; the keyword takes the role's
   // word (a number would be left unread).
-  m.blocks.push_back(Unit("US_Landing_Craft", "SEA", 4, "gunboat", 0, with({"SPEED 2.5", "PRIMARY_COMMAND PICKUP"}, sea)));
+  m.blocks.push_back(Unit("US_Landing_Craft", "SEA", 4, "gunboat", 0,
+                          with({"SPEED 2.5", "PRIMARY_COMMAND PICKUP", "FRAGFLAGS 1", "DAMAGELINK ShipSlick"}, sea)));
   m.blocks.push_back(SoldierType("US_Rifles", "LAND",
                                  with({"ARMOR 1", "SPEED 0.8", "VISUAL_RANGE 360", "ORDINANCE MG_Bullet 3 6 9 240 0 0"}, land)));
   m.blocks.push_back(Unit("ILA_Tank", "LAND", 0, "tank", 1,

@@ -1,7 +1,11 @@
 // The sample data set's map: four cells across and three down, with land,
 // sea, a coast, a river, a road, a cliff and three lodged buildings.
+#include <cstdint>
 #include <string>
+#include <vector>
 
+#include "art/art_canvas.h"
+#include "art/lodgment_art.h"
 #include "formats/map_writer.h"
 
 namespace {
@@ -47,6 +51,32 @@ std::vector<std::string> SamplePaint() {
   return paint;
 }
 
+// The lodged buildings: a depot's shed and a watch tower. A damage stage
+// holes and scorches the roof, and each later one sets it burning or lets
+// it smoulder, in turn: the chain never ends, so the lodgments still stand
+// however much fire they take, as before they had a damaged look.
+std::vector<MapOverlayKind> SampleOverlays() {
+  struct Look {
+    uint32_t w, h;
+    uint16_t roof;
+  };
+  const Look looks[] = {{48, 40, ArtRgb(120, 128, 136)}, {24, 48, ArtRgb(150, 96, 56)}};
+  constexpr int32_t kinds = 2;
+  std::vector<MapOverlayKind> overlays(3 * kinds);
+  for (int32_t k = 0; k < kinds; ++k) {
+    const Look& l = looks[k];
+    const int32_t w = static_cast<int32_t>(l.w), h = static_cast<int32_t>(l.h);
+    const int32_t holed = kinds + k, burning = 2 * kinds + k;
+    overlays[k] = {.width = l.w, .height = l.h, .keyColour = ART_KEY, .damagedTo = holed,
+                   .picture = LodgedBuildingPicture(w, h, l.roof, LODGMENT_INTACT)};
+    overlays[holed] = {.width = l.w, .height = l.h, .keyColour = ART_KEY, .damagedTo = burning,
+                       .picture = LodgedBuildingPicture(w, h, l.roof, LODGMENT_HOLED)};
+    overlays[burning] = {.width = l.w, .height = l.h, .keyColour = ART_KEY, .damagedTo = holed,
+                         .picture = LodgedBuildingPicture(w, h, l.roof, LODGMENT_BURNING)};
+  }
+  return overlays;
+}
+
 }  // namespace
 
 MapDescription SampleMapDescription() {
@@ -57,10 +87,7 @@ MapDescription SampleMapDescription() {
   map.kinds = SampleKinds();
   map.textured = true;
   map.paint = SamplePaint();
-  map.overlays = {
-      {.width = 48, .height = 40, .colour = Rgb(18, 18, 20), .keyColour = 0},
-      {.width = 24, .height = 48, .colour = Rgb(20, 12, 6), .keyColour = 0},
-  };
+  map.overlays = SampleOverlays();
   map.lodgments = {
       {.overlay = 0, .x = 700, .y = 500, .side = 1, .buildingName = 0},
       {.overlay = 1, .x = 1500, .y = 1200, .side = 2, .buildingName = 1},

@@ -49,7 +49,7 @@ std::string ArtPath(const std::string& name, const char* extension) {
 }
 
 // The effects a fight leaves: explosions, debris, smoke, fire, craters,
-// splashes and the tank's wreck, each drawn as what it is; sizes in pixels
+// splashes, the tank's wreck, a building's rubble and a sunk ship's slick, each drawn as what it is; sizes in pixels
 // (blasts and smoke grow over their frames, marks stay).
 struct SampleEffect {
   const char* name;
@@ -72,6 +72,8 @@ const SampleEffect kEffects[] = {
     {"MediumSplash", EffectLook::SPLASH, 12, 3, 4, 39},
     {"LargeSplash", EffectLook::SPLASH, 16, 4, 4, 39},
     {"TankWreck", EffectLook::WRECK, 34, 0, 1, 0},
+    {"Rubble", EffectLook::RUBBLE, 64, 0, 1, 0},
+    {"ShipSlick", EffectLook::SLICK, 40, 0, 1, 0},
 };
 
 std::vector<uint8_t> EffectAnimation(const SampleEffect& e) {
@@ -164,6 +166,9 @@ MissionFile SampleMissionFile() {
   // burning embers trailing smoke, a column of smoke, splashes on water.
   units[1].lines.push_back("DAMAGELINK FireFountain");
   units[6].lines.push_back("FRAGFLAGS 4");
+  // The depot and the headquarters fall in a blast and leave their rubble.
+  for (size_t k : {size_t{5}, size_t{13}})
+    for (const std::string& l : sample_parts::RuinLines()) units[k].lines.push_back(l);
   units.back().lines.push_back("FRAGFLAGS 3");
   units.back().lines.push_back("FIREDAMAGE 0 Fire 10 -8 -10 8 NONE");
   units.back().lines.push_back("DAMAGELINK TankWreck");

@@ -51,8 +51,22 @@ MissionBlock PlaceholderType() {
 }
 
 void AddEffectTrails(MissionFile* m) {
-  for (const char* t : {"GrndBomb", "Bomb", "Frag2", "SmokePuf", "Fire", "Crater", "TankWreck"}) m->blocks.push_back(Trail(t));
+  for (const char* t : {"GrndBomb", "Bomb", "Frag2", "SmokePuf", "Fire", "Crater", "TankWreck", RUBBLE}) m->blocks.push_back(Trail(t));
 }
+
+const char* const RUBBLE = "Rubble";
+
+std::vector<std::string> RuinLines() { return {"FRAGFLAGS 1", std::string("DAMAGELINK ") + RUBBLE}; }
+
+namespace {
+
+bool Names(const std::vector<std::string>& lines, const std::string& word) {
+  for (const std::string& l : lines)
+    if (l.compare(0, word.size(), word) == 0) return true;
+  return false;
+}
+
+}  // namespace
 
 MissionBlock ModelType(const char* name, const char* type, const char* model, int32_t cammo,
                        std::vector<std::string> extra, const char* scale) {
@@ -63,6 +77,10 @@ MissionBlock ModelType(const char* name, const char* type, const char* model, in
   b.lines.push_back(ModelIconLine(model));
   b.lines.push_back(std::string("TYPE ") + type);
   b.lines.insert(b.lines.end(), extra.begin(), extra.end());
+  const std::string t = type;
+  if ((t == "BUILDING" || t == "LANDBASE") && !Names(extra, "DAMAGELINK"))
+    for (const std::string& l : RuinLines())
+      if (!Names(extra, l.substr(0, l.find(' ')))) b.lines.push_back(l);
   return b;
 }
 

@@ -18,7 +18,9 @@ std::string Num(int32_t v);
 // A trail type drawn with the art folder's animation of the same name.
 MissionBlock Trail(const char* name);
 // A type drawn with a sample model painted with its side's pattern (0 the
-// player's, 1 the enemy's, 2 neutral); a tank gets its turret as a child.
+// player's, 1 the enemy's, 2 neutral); a tank gets its turret as a child,
+// a building or base its ruin (RuinLines) unless the extra lines name its
+// death themselves.
 MissionBlock ModelType(const char* name, const char* type, const char* model, int32_t cammo,
                        std::vector<std::string> extra, const char* scale = "2.0");
 // A rifleman type drawn as a walking figure in the player's colour: the
@@ -34,10 +36,15 @@ std::string ModelIconLine(const char* model);
 bool WriteSoldierArt(const std::string& art, std::string* error);
 // The four camouflage patterns every sample mission's header names.
 void AddCammoTextures(std::vector<std::string>* header);
+// What a destroyed building leaves: the blast of its fall (FRAGFLAGS 1,
+// unless the type gives its own flags, which then carry bit 1) and its
+// rubble, the death object left where it stood.
+extern const char* const RUBBLE;
+std::vector<std::string> RuinLines();
 // The first resource, a throwaway: index 0 also means none.
 MissionBlock PlaceholderType();
 // The trail types of a fight's effects: impacts, fragments, smoke, fire,
-// craters and the tank wreck.
+// craters, the tank wreck and a building's rubble.
 void AddEffectTrails(MissionFile* m);
 // An object of the given type placed at (x, y) for a side, with its id.
 MissionLodgment Placed(const char* resource, int32_t x, int32_t y, int32_t side, uint32_t id);

@@ -67,7 +67,7 @@ MissionFile PanelMissionFile() {
   };
   sample_parts::AddCammoTextures(&m.header);
   m.blocks.push_back(sample_parts::PlaceholderType());
-  for (const char* t : {"GrndBomb", "Frag2", "Fire", "TankWreck"}) m.blocks.push_back(Trail(t));
+  for (const char* t : {"GrndBomb", "Frag2", "Fire", "TankWreck", sample_parts::RUBBLE}) m.blocks.push_back(Trail(t));
   // The factory's list: two units, a capped jeep, the engineer and a gunship
   // that needs an airfield the player does not have.
   m.blocks.push_back({"BUILD_LIST", "US_Factory_List", "",

@@ -211,7 +211,7 @@ std::string SkirmishMissionText(const char* name, const char* picture) {
   t += "UNIQUE_RESOURCE Signal_Post\r\n2DFILE data\\missions\\art\\Placeholder.tga\r\nTYPE GENERIC\r\nEND_RESOURCE\r\n";
   t += "UNIQUE_RESOURCE Start_Marker\r\n2DFILE data\\missions\\art\\Placeholder.tga\r\nTYPE GENERIC\r\n"
        "ARMOR 128\r\nEND_RESOURCE\r\n";
-  for (const char* trail : {"GrndBomb", "Frag2", "Fire", "TankWreck"})
+  for (const char* trail : {"GrndBomb", "Frag2", "Fire", "TankWreck", sample_parts::RUBBLE})
     t += std::string("TRAIL_RESOURCE ") + trail + "\r\n2DANIM data\\missions\\art\\" + trail + ".spt\r\nEND_RESOURCE\r\n";
   t += "UNIQUE_RESOURCE Tank_Shell\r\n2DFILE data\\missions\\art\\Shell.tga\r\nTYPE PROJECTILE\r\nSPEED 4.0\r\n"
        "ORDINANCE GrndBomb 1 0 10 24 0 0\r\nEND_RESOURCE\r\n";
@@ -228,7 +228,9 @@ std::string SkirmishMissionText(const char* name, const char* picture) {
          std::to_string(SAMPLE_SKIRMISH_TANK_COST) + "\r\nEND_RESOURCE\r\n";
   // The headquarters is each side's builder: a side keeps playing while it
   // stands, so neither is out before its first units are made.
-  std::vector<std::string> hq = {"ARMOR 0", "SHIELD 40 2", "PRIMARY_COMMAND BUILD", "BUILDING_LIST US_Forces"};
+  // It falls in a blast and leaves its rubble.
+  std::vector<std::string> hq = sample_parts::RuinLines();
+  hq.insert(hq.end(), {"ARMOR 0", "SHIELD 40 2", "PRIMARY_COMMAND BUILD", "BUILDING_LIST US_Forces"});
   t += Block("US_Headquarters", "US_SIDE", "LANDBASE", "headquarters", 0, hq);
   t += Block("US_Tank", "US_SIDE", "LAND", "tank", 0, tank);
   hq.back() = "BUILDING_LIST ILA_Forces";

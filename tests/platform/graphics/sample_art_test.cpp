@@ -146,7 +146,7 @@ std::vector<EffectFrame> ReadEffect(const std::string& path) {
 TEST_F(SampleArtTest, TheEffectsOfAFightShowOnlyTheirDrawingAndTheBlastsFade) {
   std::string error;
   ASSERT_TRUE(WriteSampleMissions(folder.str(), &error)) << error;
-  for (const char* name : {"GrndBomb", "SmokePuf", "BigBillow", "Fire", "Crater", "Splash", "TankWreck", "dust"}) {
+  for (const char* name : {"GrndBomb", "SmokePuf", "BigBillow", "Fire", "Crater", "Splash", "TankWreck", "Rubble", "ShipSlick", "dust"}) {
     const std::vector<EffectFrame> frames = ReadEffect(Path(std::string("data/missions/art/") + name + ".spt"));
     ASSERT_FALSE(frames.empty()) << name << " is not stored paletted";
     for (const EffectFrame& f : frames) {
@@ -165,6 +165,7 @@ TEST_F(SampleArtTest, TheEffectsOfAFightShowOnlyTheirDrawingAndTheBlastsFade) {
             blast.front().drawn * blast.back().w * blast.back().h / 2);
   // The wreck is a picture of several colours, not a flat square.
   EXPECT_GE(ReadEffect(Path("data/missions/art/TankWreck.spt")).front().colours, 8u);
+  EXPECT_GE(ReadEffect(Path("data/missions/art/Rubble.spt")).front().colours, 8u);
 }
 
 }  // namespace

@@ -21,6 +21,9 @@ namespace {
 
 constexpr uint16_t kKey = 0x7C1F;
 constexpr int32_t kPanelH = HUD_PULL_DOWN_HEIGHT;  // 112: opens in 4 frames
+// A lower-left frame and a strip above it as separate pictures (the sample
+// paints its plate in the strip): the layout follows their sizes.
+constexpr int32_t kFrameW = 300, kFrameH = 124, kStripW = 300, kStripH = 24;
 
 class TopMenu : public TargetTest {
  protected:
@@ -37,7 +40,7 @@ class TopMenu : public TargetTest {
     // would leave it out of keyed blits, so none has one).
     const int32_t sizes[TOP_MENU_IMAGES][2] = {
         {HUD_TITLE_WIDTH, HUD_TITLE_HEIGHT}, {HUD_BORDER_WIDTH, HUD_BORDER_HEIGHT},
-        {HUD_PANEL_FRAME_WIDTH, HUD_PANEL_FRAME_HEIGHT}, {HUD_STRIP_WIDTH, HUD_STRIP_HEIGHT},
+        {kFrameW, kFrameH}, {kStripW, kStripH},
         {HUD_PULL_DOWN_WIDTH, kPanelH}, {48, 12}, {48, 12}, {53, 15}, {53, 27}, {53, 15}, {53, 15}, {53, 15},
     };
     pictures_.resize(TOP_MENU_IMAGES);
@@ -91,9 +94,9 @@ TEST_F(TopMenu, TheFrameFixesThePanelOriginFromTheImageSizes) {
     int32_t offsetY, stripTop;
   };
   const Case cases[] = {
-      {0, 600, 0, 600 - HUD_STRIP_HEIGHT - HUD_PANEL_FRAME_HEIGHT + 8},
-      {260, 600, 260, 860 - HUD_STRIP_HEIGHT - HUD_PANEL_FRAME_HEIGHT + 8},
-      {0, 768, 168, 768 - HUD_STRIP_HEIGHT - HUD_PANEL_FRAME_HEIGHT + 8},
+      {0, 600, 0, 600 - kStripH - kFrameH + 8},
+      {260, 600, 260, 860 - kStripH - kFrameH + 8},
+      {0, 768, 168, 768 - kStripH - kFrameH + 8},
   };
   for (const Case& c : cases) {
     gLowerPanelSlide = c.slide;
@@ -104,7 +107,7 @@ TEST_F(TopMenu, TheFrameFixesThePanelOriginFromTheImageSizes) {
     EXPECT_EQ(gPanelOffsetY, c.offsetY) << c.slide << " " << c.viewHeight;
     EXPECT_EQ(gStripTop, c.stripTop) << c.slide << " " << c.viewHeight;
     ASSERT_EQ(gHotRectCount, 2);
-    EXPECT_EQ(gHotRects[1].x1, HUD_PANEL_FRAME_WIDTH - 156);
+    EXPECT_EQ(gHotRects[1].x1, kFrameW - 156);
     EXPECT_EQ(gHotRects[1].y0, c.viewHeight + c.slide - 143);
   }
 }
@@ -117,7 +120,7 @@ TEST_F(TopMenu, TheFrameIsDrawnOnlyInDrawnFrames) {
   EXPECT_EQ(At(HUD_TITLE_WIDTH + 1, 1), Colour(TOP_MENU_BORDER)) << "the border tiles from the title's right";
   EXPECT_EQ(At(799, 1), Colour(TOP_MENU_BORDER));
   EXPECT_EQ(At(10, 599), Colour(TOP_MENU_PANEL_FRAME));
-  EXPECT_EQ(At(10, 600 - HUD_PANEL_FRAME_HEIGHT - 2), Colour(TOP_MENU_STRIP));
+  EXPECT_EQ(At(10, 600 - kFrameH - 2), Colour(TOP_MENU_STRIP));
 }
 
 TEST_F(TopMenu, MissingImagesCountAsEmpty) {

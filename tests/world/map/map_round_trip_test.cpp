@@ -236,9 +236,23 @@ TEST_F(MapRoundTrip, SampleDataMapLoads) {
   // map's other grains of its ground and the river and road tiles with banks
   // and kerbs.
   EXPECT_EQ(gTileCount, 31);
-  EXPECT_EQ(gOverlayCount, 3u);
+  // The placeholder, then the two buildings, their holed roofs and their
+  // burning ones.
+  ASSERT_EQ(gOverlayCount, 7u);
   EXPECT_EQ(gLodgmentCount, 3);
   for (int32_t i = 0; i < gLodgmentCount; ++i) EXPECT_GE(LodgmentOverlayIndex(gLodgments[i].graphicWord), 1);
+  // Each building steps to its holed roof, then between the burning and the
+  // holed one: every overlay of the chain has a damaged overlay of its own,
+  // so no damage destroys a lodgment.
+  for (uint32_t k = 1; k <= 2; ++k) {
+    const uint32_t chain[] = {k, k + 2, k + 4, k + 2};
+    for (int32_t step = 0; step < 3; ++step) {
+      const OverlayRecord& o = gOverlays[chain[step]];
+      EXPECT_EQ(o.destructible, 1) << k << " " << step;
+      EXPECT_EQ(o.damagedOverlay, chain[step + 1]) << k << " " << step;
+      EXPECT_EQ(o.width, gOverlays[k].width) << k << " " << step;
+    }
+  }
   EXPECT_STREQ(gBuildingNames[1], "Watch Tower");
 }
 
