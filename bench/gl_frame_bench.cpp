@@ -96,8 +96,9 @@ struct Fixture {
   // for the process (llvmpipe takes its thread count once, when it loads),
   // but a mission loaded by a later benchmark with the card path still on
   // would make card textures of all its art.
-  int32_t savedWidth = 0, savedHeight = 0, savedHardware3D = 0;
-  const Gfx3dBackend* savedBackend = nullptr;
+  // (As found, should the fixture fail before it enters.)
+  int32_t savedWidth = gScreenWidth, savedHeight = gScreenHeight, savedHardware3D = gHardware3D;
+  const Gfx3dBackend* savedBackend = gGfx3dBackend;
   void Enter() {
     savedWidth = gScreenWidth, savedHeight = gScreenHeight, savedHardware3D = gHardware3D;
     savedBackend = gGfx3dBackend;
