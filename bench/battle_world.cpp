@@ -135,13 +135,7 @@ bool StartBattleWorld(const char* folder, std::string* error) {
 MissionLoopState* BattleLoopState() { return &gLoop; }
 
 void EndBattleWorld() {
-  TearDownMission();
-  // The mission's display mode goes with it: a later benchmark that loads a
-  // map would otherwise draw its loading screen at 1024 x 768 from pictures
-  // its own folder does not have.
-  gDisplayChangeFlag = 0;
-  ReleaseDisplay();
-  OsForceNullDisplay(false);
+  EndFirstSampleMissionAt1024();
   if (!gPrevious.empty()) fs::current_path(gPrevious);
   fs::remove_all(gFolder);
   if (gHadClockSetting)

@@ -6,10 +6,13 @@
 #include "os/os_display.h"
 #include "platform/angles.h"
 #include "platform/command_line.h"
+#include "platform/display.h"
 #include "platform/input.h"
+#include "platform/memory.h"
 #include "shell/settings.h"
 #include "src/platform/sound/sound_cues.h"
 #include "src/platform/text/fonts.h"
+#include "src/shell/mission/mission_loop.h"
 #include "src/world/map/map_files.h"
 #include "src/world/map/tile_store.h"
 #include "src/world/objects/object_grid.h"
@@ -54,4 +57,12 @@ void LoadFirstSampleMissionAt1024() {
   LoadMission(0);
   FreeTileTables();
   AllocateTileTables();
+}
+
+void EndFirstSampleMissionAt1024() {
+  TearDownMission();
+  SetAllocTag(ALLOC_TAG_PERMANENT);
+  gDisplayChangeFlag = 0;
+  ReleaseDisplay();  // a full release: the mission's mode goes with it
+  OsForceNullDisplay(false);
 }

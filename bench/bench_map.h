@@ -19,3 +19,9 @@ bool LoadBenchMap(const MapDescription& map, const std::string& folder, std::str
 // mission's triggers, header and types, with the tile tables allocated
 // afresh. The map project is the caller's to load.
 void LoadFirstSampleMissionAt1024();
+// Ends what a mission set up after LoadFirstSampleMissionAt1024 leaves: the
+// mission's tables, its display mode and the null display, and blocks are
+// tagged as the program's own again. A later benchmark that loads a mission
+// would otherwise draw and present its loading screens at 1024 x 768 inside
+// the load it times.
+void EndFirstSampleMissionAt1024();

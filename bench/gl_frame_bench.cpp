@@ -72,9 +72,7 @@ struct Fixture {
       why = "no window";
       return;
     }
-    gScreenWidth = kW, gScreenHeight = kH;
-    gHardware3D = 1;
-    gGfx3dBackend = &gOpenGlBackend;
+    Enter();
     if (!CreateDirect3DDevice()) {
       why = "no OpenGL 3.3 context on the offscreen driver";
       return;
@@ -91,6 +89,27 @@ struct Fixture {
     Build();
     ok = page > 0 && atlas > 0;
     if (!ok) why = "no texture pages";
+  }
+
+  // The game's switches for the card path at the frame's size, set for one
+  // benchmark and put back after it. The device and the baselines stay open
+  // for the process (llvmpipe takes its thread count once, when it loads),
+  // but a mission loaded by a later benchmark with the card path still on
+  // would make card textures of all its art.
+  // (As found, should the fixture fail before it enters.)
+  int32_t savedWidth = gScreenWidth, savedHeight = gScreenHeight, savedHardware3D = gHardware3D;
+  const Gfx3dBackend* savedBackend = gGfx3dBackend;
+  void Enter() {
+    savedWidth = gScreenWidth, savedHeight = gScreenHeight, savedHardware3D = gHardware3D;
+    savedBackend = gGfx3dBackend;
+    gScreenWidth = kW, gScreenHeight = kH;
+    gHardware3D = 1;
+    gGfx3dBackend = &gOpenGlBackend;
+  }
+  void Leave() {
+    gScreenWidth = savedWidth, gScreenHeight = savedHeight;
+    gHardware3D = savedHardware3D;
+    gGfx3dBackend = savedBackend;
   }
 
   // Models as clusters of faces wound counter-clockwise on the screen, each
@@ -177,7 +196,14 @@ void DrawSoftware(Fixture& f) {
 }
 
 void BM_MissionFrameOnTheCard(benchmark::State& state) {
+  static bool made = false;
   Fixture& f = GetFixture();
+  if (made) f.Enter();
+  made = true;
+  struct LeaveAfter {
+    Fixture& f;
+    ~LeaveAfter() { f.Leave(); }
+  } leave{f};
   if (!f.ok) {
     state.SkipWithError(f.why);
     return;

@@ -59,6 +59,9 @@ void BM_MissionFrameAt1024BesideFrameCopy(benchmark::State& state) {
   gPopupMessagePending = 0;  // no modal start popup in the measured frames
   if (gScreenWidth != 1024 || gScreenHeight != 768) {
     state.SkipWithError("no 1024 x 768 mode");
+    EndFirstSampleMissionAt1024();
+    fs::current_path(previous);
+    fs::remove_all(folder);
     return;
   }
   gProfileTimersOn = 1;
@@ -93,7 +96,7 @@ void BM_MissionFrameAt1024BesideFrameCopy(benchmark::State& state) {
   if (frames > 0 && frameUs > 0.0) shares.Report(state, frameUs);
   SetProfileClock(nullptr);
   gProfileTimersOn = 0;
-  TearDownMission();
+  EndFirstSampleMissionAt1024();
   fs::current_path(previous);
   fs::remove_all(folder);
 }

@@ -25,6 +25,7 @@
 #include "shell/shell_globals.h"
 #include "os/os_paths.h"
 #include "platform/files/files.h"
+#include "platform/display.h"
 #include "platform/memory.h"
 #include "platform/angles.h"
 #include "tools/sample/sample_data.h"
@@ -140,6 +141,14 @@ void BM_LoadFirstSampleMissionBesideRawRead(benchmark::State& state) {
   std::this_thread::sleep_for(std::chrono::milliseconds(2100));
   fs::path previous = fs::current_path();
   fs::current_path(folder);
+  // Timed as at start-up, whatever ran before: no screen (so no loading
+  // screen is drawn and presented inside the load) and blocks tagged as the
+  // program's own.
+  if (gBackBuffer) {
+    gDisplayChangeFlag = 0;
+    ReleaseDisplay();
+  }
+  SetAllocTag(ALLOC_TAG_PERMANENT);
   InitAngleMath();
   gCurrentMission = 0;  // the sample mission: files 00
   gOpened.clear();

@@ -75,11 +75,19 @@ void MakeWorld(int32_t objects, int32_t lists) {
 
 void BM_WorldTick(benchmark::State& state) {
   MakeWorld(static_cast<int32_t>(state.range(0)), static_cast<int32_t>(state.range(1)));
-  for (auto _ : state) {
+  auto tick = [&state] {
     RunGameFrameTicks();
     // Keep the programs running so the lists stay active.
     for (int32_t l = 1; l <= state.range(1); ++l) gObjects[l].programCursor = 1;
-  }
+  };
+  // The first ticks, untimed: in the first every object whose handler ends
+  // it goes (some 50 ms at 3000 objects), which a short run would otherwise
+  // spread over its few timed ticks and a long one over many, so the figure
+  // hung on how long the run was.
+  for (int32_t i = 0; i < 2; ++i) tick();
+  const int32_t objects = gObjectCount;
+  for (auto _ : state) tick();
+  state.counters["objects"] = static_cast<double>(objects);
   state.SetLabel("per tick");
   gReuseFreeSlots = 0;
   FreeMapGrids();
