@@ -36,6 +36,23 @@ class LobbyTest : public ::testing::Test {
   static void Name(int32_t players) {
     for (int32_t s = 0; s < players; ++s) std::snprintf(gPlayerNames[s], NET_PLAYER_NAME_SIZE, "P%d", s + 1);
   }
+  // A fake session of three named members at 10.0.0.1..3, this machine in
+  // slot local, at world tick 10.
+  static void StartThreeMembers(int32_t local) {
+    StartFakeSession(3, local);
+    Name(3);
+    for (int32_t s = 0; s < 3; ++s) std::snprintf(gPlayerAddresses[s], 32, "10.0.0.%d:1", s + 1);
+    gTickCount = 10;
+  }
+  // A reliable order of this machine, sent and acknowledged by the server
+  // (player 1) alone.
+  static void SendOrderAckedByServer() {
+    BeginNetMessage(MSG_UNIT_ORDER, 80, 128);
+    AssignReliableId(gNetMessage);
+    SendNetMessage(gNetMessage, 128);
+    FlushOutgoingQueue();
+    MarkMessageAcked(NetGetU32(gNetMessage, NH_RELIABLE_ID), 1);
+  }
 };
 
 // The server's lobby state as the host would send it, from the tables.
@@ -362,15 +379,8 @@ TEST_F(LobbyTest, AClientFollowsAMembersAnnouncementOnceItsServerIsQuiet) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    StartFakeSession(3, 2);
-    Name(3);
-    for (int32_t s = 0; s < 3; ++s) std::snprintf(gPlayerAddresses[s], 32, "10.0.0.%d:1", s + 1);
-    gTickCount = 10;
-    BeginNetMessage(MSG_UNIT_ORDER, 80, 128);
-    AssignReliableId(gNetMessage);
-    SendNetMessage(gNetMessage, 128);
-    FlushOutgoingQueue();
-    MarkMessageAcked(NetGetU32(gNetMessage, NH_RELIABLE_ID), 1);
+    StartThreeMembers(2);
+    SendOrderAckedByServer();
     gPlayerLastHeard[0] = gFakeNet.now;
     gPlayerLastHeard[1] = gFakeNet.now;
     gFakeNet.now += c.quietMs;
@@ -393,10 +403,7 @@ TEST_F(LobbyTest, AClientFollowsAMembersAnnouncementOnceItsServerIsQuiet) {
 // it served: its announcement, repeated for a few seconds, brings the
 // client's recent messages again.
 TEST_F(LobbyTest, TheNewServersAnnouncementBringsTheRecentMessagesAgain) {
-  StartFakeSession(3, 1);
-  Name(3);
-  for (int32_t s = 0; s < 3; ++s) std::snprintf(gPlayerAddresses[s], 32, "10.0.0.%d:1", s + 1);
-  gTickCount = 10;
+  StartThreeMembers(1);
   HandlePlayerLeft(0);
   ASSERT_EQ(gNetMode, 1);
   FlushOutgoingQueue();
@@ -408,15 +415,8 @@ TEST_F(LobbyTest, TheNewServersAnnouncementBringsTheRecentMessagesAgain) {
   EXPECT_EQ(MessagesSentTo(3, MSG_SERVER_CHANGED).size(), 5u) << "five more announcements, one a second";
   EndFakeSession();
 
-  StartFakeSession(3, 2);
-  Name(3);
-  for (int32_t s = 0; s < 3; ++s) std::snprintf(gPlayerAddresses[s], 32, "10.0.0.%d:1", s + 1);
-  gTickCount = 10;
-  BeginNetMessage(MSG_UNIT_ORDER, 80, 128);
-  AssignReliableId(gNetMessage);
-  SendNetMessage(gNetMessage, 128);
-  FlushOutgoingQueue();
-  MarkMessageAcked(NetGetU32(gNetMessage, NH_RELIABLE_ID), 1);
+  StartThreeMembers(2);
+  SendOrderAckedByServer();
   HandlePlayerLeft(0);
   ASSERT_EQ(gServerPlayerId, 2);
   FlushOutgoingQueue();
@@ -441,10 +441,7 @@ TEST_F(LobbyTest, AfterAServerChangeEachMachineSendsItsRecentMessagesAgain) {
   } cases[] = {{2, {2}}, {1, {3}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.local);
-    StartFakeSession(3, c.local);
-    Name(3);
-    for (int32_t s = 0; s < 3; ++s) std::snprintf(gPlayerAddresses[s], 32, "10.0.0.%d:1", s + 1);
-    gTickCount = 10;
+    StartThreeMembers(c.local);
     FlushOutgoingQueue();
     std::vector<uint32_t> ids;
     for (uint32_t ago : {NET_KEPT_MS + 1000, 3000u}) {
