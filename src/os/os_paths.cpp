@@ -459,6 +459,20 @@ namespace {
 
 bool KeepsBatchFile(const std::string& host) { return gFileBatchDepth > 0 && gBatchWritten.count(host) == 0; }
 
+// The batch's copy of a file it read whole before, or null.
+const std::vector<uint8_t>* KeptContents(const std::string& host) {
+  auto kept = gBatchContents.find(host);
+  return kept == gBatchContents.end() ? nullptr : &kept->second;
+}
+
+// After a read inside a batch: its size is kept, and its bytes when they
+// were read whole, are small and fit the reader's limit.
+void KeepRead(const std::string& host, int64_t size, bool whole, uint64_t limit, const uint8_t* bytes) {
+  gBatchSizes[host] = size;
+  if (whole && size <= kKeptFileBytes && static_cast<uint64_t>(size) <= limit)
+    gBatchContents[host].assign(bytes, bytes + size);
+}
+
 }  // namespace
 
 namespace {
@@ -534,12 +548,9 @@ int64_t OsReadWholeFile(const char* path, uint64_t limit, std::vector<uint8_t>* 
   std::string host;
   if (!Resolve(path, &host, &missing) || missing) return -1;
   bool keep = KeepsBatchFile(host);
-  if (keep) {
-    auto kept = gBatchContents.find(host);
-    if (kept != gBatchContents.end()) {
-      if (kept->second.size() <= limit) *out = kept->second;
-      return static_cast<int64_t>(kept->second.size());
-    }
+  if (const std::vector<uint8_t>* kept = keep ? KeptContents(host) : nullptr) {
+    if (kept->size() <= limit) *out = *kept;
+    return static_cast<int64_t>(kept->size());
   }
   int64_t size = 0;
   int fd = OpenFileForReading(host, &size);
@@ -547,8 +558,7 @@ int64_t OsReadWholeFile(const char* path, uint64_t limit, std::vector<uint8_t>* 
   bool whole = true;
   if (size > 0 && static_cast<uint64_t>(size) <= limit) whole = ReadDescriptor(fd, size, out);
   close(fd);
-  if (keep) gBatchSizes[host] = size;
-  if (keep && whole && size <= kKeptFileBytes && static_cast<uint64_t>(size) <= limit) gBatchContents[host] = *out;
+  if (keep) KeepRead(host, size, whole, limit, out->data());
   return size;
 }
 
@@ -560,16 +570,12 @@ int64_t OsReadWholeFileInto(const char* path, uint64_t limit, OsPlaceBytes place
   std::string host;
   if (!Resolve(path, &host, &missing) || missing) return -1;
   bool keep = KeepsBatchFile(host);
-  if (keep) {
-    auto kept = gBatchContents.find(host);
-    if (kept != gBatchContents.end()) {
-      const std::vector<uint8_t>& bytes = kept->second;
-      if (!bytes.empty() && bytes.size() <= limit && (*placed = place(bytes.size(), context)) != nullptr) {
-        std::memcpy(*placed, bytes.data(), bytes.size());
-        *complete = true;
-      }
-      return static_cast<int64_t>(bytes.size());
+  if (const std::vector<uint8_t>* kept = keep ? KeptContents(host) : nullptr) {
+    if (!kept->empty() && kept->size() <= limit && (*placed = place(kept->size(), context)) != nullptr) {
+      std::memcpy(*placed, kept->data(), kept->size());
+      *complete = true;
     }
+    return static_cast<int64_t>(kept->size());
   }
   int64_t size = 0;
   int fd = OpenFileForReading(host, &size);
@@ -579,9 +585,7 @@ int64_t OsReadWholeFileInto(const char* path, uint64_t limit, OsPlaceBytes place
   if (size > 0 && static_cast<uint64_t>(size) <= limit && (*placed = place(static_cast<uint64_t>(size), context)))
     whole = *complete = ReadDescriptorInto(fd, *placed, static_cast<size_t>(size));
   close(fd);
-  if (keep) gBatchSizes[host] = size;
-  if (keep && whole && size <= kKeptFileBytes && static_cast<uint64_t>(size) <= limit)
-    gBatchContents[host].assign(*placed, *placed + size);
+  if (keep) KeepRead(host, size, whole, limit, *placed);
   return size;
 }
 

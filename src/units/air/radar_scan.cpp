@@ -46,13 +46,10 @@ bool SeesStealth(int32_t obj, const ResourceRecord& r) {
   return weapon && weapon->armor == ARMOR_STEALTH_SEER;
 }
 
-bool IsCandidate(int32_t c, int32_t scanner, bool seesStealth) {
-  if (c == scanner) return false;
-  // Every test only reads, so their order changes no answer: the side, in the
-  // small placement record, turns away most candidates before the big record
-  // and the resource record are read.
+// Whether a slot the scan found on a side other than the scanner's, and
+// within its reach, is a contact to mark (those two tests come first there).
+bool IsCandidate(int32_t c, bool seesStealth) {
   const PlacementRecord& p = gPlacements[c];
-  if (p.side == gPlacements[scanner].side || p.side == SIDE_NONE) return false;
   const ResourceRecord* r = ClassRecordOfObject(c);
   if (!r) return false;
   const ObjectRecord& o = gObjects[c];
@@ -119,7 +116,7 @@ int32_t RadarScan(int32_t obj) {
     if (reach >= LONG_RANGE && cp.altitude <= LOW_FLYER_ALTITUDE) reach = LOW_FLYER_RANGE;
     if (!ignoresVisibility) reach = static_cast<int32_t>(static_cast<int64_t>(co.visibility) * reach / 100);
     if (std::abs(dx) > reach || std::abs(dy) > reach) continue;
-    if (!IsCandidate(c, obj, seesStealth)) continue;
+    if (!IsCandidate(c, seesStealth)) continue;
     co.flags |= OBJ_FLAG_SPOTTED;
     co.spottedTimer = SPOTTED_TICKS;
     if (longRange && cp.altitude > LOW_FLYER_ALTITUDE && std::abs(dx) + std::abs(dy) < best) {
