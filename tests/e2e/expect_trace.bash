@@ -1,15 +1,17 @@
 # Sourced by the end-to-end scripts. expect_trace compares what the runs of a
-# script traced with the script's expected trace, tests/e2e/<script>.trace,
+# script traced with the script's expected trace, <script>.trace beside it,
 # through diff: the trace files given, in order, each after a "== <name>" line,
 # with the work folder written as WORK. DOVRAK_UPDATE_TRACES=1 writes the
 # expected file instead; review its diff before committing it.
 e2e_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+# The script's own folder (its room), found now: the script may cd later.
+e2e_script_dir=$(cd "$(dirname "${BASH_SOURCE[-1]}")" && pwd)
 
 expect_trace() {  # work folder, trace files...
   local work=$1 name expected actual f
   shift
   name=$(basename "${BASH_SOURCE[1]}" .sh)
-  expected="$e2e_dir/$name.trace"
+  expected="$e2e_script_dir/$name.trace"
   actual="$work/expected-trace-actual.txt"
   : >"$actual"
   for f in "$@"; do
