@@ -5,7 +5,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "bench/os/baselines.h"
+#include "bench/baselines/baselines.h"
 #include "bench_map.h"
 #include "tools/formats/map_writer.h"
 #include "net/lz.h"

@@ -15,7 +15,7 @@
 #include <cmath>
 #include <vector>
 
-#include "bench/os/baselines.h"
+#include "bench/baselines/baselines.h"
 #include "os/os_gfx3d.h"
 #include "os/os_window.h"
 #include "src/platform/graphics/blitters.h"

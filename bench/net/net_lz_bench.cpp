@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/os/baselines.h"
+#include "bench/baselines/baselines.h"
 #include "bench_pair.h"
 #include "net/lz.h"
 #include "net_traffic.h"

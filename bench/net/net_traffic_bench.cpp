@@ -14,7 +14,7 @@
 #include <chrono>
 #include <cstring>
 
-#include "bench/os/baselines.h"
+#include "bench/baselines/baselines.h"
 #include "bench_pair.h"
 #include "net/net_lists.h"
 #include "net/net_send.h"

@@ -1,6 +1,6 @@
 #include <zlib.h>
 
-#include "bench/os/baselines.h"
+#include "bench/baselines/baselines.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // FFmpeg decoding an MPEG-1 file on its own: the demuxer and decoder opened
 // as any FFmpeg program opens them, each picture decoded and left as it is
 // (planar YUV), no conversion.
-#include "bench/os/baselines.h"
+#include "bench/baselines/baselines.h"
 #include "os/os_ffmpeg.h"
 
 namespace {

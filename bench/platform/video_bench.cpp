@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/os/baselines.h"
+#include "bench/baselines/baselines.h"
 #include "bench_pair.h"
 #include "os/os_mpeg.h"
 #include "os/os_paths.h"

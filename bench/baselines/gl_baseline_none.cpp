@@ -1,6 +1,6 @@
 // Built when the EGL and GL development files are missing: no llvmpipe
 // baseline, and the rasterizer benchmark says so and skips.
-#include "bench/os/baselines.h"
+#include "bench/baselines/baselines.h"
 
 bool BaselineGlOpen(int32_t, int32_t, const uint16_t*, int32_t, int32_t) { return false; }
 const char* BaselineGlRenderer() { return ""; }

@@ -4,7 +4,7 @@ extern "C" {
 
 #include <cstring>
 
-#include "bench/os/baselines.h"
+#include "bench/baselines/baselines.h"
 
 namespace {
 

@@ -25,7 +25,7 @@
 #include <cstring>
 #include <vector>
 
-#include "bench/os/baselines.h"
+#include "bench/baselines/baselines.h"
 #include "bench_pair.h"
 #include "net/net_lists.h"
 #include "net/net_send.h"

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "bench/os/baselines.h"
+#include "bench/baselines/baselines.h"
 #include "bench_pair.h"
 #include "src/platform/sound/adpcm.h"
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "bench/os/baselines.h"
+#include "bench/baselines/baselines.h"
 #include "os/os_window.h"
 
 namespace {

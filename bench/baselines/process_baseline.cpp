@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/os/baselines.h"
+#include "bench/baselines/baselines.h"
 
 std::string BaselineProgramFolder() {
   char path[PATH_MAX];

@@ -3,7 +3,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include "bench/os/baselines.h"
+#include "bench/baselines/baselines.h"
 
 namespace {
 

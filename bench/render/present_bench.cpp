@@ -37,7 +37,7 @@ BENCHMARK(BM_PresentFrame565)->Unit(benchmark::kMillisecond);
 #include <string>
 #include <vector>
 
-#include "bench/os/baselines.h"
+#include "bench/baselines/baselines.h"
 #include "bench_pair.h"
 #include "os/os_window.h"
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/os/baselines.h"
+#include "bench/baselines/baselines.h"
 
 namespace {
 

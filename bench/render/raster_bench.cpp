@@ -14,7 +14,7 @@
 #include <ctime>
 #include <vector>
 
-#include "bench/os/baselines.h"
+#include "bench/baselines/baselines.h"
 #include "platform/device3d.h"
 #include "platform/memory.h"
 #include "platform/random.h"
