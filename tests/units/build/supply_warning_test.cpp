@@ -6,7 +6,7 @@
 #include "os/os_clock.h"
 #include "platform/angles.h"
 #include "platform/sound/sound_cues.h"
-#include "sound/sound_fixture.h"
+#include "platform/sound/sound_fixture.h"
 #include "units/unit_services.h"
 #include "world/objects/objects.h"
 #include "world/objects/resource_record.h"
