@@ -5,13 +5,13 @@
 // start from the same saved tables every round.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "bench_map.h"
+#include "bench_pair.h"
 #include "tools/formats/map_writer.h"
 #include "tools/formats/particle_script_writer.h"
 #include "platform/angles.h"
@@ -130,30 +130,13 @@ void BM_TickWith2000ParticlesBesideWithout(benchmark::State& state) {
   }
   Tables with, without;
   Build(&with, &without);
-  using Clock = std::chrono::steady_clock;
-  double projectNs = 0.0, baselineNs = 0.0;
-  int64_t rounds = 0;
-  for (auto _ : state) {
-    with.Restore();
-    auto t0 = Clock::now();
-    RunSimulationTick();
-    benchmark::ClobberMemory();
-    auto t1 = Clock::now();
-    without.Restore();
-    auto t2 = Clock::now();
-    RunSimulationTick();
-    benchmark::ClobberMemory();
-    auto t3 = Clock::now();
-    projectNs += std::chrono::duration<double, std::nano>(t1 - t0).count();
-    baselineNs += std::chrono::duration<double, std::nano>(t3 - t2).count();
-    ++rounds;
-  }
-  if (rounds == 0) return;
+  RunBesideBaselineAfterSetUp(
+      state, [&] { with.Restore(); }, [] { RunSimulationTick(); }, [&] { without.Restore(); },
+      [] { RunSimulationTick(); }, [] {});
+  if (state.iterations() == 0) return;
   state.counters["particles"] = with.count - without.count;
-  state.counters["project_us"] = projectNs / rounds / 1000.0;
-  state.counters["baseline_us"] = baselineNs / rounds / 1000.0;
-  state.counters["ratio"] = baselineNs > 0.0 ? projectNs / baselineNs : 0.0;
-  state.counters["per_particle_ns"] = (projectNs - baselineNs) / rounds / (with.count - without.count);
+  state.counters["per_particle_ns"] = (state.counters["project_us"] - state.counters["baseline_us"]) * 1000.0 /
+                                      (with.count - without.count);
   state.SetLabel("tick with the particles / the same tick without");
 }
 BENCHMARK(BM_TickWith2000ParticlesBesideWithout)->Unit(benchmark::kMicrosecond);

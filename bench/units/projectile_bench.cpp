@@ -4,13 +4,13 @@
 // Both ticks start from the same saved tables every round.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "bench_map.h"
+#include "bench_pair.h"
 #include "tools/formats/map_writer.h"
 #include "platform/angles.h"
 #include "units/unit_behaviours.h"
@@ -147,30 +147,13 @@ void BM_TickWith200ProjectilesBesideWithout(benchmark::State& state) {
   Tables withShots, without;
   BuildBattle(&withShots, &without);
   int32_t inFlight = withShots.count - without.count;
-  using Clock = std::chrono::steady_clock;
-  double projectNs = 0.0, baselineNs = 0.0;
-  int64_t rounds = 0;
-  for (auto _ : state) {
-    withShots.Restore();
-    auto t0 = Clock::now();
-    RunSimulationTick();
-    benchmark::ClobberMemory();
-    auto t1 = Clock::now();
-    without.Restore();
-    auto t2 = Clock::now();
-    RunSimulationTick();
-    benchmark::ClobberMemory();
-    auto t3 = Clock::now();
-    projectNs += std::chrono::duration<double, std::nano>(t1 - t0).count();
-    baselineNs += std::chrono::duration<double, std::nano>(t3 - t2).count();
-    ++rounds;
-  }
-  if (rounds == 0) return;
+  RunBesideBaselineAfterSetUp(
+      state, [&] { withShots.Restore(); }, [] { RunSimulationTick(); }, [&] { without.Restore(); },
+      [] { RunSimulationTick(); }, [] {});
+  if (state.iterations() == 0) return;
   state.counters["shots_in_flight"] = inFlight;
-  state.counters["project_us"] = projectNs / rounds / 1000.0;
-  state.counters["baseline_us"] = baselineNs / rounds / 1000.0;
-  state.counters["ratio"] = baselineNs > 0.0 ? projectNs / baselineNs : 0.0;
-  state.counters["per_shot_us"] = (projectNs - baselineNs) / rounds / 1000.0 / (inFlight > 0 ? inFlight : 1);
+  state.counters["per_shot_us"] =
+      (state.counters["project_us"] - state.counters["baseline_us"]) / (inFlight > 0 ? inFlight : 1);
   state.SetLabel("tick with the shots / the same tick without");
 }
 BENCHMARK(BM_TickWith200ProjectilesBesideWithout)->Unit(benchmark::kMicrosecond);
