@@ -10,6 +10,7 @@
 #include "net/net_session.h"
 #include "net/net_transport.h"
 #include "net/net_wire.h"
+#include "net/unit_state_batch.h"
 #include "units/combat/damage.h"
 #include "units/build/dependents.h"
 #include "units/combat/engagement.h"
@@ -812,6 +813,9 @@ void FlushFireEvents() {
 
 void QueueFireEvent(int32_t shooter, int32_t target, int32_t mode) {
   if (gNetMode == 0 || !IsValidSlot(shooter)) return;
+  // A unit of no player fires by the server's word: a client's own shot of
+  // it (its copy stands on this machine's side) is not the others' to take.
+  if (gNetMode == 2 && IsOwnerlessUnit(shooter)) return;
   if (gFireEvents.count >= NET_FIRE_EVENT_MAX) FlushFireEvents();
   ObjectRecord& o = gObjects[shooter];
   const PlacementRecord& p = gPlacements[shooter];

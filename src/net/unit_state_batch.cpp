@@ -39,6 +39,7 @@
 UnitStateRecord gUnitStateBatch[UNIT_STATE_BATCH_MAX];
 int32_t gUnitStateCount;
 int32_t gUnitStateNext;
+int32_t gOwnerlessStateNext;
 
 namespace {
 
@@ -54,6 +55,11 @@ struct SentState {
   int32_t tick;
 };
 SentState sSent[OBJECT_SLOTS];
+// The station keepers queued in the batch (the rate bounds them; never more
+// than the records queued), and whether the ownerless units' scan found the
+// batch full this tick.
+int32_t sKeeperCount;
+bool sOwnerlessFull;
 
 bool IsSide12(int32_t obj) {
   uint8_t side = gPlacements[obj].side;
@@ -120,7 +126,9 @@ bool TakesRecord(int32_t u) {
   if (!(u >= kPlayerRangeStart || IsLargeMissile(u) || IsOwnerlessUnit(u))) return false;
   if (IsAircraftBusy(u) != 0 || IsAircraftLaunching(u) || o.animationTimer != 0) return false;
   if (!IsSide12(u) || o.carrier != 0 || o.behaviourHandler == HANDLER_NONE) return false;
-  if (SinceActivity(u) <= UNIT_STATE_APPLY_GAP_MS) return false;
+  // The server's word of an ownerless unit is the only one: a peer's order
+  // or shot reached the server too, whose later states carry it.
+  if (!IsOwnerlessUnit(u) && SinceActivity(u) <= UNIT_STATE_APPLY_GAP_MS) return false;
   return !KeepsOwnState(u);
 }
 
@@ -238,7 +246,7 @@ void CatchUp(int32_t u, int32_t tick) {
 }  // namespace
 
 bool IsOwnerlessUnit(int32_t obj) {
-  if (!IsValidSlot(obj) || gNetGameActive == 0) return false;
+  if (!IsLiveObject(obj) || gNetGameActive == 0) return false;
   const ObjectRecord& o = gObjects[obj];
   return o.ownerPlayer == 0 && o.uniqueId != 0 && o.maxSpeed > 0.0f && IsLandSeaOrAirUnit(obj) != 0;
 }
@@ -292,43 +300,73 @@ void PackUnitState(UnitStateRecord* r, int32_t obj) {
   r->targetId = o.target >= 1 && IsValidSlot(o.target) ? gObjects[o.target].uniqueId : 0;
 }
 
-void ResetUnitStateCursor() { gUnitStateCount = 0; }
+void ResetUnitStateCursor() {
+  gUnitStateCount = 0;
+  sKeeperCount = 0;
+}
+
+namespace {
+
+// An ownerless unit in the server's scan: its own cycle, and the whole batch
+// to fill (nothing else tells the clients of them, and a state not sent by
+// the last tenth tick before the world stands is never sent).
+void QueueOwnerlessState(int32_t i) {
+  if (i < gOwnerlessStateNext) return;
+  if (gUnitStateCount >= UNIT_STATE_BATCH_MAX) {
+    sOwnerlessFull = true;
+    return;
+  }
+  gOwnerlessStateNext = i + 1;
+  if (gPlacements[i].graphicWord == GRAPHIC_FREE || !IsSide12(i)) return;
+  const ObjectRecord& o = gObjects[i];
+  if (IsAircraftBusy(i) != 0 || IsAircraftLaunching(i) || o.carrier != 0) return;
+  UnitStateRecord& r = gUnitStateBatch[gUnitStateCount];
+  PackUnitState(&r, i);
+  if (!OwnerlessStateDue(i, r)) return;
+  sSent[i] = SentState{r.uniqueId, StateDigest(r), gTickCount};
+  ++gUnitStateCount;
+}
+
+}  // namespace
 
 void QueueUnitState(int32_t i) {
-  if (gNetMode != 1 || i < gUnitStateNext) return;
+  if (gNetMode != 1) return;
+  if (gUnitStateCount == 0) sKeeperCount = 0;
+  if (IsOwnerlessUnit(i)) {
+    QueueOwnerlessState(i);
+    return;
+  }
+  if (i < gUnitStateNext) return;
   int32_t rate = gUnitStateRate < UNIT_STATE_BATCH_MAX ? gUnitStateRate : UNIT_STATE_BATCH_MAX;
-  if (gUnitStateCount >= rate) return;
+  if (sKeeperCount >= rate || gUnitStateCount >= UNIT_STATE_BATCH_MAX) return;
   gUnitStateNext = i + 1;
   if (!IsValidSlot(i) || gPlacements[i].graphicWord == GRAPHIC_FREE || gObjects[i].resourceIndex == -1) return;
   ObjectRecord& o = gObjects[i];
   if (o.uniqueId == 0 || !(o.maxSpeed > 0.0f)) return;
   if (SinceActivity(i) < UNIT_STATE_SEND_GAP_MS) return;
   bool missile = IsLargeMissile(i);
-  if (!IsSide12(i)) return;
-  if (IsAircraftBusy(i) != 0 || IsAircraftLaunching(i) || o.carrier != 0) return;
-  if (IsOwnerlessUnit(i)) {
-    UnitStateRecord& r = gUnitStateBatch[gUnitStateCount];
-    PackUnitState(&r, i);
-    if (!OwnerlessStateDue(i, r)) return;
-    sSent[i] = SentState{r.uniqueId, StateDigest(r), gTickCount};
-    o.stateSentTime = static_cast<int32_t>(NetNow());
-    ++gUnitStateCount;
-    return;
-  }
-  if (!(i >= kPlayerRangeStart || missile)) return;
+  if (!(i >= kPlayerRangeStart || missile) || !IsSide12(i)) return;
   if (!missile && IsLandSeaOrAirUnit(i) == 0) return;
+  if (IsAircraftBusy(i) != 0 || IsAircraftLaunching(i) || o.carrier != 0) return;
   if (!RunsBehaviour(i, MOVE_WITH_PARENT)) return;
   o.stateSentTime = static_cast<int32_t>(NetNow());
   PackUnitState(&gUnitStateBatch[gUnitStateCount], i);
   ++gUnitStateCount;
+  ++sKeeperCount;
 }
 
 void SendUnitStateBatch() {
   if (gNetMode != 1) return;
+  // A scan of the ownerless units that found room for all it took went
+  // over every object: the next starts at the first.
+  if (!sOwnerlessFull) gOwnerlessStateNext = 0;
+  sOwnerlessFull = false;
+  // A tenth tick with no station keeper to send ends their cycle: the next
+  // starts at the first object.
+  if (sKeeperCount < 1) gUnitStateNext = 0;
+  sKeeperCount = 0;
   if (gUnitStateCount < 1) {
-    // A tenth tick with nothing to send ends the cycle: the next starts at the first object.
     gUnitStateCount = 0;
-    gUnitStateNext = 0;
     return;
   }
   int32_t n = gUnitStateCount < UNIT_STATE_BATCH_MAX ? gUnitStateCount : UNIT_STATE_BATCH_MAX;

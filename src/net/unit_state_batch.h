@@ -58,6 +58,8 @@ extern UnitStateRecord gUnitStateBatch[UNIT_STATE_BATCH_MAX];
 extern int32_t gUnitStateCount;
 // The object index from which the cyclic scan continues (0 = from the start).
 extern int32_t gUnitStateNext;
+// The same for the ownerless units, which have a scan of their own.
+extern int32_t gOwnerlessStateNext;
 
 void PackUnitState(UnitStateRecord* record, int32_t obj);
 // A unit of no player with an id in a network game (the mission's own):

@@ -37,6 +37,7 @@ class UnitStateBatchTest : public OrderWorld {
     gStationCalls = 0;
     gUnitStateCount = 0;
     gUnitStateNext = 0;
+    gOwnerlessStateNext = 0;
     gTickCount = 100;
     // Dynamic objects of the players' range start at slot 256.
     gObjectCount = 300;
@@ -45,6 +46,7 @@ class UnitStateBatchTest : public OrderWorld {
     gBehaviourHandlers[MOVE_WITH_PARENT] = saved_;
     gUnitStateCount = 0;
     gUnitStateNext = 0;
+    gOwnerlessStateNext = 0;
     gUnitStateRate = 10;
     EndFakeSession();
     OrderWorld::TearDown();
@@ -479,45 +481,58 @@ TEST_F(UnitStateBatchTest, TheServerSendsTheMissionsUnitsThatMovedOn) {
   int32_t a = MissionTank(500.0f, 500.0f), b = MissionTank(600.0f, 600.0f);
   int32_t players = Unit(tank);
   gObjects[players].ownerPlayer = 1;
-  auto scan = [] {
-    gUnitStateCount = 0;
-    gUnitStateNext = 0;
+  // Just ordered by a player: no owner machine whose order is still on its
+  // way would be overtaken by the state.
+  gObjects[a].stateSentTime = static_cast<int32_t>(gFakeNet.now);
+  // One tenth tick's scan; the batch it sends stays for a look.
+  int32_t queued = 0;
+  auto scan = [&queued] {
+    ResetUnitStateCursor();
     for (int32_t i = 0; i < ObjectLoopEnd(); ++i) QueueUnitState(i);
+    queued = gUnitStateCount;
+    SendUnitStateBatch();
   };
-  auto ago = [](int32_t u) { gObjects[u].stateSentTime = static_cast<int32_t>(gFakeNet.now - 10000); };
   scan();
-  ASSERT_EQ(gUnitStateCount, 2) << "both are new to the scan";
+  ASSERT_EQ(queued, 2) << "both are new to the scan";
   EXPECT_EQ(gUnitStateBatch[0].uniqueId, gObjects[a].uniqueId);
   EXPECT_EQ(gUnitStateBatch[1].uniqueId, gObjects[b].uniqueId);
-  ago(a);
-  ago(b);
   gTickCount += 10;
   gPlacements[b].x += 3.0f;
   scan();
-  ASSERT_EQ(gUnitStateCount, 1) << "only the one that moved";
+  ASSERT_EQ(queued, 1) << "only the one that moved";
   EXPECT_EQ(gUnitStateBatch[0].uniqueId, gObjects[b].uniqueId);
   float sentX;
   std::memcpy(&sentX, &gUnitStateBatch[0].xBits, 4);
   EXPECT_EQ(sentX, 603.0f) << "its state of now";
-  ago(a);
-  ago(b);
   gTickCount += 10;
   gObjects[a].behaviourHandler = HandlerIdOf(WAIT_FOR_ORDERS);
   scan();
-  ASSERT_EQ(gUnitStateCount, 1) << "a new behaviour is moving on";
+  ASSERT_EQ(queued, 1) << "a new behaviour is moving on";
   EXPECT_EQ(gUnitStateBatch[0].uniqueId, gObjects[a].uniqueId);
-  ago(a);
-  ago(b);
   gTickCount += UNIT_STATE_REFRESH_TICKS;
   scan();
-  EXPECT_EQ(gUnitStateCount, 2) << "standing still, each goes out again after a while";
+  EXPECT_EQ(queued, 2) << "standing still, each goes out again after a while";
   // An object made in play by no player has no id, and is never sent.
   ResetObjects();
   gObjectCount = 300;
   int32_t shot = MissionTank();
   gObjects[shot].uniqueId = gPlacements[shot].uniqueId = 0;
   scan();
-  EXPECT_EQ(gUnitStateCount, 0);
+  EXPECT_EQ(queued, 0);
+  // Sixty of them: the batch takes fifty, whatever the rate, and the next
+  // tenth tick the ten left.
+  ResetObjects();
+  gObjectCount = 300;
+  gUnitStateRate = 2;
+  std::vector<int32_t> many;
+  for (int32_t k = 0; k < 60; ++k) many.push_back(MissionTank(100.0f + k, 100.0f));
+  scan();
+  EXPECT_EQ(queued, UNIT_STATE_BATCH_MAX);
+  scan();
+  ASSERT_EQ(queued, 10);
+  EXPECT_EQ(gUnitStateBatch[0].uniqueId, gObjects[many[50]].uniqueId);
+  scan();
+  EXPECT_EQ(queued, 0) << "all went out: a new cycle finds nothing moved on";
 }
 
 struct MissionRecordCase {
@@ -561,6 +576,7 @@ TEST_F(UnitStateBatchTest, ClientsTakeTheMissionsUnitsFromTheServer) {
     gObjects[u].behaviourHandler = HandlerIdOf(WAIT_FOR_ORDERS);
     gPlacements[u].heading = 1000;
     gGoCalls = 0;
+    gObjects[u].stateSentTime = static_cast<int32_t>(gFakeNet.now);  // just ordered here
     EXPECT_EQ(Apply(Batch({r}, gTickCount - c.age)), c.applied ? 1 : 0);
     EXPECT_EQ(gPlacements[u].x, c.applied ? 777.0f : 500.0f);
     EXPECT_EQ(gObjects[u].behaviourHandler, HandlerIdOf(c.applied ? GO_TO_LOCATION : WAIT_FOR_ORDERS));
@@ -590,6 +606,48 @@ TEST_F(UnitStateBatchTest, ClientsTakeTheMissionsUnitsFromTheServer) {
   EXPECT_EQ(gPlacements[keeper].x, 500.0f);
   EXPECT_EQ(gPlacements[mission].x, 900.0f);
   gBehaviourHandlers[GO_TO_LOCATION] = savedGo;
+}
+
+struct OwnOrderCase {
+  const char* what;
+  int32_t localSlot;   // 0 the server, 1 a client
+  bool worldActing;    // given by the world's own tick (a behaviour, a script)
+  bool missionUnit;    // a unit of no player; else the client's player's own
+  bool sent;
+};
+
+// The server owns the mission's units: an order a client's own world gives
+// one of them (its copy makes the same choices the server's does, a moment
+// apart) stays on the client, as do its shots; a player's order to one, and
+// whatever the server's world orders, go out.
+TEST_F(UnitStateBatchTest, AClientsWorldKeepsItsOrdersToTheMissionsUnits) {
+  const OwnOrderCase cases[] = {
+      {"a client's behaviour, a mission unit", 1, true, true, false},
+      {"a client's player, a mission unit", 1, false, true, true},
+      {"the server's behaviour, a mission unit", 0, true, true, true},
+      {"a client's behaviour, its player's unit", 1, true, false, true},
+  };
+  for (const OwnOrderCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetObjects();
+    gObjectCount = 300;
+    StartFakeSession(2, c.localSlot);
+    int32_t u = c.missionUnit ? MissionTank(500.0f, 500.0f, SIDE_LOCAL) : Keeper(500.0f, 500.0f);
+    gObjects[u].behaviourHandler = HandlerIdOf(WAIT_FOR_ORDERS);
+    const int32_t lists = ActiveLists();
+    gWorldActing = c.worldActing ? 1 : 0;
+    IssueOrder(u, 700, 650, 0, ORDER_MOVE);
+    QueueFireEvent(u, 0, 0);
+    FlushFireEvents();
+    gWorldActing = 0;
+    FlushOutgoingQueue();
+    const uint32_t peer = c.localSlot == 0 ? 2 : 1;
+    EXPECT_EQ(MessagesSentTo(peer, MSG_UNIT_ORDER).size(), c.sent ? 1u : 0u);
+    // A shot is the world's own always.
+    const bool ownShot = c.localSlot == 1 && c.missionUnit;
+    EXPECT_EQ(MessagesSentTo(peer, MSG_FIRE_EVENTS).size(), ownShot ? 0u : 1u);
+    EXPECT_EQ(ActiveLists(), lists + 1) << "the order is carried out here either way";
+  }
 }
 
 }  // namespace
