@@ -181,6 +181,11 @@ int32_t ApplyUnitOrder(const uint8_t* m, int32_t size) {
   PlacementRecord& p = gPlacements[unit];
   if (MoraleBroken(unit) || IsEndingObject(unit) || o.behaviourHandler == HandlerIdOf(ANIMATE_DESTROYED_WRECK))
     return NET_EVENT_DONE;
+  // An order numbered before one of the same author already taken for the
+  // unit (its first copy lost, the resend late, maybe by hundreds of ticks
+  // under loss) would put the unit back where it stood then and start the
+  // older order again.
+  if (IsSupersededReport(NetGetU32(m, 48), NetGetU32(m, NH_RELIABLE_ID), NET_REPORT_ORDER)) return NET_EVENT_DONE;
   int32_t x = NetGet(m, 52), y = NetGet(m, 56);
   int32_t order = NetGet(m, 64);
   int32_t buildItem = NetGet(m, 68);

@@ -74,7 +74,14 @@ int32_t TakeRelayTurn(uint32_t origin, uint32_t id, int32_t duplicate);
 // of report has a table of its own (a damage report says nothing of the
 // unit's place, a state report nothing of its damage).
 constexpr int32_t NET_REPORT_SLOTS = 1024;
-enum NetReportKind : int32_t { NET_REPORT_DAMAGE = 0, NET_REPORT_STATE = 1, NET_REPORT_KINDS = 2 };
+// An order puts the unit where its author's copy stood and starts it
+// anew: an older one of the same author, late, would put it back there.
+enum NetReportKind : int32_t {
+  NET_REPORT_DAMAGE = 0,
+  NET_REPORT_STATE = 1,
+  NET_REPORT_ORDER = 2,
+  NET_REPORT_KINDS = 3
+};
 int32_t IsSupersededReport(uint32_t unitId, uint32_t reliableId, int32_t kind = NET_REPORT_DAMAGE);
 // The budget values a bandwidth message may set; anything else is taken to
 // the nearest one below (500 at the least).
