@@ -11,7 +11,12 @@
 
 constexpr int32_t NET_DEFAULT_BUNDLE_BUDGET = 1600;
 constexpr int32_t NET_RESEND_INTERVAL_MS = 1000;
-constexpr int32_t NET_RESEND_BYTES_PER_PASS = 256;
+// Bytes one resend pass (one a second) resends before it stops. With a
+// minute of tries, a 256-byte pass fell behind under loss: a fight's
+// messages to resend outgrew it and waited, some for hundreds of ticks (an
+// order, a unit's removal reaching the others after the game had moved on),
+// so the pass takes a bundle's worth and more.
+constexpr int32_t NET_RESEND_BYTES_PER_PASS = 4096;
 // Tries of a reliable message before it is given up while its destination
 // is still in the game: a minute, past the 20 s in which a silent player is
 // dropped, so an order outlives a host's death (and reaches the new server)
