@@ -10,6 +10,7 @@
 #include "net/net_session.h"
 #include "net/net_transport.h"
 #include "net/net_wire.h"
+#include "net/unit_state_batch.h"
 #include "units/combat/damage.h"
 #include "units/build/dependents.h"
 #include "units/combat/engagement.h"
@@ -180,6 +181,11 @@ int32_t ApplyUnitOrder(const uint8_t* m, int32_t size) {
   PlacementRecord& p = gPlacements[unit];
   if (MoraleBroken(unit) || IsEndingObject(unit) || o.behaviourHandler == HandlerIdOf(ANIMATE_DESTROYED_WRECK))
     return NET_EVENT_DONE;
+  // An order numbered before one of the same author already taken for the
+  // unit (its first copy lost, the resend late, maybe by hundreds of ticks
+  // under loss) would put the unit back where it stood then and start the
+  // older order again.
+  if (IsSupersededReport(NetGetU32(m, 48), NetGetU32(m, NH_RELIABLE_ID), NET_REPORT_ORDER)) return NET_EVENT_DONE;
   int32_t x = NetGet(m, 52), y = NetGet(m, 56);
   int32_t order = NetGet(m, 64);
   int32_t buildItem = NetGet(m, 68);
@@ -812,6 +818,9 @@ void FlushFireEvents() {
 
 void QueueFireEvent(int32_t shooter, int32_t target, int32_t mode) {
   if (gNetMode == 0 || !IsValidSlot(shooter)) return;
+  // A unit of no player fires by the server's word: a client's own shot of
+  // it (its copy stands on this machine's side) is not the others' to take.
+  if (gNetMode == 2 && IsOwnerlessUnit(shooter)) return;
   if (gFireEvents.count >= NET_FIRE_EVENT_MAX) FlushFireEvents();
   ObjectRecord& o = gObjects[shooter];
   const PlacementRecord& p = gPlacements[shooter];

@@ -11,7 +11,12 @@
 
 constexpr int32_t NET_DEFAULT_BUNDLE_BUDGET = 1600;
 constexpr int32_t NET_RESEND_INTERVAL_MS = 1000;
-constexpr int32_t NET_RESEND_BYTES_PER_PASS = 256;
+// Bytes one resend pass (one a second) resends before it stops. With a
+// minute of tries, a 256-byte pass fell behind under loss: a fight's
+// messages to resend outgrew it and waited, some for hundreds of ticks (an
+// order, a unit's removal reaching the others after the game had moved on),
+// so the pass takes a bundle's worth and more.
+constexpr int32_t NET_RESEND_BYTES_PER_PASS = 4096;
 // Tries of a reliable message before it is given up while its destination
 // is still in the game: a minute, past the 20 s in which a silent player is
 // dropped, so an order outlives a host's death (and reaches the new server)
@@ -74,7 +79,14 @@ int32_t TakeRelayTurn(uint32_t origin, uint32_t id, int32_t duplicate);
 // of report has a table of its own (a damage report says nothing of the
 // unit's place, a state report nothing of its damage).
 constexpr int32_t NET_REPORT_SLOTS = 1024;
-enum NetReportKind : int32_t { NET_REPORT_DAMAGE = 0, NET_REPORT_STATE = 1, NET_REPORT_KINDS = 2 };
+// An order puts the unit where its author's copy stood and starts it
+// anew: an older one of the same author, late, would put it back there.
+enum NetReportKind : int32_t {
+  NET_REPORT_DAMAGE = 0,
+  NET_REPORT_STATE = 1,
+  NET_REPORT_ORDER = 2,
+  NET_REPORT_KINDS = 3
+};
 int32_t IsSupersededReport(uint32_t unitId, uint32_t reliableId, int32_t kind = NET_REPORT_DAMAGE);
 // The budget values a bandwidth message may set; anything else is taken to
 // the nearest one below (500 at the least).

@@ -3,6 +3,15 @@
 // once per cycle) and sends them in one batch; a client takes the server's
 // state for those of its copies that have left station-keeping and steps
 // them through the ticks the batch spent on the way.
+//
+// The objects of no player (the mission's own units, its opponent among
+// them) have no owner machine to report them, and each machine simulating
+// its own copy parts from the others for good: the server is their owner.
+// Its scan also gathers each of them whose place, heading or behaviour
+// changed since it last went out (and each again after a while, a batch
+// being unreliable), and a client takes the server's state for its copy
+// however it stands, however late the batch, stepping it through the ticks
+// since.
 #include "net/unit_state_batch.h"
 
 #include <cmath>
@@ -19,6 +28,7 @@
 #include "world/behaviour_table.h"
 #include "world/objects/object_motion.h"
 #include "world/objects/objects.h"
+#include "world/objects/object_slots.h"
 #include "world/objects/resource_record.h"
 #include "world/map/terrain_query.h"
 #include "world/unit_groups.h"
@@ -29,12 +39,27 @@
 UnitStateRecord gUnitStateBatch[UNIT_STATE_BATCH_MAX];
 int32_t gUnitStateCount;
 int32_t gUnitStateNext;
+int32_t gOwnerlessStateNext;
 
 namespace {
 
 constexpr int32_t kPlayerRangeStart = 256;  // dynamic objects in the players' slot range
 constexpr int32_t kArmorSiloLauncher = 33;
 constexpr float kFarOutside = 1.0e6f;
+
+// The scan's memory of what went out of each ownerless unit: its id, a
+// digest of its state and the tick it was sent.
+struct SentState {
+  uint32_t id;
+  uint32_t digest;
+  int32_t tick;
+};
+SentState sSent[OBJECT_SLOTS];
+// The station keepers queued in the batch (the rate bounds them; never more
+// than the records queued), and whether the ownerless units' scan found the
+// batch full this tick.
+int32_t sKeeperCount;
+bool sOwnerlessFull;
 
 bool IsSide12(int32_t obj) {
   uint8_t side = gPlacements[obj].side;
@@ -98,10 +123,12 @@ bool KeepsOwnState(int32_t obj) {
 
 bool TakesRecord(int32_t u) {
   const ObjectRecord& o = gObjects[u];
-  if (!(u >= kPlayerRangeStart || IsLargeMissile(u))) return false;
+  if (!(u >= kPlayerRangeStart || IsLargeMissile(u) || IsOwnerlessUnit(u))) return false;
   if (IsAircraftBusy(u) != 0 || IsAircraftLaunching(u) || o.animationTimer != 0) return false;
   if (!IsSide12(u) || o.carrier != 0 || o.behaviourHandler == HANDLER_NONE) return false;
-  if (SinceActivity(u) <= UNIT_STATE_APPLY_GAP_MS) return false;
+  // The server's word of an ownerless unit is the only one: a peer's order
+  // or shot reached the server too, whose later states carry it.
+  if (!IsOwnerlessUnit(u) && SinceActivity(u) <= UNIT_STATE_APPLY_GAP_MS) return false;
   return !KeepsOwnState(u);
 }
 
@@ -125,7 +152,9 @@ bool IsSaneRecord(const UnitStateRecord& r) {
 void ApplyRecord(int32_t u, const UnitStateRecord& r) {
   ObjectRecord& o = gObjects[u];
   PlacementRecord& p = gPlacements[u];
-  o.stateSentTime = static_cast<int32_t>(NetNow());
+  // An ownerless unit's record is no activity of its own: the next record,
+  // however soon, is the server's later state and is taken too.
+  if (!IsOwnerlessUnit(u)) o.stateSentTime = static_cast<int32_t>(NetNow());
   p.x = BitsFloat(r.xBits);
   p.y = BitsFloat(r.yBits);
   o.speed = BitsFloat(r.speedBits);
@@ -189,7 +218,38 @@ bool StepMissedTick(int32_t u) {
   return true;
 }
 
+// What the server's scan compares to know an ownerless unit moved on: its
+// place, heading, altitude and behaviour (counters that tick in place are
+// left out, so a unit standing still goes out once).
+uint32_t StateDigest(const UnitStateRecord& r) {
+  uint32_t h = 2166136261u;
+  for (uint32_t w : {r.xBits, r.yBits, static_cast<uint32_t>(r.headingAltitude),
+                     static_cast<uint32_t>(r.phaseHandlers) & 0xFFFFu, static_cast<uint32_t>(r.desiredHeading)})
+    h = (h ^ w) * 16777619u;
+  return h;
+}
+
+// The server's scan takes an ownerless unit when it moved on since it last
+// went out, or when that was long ago.
+bool OwnerlessStateDue(int32_t i, const UnitStateRecord& r) {
+  const SentState& s = sSent[i];
+  if (s.id != r.uniqueId || gTickCount < s.tick || gTickCount - s.tick >= UNIT_STATE_REFRESH_TICKS) return true;
+  return s.digest != StateDigest(r);
+}
+
+// A unit's catch-up after its record: every missed tick of the batch's way.
+void CatchUp(int32_t u, int32_t tick) {
+  for (int32_t step = tick; step < gTickCount - 1; ++step)
+    if (!StepMissedTick(u)) break;
+}
+
 }  // namespace
+
+bool IsOwnerlessUnit(int32_t obj) {
+  if (!IsLiveObject(obj) || gNetGameActive == 0) return false;
+  const ObjectRecord& o = gObjects[obj];
+  return o.ownerPlayer == 0 && o.uniqueId != 0 && o.maxSpeed > 0.0f && IsLandSeaOrAirUnit(obj) != 0;
+}
 
 void WriteUnitStateRecord(uint8_t* b, const UnitStateRecord& r) {
   NetPut(b, 0, r.uniqueId);
@@ -240,12 +300,45 @@ void PackUnitState(UnitStateRecord* r, int32_t obj) {
   r->targetId = o.target >= 1 && IsValidSlot(o.target) ? gObjects[o.target].uniqueId : 0;
 }
 
-void ResetUnitStateCursor() { gUnitStateCount = 0; }
+void ResetUnitStateCursor() {
+  gUnitStateCount = 0;
+  sKeeperCount = 0;
+}
+
+namespace {
+
+// An ownerless unit in the server's scan: its own cycle, and the whole batch
+// to fill (nothing else tells the clients of them, and a state not sent by
+// the last tenth tick before the world stands is never sent).
+void QueueOwnerlessState(int32_t i) {
+  if (i < gOwnerlessStateNext) return;
+  if (gUnitStateCount >= UNIT_STATE_BATCH_MAX) {
+    sOwnerlessFull = true;
+    return;
+  }
+  gOwnerlessStateNext = i + 1;
+  if (gPlacements[i].graphicWord == GRAPHIC_FREE || !IsSide12(i)) return;
+  const ObjectRecord& o = gObjects[i];
+  if (IsAircraftBusy(i) != 0 || IsAircraftLaunching(i) || o.carrier != 0) return;
+  UnitStateRecord& r = gUnitStateBatch[gUnitStateCount];
+  PackUnitState(&r, i);
+  if (!OwnerlessStateDue(i, r)) return;
+  sSent[i] = SentState{r.uniqueId, StateDigest(r), gTickCount};
+  ++gUnitStateCount;
+}
+
+}  // namespace
 
 void QueueUnitState(int32_t i) {
-  if (gNetMode != 1 || i < gUnitStateNext) return;
+  if (gNetMode != 1) return;
+  if (gUnitStateCount == 0) sKeeperCount = 0;
+  if (IsOwnerlessUnit(i)) {
+    QueueOwnerlessState(i);
+    return;
+  }
+  if (i < gUnitStateNext) return;
   int32_t rate = gUnitStateRate < UNIT_STATE_BATCH_MAX ? gUnitStateRate : UNIT_STATE_BATCH_MAX;
-  if (gUnitStateCount >= rate) return;
+  if (sKeeperCount >= rate || gUnitStateCount >= UNIT_STATE_BATCH_MAX) return;
   gUnitStateNext = i + 1;
   if (!IsValidSlot(i) || gPlacements[i].graphicWord == GRAPHIC_FREE || gObjects[i].resourceIndex == -1) return;
   ObjectRecord& o = gObjects[i];
@@ -259,14 +352,21 @@ void QueueUnitState(int32_t i) {
   o.stateSentTime = static_cast<int32_t>(NetNow());
   PackUnitState(&gUnitStateBatch[gUnitStateCount], i);
   ++gUnitStateCount;
+  ++sKeeperCount;
 }
 
 void SendUnitStateBatch() {
   if (gNetMode != 1) return;
+  // A scan of the ownerless units that found room for all it took went
+  // over every object: the next starts at the first.
+  if (!sOwnerlessFull) gOwnerlessStateNext = 0;
+  sOwnerlessFull = false;
+  // A tenth tick with no station keeper to send ends their cycle: the next
+  // starts at the first object.
+  if (sKeeperCount < 1) gUnitStateNext = 0;
+  sKeeperCount = 0;
   if (gUnitStateCount < 1) {
-    // A tenth tick with nothing to send ends the cycle: the next starts at the first object.
     gUnitStateCount = 0;
-    gUnitStateNext = 0;
     return;
   }
   int32_t n = gUnitStateCount < UNIT_STATE_BATCH_MAX ? gUnitStateCount : UNIT_STATE_BATCH_MAX;
@@ -284,8 +384,11 @@ int32_t ApplyUnitStateBatch(const uint8_t* m, int32_t size) {
   int32_t tick = NetGet(m, NH_TICK);
   int32_t n = NetGet(m, NET_HEADER_SIZE);
   // The age in signed arithmetic: early in a game the tick less the age
-  // would go below zero.
-  if (static_cast<int64_t>(tick) <= static_cast<int64_t>(gTickCount) - UNIT_STATE_MAX_AGE) return 0;
+  // would go below zero. An old batch still holds the ownerless units'
+  // states, the only word of them there is.
+  const int64_t age = static_cast<int64_t>(gTickCount) - static_cast<int64_t>(tick);
+  if (age >= UNIT_STATE_OWNERLESS_MAX_AGE) return 0;
+  const bool old = age >= UNIT_STATE_MAX_AGE;
   if (n < 1 || n > UNIT_STATE_BATCH_MAX || UNIT_STATE_BATCH_HEADER + UNIT_STATE_RECORD_SIZE * n > size) return 0;
   // Decoded before any behaviour runs: the steps below may send, and every
   // sender fills the message record.
@@ -294,14 +397,19 @@ int32_t ApplyUnitStateBatch(const uint8_t* m, int32_t size) {
     records[k] = ReadUnitStateRecord(m + UNIT_STATE_BATCH_HEADER + UNIT_STATE_RECORD_SIZE * k);
   int32_t saved = gApplyingStateBatch;
   gApplyingStateBatch = 1;
+  int32_t taken = 0;
   for (int32_t k = 0; k < n; ++k) {
     const UnitStateRecord& r = records[k];
     int32_t u = r.uniqueId == 0 ? 0 : FindObjectByUniqueId(r.uniqueId);
-    if (u < 1 || !IsValidSlot(u) || !IsLiveObject(u) || !IsSaneRecord(r) || !TakesRecord(u)) continue;
+    if (u < 1 || !IsValidSlot(u) || !IsLiveObject(u) || !IsSaneRecord(r)) continue;
+    if (old && !IsOwnerlessUnit(u)) continue;
+    if (!TakesRecord(u)) continue;
     ApplyRecord(u, r);
-    for (int32_t step = tick; step < gTickCount - 1; ++step)
-      if (!StepMissedTick(u)) break;
+    CatchUp(u, tick);
+    ++taken;
   }
   gApplyingStateBatch = saved;
-  return n;
+  // A batch of the usual age counts all its records; an old one those it
+  // still gave.
+  return old ? taken : n;
 }

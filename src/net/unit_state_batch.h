@@ -1,10 +1,12 @@
 // The unit-state batches: every tenth world tick the server sends the state
-// of units keeping station with a leader, and each client overwrites its copy
-// of those units and steps them through the ticks that passed since.
+// of units keeping station with a leader, and of the units of no player
+// that moved on, and each client overwrites its copy of those units and
+// steps them through the ticks that passed since.
 //
-// State: the batch and the scan position for the program (join and host do
-// not clear them); the world tick clears the count of queued records at each
-// call of a network game (ResetUnitStateCursor).
+// State: the batch, the scan position and what went out of each ownerless
+// unit, for the program (join and host do not clear them: a stale entry only
+// sends a unit once more); the world tick clears the count of queued records
+// at each call of a network game (ResetUnitStateCursor).
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -15,6 +17,12 @@ constexpr int32_t UNIT_STATE_BATCH_HEADER = 52;  // the message header and the r
 // A batch older than this many ticks is not applied; one this old less one
 // is stepped the most: six ticks.
 constexpr int32_t UNIT_STATE_MAX_AGE = 8;
+// The records of ownerless units (objects of no player: the mission's own)
+// are taken up to this age: nothing else tells a client where they are.
+constexpr int32_t UNIT_STATE_OWNERLESS_MAX_AGE = 150;
+// The server sends an ownerless unit that has not moved on again after this
+// many ticks: batches are unreliable.
+constexpr int32_t UNIT_STATE_REFRESH_TICKS = 100;
 // The sender waits this long after a unit's last network activity; the
 // receiver applies a record only when more than the second time has passed.
 constexpr int32_t UNIT_STATE_SEND_GAP_MS = 500;
@@ -50,8 +58,13 @@ extern UnitStateRecord gUnitStateBatch[UNIT_STATE_BATCH_MAX];
 extern int32_t gUnitStateCount;
 // The object index from which the cyclic scan continues (0 = from the start).
 extern int32_t gUnitStateNext;
+// The same for the ownerless units, which have a scan of their own.
+extern int32_t gOwnerlessStateNext;
 
 void PackUnitState(UnitStateRecord* record, int32_t obj);
+// A unit of no player with an id in a network game (the mission's own):
+// the server reports its state in the batches and the clients take it.
+bool IsOwnerlessUnit(int32_t obj);
 // The record's eleven words at bytes (44 of them), and back.
 void WriteUnitStateRecord(uint8_t* bytes, const UnitStateRecord& record);
 UnitStateRecord ReadUnitStateRecord(const uint8_t* bytes);

@@ -25,6 +25,7 @@ int32_t gImpactFade = 0;
 int32_t gTickCount;
 int32_t gMissionTicks;
 uint32_t gWorldRunning;
+int32_t gWorldActing;
 uint32_t gPaused;
 uint32_t gFrameTickCalls;
 uint32_t gSupplyRound;
@@ -135,6 +136,8 @@ bool IsWorldTickDue(uint32_t now, uint32_t lastTick) {
 
 void RunSimulationTick() {
   if (gWorldRunning && !gPaused) {
+    const int32_t acting = gWorldActing;
+    gWorldActing = 1;
     StartTimer(11, "Resource Commands...");
     StepOrderLists();
     MarkOrderListMembers();
@@ -156,6 +159,7 @@ void RunSimulationTick() {
     CheckMissionTriggers(1, TRIGGER_EVENT_TICK);
     EndTargetScanTick();
     EndThreatMarks();
+    gWorldActing = acting;
   }
   ReadManoeuvreKeys();
 }

@@ -14,6 +14,9 @@ extern int32_t gTickCount;
 // +1 per unpaused world tick of the mission loop; for the program.
 extern int32_t gMissionTicks;
 extern uint32_t gWorldRunning;
+// 1 while RunSimulationTick runs the world's own actions: an order given
+// meanwhile is the world's (a behaviour's, a script's), not a player's.
+extern int32_t gWorldActing;
 extern uint32_t gPaused;
 extern uint32_t gFrameTickCalls;
 extern uint32_t gSupplyRound;

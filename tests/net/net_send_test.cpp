@@ -251,20 +251,24 @@ TEST_F(NetSendTest, AnOrderForAServerThatLeftGoesToTheNewServer) {
   }
 }
 
-TEST_F(NetSendTest, OneResendPassStopsOnceAbout256BytesWereResent) {
+TEST_F(NetSendTest, OneResendPassStopsOnceItsBytesWereResent) {
   StartFakeSession(2, 1);
   gTickCount = 10;
-  for (int32_t k = 0; k < 10; ++k) {
+  // The messages one pass resends: 84 bytes each until the budget is
+  // reached or passed; six more wait for the next pass.
+  const int32_t perPass = (NET_RESEND_BYTES_PER_PASS + 83) / 84;
+  const int32_t total = perPass + 6;
+  for (int32_t k = 0; k < total; ++k) {
     Make(MSG_DAMAGE, 84);
     AssignReliableId(gNetMessage);
     SendNetMessage(gNetMessage, 84);
   }
   FlushOutgoingQueue();
-  ASSERT_EQ(gResendList.count, 10);
+  ASSERT_EQ(gResendList.count, total);
   gFakeNet.now += 1500;
   int32_t queued = gOutgoingQueue.count;
   ResendUnackedMessages();
-  EXPECT_EQ(gOutgoingQueue.count - queued, 4) << "84 x 4 = 336 >= 256 ends the pass";
+  EXPECT_EQ(gOutgoingQueue.count - queued, perPass) << "84 x perPass >= the budget ends the pass";
   EXPECT_EQ(gResendList.count, 6);
 }
 

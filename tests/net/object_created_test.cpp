@@ -347,6 +347,33 @@ TEST_F(ObjectCreatedTest, AUnitStateOlderThanOneTakenIsDropped) {
   EXPECT_EQ(gPlacements[unit].x, 660.0f) << "a newer one is taken, the damage report between notwithstanding";
 }
 
+// An order as well: it puts the unit where its author's copy stood and
+// starts it again, so a late resend of an older order (under loss, hundreds
+// of ticks late) would put the unit back where it stood then. A mission unit
+// (no player's) that any player may order is kept the same way.
+TEST_F(ObjectCreatedTest, AnOrderOlderThanOneTakenIsDropped) {
+  StartFakeSession(3, 1);
+  int32_t unit = Owned(tank, 0, SIDE_LOCAL);
+  const uint32_t id = gObjects[unit].uniqueId;
+  auto order = [&](uint32_t n, float x) {
+    std::vector<uint8_t> m = MakeMessage(MSG_UNIT_ORDER, 128, kServer, gTickCount);
+    NetPut(m.data(), 48, id);
+    NetPutI(m.data(), 52, 900);
+    NetPutI(m.data(), 56, 900);
+    NetPutI(m.data(), 64, ORDER_MOVE);
+    NetPutF(m.data(), 80, x);
+    NetPutF(m.data(), 84, 500.0f);
+    NetPut(m.data(), NH_RELIABLE_ID, (1u << 24) | n);
+    return m;
+  };
+  ApplyOnClient(order(7, 640.0f));
+  EXPECT_EQ(gPlacements[unit].x, 640.0f);
+  ApplyOnClient(order(6, 600.0f));
+  EXPECT_EQ(gPlacements[unit].x, 640.0f) << "an older order of the same author changes nothing";
+  ApplyOnClient(order(9, 660.0f));
+  EXPECT_EQ(gPlacements[unit].x, 660.0f) << "a newer one is taken";
+}
+
 enum Named { AUTHORS, AUTHORS_GONE, MINE, THIRD_PLAYERS, MISSIONS, ITSELF };
 
 struct HostileCase {

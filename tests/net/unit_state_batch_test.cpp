@@ -37,6 +37,7 @@ class UnitStateBatchTest : public OrderWorld {
     gStationCalls = 0;
     gUnitStateCount = 0;
     gUnitStateNext = 0;
+    gOwnerlessStateNext = 0;
     gTickCount = 100;
     // Dynamic objects of the players' range start at slot 256.
     gObjectCount = 300;
@@ -45,15 +46,28 @@ class UnitStateBatchTest : public OrderWorld {
     gBehaviourHandlers[MOVE_WITH_PARENT] = saved_;
     gUnitStateCount = 0;
     gUnitStateNext = 0;
+    gOwnerlessStateNext = 0;
     gUnitStateRate = 10;
     EndFakeSession();
     OrderWorld::TearDown();
   }
-  // A tank keeping station, whose last network activity is long past.
+  // A player's tank keeping station, whose last network activity is long past.
   int32_t Keeper(float x = 500.0f, float y = 500.0f, uint8_t side = SIDE_LOCAL) {
     int32_t u = Unit(tank, x, y, side);
     gObjects[u].behaviourHandler = HandlerIdOf(MOVE_WITH_PARENT);
     gObjects[u].stateSentTime = static_cast<int32_t>(gFakeNet.now - 10000);
+    gObjects[u].ownerPlayer = 1;
+    gObjects[u].uniqueId = gPlacements[u].uniqueId = NextDynamicObjectId(1);
+    return u;
+  }
+  // A tank of the mission's own (no player's) with an id of the mission
+  // file's, going about its business.
+  int32_t MissionTank(float x = 500.0f, float y = 500.0f, uint8_t side = SIDE_OTHER) {
+    int32_t u = Unit(tank, x, y, side);
+    gObjects[u].behaviourHandler = HandlerIdOf(GO_TO_LOCATION);
+    gObjects[u].stateSentTime = static_cast<int32_t>(gFakeNet.now - 10000);
+    gObjects[u].ownerPlayer = 0;
+    gObjects[u].uniqueId = gPlacements[u].uniqueId = static_cast<uint32_t>(200 + u);
     return u;
   }
   // A batch from the server stamped tick, with the records given.
@@ -268,7 +282,7 @@ TEST_F(UnitStateBatchTest, UnitsInTheirOwnStateAreLeftAlone) {
     EXPECT_EQ(Apply(Batch({r}, gTickCount - 1)), 1) << "the batch counts its records";
     EXPECT_EQ(gPlacements[u].x, 500.0f);
   }
-  // A mission object below the players' range is left too.
+  // A player's object below the players' range is left too.
   ResetObjects();
   StartFakeSession(2, 1);
   int32_t low = Keeper(500.0f, 500.0f);
@@ -377,6 +391,7 @@ TEST_F(UnitStateBatchTest, OnlyTheServersBatchesAreApplied) {
 TEST_F(UnitStateBatchTest, TheServerQueuesStationKeepersOncePerCycle) {
   StartFakeSession(2, 0);
   int32_t a = Keeper(), b = Keeper(), idle = Unit(tank), recent = Keeper(), c = Keeper();
+  gObjects[idle].ownerPlayer = 1;  // a player's tank that keeps no station
   gObjects[recent].stateSentTime = static_cast<int32_t>(gFakeNet.now - 499);
   for (int32_t i = 0; i < ObjectLoopEnd(); ++i) QueueUnitState(i);
   ASSERT_EQ(gUnitStateCount, 3);
@@ -456,6 +471,183 @@ TEST_F(UnitStateBatchTest, ClientsAndOtherUnitsAreNotQueued) {
   SendUnitStateBatch();
   FlushOutgoingQueue();
   EXPECT_TRUE(gFakeNet.sent.empty());
+}
+
+// The mission's own units have no owner machine: the server sends each of
+// them that moved on since it last went out (and again after a while), and
+// only those; a player's units keeping no station are not sent.
+TEST_F(UnitStateBatchTest, TheServerSendsTheMissionsUnitsThatMovedOn) {
+  StartFakeSession(2, 0);
+  int32_t a = MissionTank(500.0f, 500.0f), b = MissionTank(600.0f, 600.0f);
+  int32_t players = Unit(tank);
+  gObjects[players].ownerPlayer = 1;
+  // Just ordered by a player: no owner machine whose order is still on its
+  // way would be overtaken by the state.
+  gObjects[a].stateSentTime = static_cast<int32_t>(gFakeNet.now);
+  // One tenth tick's scan; the batch it sends stays for a look.
+  int32_t queued = 0;
+  auto scan = [&queued] {
+    ResetUnitStateCursor();
+    for (int32_t i = 0; i < ObjectLoopEnd(); ++i) QueueUnitState(i);
+    queued = gUnitStateCount;
+    SendUnitStateBatch();
+  };
+  scan();
+  ASSERT_EQ(queued, 2) << "both are new to the scan";
+  EXPECT_EQ(gUnitStateBatch[0].uniqueId, gObjects[a].uniqueId);
+  EXPECT_EQ(gUnitStateBatch[1].uniqueId, gObjects[b].uniqueId);
+  gTickCount += 10;
+  gPlacements[b].x += 3.0f;
+  scan();
+  ASSERT_EQ(queued, 1) << "only the one that moved";
+  EXPECT_EQ(gUnitStateBatch[0].uniqueId, gObjects[b].uniqueId);
+  float sentX;
+  std::memcpy(&sentX, &gUnitStateBatch[0].xBits, 4);
+  EXPECT_EQ(sentX, 603.0f) << "its state of now";
+  gTickCount += 10;
+  gObjects[a].behaviourHandler = HandlerIdOf(WAIT_FOR_ORDERS);
+  scan();
+  ASSERT_EQ(queued, 1) << "a new behaviour is moving on";
+  EXPECT_EQ(gUnitStateBatch[0].uniqueId, gObjects[a].uniqueId);
+  gTickCount += UNIT_STATE_REFRESH_TICKS;
+  scan();
+  EXPECT_EQ(queued, 2) << "standing still, each goes out again after a while";
+  // An object made in play by no player has no id, and is never sent.
+  ResetObjects();
+  gObjectCount = 300;
+  int32_t shot = MissionTank();
+  gObjects[shot].uniqueId = gPlacements[shot].uniqueId = 0;
+  scan();
+  EXPECT_EQ(queued, 0);
+  // Sixty of them: the batch takes fifty, whatever the rate, and the next
+  // tenth tick the ten left.
+  ResetObjects();
+  gObjectCount = 300;
+  gUnitStateRate = 2;
+  std::vector<int32_t> many;
+  for (int32_t k = 0; k < 60; ++k) many.push_back(MissionTank(100.0f + k, 100.0f));
+  scan();
+  EXPECT_EQ(queued, UNIT_STATE_BATCH_MAX);
+  scan();
+  ASSERT_EQ(queued, 10);
+  EXPECT_EQ(gUnitStateBatch[0].uniqueId, gObjects[many[50]].uniqueId);
+  scan();
+  EXPECT_EQ(queued, 0) << "all went out: a new cycle finds nothing moved on";
+}
+
+struct MissionRecordCase {
+  const char* what;
+  int32_t age;       // ticks between the batch's stamp and this machine's tick
+  int32_t steps;     // catch-up steps (the handler counts them)
+  bool applied;
+};
+
+int32_t gGoCalls = 0;
+int32_t CountGoing(int32_t) {
+  ++gGoCalls;
+  return 1;
+}
+
+// A client takes the server's state of a mission unit however late it comes
+// (the server's is the only word of it), below the players' range too, and
+// steps it through every tick since; only an absurdly old batch is refused.
+// Records taken one after the other are all taken: applying one is no
+// activity of the unit's.
+TEST_F(UnitStateBatchTest, ClientsTakeTheMissionsUnitsFromTheServer) {
+  const MissionRecordCase cases[] = {
+      {"one tick old", 1, 0, true},
+      {"as old as a station keeper's may be", 7, 6, true},
+      {"older than a station keeper's may be", 40, 39, true},
+      {"the last tick's of a standing world", 10, 9, true},
+      {"absurdly old", UNIT_STATE_OWNERLESS_MAX_AGE, 0, false},
+  };
+  BehaviourHandler savedGo = gBehaviourHandlers[GO_TO_LOCATION];
+  gBehaviourHandlers[GO_TO_LOCATION] = CountGoing;
+  for (const MissionRecordCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetObjects();
+    StartFakeSession(2, 1);
+    int32_t u = MissionTank(500.0f, 500.0f);
+    ASSERT_LT(u, 256);
+    UnitStateRecord r{};
+    PackUnitState(&r, u);
+    float x = 777.0f;
+    std::memcpy(&r.xBits, &x, 4);
+    gObjects[u].behaviourHandler = HandlerIdOf(WAIT_FOR_ORDERS);
+    gPlacements[u].heading = 1000;
+    gGoCalls = 0;
+    gObjects[u].stateSentTime = static_cast<int32_t>(gFakeNet.now);  // just ordered here
+    EXPECT_EQ(Apply(Batch({r}, gTickCount - c.age)), c.applied ? 1 : 0);
+    EXPECT_EQ(gPlacements[u].x, c.applied ? 777.0f : 500.0f);
+    EXPECT_EQ(gObjects[u].behaviourHandler, HandlerIdOf(c.applied ? GO_TO_LOCATION : WAIT_FOR_ORDERS));
+    EXPECT_EQ(gGoCalls, c.steps);
+    if (!c.applied) continue;
+    // The server's next state, at once after.
+    x = 780.0f;
+    std::memcpy(&r.xBits, &x, 4);
+    EXPECT_EQ(Apply(Batch({r}, gTickCount - 1)), 1);
+    EXPECT_EQ(gPlacements[u].x, 780.0f) << "the next record is taken too";
+  }
+  // A player's unit in an old batch is left as it is, the mission's unit
+  // beside it taken.
+  ResetObjects();
+  gObjectCount = 300;
+  StartFakeSession(2, 1);
+  int32_t keeper = Keeper(500.0f, 500.0f), mission = MissionTank(500.0f, 500.0f);
+  UnitStateRecord rk{}, rm{};
+  PackUnitState(&rk, keeper);
+  PackUnitState(&rm, mission);
+  float x = 900.0f;
+  std::memcpy(&rk.xBits, &x, 4);
+  std::memcpy(&rm.xBits, &x, 4);
+  gObjects[keeper].behaviourHandler = HandlerIdOf(WAIT_FOR_ORDERS);
+  gGoCalls = 0;
+  EXPECT_EQ(Apply(Batch({rk, rm}, gTickCount - 20)), 1) << "an old batch counts the records it still gave";
+  EXPECT_EQ(gPlacements[keeper].x, 500.0f);
+  EXPECT_EQ(gPlacements[mission].x, 900.0f);
+  gBehaviourHandlers[GO_TO_LOCATION] = savedGo;
+}
+
+struct OwnOrderCase {
+  const char* what;
+  int32_t localSlot;   // 0 the server, 1 a client
+  bool worldActing;    // given by the world's own tick (a behaviour, a script)
+  bool missionUnit;    // a unit of no player; else the client's player's own
+  bool sent;
+};
+
+// The server owns the mission's units: an order a client's own world gives
+// one of them (its copy makes the same choices the server's does, a moment
+// apart) stays on the client, as do its shots; a player's order to one, and
+// whatever the server's world orders, go out.
+TEST_F(UnitStateBatchTest, AClientsWorldKeepsItsOrdersToTheMissionsUnits) {
+  const OwnOrderCase cases[] = {
+      {"a client's behaviour, a mission unit", 1, true, true, false},
+      {"a client's player, a mission unit", 1, false, true, true},
+      {"the server's behaviour, a mission unit", 0, true, true, true},
+      {"a client's behaviour, its player's unit", 1, true, false, true},
+  };
+  for (const OwnOrderCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetObjects();
+    gObjectCount = 300;
+    StartFakeSession(2, c.localSlot);
+    int32_t u = c.missionUnit ? MissionTank(500.0f, 500.0f, SIDE_LOCAL) : Keeper(500.0f, 500.0f);
+    gObjects[u].behaviourHandler = HandlerIdOf(WAIT_FOR_ORDERS);
+    const int32_t lists = ActiveLists();
+    gWorldActing = c.worldActing ? 1 : 0;
+    IssueOrder(u, 700, 650, 0, ORDER_MOVE);
+    QueueFireEvent(u, 0, 0);
+    FlushFireEvents();
+    gWorldActing = 0;
+    FlushOutgoingQueue();
+    const uint32_t peer = c.localSlot == 0 ? 2 : 1;
+    EXPECT_EQ(MessagesSentTo(peer, MSG_UNIT_ORDER).size(), c.sent ? 1u : 0u);
+    // A shot is the world's own always.
+    const bool ownShot = c.localSlot == 1 && c.missionUnit;
+    EXPECT_EQ(MessagesSentTo(peer, MSG_FIRE_EVENTS).size(), ownShot ? 0u : 1u);
+    EXPECT_EQ(ActiveLists(), lists + 1) << "the order is carried out here either way";
+  }
 }
 
 }  // namespace

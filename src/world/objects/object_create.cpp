@@ -153,7 +153,12 @@ void SetHitPoints(ObjectRecord& o, const ResourceRecord& r) {
 void SetIdentity(int32_t slot, const CreateRequest& q) {
   uint32_t id = 0;
   bool ordinary = gCreateMode == CREATE_ORDINARY || gCreateMode == CREATE_PACKAGE;
-  if (q.localOnly == 0 && !IsNeutralOrNone(q.side) && ordinary) {
+  // In play in a network game, what no player made (the mission's own
+  // units' shots, a peer's shot made here) is each machine's own: numbered
+  // by each machine for itself, an id would name different objects on the
+  // machines, so it carries none and no message names it.
+  bool ownerless = gNetGameActive != 0 && q.owner == 0;
+  if (q.localOnly == 0 && !IsNeutralOrNone(q.side) && ordinary && !ownerless) {
     id = NextDynamicObjectId(q.owner);
     PackageIdList& list = gPackageIdList;
     if (gCreateMode == CREATE_PACKAGE && list.count >= 0 && list.count < PACKAGE_ID_SLOTS) {

@@ -10,6 +10,7 @@
 #include "world/objects/resource_record.h"
 #include "world/mission_services.h"
 #include "net/net_services.h"
+#include "net/unit_state_batch.h"
 #include "platform/input.h"
 #include "platform/text/messages.h"
 #include "order_interface.h"
@@ -22,6 +23,7 @@
 #include "queued_commands.h"
 #include "world/unit_motion.h"
 #include "world/unit_queries.h"
+#include "world/world_tick.h"
 
 uint32_t gQueueNextOrder;
 uint32_t gIssueNoQueue;
@@ -34,6 +36,15 @@ int32_t gLastOrderList = ORDER_LISTS;
 namespace {
 
 constexpr int32_t TAKEABLE_LISTS = 126;
+
+// An order a client's world gives itself (a behaviour's, a script's, a
+// catch-up step's) to a unit of no player stays on this machine: the
+// server owns the unit, its world gives the same order and its states reach
+// every client. Sent, it would reach the others late and put the unit back
+// where it stood on this machine then.
+bool IsServersOwnOrder(int32_t u) {
+  return gNetMode == 2 && (gWorldActing != 0 || gApplyingStateBatch != 0) && IsOwnerlessUnit(u);
+}
 
 bool RunsMoveFromParent(int32_t obj) { return RunsBehaviour(obj, MOVE_FROM_PARENT); }
 
@@ -183,7 +194,8 @@ int32_t IssueOrder(int32_t u, int32_t x, int32_t y, int32_t target, int32_t orde
   if ((gNetMode != 0 || IsSkirmishGame()) && DropsRepeatedAttack(u, target, order)) return 0;
   if (gNetMode != 0) {
     if (order == ORDER_MOVE && o.maxSpeed <= 0.0f) return 0;
-    if (!gNetSuppressSend && !gGroupOrderActive && !gIssueLocal && order != ORDER_CHOOSE_PRODUCTION) {
+    if (!gNetSuppressSend && !gGroupOrderActive && !gIssueLocal && order != ORDER_CHOOSE_PRODUCTION &&
+        !IsServersOwnOrder(u)) {
       SendUnitOrderMessage(u, x, y, target, order);
       gLastOrderQueued = 0;
       return 0;

@@ -100,6 +100,30 @@ TEST_F(ObjectCreate, NetworkIdsCarryTheOwnerBitAndUseTheOwnRange) {
   EXPECT_EQ(gObjects[b].ownerPlayer, 0);
 }
 
+// In play, what no player made (the mission's own units' shots, a peer's
+// shot made here when its report arrives) is numbered by no common counter:
+// each machine makes its own at its own time. An id would name different
+// objects on the machines (a removal of the server's shell reaching a
+// client's tank of the same number), so it carries none.
+TEST_F(ObjectCreate, InANetworkGameWhatNoPlayerMakesCarriesNoId) {
+  PlaceLodgmentCount(2);
+  StartNetworkGame(1);
+  int32_t tank = AddResource("Tank", "LAND");
+  int32_t shell = AddResource("Shell", "SHELL");
+  for (int32_t resource : {tank, shell}) {
+    int32_t o = Create(resource, SIDE_OTHER);
+    ASSERT_GE(o, 1);
+    EXPECT_EQ(gObjects[o].ownerPlayer, 0);
+    EXPECT_EQ(gObjects[o].uniqueId, 0u);
+    EXPECT_EQ(gPlacements[o].uniqueId, 0u);
+  }
+  EXPECT_EQ(gObjects[Create(tank)].uniqueId, (1u << 25) | 0x800001u) << "the player's own keep their ids";
+  // Before play (the mission's set-up, alike on every machine) and in
+  // single player they are numbered as ever.
+  gNetGameActive = 0;
+  EXPECT_EQ(gObjects[Create(tank, SIDE_OTHER)].uniqueId, 0x800001u);
+}
+
 TEST_F(ObjectCreate, OrdinaryNetworkSearchSkipsEveryPlayerRange) {
   StartNetworkGame(0);
   int32_t puff = AddResource("Puff");
