@@ -150,15 +150,25 @@ void SetHitPoints(ObjectRecord& o, const ResourceRecord& r) {
   o.totalHitPoints = SaturateInt32(r.damageStageCount == 0 ? points : r.damageStageCount * points);
 }
 
+bool IsShotResource(int32_t resource) {
+  if (resource < 0 || resource >= RESOURCE_SLOTS) return false;
+  int32_t type = gResources[resource].type;
+  return type == RESOURCE_PROJECTILE || type == RESOURCE_SMALLBULLET || type == RESOURCE_GUIDEDMISSILE ||
+         type == RESOURCE_LARGEMISSILE;
+}
+
 void SetIdentity(int32_t slot, const CreateRequest& q) {
   uint32_t id = 0;
   bool ordinary = gCreateMode == CREATE_ORDINARY || gCreateMode == CREATE_PACKAGE;
-  // In play in a network game, what no player made (the mission's own
-  // units' shots, a peer's shot made here) is each machine's own: numbered
-  // by each machine for itself, an id would name different objects on the
-  // machines, so it carries none and no message names it.
-  bool ownerless = gNetGameActive != 0 && q.owner == 0;
-  if (q.localOnly == 0 && !IsNeutralOrNone(q.side) && ordinary && !ownerless) {
+  // In play in a network game, a shot no player made (the mission's own
+  // units' shots, a peer's shot made here) is each machine's own, made when
+  // each machine's fight or message says: numbered by each machine for
+  // itself, its id would name different objects on the machines, so it
+  // carries none and no message names it. Shots take no number either, so
+  // what the mission's scripts make in play (made alike on every machine)
+  // is numbered alike and the server's reports reach it.
+  bool ownerlessShot = gNetGameActive != 0 && q.owner == 0 && IsShotResource(q.resource);
+  if (q.localOnly == 0 && !IsNeutralOrNone(q.side) && ordinary && !ownerlessShot) {
     id = NextDynamicObjectId(q.owner);
     PackageIdList& list = gPackageIdList;
     if (gCreateMode == CREATE_PACKAGE && list.count >= 0 && list.count < PACKAGE_ID_SLOTS) {

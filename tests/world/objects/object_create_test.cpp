@@ -105,23 +105,25 @@ TEST_F(ObjectCreate, NetworkIdsCarryTheOwnerBitAndUseTheOwnRange) {
 // each machine makes its own at its own time. An id would name different
 // objects on the machines (a removal of the server's shell reaching a
 // client's tank of the same number), so it carries none.
-TEST_F(ObjectCreate, InANetworkGameWhatNoPlayerMakesCarriesNoId) {
+TEST_F(ObjectCreate, InANetworkGameAShotNoPlayerMakesCarriesNoId) {
   PlaceLodgmentCount(2);
   StartNetworkGame(1);
   int32_t tank = AddResource("Tank", "LAND");
-  int32_t shell = AddResource("Shell", "SHELL");
-  for (int32_t resource : {tank, shell}) {
-    int32_t o = Create(resource, SIDE_OTHER);
+  for (const char* type : {"PROJECTILE", "SMALLBULLET", "GUIDEDMISSILE", "LARGEMISSILE"}) {
+    int32_t o = Create(AddResource(type, type), SIDE_OTHER);
     ASSERT_GE(o, 1);
-    EXPECT_EQ(gObjects[o].ownerPlayer, 0);
-    EXPECT_EQ(gObjects[o].uniqueId, 0u);
-    EXPECT_EQ(gPlacements[o].uniqueId, 0u);
+    EXPECT_EQ(gObjects[o].ownerPlayer, 0) << type;
+    EXPECT_EQ(gObjects[o].uniqueId, 0u) << type;
+    EXPECT_EQ(gPlacements[o].uniqueId, 0u) << type;
   }
-  EXPECT_EQ(gObjects[Create(tank)].uniqueId, (1u << 25) | 0x800001u) << "the player's own keep their ids";
-  // Before play (the mission's set-up, alike on every machine) and in
-  // single player they are numbered as ever.
-  gNetGameActive = 0;
+  // The shots took no number: what the mission makes in play is numbered
+  // alike on every machine, and the player's own keep their ids.
   EXPECT_EQ(gObjects[Create(tank, SIDE_OTHER)].uniqueId, 0x800001u);
+  EXPECT_EQ(gObjects[Create(tank)].uniqueId, (1u << 25) | 0x800001u);
+  // Before play (the mission's set-up, alike on every machine) and in
+  // single player shots are numbered as ever.
+  gNetGameActive = 0;
+  EXPECT_EQ(gObjects[Create(AddResource("Shell", "PROJECTILE"), SIDE_OTHER)].uniqueId, 0x800002u);
 }
 
 TEST_F(ObjectCreate, OrdinaryNetworkSearchSkipsEveryPlayerRange) {
