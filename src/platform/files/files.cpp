@@ -53,6 +53,13 @@ uint32_t ReadLoose(const char* name, void* destination, uint64_t capacity, bool 
     char path[FILE_PATH_SIZE];
     CopyName(name, path);
     MapDataPath(path, sizeof path);
+    uint64_t keptSize = 0;
+    if (const uint8_t* kept = OsKeptWholeFile(path, &keptSize)) {
+      // The batch's copy, straight to the caller.
+      if (keptSize > capacity || keptSize > 0xFFFFFFFFull) return 0;
+      std::memcpy(destination, kept, static_cast<size_t>(keptSize));
+      return static_cast<uint32_t>(keptSize);
+    }
     std::vector<uint8_t> whole;
     int64_t size = OsReadWholeFile(path, capacity < 0xFFFFFFFFull ? capacity : 0xFFFFFFFFull, &whole);
     if (size <= 0 || whole.size() != static_cast<uint64_t>(size)) return 0;
