@@ -81,7 +81,10 @@ void LoadFirstMission() {
   Phase(8, [] { ApplyResourceTuningFile(); });
 }
 
+// What the game's end of a mission leaves: among the rest, no pass grid, so
+// the objects the next load places do not update the last mission's.
 void Unload() {
+  FreePassGrid();
   SetMapSize(0, 0);
   ResetSectorTable(0);
   ResetTileTables(0);

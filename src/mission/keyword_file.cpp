@@ -109,20 +109,33 @@ bool KeywordMatches(const char* word, const char* keyword, KeywordMatch match) {
 
 int32_t FindKeyword(const char* word, const KeywordEntry* table, int32_t count, int32_t notFound) {
   // A keyword can only match when its first byte is in the word (or, for an
-  // exact match, is the word's first byte): most entries of a long table are
-  // passed over on that alone, without a search through the word.
+  // exact match, is the word's first byte), and, for a keyword of two bytes
+  // or more searched in the word, when its first two bytes stand side by
+  // side there: most entries of a long table are passed over on that alone,
+  // without a search through the word. Pairs are kept as bits of a small hash.
   uint64_t present[4] = {0, 0, 0, 0};
+  uint64_t pairs[16] = {};
+  auto pairBit = [](unsigned char a, unsigned char b) { return (uint32_t{a} * 31u + b) & 1023u; };
   for (const char* c = word; *c; ++c) {
     const auto b = static_cast<unsigned char>(*c);
     present[b >> 6] |= uint64_t{1} << (b & 63);
+    if (c[1]) {
+      const uint32_t h = pairBit(b, static_cast<unsigned char>(c[1]));
+      pairs[h >> 6] |= uint64_t{1} << (h & 63);
+    }
   }
   for (int32_t i = 0; i < count; ++i) {
     const char* keyword = table[i].keyword;
     const auto first = static_cast<unsigned char>(keyword[0]);
     if (first != 0) {
-      if (table[i].match == KEYWORD_EXACT ? static_cast<unsigned char>(word[0]) != first
-                                          : (present[first >> 6] >> (first & 63) & 1) == 0)
+      if (table[i].match == KEYWORD_EXACT) {
+        if (static_cast<unsigned char>(word[0]) != first) continue;
+      } else if (keyword[1] != 0) {
+        const uint32_t h = pairBit(first, static_cast<unsigned char>(keyword[1]));
+        if ((pairs[h >> 6] >> (h & 63) & 1) == 0) continue;
+      } else if ((present[first >> 6] >> (first & 63) & 1) == 0) {
         continue;
+      }
     }
     if (KeywordMatches(word, keyword, table[i].match)) return table[i].id;
   }

@@ -200,7 +200,7 @@ void StartMissionObjects() {
     o.cellX = static_cast<int32_t>(gLodgments[slot].x);
     o.cellY = static_cast<int32_t>(gLodgments[slot].y);
   }
-  gObjectCount = count;
+  SetObjectCount(count);
   InitLodgmentObjects();
   LoadMissionLodgments();
 }

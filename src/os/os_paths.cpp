@@ -12,9 +12,12 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <set>
+#include <string_view>
 #include <system_error>
 #include <unordered_map>
+#include <utility>
 #include <time.h>
 
 namespace {
@@ -56,11 +59,34 @@ int32_t gFileBatchDepth = 0;
 // during the batch, which are never kept.
 constexpr int64_t kKeptFileBytes = 1 << 20;
 std::unordered_map<std::string, int64_t> gBatchSizes;
-std::unordered_map<std::string, std::vector<uint8_t>> gBatchContents;
+// Kept bytes are read over at once: growing the buffer leaves them unfilled
+// rather than zeroing what the read overwrites.
+template <typename T>
+struct UnfilledAllocator : std::allocator<T> {
+  template <typename U>
+  struct rebind {
+    using other = UnfilledAllocator<U>;
+  };
+  template <typename U, typename... Args>
+  void construct(U* p, Args&&... args) {
+    if constexpr (sizeof...(Args) == 0)
+      ::new (static_cast<void*>(p)) U;
+    else
+      ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+};
+using KeptBytes = std::vector<uint8_t, UnfilledAllocator<uint8_t>>;
+std::unordered_map<std::string, KeptBytes> gBatchContents;
 std::set<std::string> gBatchWritten;
 // Inside a file batch the listings stand still, so a program path resolves
 // the same each time it is asked: its host path, and whether it is missing.
-std::unordered_map<std::string, std::pair<std::string, bool>> gBatchResolved;
+// Looked up by the caller's text without making a string of it first.
+struct NameHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+using NameMap = std::unordered_map<std::string, std::pair<std::string, bool>, NameHash, std::equal_to<>>;
+NameMap gBatchResolved;
 // Names what the batch has read as one unchanged whole: a new number each
 // time something kept may no longer hold (a batch opened, a file written, a
 // root moved), so callers may keep what they made from the files under it.
@@ -72,7 +98,7 @@ void NewBatchSerial() { gBatchSerial = ++gLastBatchSerial == 0 ? ++gLastBatchSer
 // Inside a file batch, likewise for the folder of a path: the host folder a
 // program folder ("data/models/") resolves to, and whether a component of it
 // is missing, so the many files of one folder look up their folder once.
-std::unordered_map<std::string, std::pair<std::string, bool>> gBatchFolders;
+NameMap gBatchFolders;
 
 void ForgetBatchFiles() {
   NewBatchSerial();
@@ -232,9 +258,13 @@ const std::string* FindInListing(const FolderListing& listing, const std::string
   const std::vector<std::string>& names = listing.names;
   auto exact = std::lower_bound(names.begin(), names.end(), name);
   if (exact != names.end() && *exact == name) return &*exact;
-  std::pair<std::string, uint32_t> key{Folded(name), 0};
-  auto f = std::lower_bound(listing.folded.begin(), listing.folded.end(), key);
-  if (f != listing.folded.end() && f->first == key.first) return &names[f->second];
+  // The name folded into a buffer kept between calls, so a miss makes no copy.
+  static std::string folded;
+  folded.assign(name);
+  for (char& c : folded) c = FoldCase(c);
+  auto f = std::lower_bound(listing.folded.begin(), listing.folded.end(), folded,
+                            [](const std::pair<std::string, uint32_t>& entry, const std::string& n) { return entry.first < n; });
+  if (f != listing.folded.end() && f->first == folded) return &names[f->second];
   return nullptr;
 }
 
@@ -382,7 +412,49 @@ bool Resolve(const char* path, std::string* out, bool* missing) {
   return true;
 }
 
+// Inside a batch, a plain relative path ("data\\models\\x.tga": no "..", no
+// drive letter) whose folder was resolved before in the batch: its folder's
+// key and its last component, cut as Split cuts them, without the copies.
+// False when the path needs the whole resolution.
+bool ResolveInKnownFolder(const char* path, std::string* out, bool* missing) {
+  static std::string folder;
+  folder.clear();
+  std::string_view last;
+  const char* s = path;
+  if (IsSeparator(*s)) return false;
+  bool first = true;
+  while (true) {
+    const char* e = s;
+    while (*e && !IsSeparator(*e)) ++e;
+    std::string_view part(s, static_cast<size_t>(e - s));
+    // TrimComponentEnd on the view.
+    const bool dotsAndBlanks = part.find_first_not_of(". \t") == std::string_view::npos;
+    while (!part.empty() && (part.back() == ' ' || part.back() == '\t' || (!dotsAndBlanks && part.back() == '.')))
+      part.remove_suffix(1);
+    if (part == "..") return false;
+    if (!part.empty() && part != ".") {
+      if (first && part.size() >= 2 && FoldCase(part[0]) >= 'A' && FoldCase(part[0]) <= 'Z' && part[1] == ':')
+        return false;
+      first = false;
+      if (!last.empty()) {
+        folder.append(last);
+        folder += '/';
+      }
+      last = part;
+    }
+    if (*e == 0) break;
+    s = e + 1;
+  }
+  if (last.empty()) return false;
+  auto kept = gBatchFolders.find(folder);
+  if (kept == gBatchFolders.end()) return false;
+  if (kept->second.second) *missing = true;
+  *out = ResolveComponent(kept->second.first, std::string(last), missing);
+  return true;
+}
+
 bool ResolveAnew(const char* path, std::string* out, bool* missing) {
+  if (gFileBatchDepth > 0 && ResolveInKnownFolder(path, out, missing)) return true;
   SplitPath p = Split(path);
   if (!StaysInsideARoot(p)) {
     if (*path) std::fprintf(stderr, "dovrak: refused the path \"%s\": it leaves its folder\n", path);
@@ -460,7 +532,7 @@ namespace {
 bool KeepsBatchFile(const std::string& host) { return gFileBatchDepth > 0 && gBatchWritten.count(host) == 0; }
 
 // The batch's copy of a file it read whole before, or null.
-const std::vector<uint8_t>* KeptContents(const std::string& host) {
+const KeptBytes* KeptContents(const std::string& host) {
   auto kept = gBatchContents.find(host);
   return kept == gBatchContents.end() ? nullptr : &kept->second;
 }
@@ -489,7 +561,8 @@ bool ReadDescriptorInto(int fd, uint8_t* out, size_t size) {
 }
 
 // Reads the whole file behind an open descriptor; false when it came up short.
-bool ReadDescriptor(int fd, int64_t size, std::vector<uint8_t>* out) {
+template <typename Bytes>
+bool ReadDescriptor(int fd, int64_t size, Bytes* out) {
   out->resize(static_cast<size_t>(size));
   if (ReadDescriptorInto(fd, out->data(), out->size())) return true;
   out->clear();
@@ -516,7 +589,7 @@ int64_t OsFileSize(const char* path) {
   if (size >= 0) NoteOpened(host);
   if (keep && size >= 0) {
     gBatchSizes[host] = size;
-    std::vector<uint8_t> bytes;
+    KeptBytes bytes;
     if (size <= kKeptFileBytes && ReadDescriptor(fd, size, &bytes)) gBatchContents[host] = std::move(bytes);
   }
   close(fd);
@@ -548,8 +621,8 @@ int64_t OsReadWholeFile(const char* path, uint64_t limit, std::vector<uint8_t>* 
   std::string host;
   if (!Resolve(path, &host, &missing) || missing) return -1;
   bool keep = KeepsBatchFile(host);
-  if (const std::vector<uint8_t>* kept = keep ? KeptContents(host) : nullptr) {
-    if (kept->size() <= limit) *out = *kept;
+  if (const KeptBytes* kept = keep ? KeptContents(host) : nullptr) {
+    if (kept->size() <= limit) out->assign(kept->begin(), kept->end());
     return static_cast<int64_t>(kept->size());
   }
   int64_t size = 0;
@@ -570,7 +643,7 @@ int64_t OsReadWholeFileInto(const char* path, uint64_t limit, OsPlaceBytes place
   std::string host;
   if (!Resolve(path, &host, &missing) || missing) return -1;
   bool keep = KeepsBatchFile(host);
-  if (const std::vector<uint8_t>* kept = keep ? KeptContents(host) : nullptr) {
+  if (const KeptBytes* kept = keep ? KeptContents(host) : nullptr) {
     if (!kept->empty() && kept->size() <= limit && (*placed = place(kept->size(), context)) != nullptr) {
       std::memcpy(*placed, kept->data(), kept->size());
       *complete = true;
@@ -587,6 +660,18 @@ int64_t OsReadWholeFileInto(const char* path, uint64_t limit, OsPlaceBytes place
   close(fd);
   if (keep) KeepRead(host, size, whole, limit, *placed);
   return size;
+}
+
+const uint8_t* OsKeptWholeFile(const char* path, uint64_t* size) {
+  *size = 0;
+  if (gFileBatchDepth == 0) return nullptr;
+  bool missing = false;
+  std::string host;
+  if (!Resolve(path, &host, &missing) || missing || !KeepsBatchFile(host)) return nullptr;
+  const KeptBytes* kept = KeptContents(host);
+  if (!kept || kept->empty()) return nullptr;
+  *size = kept->size();
+  return kept->data();
 }
 
 FILE* OsOpenByteRange(const char* path, uint32_t offset, uint32_t size) {

@@ -61,6 +61,12 @@ using OsPlaceBytes = uint8_t* (*)(uint64_t size, void* context);
 int64_t OsReadWholeFileInto(const char* path, uint64_t limit, OsPlaceBytes place, void* context, uint8_t** placed,
                             bool* complete);
 
+// Inside a file batch, the bytes of a whole file the batch read before (by
+// OsFileSize or a whole read) and may still hand out, without a copy, and
+// their count in *size; null when it holds none (or an empty file). They
+// stay valid until the next call into this file layer.
+const uint8_t* OsKeptWholeFile(const char* path, uint64_t* size);
+
 // A read-only stream over bytes offset .. offset + size - 1 of a file: reads,
 // seeks and the end of file all stay inside that range, and positions count
 // from its start. nullptr when the file cannot be opened.

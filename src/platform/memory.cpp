@@ -13,9 +13,21 @@ namespace {
 uint32_t gCurrentTag = 0;
 uint32_t gBytesInUse = 0;
 
+// Every slot below sFirstFree holds a block, and none at or above sUsedEnd
+// does: a block is found, and a slot for a new one (the lowest free, as
+// always), without a walk over the whole table.
+int sFirstFree = 0;
+int sUsedEnd = 0;
+
 int FindSlot(const void* p) {
-  for (int i = 0; i < MEMORY_BLOCK_SLOTS; ++i)
+  for (int i = 0; i < sUsedEnd; ++i)
     if (gMemoryBlocks.pointer[i] == p) return i;
+  return -1;
+}
+
+int FindFreeSlot() {
+  for (int i = sFirstFree; i < MEMORY_BLOCK_SLOTS; ++i)
+    if (!gMemoryBlocks.pointer[i]) return i;
   return -1;
 }
 
@@ -31,6 +43,7 @@ void ReleaseSlot(int slot) {
   gMemoryBlocks.pointer[slot] = nullptr;
   gMemoryBlocks.size[slot] = 0;
   gMemoryBlocks.tag[slot] = 0;
+  if (slot < sFirstFree) sFirstFree = slot;
 }
 
 }  // namespace
@@ -39,7 +52,7 @@ namespace {
 
 void* AllocateBlock(uint32_t size, bool zeroed) {
   if (size == 0) FatalError("Trying to Allocate 0 Bytes.");
-  int slot = FindSlot(nullptr);
+  int slot = FindFreeSlot();
   if (slot < 0) FatalError("No Memory Buffers Left For Allocation.");
   void* p;
   if (size < PAGE_ALLOC_THRESHOLD) {
@@ -56,6 +69,8 @@ void* AllocateBlock(uint32_t size, bool zeroed) {
   gMemoryBlocks.size[slot] = size;
   gMemoryBlocks.tag[slot] = gCurrentTag;
   gBytesInUse += size;
+  sFirstFree = slot + 1;
+  if (slot >= sUsedEnd) sUsedEnd = slot + 1;
   return p;
 }
 
@@ -73,7 +88,7 @@ void FreeMemoryRaw(void** p) {
 }
 
 void FreeAllMemory() {
-  for (int i = 0; i < MEMORY_BLOCK_SLOTS; ++i)
+  for (int i = 0; i < sUsedEnd; ++i)
     if (gMemoryBlocks.pointer[i]) ReleaseSlot(i);
 }
 
@@ -81,7 +96,7 @@ void SetAllocTag(uint32_t tag) { gCurrentTag = tag; }
 uint32_t GetAllocTag() { return gCurrentTag; }
 
 void FreeMemoryWithTag(uint32_t tag) {
-  for (int i = 0; i < MEMORY_BLOCK_SLOTS; ++i)
+  for (int i = 0; i < sUsedEnd; ++i)
     if (gMemoryBlocks.pointer[i] && gMemoryBlocks.tag[i] == tag) ReleaseSlot(i);
 }
 
@@ -91,6 +106,7 @@ void ClearMemoryTables() {
   std::memset(gMemoryBlocks.tag, 0, sizeof gMemoryBlocks.tag);
   std::memset(gMemoryBlocks.size, 0, sizeof gMemoryBlocks.size);
   gBytesInUse = 0;
+  sFirstFree = sUsedEnd = 0;
 }
 
 uint32_t GetMemoryInUse() { return gBytesInUse; }

@@ -17,7 +17,7 @@ void RunRemovalPass() {
     if (IsLodgmentGraphic(graphic)) lastLodgment = obj;
     if (gObjects[obj].resourceIndex != -1 && RunsBehaviour(obj, END)) DestroyObjectAndLinks(obj);
   }
-  gObjectCount = lastUsed + 1;
+  SetObjectCount(lastUsed + 1);
   gLodgmentCount = lastLodgment + 1;
   for (int32_t obj = 0; obj < OBJECT_SLOTS; ++obj) {
     gObjects[obj].formationRank = 0;

@@ -39,6 +39,35 @@ TEST(KeywordFile, OrderAndMatchKindDecide) {
   for (const Case& c : cases) EXPECT_EQ(FindKeyword(c.word, table, 6, -1), c.id) << c.word;
 }
 
+// The filters that pass entries over never turn away a match: every word
+// made from pieces of the keywords (and bytes past 127) finds what a plain
+// walk of the table finds.
+TEST(KeywordFile, TheFiltersAnswerAsAPlainWalk) {
+  const KeywordEntry table[] = {
+      {"END_RESOURCE", KEYWORD_EXACT, 1}, {"TYPE", KEYWORD_SUBSTRING, 2},  {"PE", KEYWORD_SUBSTRING, 3},
+      {"S", KEYWORD_SUBSTRING, 4},        {"\xE9T", KEYWORD_SUBSTRING, 5}, {"X", KEYWORD_EXACT, 6},
+      {"SPEED", KEYWORD_SUBSTRING, 7},    {"", KEYWORD_SUBSTRING, 8},
+  };
+  const int32_t n = static_cast<int32_t>(std::size(table));
+  auto plain = [&](const std::string& word, int32_t count) {
+    for (int32_t i = 0; i < count; ++i)
+      if (KeywordMatches(word.c_str(), table[i].keyword, table[i].match)) return table[i].id;
+    return -1;
+  };
+  const char* pieces[] = {"END_", "RESOURCE", "TY", "PE", "S", "\xE9", "T", "X", "SPE", "ED", "Q", "_"};
+  uint32_t seed = 12345;
+  for (int32_t round = 0; round < 4000; ++round) {
+    std::string word;
+    seed = seed * 214013u + 2531011u;
+    for (uint32_t k = 0, parts = (seed >> 16) % 4 + 1; k < parts; ++k) {
+      seed = seed * 214013u + 2531011u;
+      word += pieces[(seed >> 16) % std::size(pieces)];
+    }
+    // Without the catch-all last entry as well, so "not found" is met too.
+    for (int32_t count : {n, n - 1}) EXPECT_EQ(FindKeyword(word.c_str(), table, count, -1), plain(word, count)) << word;
+  }
+}
+
 TEST(KeywordFile, ValuesReadLikeScanfAndKeepDefaults) {
   int32_t a = 7, b = 8, c = 9;
   KeywordValues v = ValuesAfterKeyword("SPEED 12 -3");

@@ -145,6 +145,38 @@ TEST_F(PathResolver, AFileBatchReadsEachFolderOnceAndAnswersAsWithout) {
   EXPECT_EQ(Read("DATA\\MAPS\\NEW.TXT"), "new");
 }
 
+// The batch's short cut for a folder it resolved before cuts names as the
+// whole resolution does: each name asked twice in a batch (the second time
+// through the folder already known) gives the host path and refusal it gives
+// outside one.
+TEST_F(PathResolver, InsideABatchEveryNameResolvesAsOutside) {
+  WriteHostFile(folder.path / "Data/Maps/Desert.Map", "map");
+  WriteHostFile(folder.path / "Data/Maps/twin.txt", "lower");
+  WriteHostFile(folder.path / "Data/Maps/TWIN.TXT", "upper");
+  WriteHostFile(folder.path / "top.txt", "top");
+  WriteHostFile(folder.path / "data/idc/gamesel/tgas/EXBUTT.TGA", "button");
+  const char* names[] = {"data\\maps\\desert.map", "DATA/MAPS/DESERT.MAP", "data\\\\maps\\.\\desert.map",
+                         "data\\maps\\desert.map  ", "data \\maps\\desert.map", "data\\maps\\Twin.txt",
+                         "data\\maps\\TWIN.TXT", "data\\maps\\twin.txt", "data\\maps\\jungle.map",
+                         "data\\mapz\\desert.map", "TOP.TXT", ".\\top.txt", "top.txt.", "data\\maps\\",
+                         "data\\idc.\\gamesel \\tgas\\EXbUtt.tga . ", "data\\maps\\...", "data\\maps\\..",
+                         "data\\..\\..\\x", "c:\\data\\maps\\desert.map", "\\data\\maps\\desert.map", "", "."};
+  std::vector<std::pair<bool, std::string>> outside;
+  for (const char* name : names) {
+    std::string host;
+    bool ok = OsResolvePath(name, &host);
+    outside.emplace_back(ok, host);
+  }
+  OsFileBatch batch;
+  for (int32_t round = 0; round < 2; ++round)
+    for (size_t i = 0; i < std::size(names); ++i) {
+      std::string host;
+      bool ok = OsResolvePath(names[i], &host);
+      EXPECT_EQ(ok, outside[i].first) << names[i] << " round " << round;
+      EXPECT_EQ(host, outside[i].second) << names[i] << " round " << round;
+    }
+}
+
 // Inside a batch a name the listing lacks is missing without asking the
 // system (a file made behind the batch's back stays unseen until it ends);
 // sizes come from the file system alike, and a folder is neither opened nor sized.

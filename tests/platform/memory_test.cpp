@@ -89,6 +89,36 @@ TEST_F(Memory, FreeWithTagLeavesOtherTags) {
   EXPECT_EQ(GetMemoryInUse(), 16u);
 }
 
+// A new block takes the lowest free slot of the table, whatever was freed
+// before it, and every block is found again by its pointer.
+TEST_F(Memory, ANewBlockTakesTheLowestFreeSlot) {
+  auto slotOf = [](const void* p) {
+    for (int i = 0; i < MEMORY_BLOCK_SLOTS; ++i)
+      if (gMemoryBlocks.pointer[i] == p) return i;
+    return -1;
+  };
+  std::vector<void*> blocks;
+  for (int i = 0; i < 40; ++i) blocks.push_back(AllocateMemory(16));
+  for (int i = 0; i < 40; ++i) ASSERT_EQ(slotOf(blocks[i]), i);
+  for (int freed : {30, 7, 39, 8}) FreeMemory(blocks[freed]);
+  for (int expected : {7, 8, 30, 39, 40}) {
+    void* p = AllocateMemory(16);
+    EXPECT_EQ(slotOf(p), expected);
+    EXPECT_EQ(GetMemoryBackend(p), 1);
+  }
+  FreeMemory(blocks[0]);
+  EXPECT_EQ(slotOf(AllocateMemory(16)), 0);
+  SetAllocTag(3);
+  void* tagged = AllocateMemory(16);
+  EXPECT_EQ(slotOf(tagged), 41);
+  FreeMemoryWithTag(3);
+  EXPECT_EQ(slotOf(nullptr), 41);
+  EXPECT_EQ(GetMemoryBackend(tagged), 0) << "freed with its tag";
+  FreeAllMemory();
+  ClearMemoryTables();
+  EXPECT_EQ(slotOf(AllocateMemory(16)), 0);
+}
+
 TEST_F(Memory, FillsAndCopies) {
   uint32_t d[4] = {0xA5A5A5A5u, 0xA5A5A5A5u, 0xA5A5A5A5u, 0};
   uint16_t w[4] = {};

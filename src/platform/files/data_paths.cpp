@@ -1,6 +1,7 @@
 // Mapping the program's "data\..." names onto the data folder settings.
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "platform/command_line.h"
 #include "files.h"
@@ -28,10 +29,23 @@ int32_t UpperCaseAndFindDataFolder(char* path) {
 
 // The part before the place, then the folder, then the rest after "DATA\";
 // a result longer than the buffer is cut.
-void ReplaceDataFolder(char* path, int32_t size, int32_t place, const std::string& folder) {
-  std::string rebuilt = std::string(path, static_cast<size_t>(place)) + folder + (path + place + 5);
-  size_t n = rebuilt.size() < static_cast<size_t>(size - 1) ? rebuilt.size() : static_cast<size_t>(size - 1);
-  std::memcpy(path, rebuilt.data(), n);
+void ReplaceDataFolder(char* path, int32_t size, int32_t place, std::string_view folder) {
+  const char* rest = path + place + 5;
+  const size_t restSize = std::strlen(rest);
+  const size_t whole = static_cast<size_t>(place) + folder.size() + restSize;
+  // Built aside, as the folder may be longer than "DATA\"; on the stack when it fits.
+  char small[512];
+  std::string large;
+  char* rebuilt = small;
+  if (whole > sizeof small) {
+    large.resize(whole);
+    rebuilt = large.data();
+  }
+  std::memcpy(rebuilt, path, static_cast<size_t>(place));
+  std::memcpy(rebuilt + place, folder.data(), folder.size());
+  std::memcpy(rebuilt + place + folder.size(), rest, restSize);
+  const size_t n = whole < static_cast<size_t>(size - 1) ? whole : static_cast<size_t>(size - 1);
+  std::memcpy(path, rebuilt, n);
   path[n] = 0;
 }
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -52,6 +53,13 @@ uint32_t ReadLoose(const char* name, void* destination, uint64_t capacity, bool 
     char path[FILE_PATH_SIZE];
     CopyName(name, path);
     MapDataPath(path, sizeof path);
+    uint64_t keptSize = 0;
+    if (const uint8_t* kept = OsKeptWholeFile(path, &keptSize)) {
+      // The batch's copy, straight to the caller.
+      if (keptSize > capacity || keptSize > 0xFFFFFFFFull) return 0;
+      std::memcpy(destination, kept, static_cast<size_t>(keptSize));
+      return static_cast<uint32_t>(keptSize);
+    }
     std::vector<uint8_t> whole;
     int64_t size = OsReadWholeFile(path, capacity < 0xFFFFFFFFull ? capacity : 0xFFFFFFFFull, &whole);
     if (size <= 0 || whole.size() != static_cast<uint64_t>(size)) return 0;
@@ -127,7 +135,11 @@ uint32_t LookUpDataFileSize(const char* name) {
 // The sizes asked for under one DataFilesSerial, by name as asked: a model
 // load probes each of its files several times over (its formats, the .TGC
 // beside each picture, the mask), and a mission loads many models.
-std::unordered_map<std::string, uint32_t> sKnownSizes;
+struct NameHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+std::unordered_map<std::string, uint32_t, NameHash, std::equal_to<>> sKnownSizes;
 uint64_t sKnownSizesSerial = 0;
 
 }  // namespace
@@ -139,11 +151,11 @@ uint32_t GetDataFileSize(const char* name) {
     sKnownSizesSerial = serial;
   }
   if (serial == 0) return LookUpDataFileSize(name);
-  std::string key = name ? name : "";
+  const std::string_view key = name ? name : "";
   auto kept = sKnownSizes.find(key);
   if (kept != sKnownSizes.end()) return kept->second;
   const uint32_t size = LookUpDataFileSize(name);
-  sKnownSizes.emplace(std::move(key), size);
+  sKnownSizes.emplace(std::string(key), size);
   return size;
 }
 
@@ -177,6 +189,19 @@ uint8_t* ReadWholeFileAllocated(const char* name, uint32_t* size) {
   if (length > 0 && complete) return bytes;
   FreeMemory(bytes);
   return nullptr;
+}
+
+const uint8_t* PeekWholeFile(const char* name, uint32_t* size) {
+  *size = 0;
+  if (PackedEntry(name)) return nullptr;
+  char path[FILE_PATH_SIZE];
+  CopyName(name, path);
+  MapDataPath(path, sizeof path);
+  uint64_t n = 0;
+  const uint8_t* kept = OsKeptWholeFile(path, &n);
+  if (!kept || n > 0xFFFFFFFFu) return nullptr;
+  *size = static_cast<uint32_t>(n);
+  return kept;
 }
 
 uint32_t ReadFileHead(const char* name, void* destination, uint32_t n) {

@@ -84,6 +84,10 @@ uint32_t ReadWholeFile(const char* name, void* destination, uint32_t capacity);
 // of *size bytes. nullptr with *size 0 when it is missing or empty; nullptr
 // with *size set when it could not be read whole.
 uint8_t* ReadWholeFileAllocated(const char* name, uint32_t* size);
+// The whole file's bytes without a copy when a file batch already holds them
+// (a loose file it sized or read before): valid until the next call into the
+// file layer. nullptr otherwise (then ReadWholeFileAllocated reads it).
+const uint8_t* PeekWholeFile(const char* name, uint32_t* size);
 // Reads the first n bytes (fewer when the file is shorter); returns the count.
 uint32_t ReadFileHead(const char* name, void* destination, uint32_t n);
 

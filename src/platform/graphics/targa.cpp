@@ -156,9 +156,12 @@ uint16_t* LoadTarga(const char* name, ImageRecord* image) {
   uint32_t tgcSize = GetDataFileSize(tgc);
   if (tgcSize) return LoadTgc(tgc, tgcSize, image);
 
-  // One open: the size and the bytes come from the same read.
+  // One open: the size and the bytes come from the same read. A file the
+  // batch holds already (its size was asked first) is read where it lies.
   uint32_t size = 0;
-  uint8_t* scratch = ReadWholeFileAllocated(name, &size);
+  const uint8_t* kept = PeekWholeFile(name, &size);
+  uint8_t* owned = kept ? nullptr : ReadWholeFileAllocated(name, &size);
+  const uint8_t* scratch = kept ? kept : owned;
   // The game runs from its installation folder: the message says where it looked.
   if (!size)
     FatalError("Bad Targa Filename %s (looked in %s; start the game from its installation folder%s)", name,
@@ -182,7 +185,7 @@ uint16_t* LoadTarga(const char* name, ImageRecord* image) {
     else
       Refuse(name, "damaged 24-bit picture, size", got);
   }
-  FreeMemory(scratch);
+  FreeMemory(owned);
   return pixels;
 }
 

@@ -327,12 +327,3 @@ int32_t FindTerrainChangeOnLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1) 
   return GetTerrainTypeAt(x1, y1);
 }
 
-int32_t GetMapHeightAt(int32_t x, int32_t y) {
-  if (!gHeightGrid) return 0;
-  int64_t cx = x / 32 + (x % 32 > 15 ? 1 : 0);
-  int64_t cy = y / 32 + (y % 32 > 15 ? 1 : 0);
-  int64_t across = static_cast<int64_t>(gMapWidth) * HEIGHTS_PER_CELL;
-  int64_t down = static_cast<int64_t>(gMapHeight) * HEIGHTS_PER_CELL;
-  if (cx < 0 || cy < 0 || cx >= across || cy >= down) return 0;
-  return gHeightGrid[cy * across + cx];
-}

@@ -16,6 +16,8 @@
 #pragma once
 #include <cstdint>
 
+#include "map_store.h"
+
 constexpr int32_t STRUCTURE_MODE_NORMAL = 0;
 constexpr int32_t STRUCTURE_MODE_TILES_ONLY = 1;
 constexpr int32_t STRUCTURE_MODE_BUILD_SITE = 2;
@@ -71,5 +73,13 @@ void GetTileTerrainTypes(int32_t x, int32_t y, int32_t* a, int32_t* b);
 // 9 units) the type at the end.
 int32_t FindTerrainChangeOnLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
 // The signed height of the 32-unit cell nearest to the point; 0 outside the
-// height grid or without one.
-int32_t GetMapHeightAt(int32_t x, int32_t y);
+// height grid or without one. Inline: motion asks it at every step.
+inline int32_t GetMapHeightAt(int32_t x, int32_t y) {
+  if (!gHeightGrid) return 0;
+  int64_t cx = x / 32 + (x % 32 > 15 ? 1 : 0);
+  int64_t cy = y / 32 + (y % 32 > 15 ? 1 : 0);
+  int64_t across = static_cast<int64_t>(gMapWidth) * HEIGHTS_PER_CELL;
+  int64_t down = static_cast<int64_t>(gMapHeight) * HEIGHTS_PER_CELL;
+  if (cx < 0 || cy < 0 || cx >= across || cy >= down) return 0;
+  return gHeightGrid[cy * across + cx];
+}

@@ -1,6 +1,8 @@
 #include "objects.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "object_grid.h"
@@ -21,16 +23,66 @@ void ClearObjectSlot(int32_t slot) {
   SyncObjectGridNext(slot);
 }
 
+namespace {
+
+// Slots at and above this one read as ClearObjectSlot leaves them. The
+// tables start zero-filled, which is not that state, so all of them count
+// as used until the first clear.
+int32_t sUsedSlotsEnd = OBJECT_SLOTS;
+
+// Whether a slot reads as ClearObjectSlot leaves it, for the check below.
+[[maybe_unused]] bool ReadsAsCleared(int32_t slot) {
+  static ObjectRecord cleanObject;
+  static PlacementRecord cleanPlacement;
+  static bool made = false;
+  if (!made) {
+    std::memset(&cleanObject, 0, sizeof cleanObject);
+    std::memset(&cleanPlacement, 0, sizeof cleanPlacement);
+    cleanObject.resourceIndex = -1;
+    cleanPlacement.graphicWord = GRAPHIC_FREE;
+    made = true;
+  }
+  return std::memcmp(&gObjects[slot], &cleanObject, sizeof cleanObject) == 0 &&
+         std::memcmp(&gPlacements[slot], &cleanPlacement, sizeof cleanPlacement) == 0 &&
+         ObjectGridNext(slot) == cleanObject.gridNext;
+}
+
+}  // namespace
+
+void NoteObjectSlotsUsed(int32_t end) {
+  end = std::clamp(end, 0, OBJECT_SLOTS);
+  if (end > sUsedSlotsEnd) sUsedSlotsEnd = end;
+}
+
+void SetObjectCount(int32_t count) {
+  NoteObjectSlotsUsed(gObjectCount);
+  gObjectCount = count;
+}
+
 void ClearObjectSlots(int32_t first, int32_t end) {
   first = std::max(first, 0);
   end = std::min(end, OBJECT_SLOTS);
   if (first >= end) return;
+  // Slots past every count held since the last clear are still clear: a
+  // mission load clears the dynamic slots of a table its teardown cleared.
+  NoteObjectSlotsUsed(gObjectCount);
+  const int32_t dirtyEnd = std::min(end, std::max(first, sUsedSlotsEnd));
+#ifndef NDEBUG
+  // A write past gObjectCount that never raised it would survive the clear.
+  for (int32_t slot = dirtyEnd; slot < end; ++slot)
+    if (!ReadsAsCleared(slot)) {
+      std::fprintf(stderr, "dovrak: object slot %d was written past the slots in use (%d)\n", slot, sUsedSlotsEnd);
+      std::abort();
+    }
+#endif
+  if (end >= sUsedSlotsEnd) sUsedSlotsEnd = std::min(sUsedSlotsEnd, first);
+  if (first >= dirtyEnd) return;
   // One fill over the whole run: a slot at a time is thousands of small fills
   // at every mission load.
-  const size_t n = static_cast<size_t>(end - first);
+  const size_t n = static_cast<size_t>(dirtyEnd - first);
   std::memset(&gObjects[first], 0, n * sizeof(ObjectRecord));
   std::memset(&gPlacements[first], 0, n * sizeof(PlacementRecord));
-  for (int32_t slot = first; slot < end; ++slot) {
+  for (int32_t slot = first; slot < dirtyEnd; ++slot) {
     gObjects[slot].resourceIndex = -1;
     gPlacements[slot].graphicWord = GRAPHIC_FREE;
     SyncObjectGridNext(slot);
@@ -38,6 +90,8 @@ void ClearObjectSlots(int32_t first, int32_t end) {
 }
 
 void ClearObjectTables() {
+  // Whole, whatever the mark says: tests and tools write slots directly.
+  sUsedSlotsEnd = OBJECT_SLOTS;
   ClearObjectSlots(0, OBJECT_SLOTS);
   gObjectCount = 0;
   gLodgmentCount = 0;

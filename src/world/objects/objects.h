@@ -35,8 +35,15 @@ void ClearLodgmentTable();
 // Marks one slot free: zero-filled, graphicWord and resourceIndex -1.
 void ClearObjectSlot(int32_t slot);
 // ClearObjectSlot for every slot from first up to, not including, end
-// (clamped to the table).
+// (clamped to the table). Slots past every gObjectCount held since the
+// last ClearObjectTables are known clear and are not filled again; code that
+// writes a slot raises gObjectCount past it (debug builds check this).
 void ClearObjectSlots(int32_t first, int32_t end);
+// Marks slots below end as possibly written, for ClearObjectSlots.
+void NoteObjectSlotsUsed(int32_t end);
+// gObjectCount = count, keeping the slots of a larger count before it marked
+// as used: the slots it drops may hold freed records.
+void SetObjectCount(int32_t count);
 
 // Bounds every object loop may use, whatever the counts say. Inline: every
 // object loop reads its bound on every step, and the tests for a slot run

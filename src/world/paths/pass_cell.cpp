@@ -101,7 +101,9 @@ int32_t CellCentreType(int32_t x, int32_t y) {
 
 void MarkFootprintCells() {
   gFootprintCells.assign(static_cast<size_t>(gPassGridWidth) * static_cast<size_t>(gPassGridHeight), 0);
-  for (int32_t obj = 1; obj < OBJECT_SLOTS; ++obj) {
+  // Only slots in use can be on the object grid the walks read.
+  const int32_t end = ObjectLoopEnd();
+  for (int32_t obj = 1; obj < end; ++obj) {
     const ResourceRecord* r = ObjectResource(obj);
     if (!r) continue;
     int64_t w = r->image.width, h = r->image.height;

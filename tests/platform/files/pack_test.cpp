@@ -160,6 +160,33 @@ TEST_F(Pack, InsideAFileBatchALooseFileSizedAndReadIsOpenedOnce) {
   EXPECT_EQ(opens, 1);
 }
 
+// The batch's own copy of a loose file is lent out only while the batch
+// holds it as the file stands: never outside a batch, for a packed name, a
+// missing or empty file, or once the program has written the file.
+TEST_F(Pack, ABatchLendsItsCopyOfALooseFileItHolds) {
+  WriteHostFile(folder.path / "data/models/tank.bse", "tank-mesh");
+  WriteHostFile(folder.path / "data/models/none.bse", "");
+  uint32_t size = 7;
+  EXPECT_EQ(PeekWholeFile("data\\models\\tank.bse", &size), nullptr) << "outside a batch";
+  EXPECT_EQ(size, 0u);
+  OsFileBatch batch;
+  EXPECT_EQ(PeekWholeFile("data\\models\\tank.bse", &size), nullptr) << "not read yet";
+  ASSERT_EQ(GetDataFileSize("data\\MODELS\\TANK.BSE"), 9u);
+  const uint8_t* lent = PeekWholeFile("DATA\\models\\Tank.bse", &size);
+  ASSERT_NE(lent, nullptr);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(lent), size), "tank-mesh");
+  EXPECT_EQ(GetDataFileSize("data\\models\\none.bse"), 0u);
+  EXPECT_EQ(PeekWholeFile("data\\models\\none.bse", &size), nullptr) << "an empty file";
+  EXPECT_EQ(GetDataFileSize("data\\maps\\x.map"), 8u);
+  EXPECT_EQ(PeekWholeFile("data\\maps\\x.map", &size), nullptr) << "a packed name";
+  EXPECT_EQ(PeekWholeFile("data\\models\\gone.bse", &size), nullptr) << "a missing file";
+  FILE* f = OpenOwnFile("data\\models\\tank.bse", "wb");
+  ASSERT_NE(f, nullptr);
+  std::fputs("new", f);
+  std::fclose(f);
+  EXPECT_EQ(PeekWholeFile("data\\models\\tank.bse", &size), nullptr) << "written in the batch";
+}
+
 TEST_F(Pack, LooseTextLinesLoseTheirCarriageReturns) {
   WriteHostFile(folder.path / "data/crlf.txt", "ab\r\ncd\r\n\r\nlast\r");
   EXPECT_EQ(Lines(OpenDataFile("data\\crlf.txt", "r")),

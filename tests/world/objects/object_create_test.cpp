@@ -29,6 +29,7 @@ TEST_F(ObjectCreate, SinglePlayerTakesTheFirstFreeSlotAfterTheLodgments) {
 // and the slots either side of the run (or past the table's ends) keep theirs.
 TEST_F(ObjectCreate, ARunOfSlotsClearsAsEachSlotAlone) {
   auto scribble = [] {
+    gObjectCount = OBJECT_SLOTS;  // what writes a slot counts it in use
     for (int32_t slot : {0, 1, 2, 3, 4, 5, 9, 11, 12, OBJECT_SLOTS - 2, OBJECT_SLOTS - 1}) {
       std::memset(&gObjects[slot], 0x5A, sizeof gObjects[slot]);
       std::memset(&gPlacements[slot], 0x3C, sizeof gPlacements[slot]);
@@ -59,6 +60,34 @@ TEST_F(ObjectCreate, ARunOfSlotsClearsAsEachSlotAlone) {
       EXPECT_TRUE(IsFreeSlot(slot)) << "slot " << slot;
     }
     for (int32_t slot : r.kept) EXPECT_EQ(std::memcmp(&gObjects[slot], &untouched, sizeof untouched), 0) << "slot " << slot;
+  }
+}
+
+// The slots a count dropped (a removal pass, the lodgments placed anew) may
+// hold freed records; a later run clears them though the count no longer
+// covers them.
+TEST_F(ObjectCreate, ARunClearsTheSlotsOfEveryCountSinceTheTablesWereCleared) {
+  struct Case {
+    int32_t used, dropTo, first;
+  };
+  const Case cases[] = {{20, 12, 5}, {20, 0, 0}, {OBJECT_SLOTS, 3, 3}, {7, 7, 2}};
+  for (const Case& c : cases) {
+    ClearObjectTables();
+    const ObjectRecord object = gObjects[0];
+    const PlacementRecord placement = gPlacements[0];
+    gObjectCount = c.used;
+    for (int32_t slot = 0; slot < c.used; ++slot) {
+      std::memset(&gObjects[slot], 0x5A, sizeof gObjects[slot]);
+      std::memset(&gPlacements[slot], 0x3C, sizeof gPlacements[slot]);
+      SyncObjectGridNext(slot);
+    }
+    SetObjectCount(c.dropTo);
+    ClearObjectSlots(c.first, OBJECT_SLOTS);
+    for (int32_t slot = 0; slot < OBJECT_SLOTS; ++slot) {
+      const bool cleared = slot >= c.first || slot >= c.used;
+      EXPECT_EQ(std::memcmp(&gObjects[slot], &object, sizeof object) == 0, cleared) << "slot " << slot;
+      EXPECT_EQ(std::memcmp(&gPlacements[slot], &placement, sizeof placement) == 0, cleared) << "slot " << slot;
+    }
   }
 }
 
