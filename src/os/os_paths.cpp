@@ -81,11 +81,7 @@ std::set<std::string> gBatchWritten;
 // Inside a file batch the listings stand still, so a program path resolves
 // the same each time it is asked: its host path, and whether it is missing.
 // Looked up by the caller's text without making a string of it first.
-struct NameHash {
-  using is_transparent = void;
-  size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-};
-using NameMap = std::unordered_map<std::string, std::pair<std::string, bool>, NameHash, std::equal_to<>>;
+using NameMap = std::unordered_map<std::string, std::pair<std::string, bool>, OsNameHash, std::equal_to<>>;
 NameMap gBatchResolved;
 // Names what the batch has read as one unchanged whole: a new number each
 // time something kept may no longer hold (a batch opened, a file written, a

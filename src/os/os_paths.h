@@ -18,7 +18,9 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 constexpr int32_t OS_ROOT_INSTALL = 0;  // the root folder setting (the pack lies under it)
@@ -66,6 +68,14 @@ int64_t OsReadWholeFileInto(const char* path, uint64_t limit, OsPlaceBytes place
 // their count in *size; null when it holds none (or an empty file). They
 // stay valid until the next call into this file layer.
 const uint8_t* OsKeptWholeFile(const char* path, uint64_t* size);
+
+// The hash of a table keyed by names that is looked up by a caller's text
+// (a string_view or a C string) without making a string of it first; with
+// std::equal_to<> as the table's key test.
+struct OsNameHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
 
 // A read-only stream over bytes offset .. offset + size - 1 of a file: reads,
 // seeks and the end of file all stay inside that range, and positions count

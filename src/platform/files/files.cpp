@@ -135,11 +135,7 @@ uint32_t LookUpDataFileSize(const char* name) {
 // The sizes asked for under one DataFilesSerial, by name as asked: a model
 // load probes each of its files several times over (its formats, the .TGC
 // beside each picture, the mask), and a mission loads many models.
-struct NameHash {
-  using is_transparent = void;
-  size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-};
-std::unordered_map<std::string, uint32_t, NameHash, std::equal_to<>> sKnownSizes;
+std::unordered_map<std::string, uint32_t, OsNameHash, std::equal_to<>> sKnownSizes;
 uint64_t sKnownSizesSerial = 0;
 
 }  // namespace
