@@ -8,6 +8,7 @@
 #include "platform/random.h"
 #include "mission/shell_services.h"
 #include "world/objects/object_create.h"
+#include "world/objects/object_links.h"
 #include "world/objects/object_slots.h"
 #include "world/objects/objects.h"
 
@@ -59,13 +60,78 @@ void PlaceNetworkHeadquarters(int32_t count) {
   gNetGameActive = active;
 }
 
+// The start position nearest (x, y) closer than START_UNIT_REACH, -1 none.
+int32_t StartPositionBeside(float x, float y, int32_t count) {
+  int32_t best = -1;
+  double bestSquared = static_cast<double>(START_UNIT_REACH) * START_UNIT_REACH;
+  for (int32_t k = 0; k < count; ++k) {
+    const double dx = static_cast<double>(x) - gStartPositions[k].x;
+    const double dy = static_cast<double>(y) - gStartPositions[k].y;
+    if (dx * dx + dy * dy >= bestSquared) continue;
+    best = k;
+    bestSquared = dx * dx + dy * dy;
+  }
+  return best;
+}
+
+bool IsStartUnit(int32_t obj) {
+  const ObjectRecord& o = gObjects[obj];
+  const int32_t side = gPlacements[obj].side;
+  if (o.resourceIndex < 0 || o.resourceIndex >= gResourceCount || o.carrier != 0) return false;
+  if (side != SIDE_LOCAL && side != SIDE_OTHER) return false;
+  const int32_t type = gResources[o.resourceIndex].type;
+  return type == RESOURCE_LAND || type == RESOURCE_SEA || type == RESOURCE_AIR;
+}
+
+// Moves the object, its home and destination, its footprint and the parts
+// linked to it by (dx, dy), as if it had been placed there.
+void ShiftPlacedObject(int32_t obj, float dx, float dy) {
+  ObjectRecord& o = gObjects[obj];
+  gPlacements[obj].x += dx;
+  gPlacements[obj].y += dy;
+  for (int32_t k = 0; k < 4; ++k) o.bounds[k] += (k % 2 == 0) ? dx : dy;
+  if (o.homeX != 0 || o.homeY != 0) {
+    o.homeX += static_cast<int32_t>(dx);
+    o.homeY += static_cast<int32_t>(dy);
+    o.destinationX += static_cast<int32_t>(dx);
+    o.destinationY += static_cast<int32_t>(dy);
+  }
+  for (int32_t k = 0; k < ClampedLinkCount(o.linkCount); ++k) {
+    const int32_t link = LinkSlotOf(obj, k);
+    if (link <= obj || link >= ObjectLoopEnd()) continue;
+    gPlacements[link].x += dx;
+    gPlacements[link].y += dy;
+  }
+}
+
+// A skirmish map places each side's start units beside one start position,
+// but which start each side's headquarters gets is drawn: a unit of side 1
+// or 2 that stands beside a start (within START_UNIT_REACH) moves, keeping
+// where it stands from the start, to the start of its own side's
+// headquarters. Left where the file puts them, in half the games each
+// side's units would start at the other's headquarters. Our addition: the
+// loader otherwise places the mission's objects exactly where the file says.
+void MoveStartUnitsToOwnStarts(const int32_t startOfSide[3], int32_t count) {
+  for (int32_t obj = FirstDynamicSlot(); obj < ObjectLoopEnd(); ++obj) {
+    if (!IsStartUnit(obj)) continue;
+    const int32_t from = StartPositionBeside(gPlacements[obj].x, gPlacements[obj].y, count);
+    const int32_t to = startOfSide[gPlacements[obj].side];
+    if (from < 0 || to < 0 || to == from) continue;
+    ShiftPlacedObject(obj, static_cast<float>(gStartPositions[to].x - gStartPositions[from].x),
+                      static_cast<float>(gStartPositions[to].y - gStartPositions[from].y));
+  }
+}
+
 void PlaceSkirmishHeadquarters(int32_t count) {
   if (count < 1) return;
   int32_t r1 = DrawStartIndex(count);
   AtStart(HeadquartersOfSide(GetPlayerSide(0)), r1, SIDE_OTHER);
   ChooseSkirmishScriptSet(gStartPositions[r1].x, gStartPositions[r1].y);
   if (count < 2) return;
-  AtStart(HeadquartersOfSide(GetPlayerSide(1)), DrawOtherStartIndex(count, r1), SIDE_LOCAL);
+  const int32_t r2 = DrawOtherStartIndex(count, r1);
+  AtStart(HeadquartersOfSide(GetPlayerSide(1)), r2, SIDE_LOCAL);
+  const int32_t startOfSide[3] = {-1, r2, r1};
+  MoveStartUnitsToOwnStarts(startOfSide, count);
 }
 
 void PlaceSinglePlayerHeadquarters(int32_t count) {

@@ -1,12 +1,17 @@
 // The headquarters each side starts with, placed at the mission's start
 // positions: every present player's in a network game (on every machine,
-// under its owner's id), both players' in a skirmish, the U.S. and then the
-// I.L.A. one in single player.
+// under its owner's id), both players' in a skirmish (each side's start
+// units moving to its own), the U.S. and then the I.L.A. one in single
+// player.
 #pragma once
 #include <cstdint>
 
 constexpr const char* US_HEADQUARTERS = "US_Headquarters";
 constexpr const char* ILA_HEADQUARTERS = "ILA_Headquarters";
+// In a skirmish a unit of side 1 or 2 placed closer than this to a start
+// position is one of the units that start there, and goes with the start
+// its side's headquarters is drawn for.
+constexpr int32_t START_UNIT_REACH = 256;
 
 void PlaceHeadquarters();
 // A headquarters of the resource name at (x, y) on the side: no handler, not

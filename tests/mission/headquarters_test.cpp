@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 #include "lodgment_test_support.h"
 #include "mission/headquarters.h"
@@ -177,6 +178,67 @@ TEST_F(Headquarters, SkirmishPlacesBothPlayersAndPicksTheScriptSet) {
   EXPECT_EQ(gPlacements[own[0]].side, SIDE_LOCAL);
   // No open water near the opponent's headquarters: the standard scripts.
   EXPECT_EQ(gSkirmishScriptSet, 0);
+}
+
+// Whichever start each side's headquarters is drawn for, the units standing
+// beside a start go with their side: a unit within reach of a start moves,
+// keeping its offset from it, to the start of its own side's headquarters.
+// What stands far from every start, what is no unit, and every unit of a
+// single-player mission stay where the file puts them.
+TEST_F(Headquarters, SkirmishStartUnitsGoToTheirOwnSidesStart) {
+  AddResource("Post");
+  // Start markers at (1000, 1000) and (3000, 1000).
+  const float startX[2] = {1000.0f, 3000.0f};
+  const struct {
+    const char* resource;
+    int32_t side, x, y;
+    bool unit;  // a unit beside a start
+  } placed[] = {{"Tank", 1, 880, 1000, true},  {"Tank", 1, 880, 1040, true}, {"Tank", 2, 2880, 960, true},
+                {"Tank", 2, 2000, 2000, false}, {"Post", 1, 1000, 1100, false}};
+  bool drawn[2] = {false, false};
+  for (uint32_t skirmish : {1u, 0u}) {
+    for (int32_t seed = 1; seed <= 12; ++seed) {
+      ClearObjectTables();
+      PlaceLodgmentCount(2);
+      gSkirmishGame = skirmish;
+      SeedRandom(seed);
+      Feed({});
+      for (float x : startX) {
+        const std::string lodge = "LODGE Marker 0 " + std::to_string(static_cast<int>(x)) + " 1000 0 0 0 0 0";
+        ReadLodgmentLine(lodge.c_str(), "LODGE");
+        ReadLodgmentLine("EXTRA 0 3 0 0 0 0 NONE", "EXTRA");
+      }
+      uint32_t id = 700;
+      for (const auto& p : placed) {
+        const std::string lodge = std::string("LODGE ") + p.resource + " 0 " + std::to_string(p.x) + " " +
+                                  std::to_string(p.y) + " 0 0 0 0 0";
+        const std::string extra = "EXTRA 0 " + std::to_string(p.side) + " " + std::to_string(++id) + " 0 0 0 NONE";
+        ReadLodgmentLine(lodge.c_str(), "LODGE");
+        ReadLodgmentLine(extra.c_str(), "EXTRA");
+      }
+      FinishLodgmentPass();
+      const auto a = Of(us), b = Of(ila);
+      ASSERT_EQ(a.size(), 1u);
+      ASSERT_EQ(b.size(), 1u);
+      float home[3] = {0, 0, 0};  // the start of each side's headquarters
+      for (int32_t h : {a[0], b[0]}) home[gPlacements[h].side] = gPlacements[h].x;
+      if (skirmish) drawn[home[SIDE_LOCAL] == startX[0] ? 0 : 1] = true;
+      id = 700;
+      for (const auto& p : placed) {
+        const int32_t s = Slot(++id);
+        ASSERT_GE(s, 0) << id;
+        // The start the file puts it by, and the one it should stand by.
+        const float from = p.x < 2000 ? startX[0] : startX[1];
+        const float x = skirmish != 0 && p.unit ? home[p.side] + (p.x - from) : static_cast<float>(p.x);
+        EXPECT_EQ(gPlacements[s].x, x) << "seed " << seed << " skirmish " << skirmish << " id " << id;
+        EXPECT_EQ(gPlacements[s].y, static_cast<float>(p.y)) << id;
+        EXPECT_EQ(gObjects[s].homeX, static_cast<int32_t>(x)) << "its home goes with it";
+        EXPECT_EQ(gObjects[s].destinationX, static_cast<int32_t>(x));
+        EXPECT_EQ(gObjects[s].bounds[0], x - 2.0f) << "and its footprint";
+      }
+    }
+  }
+  EXPECT_TRUE(drawn[0] && drawn[1]) << "the seeds give both draws";
 }
 
 TEST_F(Headquarters, SkirmishScriptCarriersOnlyWithoutOpponentScripts) {

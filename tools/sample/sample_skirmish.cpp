@@ -249,13 +249,15 @@ std::pair<int, int> GatherPoint(const std::pair<int, int>& start) {
 }
 
 // The start markers, and the opponent's signal post whose script keeps the
-// reinforcement clock.
-std::vector<MissionLodgment> Markers(const std::vector<std::pair<int, int>>& at) {
+// reinforcement clock, with its commander 40 south, at posts: a corner out
+// of the sight of the tanks at either start (the tanks of each side go with
+// the start its headquarters is drawn for, and would shoot the posts down).
+std::vector<MissionLodgment> Markers(const std::vector<std::pair<int, int>>& at, std::pair<int, int> posts) {
   std::vector<MissionLodgment> v;
   MissionLodgment post;
   post.resource = "Signal_Post";
-  post.x = 60;
-  post.y = 60;
+  post.x = posts.first;
+  post.y = posts.second;
   post.extra = true;
   post.side = 2;
   post.uniqueId = 5001;
@@ -305,7 +307,7 @@ std::vector<MissionLodgment> Markers(const std::vector<std::pair<int, int>>& at)
   }
   // The computer's commander: its script orders the waves. After the
   // tanks, so that the objects of a game before it keep their slots.
-  post.y = 100;
+  post.y = posts.second + 40;
   post.uniqueId = SAMPLE_SKIRMISH_COMMANDER_ID;
   post.script = 2;
   post.name = "Commander";
@@ -481,8 +483,9 @@ bool WriteSampleSkirmish(const std::string& root, std::string* error) {
     const char* name;
     const char* picture;
     std::vector<std::pair<int, int>> markers;
-  } maps[] = {{"Border Clash", "data\\missions\\art\\skirm50.tga", {{300, 300}, {1000, 700}}},
-              {"River Raid", "data\\missions\\art\\skirm51.tga", {{300, 760}, {1000, 220}}}};
+    std::pair<int, int> posts;
+  } maps[] = {{"Border Clash", "data\\missions\\art\\skirm50.tga", {{300, 300}, {1000, 700}}, {1400, 60}},
+              {"River Raid", "data\\missions\\art\\skirm51.tga", {{300, 760}, {1000, 220}}, {60, 60}}};
   for (const char* model : {"tank", "headquarters"})
     if (!WriteUnitIcon(root + "/data/missions/art/icon_" + model + ".tga", model, error)) return false;
   for (int k = 0; k < 2; ++k) {
@@ -496,7 +499,7 @@ bool WriteSampleSkirmish(const std::string& root, std::string* error) {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
     if (!WriteFileBytes(path, {}, error)) return false;
     std::string text = SkirmishMissionText(maps[k].name, maps[k].picture);
-    text += "; The start positions\r\n" + FormatLodgmentLines(Markers(maps[k].markers));
+    text += "; The start positions\r\n" + FormatLodgmentLines(Markers(maps[k].markers, maps[k].posts));
     if (!AppendMissionText(path, text, error)) return false;
   }
   const int clocks[2] = {SAMPLE_SKIRMISH_CLOCK, SAMPLE_SKIRMISH_QUICK_CLOCK};
