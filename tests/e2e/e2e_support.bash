@@ -62,15 +62,18 @@
 #                                trace line OUTCOME came; sets t (the first
 #                                run's trace) and won (the world tick of the
 #                                outcome)
-#   skirmish_won_by_playing MISSION FRAMES
+#   skirmish_won_by_playing MISSION FRAMES [SEED [X,Y]]
 #                                plays work/play.txt twice in work/sample
 #                                (dumps every 20 ticks, at most FRAMES
-#                                frames) and checks that the runs are alike,
-#                                used no test orders and won the skirmish
-#                                MISSION (the I.L.A., Easy) before the
-#                                computer's first order at tick 2280: its
-#                                guard and headquarters gone, the player's
-#                                headquarters standing, a tank of his left
+#                                frames; the seed SEED instead of 13) and
+#                                checks that the runs are alike, used no
+#                                test orders and won the skirmish MISSION
+#                                (the I.L.A., Easy) before the computer's
+#                                first order at tick 2280: its guard and
+#                                headquarters gone, the player's
+#                                headquarters standing (at X,Y when given:
+#                                the draw the input is made for), a tank of
+#                                his left
 # The scripts' inline Python imports frames (frames.py beside this file).
 . "$(dirname "${BASH_SOURCE[0]}")/expect_trace.bash"
 export PYTHONPATH="$e2e_dir${PYTHONPATH:+:$PYTHONPATH}"
@@ -242,15 +245,18 @@ played_twice() {  # frame limit, outcome line, game options...
   won=$(awk -v m="$outcome" '/^world-ticks / { last = $2 } $0 == m { print last; exit }' "$t")
 }
 
-skirmish_won_by_playing() {  # mission number, frame limit
-  local mission=$1 frames=$2 d last
+skirmish_won_by_playing() {  # mission number, frame limit, seed, where the player's headquarters stands
+  local mission=$1 frames=$2 d last first home
   cd "$work/sample"
-  e2e_game DOVRAK_DUMP_EVERY=20
+  e2e_game DOVRAK_DUMP_EVERY=20 DOVRAK_SEED="${3:-13}"
   played_twice "$frames" "mission-outcome $mission 4"
   has_lines "$t" "skirmish-start $mission nation 1 cammo 3 5 difficulty 0" "mission-start $mission"
   [ "$won" -lt 2280 ] || { echo "won only at tick $won"; exit 1; }
   d="$work/dump1.txt"
+  first=$(head -n 1 "$d" | cut -d' ' -f1)
   last=$(tail -n 1 "$d" | cut -d' ' -f1)
+  home=$(awk -v f="$first" '$1 == f && $4 == "ILA_Headquarters" { print $6 "," $7 }' "$d")
+  [ -z "${4:-}" ] || [ "$home" = "$4" ] || { echo "the player's headquarters at $home, the input is for $4"; exit 1; }
   [ "$(lost "$d" "$last" US_Tank)" = 1 ] || { echo "the computer's guard survived"; exit 1; }
   [ "$(lost "$d" "$last" US_Headquarters)" = 1 ] || { echo "the computer's headquarters survived"; exit 1; }
   [ "$(lost "$d" "$last" ILA_Headquarters)" = 0 ] || { echo "the player's headquarters was lost"; exit 1; }

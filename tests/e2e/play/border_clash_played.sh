@@ -27,5 +27,5 @@ e2e_start "$1"
   click_at 350 580 80
   click_at 900 540 80
 } > "$work/play.txt"
-skirmish_won_by_playing 50 1800
+skirmish_won_by_playing 50 1800 13 1000,700
 echo ok

@@ -33,5 +33,5 @@ e2e_start "$1"
   click_at 360 280 290
   click_at 1200 240 290
 } > "$work/play.txt"
-skirmish_won_by_playing 51 2000
+skirmish_won_by_playing 51 2000 13 1000,220
 echo ok
