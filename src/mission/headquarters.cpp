@@ -98,7 +98,7 @@ void ShiftPlacedObject(int32_t obj, float dx, float dy) {
   }
   for (int32_t k = 0; k < ClampedLinkCount(o.linkCount); ++k) {
     const int32_t link = LinkSlotOf(obj, k);
-    if (link <= obj || link >= ObjectLoopEnd()) continue;
+    if (link == obj || !IsLinkSubObject(link)) continue;
     gPlacements[link].x += dx;
     gPlacements[link].y += dy;
   }
