@@ -283,10 +283,16 @@ void PaintCammoPattern(ImageRecord* texture, const ImageRecord* mask, const Imag
                             companion->width == pattern->width && companion->height == pattern->height;
   if (hasCompanion) companionTile = PatternTile(*companion);
   const int32_t pw = static_cast<int32_t>(pattern->width), ph = static_cast<int32_t>(pattern->height);
+  // The colour table is the pattern's first 32 pixels (its first row, and on
+  // into the next ones when that is narrower); a pattern of fewer pixels
+  // gives 0 (no tint) past its end rather than a read past its pixels.
+  uint16_t table[32] = {};
+  const uint32_t patternPixels = pattern->width * pattern->height;
+  std::memcpy(table, pattern->pixels, sizeof(uint16_t) * (patternPixels < 32 ? patternPixels : 32));
   // The tile (one row shorter) is drawn scaled to the whole pattern's size.
   for (int32_t y = 0; y <= h; y += ph)
     for (int32_t x = 0; x <= w; x += pw)
-      BlitImageScaledPaletteBlend(&tile, hasCompanion ? &companionTile : nullptr, x, y, pw, ph, pattern->pixels, 0);
+      BlitImageScaledPaletteBlend(&tile, hasCompanion ? &companionTile : nullptr, x, y, pw, ph, table, 0);
   // The mask's pixels are freed by the caller: the blit must not keep them.
   gBlendMask = savedMask;
   RestoreRenderTarget();
