@@ -316,7 +316,8 @@ const TiledPattern& TilePattern(const ImageRecord& tile, const ImageRecord* comp
   t.tileCompanion.clear();
   t.companion.clear();
   if (companion) {
-    t.tileCompanion.assign(companion->pixels, companion->pixels + static_cast<size_t>(companion->width) * companion->height);
+    const size_t n = static_cast<size_t>(companion->width) * companion->height;
+    t.tileCompanion.assign(companion->pixels, companion->pixels + n);
     LayTiles(companion->pixels, companion->width, companion->height, pw, ph, t.width, t.height, &t.companion);
   }
   return t;
