@@ -20,6 +20,17 @@
 #include <utility>
 #include <time.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+// The bytes of kept files the batch has forgotten are marked unusable, so a
+// reader that holds on to them past the batch is caught as a read of freed memory.
+#define KEPT_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
+#define KEPT_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
+#else
+#define KEPT_POISON(p, n) ((void)(p), (void)(n))
+#define KEPT_UNPOISON(p, n) ((void)(p), (void)(n))
+#endif
+
 namespace {
 
 // A program path cut into components: "\" and "/" separate, blanks at a
@@ -59,23 +70,61 @@ int32_t gFileBatchDepth = 0;
 // during the batch, which are never kept.
 constexpr int64_t kKeptFileBytes = 1 << 20;
 std::unordered_map<std::string, int64_t> gBatchSizes;
-// Kept bytes are read over at once: growing the buffer leaves them unfilled
-// rather than zeroing what the read overwrites.
-template <typename T>
-struct UnfilledAllocator : std::allocator<T> {
-  template <typename U>
-  struct rebind {
-    using other = UnfilledAllocator<U>;
-  };
-  template <typename U, typename... Args>
-  void construct(U* p, Args&&... args) {
-    if constexpr (sizeof...(Args) == 0)
-      ::new (static_cast<void*>(p)) U;
-    else
-      ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
-  }
+// Kept bytes live in chunks that stay allocated from batch to batch, so a
+// load of many files makes no allocation for each file's bytes; they stay
+// where they are until the batch forgets them. A file of up to
+// kKeptFileBytes fits one chunk.
+constexpr size_t kKeptChunkBytes = static_cast<size_t>(kKeptFileBytes);
+// Chunks beyond these few are given back when a batch forgets its files.
+constexpr size_t kKeptChunksKept = 4;
+struct KeptChunk {
+  std::unique_ptr<uint8_t[]> bytes;
+  size_t used = 0;
 };
-using KeptBytes = std::vector<uint8_t, UnfilledAllocator<uint8_t>>;
+std::vector<KeptChunk> gKeptChunks;
+size_t gKeptChunk = 0;  // the chunk new bytes go to
+
+// Room for n bytes (at most kKeptChunkBytes), 16-byte aligned.
+uint8_t* KeptRoom(size_t n) {
+  while (true) {
+    if (gKeptChunk == gKeptChunks.size()) {
+      gKeptChunks.push_back(KeptChunk{std::make_unique_for_overwrite<uint8_t[]>(kKeptChunkBytes), 0});
+      KEPT_POISON(gKeptChunks.back().bytes.get(), kKeptChunkBytes);
+    }
+    KeptChunk& c = gKeptChunks[gKeptChunk];
+    if (kKeptChunkBytes - c.used >= n) {
+      uint8_t* room = c.bytes.get() + c.used;
+      KEPT_UNPOISON(room, n);
+      c.used += (n + 15) & ~size_t{15};
+      if (c.used > kKeptChunkBytes) c.used = kKeptChunkBytes;
+      return room;
+    }
+    ++gKeptChunk;
+  }
+}
+
+void ForgetKeptRoom() {
+  for (KeptChunk& c : gKeptChunks) {
+    KEPT_POISON(c.bytes.get(), kKeptChunkBytes);
+    c.used = 0;
+  }
+  // Unpoisoned again before they go back to the allocator.
+  for (size_t i = kKeptChunksKept; i < gKeptChunks.size(); ++i)
+    KEPT_UNPOISON(gKeptChunks[i].bytes.get(), kKeptChunkBytes);
+  if (gKeptChunks.size() > kKeptChunksKept) gKeptChunks.resize(kKeptChunksKept);
+  gKeptChunk = 0;
+}
+
+// A file's kept bytes, in a chunk.
+struct KeptBytes {
+  const uint8_t* bytes = nullptr;
+  size_t count = 0;
+  const uint8_t* data() const { return bytes; }
+  size_t size() const { return count; }
+  bool empty() const { return count == 0; }
+  const uint8_t* begin() const { return bytes; }
+  const uint8_t* end() const { return bytes + count; }
+};
 std::unordered_map<std::string, KeptBytes> gBatchContents;
 std::set<std::string> gBatchWritten;
 // Inside a file batch the listings stand still, so a program path resolves
@@ -102,6 +151,7 @@ void ForgetBatchFiles() {
   gBatchFolders.clear();
   gBatchSizes.clear();
   gBatchContents.clear();
+  ForgetKeptRoom();
 }
 
 void NoteOpened(const std::string& host) {
@@ -499,7 +549,7 @@ bool OsResolvePath(const char* path, std::string* out) {
 
 FILE* OsOpenFile(const char* path, const char* mode) {
   bool write = IsWriteMode(mode), missing = false;
-  std::string host;
+  static std::string host;  // kept between calls: no allocation for each
   if (!Resolve(path, &host, &missing)) {
     errno = EACCES;
     return nullptr;
@@ -537,8 +587,11 @@ const KeptBytes* KeptContents(const std::string& host) {
 // were read whole, are small and fit the reader's limit.
 void KeepRead(const std::string& host, int64_t size, bool whole, uint64_t limit, const uint8_t* bytes) {
   gBatchSizes[host] = size;
-  if (whole && size <= kKeptFileBytes && static_cast<uint64_t>(size) <= limit)
-    gBatchContents[host].assign(bytes, bytes + size);
+  if (whole && size <= kKeptFileBytes && static_cast<uint64_t>(size) <= limit) {
+    uint8_t* room = KeptRoom(static_cast<size_t>(size));
+    if (size > 0) std::memcpy(room, bytes, static_cast<size_t>(size));
+    gBatchContents[host] = KeptBytes{room, static_cast<size_t>(size)};
+  }
 }
 
 }  // namespace
@@ -571,7 +624,7 @@ bool ReadDescriptor(int fd, int64_t size, Bytes* out) {
 // read, so a small file is read whole here and kept: one open serves both.
 int64_t OsFileSize(const char* path) {
   bool missing = false;
-  std::string host;
+  static std::string host;  // kept between calls: no allocation for each
   if (!Resolve(path, &host, &missing) || missing) return -1;
   bool keep = KeepsBatchFile(host);
   if (keep) {
@@ -585,8 +638,11 @@ int64_t OsFileSize(const char* path) {
   if (size >= 0) NoteOpened(host);
   if (keep && size >= 0) {
     gBatchSizes[host] = size;
-    KeptBytes bytes;
-    if (size <= kKeptFileBytes && ReadDescriptor(fd, size, &bytes)) gBatchContents[host] = std::move(bytes);
+    if (size <= kKeptFileBytes) {
+      uint8_t* room = KeptRoom(static_cast<size_t>(size));
+      if (ReadDescriptorInto(fd, room, static_cast<size_t>(size)))
+        gBatchContents[host] = KeptBytes{room, static_cast<size_t>(size)};
+    }
   }
   close(fd);
   return size;
@@ -614,7 +670,7 @@ int OpenFileForReading(const std::string& host, int64_t* size) {
 int64_t OsReadWholeFile(const char* path, uint64_t limit, std::vector<uint8_t>* out) {
   out->clear();
   bool missing = false;
-  std::string host;
+  static std::string host;  // kept between calls: no allocation for each
   if (!Resolve(path, &host, &missing) || missing) return -1;
   bool keep = KeepsBatchFile(host);
   if (const KeptBytes* kept = keep ? KeptContents(host) : nullptr) {
@@ -636,7 +692,7 @@ int64_t OsReadWholeFileInto(const char* path, uint64_t limit, OsPlaceBytes place
   *placed = nullptr;
   *complete = false;
   bool missing = false;
-  std::string host;
+  static std::string host;  // kept between calls: no allocation for each
   if (!Resolve(path, &host, &missing) || missing) return -1;
   bool keep = KeepsBatchFile(host);
   if (const KeptBytes* kept = keep ? KeptContents(host) : nullptr) {
@@ -662,7 +718,7 @@ const uint8_t* OsKeptWholeFile(const char* path, uint64_t* size) {
   *size = 0;
   if (gFileBatchDepth == 0) return nullptr;
   bool missing = false;
-  std::string host;
+  static std::string host;  // kept between calls: no allocation for each
   if (!Resolve(path, &host, &missing) || missing || !KeepsBatchFile(host)) return nullptr;
   const KeptBytes* kept = KeptContents(host);
   if (!kept || kept->empty()) return nullptr;
@@ -691,7 +747,7 @@ FILE* OsOpenByteRange(const char* path, uint32_t offset, uint32_t size) {
 
 int64_t OsReadFileRange(const char* path, uint64_t offset, void* out, uint32_t n) {
   bool missing = false;
-  std::string host;
+  static std::string host;  // kept between calls: no allocation for each
   if (!Resolve(path, &host, &missing) || missing) return -1;
   int fd = open(host.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return -1;

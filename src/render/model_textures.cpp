@@ -263,6 +263,68 @@ uint16_t* ResampleImageTo128Wide(ImageRecord* image) {
   return out;
 }
 
+namespace {
+
+// A pattern tile laid over a w x h picture as the painting lays it: copy
+// after copy, each scaled from the tile's size to pw x ph, the last ones cut
+// at the picture's edges. The last one made is kept, as the textures of one
+// load are nearly all painted with the same pattern at the same size.
+struct TiledPattern {
+  uint32_t width = 0, height = 0;
+  int32_t pw = 0, ph = 0;
+  std::vector<uint16_t> tile, tileCompanion;  // what it was made from
+  uint32_t tileWidth = 0, tileHeight = 0;
+  bool hasCompanion = false;
+  std::vector<uint16_t> pixels, companion;
+};
+TiledPattern sTiled;
+
+void LayTiles(const uint16_t* source, uint32_t tw, uint32_t th, int32_t pw, int32_t ph, uint32_t w, uint32_t h,
+              std::vector<uint16_t>* out) {
+  out->resize(static_cast<size_t>(w) * h);
+  // The rows and columns a scaled blit of the tile to pw x ph takes, from the same steps.
+  const int64_t xStep = (static_cast<int64_t>(tw) << 8) / pw, yStep = (static_cast<int64_t>(th) << 8) / ph;
+  for (uint32_t y = 0; y < h; ++y) {
+    const int64_t sy = (static_cast<int64_t>(y % static_cast<uint32_t>(ph)) * yStep) >> 8;
+    const uint16_t* in = source + static_cast<size_t>(sy) * tw;
+    uint16_t* row = out->data() + static_cast<size_t>(y) * w;
+    for (uint32_t x = 0; x < w; ++x) row[x] = in[(static_cast<int64_t>(x % static_cast<uint32_t>(pw)) * xStep) >> 8];
+  }
+}
+
+bool SameTile(const std::vector<uint16_t>& kept, const ImageRecord* tile) {
+  return kept.size() == static_cast<size_t>(tile->width) * tile->height &&
+         std::memcmp(kept.data(), tile->pixels, kept.size() * sizeof(uint16_t)) == 0;
+}
+
+const TiledPattern& TilePattern(const ImageRecord& tile, const ImageRecord* companion, int32_t pw, int32_t ph,
+                                int32_t w, int32_t h) {
+  TiledPattern& t = sTiled;
+  if (t.width == static_cast<uint32_t>(w) && t.height == static_cast<uint32_t>(h) && t.pw == pw && t.ph == ph &&
+      t.tileWidth == tile.width && t.tileHeight == tile.height && t.hasCompanion == (companion != nullptr) &&
+      SameTile(t.tile, &tile) && (!companion || SameTile(t.tileCompanion, companion)))
+    return t;
+  t.width = static_cast<uint32_t>(w);
+  t.height = static_cast<uint32_t>(h);
+  t.pw = pw;
+  t.ph = ph;
+  t.tileWidth = tile.width;
+  t.tileHeight = tile.height;
+  t.hasCompanion = companion != nullptr;
+  t.tile.assign(tile.pixels, tile.pixels + static_cast<size_t>(tile.width) * tile.height);
+  LayTiles(tile.pixels, tile.width, tile.height, pw, ph, t.width, t.height, &t.pixels);
+  t.tileCompanion.clear();
+  t.companion.clear();
+  if (companion) {
+    const size_t n = static_cast<size_t>(companion->width) * companion->height;
+    t.tileCompanion.assign(companion->pixels, companion->pixels + n);
+    LayTiles(companion->pixels, companion->width, companion->height, pw, ph, t.width, t.height, &t.companion);
+  }
+  return t;
+}
+
+}  // namespace
+
 void PaintCammoPattern(ImageRecord* texture, const ImageRecord* mask, const ImageRecord* pattern,
                        const ImageRecord* companion) {
   if (texture == nullptr || texture->pixels == nullptr || pattern == nullptr || pattern->pixels == nullptr) return;
@@ -283,10 +345,21 @@ void PaintCammoPattern(ImageRecord* texture, const ImageRecord* mask, const Imag
                             companion->width == pattern->width && companion->height == pattern->height;
   if (hasCompanion) companionTile = PatternTile(*companion);
   const int32_t pw = static_cast<int32_t>(pattern->width), ph = static_cast<int32_t>(pattern->height);
-  // The tile (one row shorter) is drawn scaled to the whole pattern's size.
-  for (int32_t y = 0; y <= h; y += ph)
-    for (int32_t x = 0; x <= w; x += pw)
-      BlitImageScaledPaletteBlend(&tile, hasCompanion ? &companionTile : nullptr, x, y, pw, ph, pattern->pixels, 0);
+  // The colour table is the pattern's first 32 pixels (its first row, and on
+  // into the next ones when that is narrower); a pattern of fewer pixels
+  // gives 0 (no tint) past its end rather than a read past its pixels.
+  uint16_t table[32] = {};
+  const uint32_t patternPixels = pattern->width * pattern->height;
+  std::memcpy(table, pattern->pixels, sizeof(uint16_t) * (patternPixels < 32 ? patternPixels : 32));
+  // The tile (one row shorter) is drawn scaled to the whole pattern's size
+  // at every multiple of that size. The copies never overlap and cover the
+  // texture, so the texture is blended once, unscaled, with a picture of
+  // them all laid side by side: the same source pixel, companion pixel and
+  // light for every texel, without a blit (and its set-up) per copy.
+  const TiledPattern& tiled = TilePattern(tile, hasCompanion ? &companionTile : nullptr, pw, ph, w, h);
+  ImageRecord whole{const_cast<uint16_t*>(tiled.pixels.data()), tiled.width, tiled.height, tile.keyColour, 0, 0, 0};
+  ImageRecord wholeCompanion{const_cast<uint16_t*>(tiled.companion.data()), tiled.width, tiled.height, 0, 0, 0, 0};
+  BlitImageScaledPaletteBlend(&whole, hasCompanion ? &wholeCompanion : nullptr, 0, 0, w, h, table, 0);
   // The mask's pixels are freed by the caller: the blit must not keep them.
   gBlendMask = savedMask;
   RestoreRenderTarget();

@@ -264,6 +264,44 @@ TEST_F(PathResolver, InsideABatchWholeFilesAreReadOnceUntilWritten) {
   EXPECT_EQ(text(), "behind") << "outside a batch nothing is kept";
 }
 
+// The kept bytes of a batch's files lie side by side in room that is used
+// again by the next batch: every file read in a batch, up to the largest kept
+// size, must still give its own bytes when all have been read, and a file
+// changed between batches must give its new ones.
+TEST_F(PathResolver, InsideABatchEveryKeptFileKeepsItsOwnBytes) {
+  const uint64_t sizes[] = {1u << 20, (1u << 20) - 3, 600000, 600001, 17, 0, (1u << 20) + 1, 3000000, 5};
+  constexpr int32_t kFiles = sizeof sizes / sizeof sizes[0];
+  auto name = [](int32_t i) { return "data\\kept\\file" + std::to_string(i) + ".bin"; };
+  auto contents = [&sizes](int32_t i, int32_t round) {
+    std::string bytes(sizes[i], 0);
+    for (size_t k = 0; k < bytes.size(); ++k) bytes[k] = static_cast<char>(k * 7 + i * 31 + round * 101 + k / 251);
+    return bytes;
+  };
+  for (int32_t round = 0; round < 2; ++round) {
+    for (int32_t i = 0; i < kFiles; ++i)
+      WriteHostFile(folder.path / "data/kept" / ("file" + std::to_string(i) + ".bin"), contents(i, round));
+    OsFileBatch batch;
+    for (int32_t i = 0; i < kFiles; ++i) EXPECT_EQ(OsFileSize(name(i).c_str()), static_cast<int64_t>(sizes[i])) << i;
+    for (int32_t i = 0; i < kFiles; ++i) {
+      uint64_t size = 0;
+      const uint8_t* kept = OsKeptWholeFile(name(i).c_str(), &size);
+      if (sizes[i] == 0 || sizes[i] > (1u << 20)) {
+        EXPECT_EQ(kept, nullptr) << "file " << i << ": empty or too big to keep";
+        continue;
+      }
+      ASSERT_NE(kept, nullptr) << "file " << i;
+      ASSERT_EQ(size, sizes[i]) << "file " << i;
+      EXPECT_TRUE(std::string(reinterpret_cast<const char*>(kept), size) == contents(i, round))
+          << "file " << i << " round " << round;
+    }
+    std::vector<uint8_t> bytes;
+    for (int32_t i = kFiles - 1; i >= 0; --i) {
+      EXPECT_EQ(OsReadWholeFile(name(i).c_str(), 1u << 22, &bytes), static_cast<int64_t>(sizes[i])) << i;
+      EXPECT_TRUE(std::string(bytes.begin(), bytes.end()) == contents(i, round)) << "file " << i << " round " << round;
+    }
+  }
+}
+
 TEST_F(PathResolver, RefusesPathsThatLeaveTheirFolder) {
   WriteHostFile(folder.path / "data/x.txt", "x");
   const char* refused[] = {"..\\x.txt",          "data\\..\\..\\x.txt", "data/../data/x.txt", "\\etc\\passwd",

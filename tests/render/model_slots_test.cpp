@@ -8,7 +8,10 @@
 #include "platform/command_line.h"
 #include "platform/image_test_support.h"
 #include "platform/memory.h"
+#include "platform/graphics/blitters.h"
 #include "platform/graphics/cammo.h"
+#include "platform/graphics/render_target.h"
+#include "platform/random.h"
 #include "render/model_lines.h"
 #include "render/model_slots.h"
 #include "render/model_test_support.h"
@@ -243,6 +246,80 @@ TEST_F(ModelSlots, TeamPatternPaintsOnlyUnderTheMask) {
   // Tinted by (1, 1, 32): red and green go dark, blue keeps its level.
   EXPECT_EQ(texture.pixels[0], MakePixel(0, 0, 16));
   FreeMemory(texture.pixels);
+}
+
+// The pattern as the painting first drew it: one scaled blit of the tile per
+// copy, at every multiple of the pattern's size, through the mask as the light.
+void PaintCopyByCopy(ImageRecord* texture, const ImageRecord* mask, const ImageRecord* pattern,
+                     const ImageRecord* companion) {
+  uint16_t table[32] = {};
+  const uint32_t n = pattern->width * pattern->height;
+  std::memcpy(table, pattern->pixels, sizeof(uint16_t) * (n < 32 ? n : 32));
+  SaveRenderTarget();
+  gRenderTarget = {texture->pixels, static_cast<int32_t>(texture->width), static_cast<int32_t>(texture->height)};
+  const uint16_t* savedLight = gBlendMask;
+  gBlendMask = mask ? mask->pixels : nullptr;
+  const int32_t w = static_cast<int32_t>(texture->width), h = static_cast<int32_t>(texture->height);
+  SetClipRect(0, 0, w, h);
+  ImageRecord tile = *pattern, companionTile{};
+  tile.pixels += pattern->width;
+  tile.height -= 1;
+  if (companion) {
+    companionTile = *companion;
+    companionTile.pixels += companion->width;
+    companionTile.height -= 1;
+  }
+  const int32_t pw = static_cast<int32_t>(pattern->width), ph = static_cast<int32_t>(pattern->height);
+  for (int32_t y = 0; y <= h; y += ph)
+    for (int32_t x = 0; x <= w; x += pw)
+      BlitImageScaledPaletteBlend(&tile, companion ? &companionTile : nullptr, x, y, pw, ph, table, 0);
+  gBlendMask = savedLight;
+  RestoreRenderTarget();
+}
+
+// Painting blends each texel once with the copy of the tile over it; it must
+// give the pixels of one blit per copy for patterns that divide the texture
+// and patterns that do not, patterns wider than it, with and without mask and
+// companion, painted again with the same pattern and with its pixels changed.
+TEST_F(ModelSlots, TeamPatternPaintsAsOneBlitPerCopyOfTheTile) {
+  SeedRandom(11);
+  const uint16_t specials[] = {0, MakePixel(31, 0, 31), MakePixel(29, 3, 30), MakePixel(31, 31, 31), 1};
+  auto pixel = [&] {
+    const uint32_t r = static_cast<uint32_t>(Random()) << 15 | static_cast<uint32_t>(Random());
+    if ((r & 7) == 0) return specials[(r >> 3) % 5];
+    return static_cast<uint16_t>(r & 0xFFFF);
+  };
+  struct Case {
+    uint32_t w, h, pw, ph;
+    bool mask, companion;
+  } cases[] = {{128, 128, 32, 33, true, false}, {128, 128, 32, 33, true, true}, {128, 64, 32, 33, false, false},
+               {128, 37, 7, 5, true, true},     {128, 20, 50, 3, true, false},   {128, 10, 200, 40, true, true},
+               {8, 8, 4, 5, true, false},       {128, 16, 1, 2, true, false},    {61, 23, 16, 9, true, true},
+               {61, 23, 16, 9, false, true}};
+  for (const Case& c : cases) {
+    std::vector<uint16_t> texels(c.w * c.h), light(c.w * c.h), patternPixels(c.pw * c.ph), companionPixels(c.pw * c.ph);
+    for (uint16_t& p : light) p = (Random() & 3) == 0 ? 0 : pixel();
+    for (uint16_t& p : patternPixels) p = pixel();
+    for (uint16_t& p : companionPixels) p = pixel();
+    ImageRecord mask{light.data(), c.w, c.h, 0, 0, 0, 0};
+    ImageRecord pattern{patternPixels.data(), c.pw, c.ph, patternPixels[0], 0, 0, 0};
+    ImageRecord companion{companionPixels.data(), c.pw, c.ph, 0, 0, 0, 0};
+    // Twice with the same pattern, then once more after one of its pixels changed.
+    for (int32_t round = 0; round < 3; ++round) {
+      if (round == 2) patternPixels[patternPixels.size() - 1] ^= 0x3DEF;
+      for (uint16_t& p : texels) p = pixel();
+      std::vector<uint16_t> painted = texels, expected = texels;
+      ImageRecord texture{painted.data(), c.w, c.h, 0, 0, 0, 0};
+      ImageRecord reference{expected.data(), c.w, c.h, 0, 0, 0, 0};
+      PaintCammoPattern(&texture, c.mask ? &mask : nullptr, &pattern, c.companion ? &companion : nullptr);
+      PaintCopyByCopy(&reference, c.mask ? &mask : nullptr, &pattern, c.companion ? &companion : nullptr);
+      EXPECT_EQ(painted, expected) << c.w << "x" << c.h << " pattern " << c.pw << "x" << c.ph << " mask " << c.mask
+                                   << " companion " << c.companion << " round " << round;
+      if (c.mask) {
+        EXPECT_NE(painted, texels) << c.w << "x" << c.h << " pattern " << c.pw << "x" << c.ph;
+      }
+    }
+  }
 }
 
 // Inside one file batch a texture loaded again is copied from the first

@@ -30,7 +30,12 @@ uint32_t ReadPackBytes(const PackEntry* e, void* destination, uint32_t n) {
   return got == static_cast<int64_t>(n) ? n : 0;
 }
 
-void CopyName(const char* name, char* out) { std::snprintf(out, FILE_PATH_SIZE, "%s", name ? name : ""); }
+// The name, cut to FILE_PATH_SIZE - 1 bytes.
+void CopyName(const char* name, char* out) {
+  const size_t n = name ? strnlen(name, FILE_PATH_SIZE - 1) : 0;
+  if (n > 0) std::memcpy(out, name, n);
+  out[n] = 0;
+}
 
 FILE* OpenLoose(const char* name, const char* mode) {
   char path[FILE_PATH_SIZE];

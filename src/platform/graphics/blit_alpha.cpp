@@ -73,12 +73,22 @@ uint16_t* MakeAlphaImage(const ImageRecord* image, const ImageRecord* mask) {
   const uint32_t n = image->width * image->height;
   uint16_t* block = static_cast<uint16_t*>(AllocateMemory(n * 2 + (n + 1) / 2));
   uint8_t* plane = reinterpret_cast<uint8_t*>(block + n);
-  for (uint32_t i = 0; i < (n + 1) / 2; ++i) plane[i] = 0;
-  for (uint32_t i = 0; i < n; ++i) {
-    uint16_t m = mask->pixels[i];
-    int32_t a = (PixelRed(m) + PixelGreen(m) + PixelBlue(m)) / 3;
-    block[i] = static_cast<uint16_t>((image->pixels[i] & 0x7FFF) | ((a & 16) << 11));
-    plane[i >> 1] |= static_cast<uint8_t>((i & 1) ? (a & 15) : ((a & 15) << 4));
+  const uint16_t* in = image->pixels;
+  const uint16_t* weights = mask->pixels;
+  auto alpha = [](uint16_t m) { return (PixelRed(m) + PixelGreen(m) + PixelBlue(m)) / 3; };
+  // Two pixels to a byte of the plane, the even one high: each byte is
+  // written once, whole.
+  uint32_t i = 0;
+  for (; i + 1 < n; i += 2) {
+    const int32_t a0 = alpha(weights[i]), a1 = alpha(weights[i + 1]);
+    block[i] = static_cast<uint16_t>((in[i] & 0x7FFF) | ((a0 & 16) << 11));
+    block[i + 1] = static_cast<uint16_t>((in[i + 1] & 0x7FFF) | ((a1 & 16) << 11));
+    plane[i >> 1] = static_cast<uint8_t>((a0 & 15) << 4 | (a1 & 15));
+  }
+  if (i < n) {
+    const int32_t a = alpha(weights[i]);
+    block[i] = static_cast<uint16_t>((in[i] & 0x7FFF) | ((a & 16) << 11));
+    plane[i >> 1] = static_cast<uint8_t>((a & 15) << 4);
   }
   return block;
 }

@@ -147,10 +147,68 @@ LANES_INLINE bool AllZero(V v) {
   return any == 0;
 }
 
-template <typename V, bool kMask, bool kLight>
+// The colour table's 32 entries split into their low and their high bytes,
+// for looking up every lane's entry with one byte shuffle each.
+typedef uint8_t Bytes32 __attribute__((vector_size(32)));
+struct TableBytes {
+  Bytes32 low, high;
+};
+
+TableBytes SplitTable(const uint16_t* table) {
+  TableBytes t{};
+  if (table == nullptr) return t;
+  for (int32_t i = 0; i < 32; ++i) {
+    t.low[i] = static_cast<uint8_t>(table[i]);
+    t.high[i] = static_cast<uint8_t>(table[i] >> 8);
+  }
+  return t;
+}
+
+typedef uint8_t Bytes16 __attribute__((vector_size(16)));
+
+// Both bytes of a lane index its entry: the low byte is taken from the low
+// table and the high byte from the high table.
+LANES_INLINE Lanes32 ShuffleTable(Lanes32 entry, const TableBytes& bytes) {
+  const Bytes32 index = reinterpret_cast<Bytes32>(entry | (entry << 8));
+  const Lanes32 low = reinterpret_cast<Lanes32>(__builtin_shuffle(bytes.low, index));
+  const Lanes32 high = reinterpret_cast<Lanes32>(__builtin_shuffle(bytes.high, index));
+  return (low & Splat<Lanes32>(0x00FF)) | (high & Splat<Lanes32>(0xFF00));
+}
+LANES_INLINE Lanes16 ShuffleTable(Lanes16 entry, const TableBytes& bytes) {
+  const Bytes16 index = reinterpret_cast<Bytes16>(entry | (entry << 8));
+  Bytes16 low0, low1, high0, high1;
+  std::memcpy(&low0, &bytes.low, sizeof low0);
+  std::memcpy(&low1, reinterpret_cast<const uint8_t*>(&bytes.low) + sizeof low0, sizeof low1);
+  std::memcpy(&high0, &bytes.high, sizeof high0);
+  std::memcpy(&high1, reinterpret_cast<const uint8_t*>(&bytes.high) + sizeof high0, sizeof high1);
+  const Lanes16 low = reinterpret_cast<Lanes16>(__builtin_shuffle(low0, low1, index));
+  const Lanes16 high = reinterpret_cast<Lanes16>(__builtin_shuffle(high0, high1, index));
+  return (low & Splat<Lanes16>(0x00FF)) | (high & Splat<Lanes16>(0xFF00));
+}
+
+// table[entry] for every lane (entries 0..31). Where the processor has AVX2
+// a shuffle by a variable index is a few instructions; without it the lanes
+// are looked up one by one through memory (inserting into a vector lane by
+// lane compiles to a long chain of extracts and inserts).
+template <typename V, bool kShuffle>
+LANES_INLINE V LookUpTable(V entry, const uint16_t* table, const TableBytes& bytes) {
+  if constexpr (kShuffle) {
+    return ShuffleTable(entry, bytes);
+  } else {
+    constexpr int32_t kLanes = sizeof(V) / 2;
+    uint16_t e[kLanes], v[kLanes];
+    std::memcpy(e, &entry, sizeof e);
+    for (int32_t i = 0; i < kLanes; ++i) v[i] = table[e[i]];
+    V tv;
+    std::memcpy(&tv, v, sizeof tv);
+    return tv;
+  }
+}
+
+template <typename V, bool kMask, bool kLight, bool kShuffle>
 LANES_INLINE void PaletteBlendLanes(uint16_t* d, const uint16_t* sp, const uint16_t* ap, const uint16_t* lp,
-                                    const uint16_t* table, uint16_t key, uint16_t reserved) {
-  constexpr int32_t kLanes = sizeof(V) / 2;
+                                    const uint16_t* table, const TableBytes& tableBytes, uint16_t key,
+                                    uint16_t reserved) {
   V s, a, t, l{}, tv{};
   if (kLight) {
     // Where the light buffer is 0 every lane keeps its target: a model
@@ -173,12 +231,11 @@ LANES_INLINE void PaletteBlendLanes(uint16_t* d, const uint16_t* sp, const uint1
     entry = Blue(l);
   }
   if (table) {
-    // Lane by lane through memory: inserting into a vector lane by lane
-    // compiles to a long chain of extracts and inserts.
-    uint16_t e[kLanes], v[kLanes];
-    std::memcpy(e, &entry, sizeof e);
-    for (int32_t i = 0; i < kLanes; ++i) v[i] = table[e[i]];
-    std::memcpy(&tv, v, sizeof tv);
+    // Without the light every lane takes entry 1.
+    if (kLight)
+      tv = LookUpTable<V, kShuffle>(entry, table, tableBytes);
+    else
+      tv = Splat<V>(table[1]);
   }
   V sr = Red(s), sg = Green(s), sb = Blue(s);
   V dr = Red(t), dg = Green(t), db = Blue(t);
@@ -209,10 +266,10 @@ LANES_INLINE void PaletteBlendLanes(uint16_t* d, const uint16_t* sp, const uint1
 
 // Blends the row's pixels from i on in runs of V's lanes while a whole run
 // fits; returns where it stopped.
-template <typename V, bool kMask, bool kLight>
+template <typename V, bool kMask, bool kLight, bool kShuffle>
 LANES_INLINE int32_t BlendRowRuns(uint16_t* d, uint16_t* base, const uint16_t* src, const uint16_t* mrow,
                                   const ScaledSpan& s, bool unitStep, int64_t* fx, int32_t i, const uint16_t* table,
-                                  uint16_t key, uint16_t reserved) {
+                                  const TableBytes& tableBytes, uint16_t key, uint16_t reserved) {
   constexpr int32_t kLanes = sizeof(V) / 2;
   uint16_t srcRun[kLanes], maskRun[kLanes];
   for (; i + kLanes <= s.w; i += kLanes) {
@@ -231,8 +288,8 @@ LANES_INLINE int32_t BlendRowRuns(uint16_t* d, uint16_t* base, const uint16_t* s
       sp = srcRun;
       ap = kMask ? maskRun : srcRun;
     }
-    PaletteBlendLanes<V, kMask, kLight>(d + i, sp, ap, kLight ? gBlendMask + (d + i - base) : nullptr, table, key,
-                                        reserved);
+    PaletteBlendLanes<V, kMask, kLight, kShuffle>(d + i, sp, ap, kLight ? gBlendMask + (d + i - base) : nullptr,
+                                                  table, tableBytes, key, reserved);
   }
   return i;
 }
@@ -244,6 +301,7 @@ LANES_INLINE void DrawPaletteBlendRows(ImageRecord* image, const uint16_t* maskP
   uint16_t* const base = b.pixels;
   const uint32_t iw = image->width;
   const bool unitStep = s.xStep == (int64_t{1} << s.shift);
+  const TableBytes tableBytes = kWide && kLight ? SplitTable(table) : TableBytes{};
   int64_t fy = s.y0;
   for (int32_t row = 0; row < s.h; ++row, fy += s.yStep) {
     uint16_t* d = base + static_cast<int64_t>(s.dy + row) * b.pitch + s.dx;
@@ -253,10 +311,10 @@ LANES_INLINE void DrawPaletteBlendRows(ImageRecord* image, const uint16_t* maskP
     int64_t fx = s.x0;
     int32_t i = 0;
     if (kWide)
-      i = BlendRowRuns<Lanes32, kMask, kLight>(d, base, src, mrow, s, unitStep, &fx, i, table, image->keyColour,
-                                               reserved);
-    i = BlendRowRuns<Lanes16, kMask, kLight>(d, base, src, mrow, s, unitStep, &fx, i, table, image->keyColour,
-                                             reserved);
+      i = BlendRowRuns<Lanes32, kMask, kLight, kWide>(d, base, src, mrow, s, unitStep, &fx, i, table, tableBytes,
+                                                      image->keyColour, reserved);
+    i = BlendRowRuns<Lanes16, kMask, kLight, kWide>(d, base, src, mrow, s, unitStep, &fx, i, table, tableBytes,
+                                                    image->keyColour, reserved);
     for (; i < s.w; ++i, fx += s.xStep) {
       const uint32_t sx = static_cast<uint32_t>(fx >> s.shift);
       const uint16_t p = src[sx];

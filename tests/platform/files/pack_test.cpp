@@ -206,6 +206,21 @@ TEST_F(Pack, LooseFilesLieInTheDataFolderOfTheSettings) {
   EXPECT_EQ(GetDataFileSize("data\\..\\..\\etc\\passwd"), 0u);
 }
 
+// A name longer than a path buffer is cut to its first FILE_PATH_SIZE - 1
+// bytes before it is looked up, whichever call is given it.
+TEST_F(Pack, AnOverlongNameIsCutToAPathBuffer) {
+  const std::string kept = "own\\" + std::string(FILE_PATH_SIZE - 1 - 4, 'n');
+  ASSERT_EQ(kept.size(), static_cast<size_t>(FILE_PATH_SIZE - 1));
+  WriteHostFile(folder.path / "own" / std::string(FILE_PATH_SIZE - 1 - 4, 'n'), "cut");
+  const std::string asked = kept + "beyond.txt";
+  EXPECT_EQ(GetDataFileSize(asked.c_str()), 3u);
+  EXPECT_EQ(ReadAll(asked.c_str()), "cut");
+  FILE* f = OpenOwnFile(asked.c_str(), "rb");
+  ASSERT_NE(f, nullptr);
+  std::fclose(f);
+  EXPECT_EQ(GetDataFileSize(kept.substr(0, kept.size() - 1).c_str()), 0u) << "one byte shorter names no file";
+}
+
 TEST_F(Pack, WholeFilesAreWrittenUnderTheirOwnName) {
   std::filesystem::create_directories(folder.path / "data/GameSave");
   uint8_t bytes[3] = {1, 2, 3};

@@ -244,6 +244,34 @@ TEST_F(AlphaImages, MakeAlphaImagePutsBit4InBit15AndTheRestInNibblesEvenHigh) {
   EXPECT_EQ(MakeAlphaImage(img.get(), &small.rec), nullptr);
 }
 
+// Every pixel keeps its colour with bit 4 of its alpha (the mask's channel
+// mean) in bit 15, and its low four bits go to the plane, two pixels a byte,
+// the even one high; pictures of odd size end on a byte's high half.
+TEST_F(AlphaImages, MakeAlphaImageGivesEachPixelItsAlphaAtEverySize) {
+  SeedRandom(3);
+  const uint32_t sizes[][2] = {{1, 1}, {2, 1}, {7, 1}, {8, 8}, {43, 3}, {128, 5}};
+  for (const auto& size : sizes) {
+    const uint32_t w = size[0], h = size[1], n = w * h;
+    std::vector<uint16_t> picture(n), weights(n);
+    for (uint16_t& p : picture) p = static_cast<uint16_t>(Random() << 1 ^ Random());
+    for (uint16_t& p : weights) p = static_cast<uint16_t>(Random() << 1 ^ Random());
+    TestImage img(w, h, picture), mask(w, h, weights);
+    uint16_t* block = MakeAlphaImage(img.get(), &mask.rec);
+    ASSERT_NE(block, nullptr);
+    const uint8_t* plane = reinterpret_cast<const uint8_t*>(block + n);
+    for (uint32_t i = 0; i < n; ++i) {
+      const uint16_t m = weights[i];
+      const int32_t a = (((m >> 10) & 31) + ((m >> 5) & 31) + (m & 31)) / 3;
+      EXPECT_EQ(block[i], (picture[i] & 0x7FFF) | ((a & 16) << 11)) << w << "x" << h << " pixel " << i;
+      EXPECT_EQ((i & 1) ? plane[i / 2] & 15 : plane[i / 2] >> 4, a & 15) << w << "x" << h << " pixel " << i;
+    }
+    if (n & 1) {
+      EXPECT_EQ(plane[n / 2] & 15, 0) << w << "x" << h;
+    }
+    FreeMemory(block);
+  }
+}
+
 TEST_F(AlphaImages, RuleFKeepsTheSourceAtFullAlphaAndTheTargetAtNone) {
   const uint16_t t = P(31, 0, 10), s = P(0, 31, 20);
   TestImage colour(4, 1, {s, s, s, s});
