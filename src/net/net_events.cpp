@@ -889,11 +889,16 @@ void SendPathMessage(const int32_t* cells, int32_t count, int32_t value) {
   Send(size);
 }
 
-void SendVictoryMessage() {
+void SendVictoryNotice() {
   if (gNetMode == 0) return;
   BeginNetMessage(MSG_VICTORY, 4, 52);
   NetPutI(gNetMessage, NH_TOTAL_SIZE, 52);
   Send(52);
+}
+
+void SendVictoryMessage() {
+  if (gNetMode == 0) return;
+  SendVictoryNotice();
   // Let the message leave before the mission ends.
   uint32_t start = Now();
   while (static_cast<int32_t>(Now() - start) < 1000) {

@@ -79,6 +79,9 @@ void SettleNetwork() {
     PollNetworkMessages();
     RetryDeferredGameMessages();
     ResendUnackedMessages();
+    // What a peer's removal killed meanwhile goes as the next tick would
+    // take it: the peer that ran the tick took it there.
+    if (gWorldRunning != 0) RunRemovalPass();
     SendKeepAliveTick();
     FlushOutgoingQueue();
     PumpMessages();

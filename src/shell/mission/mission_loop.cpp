@@ -43,6 +43,7 @@
 #include "shell/panels/panel_art.h"
 #include "shell/panels/status_gauges.h"
 #include "mission_setup.h"
+#include "network_mission_end.h"
 #include "shell/screens/popups.h"
 #include "shell/screens/screens.h"
 #include "shell/settings.h"
@@ -401,6 +402,10 @@ bool EndMissionIfOver(MissionLoopState* s) {
     t = CheckMissionTriggers(0, 0);
     if (t == 0) return false;
   }
+  // A network game ends for every player at once (a side is gone, a
+  // victory message came): the machines first meet at one tick.
+  if (gNetMode != 0 && t == 0 && gMissionOutcome != MISSION_STOOD_DOWN)
+    MeetPlayersAtMissionEnd(gMissionOutcome == MISSION_WON || gMissionOutcome == MISSION_WON_BY_ELIMINATION);
   PauseStreams();
   PumpMessagesWithCursor(0);
   DispatchMissionOutcome(t);
