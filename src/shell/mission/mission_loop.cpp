@@ -13,6 +13,7 @@
 #include "mission/scripts/vada_interpreter.h"
 #include "mission/scripts/vada_slots.h"
 #include "net/chat_line.h"
+#include "net/net_meeting.h"
 #include "net/net_messages.h"
 #include "net/net_services.h"
 #include "os/os_clock.h"
@@ -43,7 +44,6 @@
 #include "shell/panels/panel_art.h"
 #include "shell/panels/status_gauges.h"
 #include "mission_setup.h"
-#include "network_mission_end.h"
 #include "shell/screens/popups.h"
 #include "shell/screens/screens.h"
 #include "shell/settings.h"
@@ -404,8 +404,13 @@ bool EndMissionIfOver(MissionLoopState* s) {
   }
   // A network game ends for every player at once (a side is gone, a
   // victory message came): the machines first meet at one tick.
-  if (gNetMode != 0 && t == 0 && gMissionOutcome != MISSION_STOOD_DOWN)
-    MeetPlayersAtMissionEnd(gMissionOutcome == MISSION_WON || gMissionOutcome == MISSION_WON_BY_ELIMINATION);
+  if (gNetMode != 0 && t == 0 && gMissionOutcome != MISSION_STOOD_DOWN) {
+    NetMeeting meeting{};
+    meeting.limitMs = NET_MEETING_LIMIT_MS;
+    meeting.won = gMissionOutcome == MISSION_WON || gMissionOutcome == MISSION_WON_BY_ELIMINATION;
+    meeting.afterTicks = DumpStateAfterTicks;
+    MeetPlayersAtOneTick(meeting);
+  }
   PauseStreams();
   PumpMessagesWithCursor(0);
   DispatchMissionOutcome(t);
