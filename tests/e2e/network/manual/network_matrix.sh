@@ -66,6 +66,12 @@ compare_fields() {
       return side
     }
     $1 != t { next }
+    # The exit writes the last tick again, after the machines met: what
+    # arrived meanwhile (a removal among it) is in that last block only, so
+    # each block of the tick (slots ascending) replaces the one before.
+    FILENAME != file { file = FILENAME; last = -1 }
+    $2 + 0 <= last { if (FILENAME == ARGV[1]) split("", A); else split("", B) }
+    { last = $2 + 0 }
     # Objects without a unique id of their own (0: wrecks and effects) are
     # matched by resource and place.
     { key = $3 != 0 ? $3 : "0:" $4 ":" $6 ":" $7 }
@@ -122,8 +128,6 @@ one_run() {
     sleep 2
   done
   wait_instances >/dev/null 2>&1
-  # The exit writes the last tick's lines again: each line once.
-  for ((i = first; i < n; i++)); do awk '!seen[$0]++' "$work/d$i.txt" >"$work/u" && mv "$work/u" "$work/d$i.txt"; done
   # The latest tick that every machine left dumped.
   tick=$(for ((i = first; i < n; i++)); do awk '{ print $1 }' "$work/d$i.txt" | sort -un; done | sort -n | uniq -c |
     awk -v k=$((n - first)) '$1 == k { t = $2 } END { print t }')
