@@ -28,8 +28,6 @@ uint8_t sRaw[NET_MESSAGE_CAP];
 uint8_t sReceived[NET_MESSAGE_CAP];
 uint8_t sUnpacked[NET_BUNDLE_CAP];
 uint8_t sEvent[NET_MESSAGE_CAP];
-// Game events taken from the peers (GetReceivedEventCount).
-int32_t sEventsTaken = 0;
 uint8_t sAck[NET_HEADER_SIZE];
 
 uint32_t Local() { return static_cast<uint32_t>(gLocalPlayerId); }
@@ -309,14 +307,11 @@ void HandleMessageBundle(const uint8_t* data, int32_t length, uint32_t sender) {
   }
 }
 
-int32_t GetReceivedEventCount() { return sEventsTaken; }
-
 void HandleGameMessage() {
   if (gNetMode == 0) return;
   if (NetGetU32(gNetMessage, NH_ORIGIN) == Local()) return;
   int32_t total = NetGet(gNetMessage, NH_TOTAL_SIZE);
   if (total < NET_HEADER_SIZE || total > NET_MESSAGE_CAP) return;
-  if (!gRetryingDeferred) ++sEventsTaken;
   if (IsNetServer() && !gRetryingDeferred && RelaysNow(gNetMessage)) RelayIfServer(gNetMessage, total);
   int32_t tick = NetGet(gNetMessage, NH_TICK);
   // The mission's events (from its first tick, 4, on) wait for their tick.

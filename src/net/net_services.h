@@ -157,9 +157,6 @@ void SendVictoryNotice();
 // waiting to go again after a server change, a peer's event held for its
 // tick or for an object not made yet.
 int32_t NetworkWorkPending();
-// Game events taken from the peers so far (each counts once, whether
-// applied or held); the end of a mission waits until it stops growing.
-int32_t GetReceivedEventCount();
 
 // The end-of-mission statistics: 1 for each player slot whose counts arrived
 // (they are then in pair slot + 1 of the asset counters).
