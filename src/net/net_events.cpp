@@ -216,11 +216,17 @@ int32_t ApplyUnitOrder(const uint8_t* m, int32_t size) {
     p.desiredHeading = NetGet(m, 92);
     p.altitude = static_cast<int16_t>(NetGet(m, 96));
   };
-  placeFromSender();
+  // The mission's own units (no player's) are the server's: its copy is the
+  // unit's state, and a client's copy follows it a batch behind. A client's
+  // order for one starts from where the unit stands here; taken with the
+  // client's place, an order that came late put the server's unit back
+  // where the client had seen it long before.
+  const bool authorHoldsState = !IsOwnerlessUnit(unit) || NetGet(m, NH_ORIGIN) == gServerPlayerId;
+  if (authorHoldsState) placeFromSender();
   if (order == ORDER_RALLY) {
     o.homeX = o.destinationX = x;
     o.homeY = o.destinationY = y;
-    placeFromSender();
+    if (authorHoldsState) placeFromSender();
     if (target != 0 && o.homeBehaviour == 1) {
       gObjects[target].parkedAircraft = unit;
       o.homeX = o.destinationX = o.targetX = TruncX(target);
@@ -889,11 +895,16 @@ void SendPathMessage(const int32_t* cells, int32_t count, int32_t value) {
   Send(size);
 }
 
-void SendVictoryMessage() {
+void SendVictoryNotice() {
   if (gNetMode == 0) return;
   BeginNetMessage(MSG_VICTORY, 4, 52);
   NetPutI(gNetMessage, NH_TOTAL_SIZE, 52);
   Send(52);
+}
+
+void SendVictoryMessage() {
+  if (gNetMode == 0) return;
+  SendVictoryNotice();
   // Let the message leave before the mission ends.
   uint32_t start = Now();
   while (static_cast<int32_t>(Now() - start) < 1000) {

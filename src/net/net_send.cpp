@@ -300,6 +300,14 @@ void MarkMessageAcked(uint32_t id, uint32_t acknowledgedBy) {
   }
 }
 
+int32_t NetworkWorkPending() {
+  if (gNetMode == 0) return 0;
+  if (KeptMessagesMarked() || gDeferredEvents.head != NET_NO_NODE) return 1;
+  for (int32_t n = gResendList.head; n != NET_NO_NODE; n = gNetNodes[n].next)
+    if (NetGetU32(gNetNodes[n].bytes, NH_RELIABLE_ID) != 0xFFFFFFFFu) return 1;
+  return 0;
+}
+
 void ResendUnackedMessages() {
   if (gNetMode == 0 || (gResendList.head == NET_NO_NODE && !KeptMessagesMarked())) return;
   uint32_t now = NetNow();

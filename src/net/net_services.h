@@ -146,8 +146,17 @@ void WaitForPhase(int32_t phase);
 int32_t FindSlowestPlayer();
 void ElectFastestServer();
 void ResetPlayerSilenceTimers();
-// Tells the other players that this player has won.
+// Tells the other players that this player has won, then lets the message
+// leave for a second.
 void SendVictoryMessage();
+// The victory message alone, without the wait (sent again while the
+// machines meet at the end of a mission: it goes once, unacknowledged).
+void SendVictoryNotice();
+// 1 while something of this machine's is still on its way: a reliable
+// message not yet acknowledged by every player it went to, a kept message
+// waiting to go again after a server change, a peer's event held for its
+// tick or for an object not made yet.
+int32_t NetworkWorkPending();
 
 // The end-of-mission statistics: 1 for each player slot whose counts arrived
 // (they are then in pair slot + 1 of the asset counters).

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "net/net_meeting.h"
 #include "net/net_services.h"
 #include "net/net_session.h"
 #include "os/os_clock.h"
@@ -68,22 +69,24 @@ void WriteStateLines(FILE* out) {
 
 namespace {
 
-// The world stands at its last tick while the network keeps going for
-// gSettleMs of real time: the peers' events of the ticks before, still on the
-// way (a delay, a resend), arrive and are applied, and this machine's reach
-// the others, so that the last dumps of the machines can be compared.
+// The world stands at its last tick while the machines meet (net/net_meeting.h)
+// for at most gSettleMs of real time: the peers' events of the ticks before,
+// still on the way (a delay, a resend), arrive and are applied, and this
+// machine's reach the others, so that the last dumps of the machines can be
+// compared. A machine a catch-up took past the last tick is met there.
+void DumpAfterMeetingTicks() {
+  if (gPath != nullptr && gEvery > 0) {
+    gLastDumpedTick = gTickCount;
+    AppendDump();
+  }
+}
+
 void SettleNetwork() {
   if (gSettleMs == 0 || gNetMode == 0) return;
-  const uint32_t start = OsGetRealTickCount();
-  while (gNetMode != 0 && OsGetRealTickCount() - start < gSettleMs) {
-    PollNetworkMessages();
-    RetryDeferredGameMessages();
-    ResendUnackedMessages();
-    SendKeepAliveTick();
-    FlushOutgoingQueue();
-    PumpMessages();
-    NetIdleWait(20);
-  }
+  NetMeeting meeting{};
+  meeting.limitMs = gSettleMs;
+  meeting.afterTicks = DumpAfterMeetingTicks;
+  MeetPlayersAtOneTick(meeting);
 }
 
 }  // namespace

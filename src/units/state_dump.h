@@ -8,9 +8,11 @@
 // order code). End-to-end tests compare dumps of runs that must agree.
 // DOVRAK_MAX_TICKS=N ends the run through the normal quit path once world
 // tick N is reached: runs that wait on peers take frames unevenly, ticks not.
-// In a network game DOVRAK_NET_SETTLE_MS=M (at most 60000) keeps the network
-// going for M ms of real time first, the world standing at tick N, so that
-// the events still on the way arrive before the last dump.
+// In a network game DOVRAK_NET_SETTLE_MS=M (at most 60000) first keeps the
+// network going, the world standing at tick N, until the machines met there
+// with every reliable message delivered (net/net_meeting.h), or for M ms of
+// real time at the most, so that the events still on the way arrive before
+// the last dump.
 //
 // State: the switches are read once, at StartStateDump; the file is emptied then.
 #pragma once

@@ -64,6 +64,19 @@ bool WaitAtBarrier(int32_t lowest) {
   return true;
 }
 
+// One tick of a network game and what follows it: the state batch, the
+// fire events, the tick message when nothing else went out, the flush.
+void RunOneNetworkTick(int32_t* sentBefore) {
+  RunSimulationTick();
+  if (gTickCount % 10 == 0) SendUnitStateBatch();
+  FlushFireEvents();
+  if (gTickCount % 6 == 0 && GetSentMessageCount() == *sentBefore) SendTickMessage(gTickCount);
+  *sentBefore = GetSentMessageCount();
+  SetOwnTick(gTickCount);
+  ++gTickCount;
+  FlushOutgoingQueue();
+}
+
 void RunNetworkTicks() {
   // Taken at entry: what the polls and resends send counts as heard, so the
   // first tick adds no tick message of its own.
@@ -83,19 +96,25 @@ void RunNetworkTicks() {
   // Once past the barrier at least one tick runs.
   do {
     if (ran > 0) RetryDeferredGameMessages();
-    RunSimulationTick();
-    if (gTickCount % 10 == 0) SendUnitStateBatch();
-    FlushFireEvents();
-    if (gTickCount % 6 == 0 && GetSentMessageCount() == sentBefore) SendTickMessage(gTickCount);
-    sentBefore = GetSentMessageCount();
-    SetOwnTick(gTickCount);
-    ++gTickCount;
-    FlushOutgoingQueue();
+    RunOneNetworkTick(&sentBefore);
     ++ran;
   } while (gTickCount < highest - 1 && ran < MAX_CATCH_UP_TICKS);
 }
 
 }  // namespace
+
+void RunNetworkTicksUpTo(int32_t tick) {
+  if (gNetMode == 0) return;
+  int32_t sentBefore = GetSentMessageCount();
+  ResetUnitStateCursor();
+  gPaused = 0;
+  for (int32_t ran = 0; gTickCount < tick && ran < MAX_CATCH_UP_TICKS; ++ran) {
+    RetryDeferredGameMessages();
+    RunOneNetworkTick(&sentBefore);
+  }
+  ++gFrameTickCalls;
+  if (gFrameTickCalls % 32 == 0) ++gSupplyRound;
+}
 
 void ResetWorldTick() {
   gTickCount = 0;

@@ -44,6 +44,10 @@ extern bool gPowerOk;
 void ResetWorldTick();
 // Called by the mission loop when a tick is due (also while paused).
 void RunGameFrameTicks();
+// A network machine whose mission is over runs on only to meet the other
+// players at one tick: up to MAX_CATCH_UP_TICKS ticks, never past tick (the
+// tick count the others stand at), without the barrier of every 1000th.
+void RunNetworkTicksUpTo(int32_t tick);
 // Whether the mission loop runs a tick this frame: 50 ms after the last one,
 // or every frame in single-player debug mode (-T).
 bool IsWorldTickDue(uint32_t now, uint32_t lastTick);

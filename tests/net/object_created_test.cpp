@@ -374,6 +374,44 @@ TEST_F(ObjectCreatedTest, AnOrderOlderThanOneTakenIsDropped) {
   EXPECT_EQ(gPlacements[unit].x, 660.0f) << "a newer one is taken";
 }
 
+// The mission's own units are the server's: a client's copy follows the
+// server's batches, so only the server's order (or a player's for his own
+// unit) carries the place the unit starts from. A client's order, late under
+// loss, had put the server's unit back where that client had seen it.
+TEST_F(ObjectCreatedTest, AnOrderForAMissionUnitStartsFromTheServersPlace) {
+  struct Case {
+    const char* what;
+    int32_t localSlot;
+    int32_t owner;     // 0 the mission's, else slot + 1 of the player
+    uint32_t author;   // the order's author; it comes through the server to a client
+    bool placeTaken;
+  } cases[] = {
+      {"a client hears the server's order for a mission unit", 1, 0, kServer, true},
+      {"a client hears another client's order for a mission unit", 1, 0, 3, false},
+      {"the server hears a client's order for a mission unit", 0, 0, kClient, false},
+      {"the server hears a player's order for his own unit", 0, 2, kClient, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetObjects();
+    StartFakeSession(3, c.localSlot);
+    gNetGameActive = 1;
+    const int32_t unit = Owned(tank, c.owner, SIDE_LOCAL);
+    std::vector<uint8_t> m = MakeMessage(MSG_UNIT_ORDER, 128, c.author, gTickCount, ((1u << 24) << (c.author - 1)) | 5);
+    NetPut(m.data(), 48, gObjects[unit].uniqueId);
+    NetPutI(m.data(), 52, 900);
+    NetPutI(m.data(), 56, 900);
+    NetPutI(m.data(), 64, ORDER_MOVE);
+    NetPutF(m.data(), 80, 640.0f);
+    NetPutF(m.data(), 84, 520.0f);
+    Deliver(c.localSlot == 0 ? c.author : kServer, m);
+    PollNetworkMessages();
+    EXPECT_EQ(gPlacements[unit].x, c.placeTaken ? 640.0f : 500.0f);
+    gNetGameActive = 0;
+    EndFakeSession();
+  }
+}
+
 enum Named { AUTHORS, AUTHORS_GONE, MINE, THIRD_PLAYERS, MISSIONS, ITSELF };
 
 struct HostileCase {

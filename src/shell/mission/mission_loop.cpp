@@ -13,6 +13,7 @@
 #include "mission/scripts/vada_interpreter.h"
 #include "mission/scripts/vada_slots.h"
 #include "net/chat_line.h"
+#include "net/net_meeting.h"
 #include "net/net_messages.h"
 #include "net/net_services.h"
 #include "os/os_clock.h"
@@ -400,6 +401,15 @@ bool EndMissionIfOver(MissionLoopState* s) {
     if (gNetMode != 0 || gSkirmishGame != 0) return false;
     t = CheckMissionTriggers(0, 0);
     if (t == 0) return false;
+  }
+  // A network game ends for every player at once (a side is gone, a
+  // victory message came): the machines first meet at one tick.
+  if (gNetMode != 0 && t == 0 && gMissionOutcome != MISSION_STOOD_DOWN) {
+    NetMeeting meeting{};
+    meeting.limitMs = NET_MEETING_LIMIT_MS;
+    meeting.won = gMissionOutcome == MISSION_WON || gMissionOutcome == MISSION_WON_BY_ELIMINATION;
+    meeting.afterTicks = DumpStateAfterTicks;
+    MeetPlayersAtOneTick(meeting);
   }
   PauseStreams();
   PumpMessagesWithCursor(0);

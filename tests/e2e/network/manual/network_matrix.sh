@@ -16,8 +16,9 @@
 # and objects without an id (each machine's own: a wreck where a unit died)
 # count as alike apart from those. An object a player made is compared by
 # the side it has in its owner's view (side 1 on the owner's machine, 2 on
-# the others'). At the last tick the world stands while the network runs on
-# for NET_SETTLE_MS (default 6000) ms, so the events on the way arrive.
+# the others'). At the last tick the world stands while the machines meet
+# there (every reliable message delivered), for NET_SETTLE_MS (default
+# 30000) ms at the most, so the events on the way arrive.
 # Prints the matrix, one line per cell:
 #   machines loss delay killed: identical/runs, alike but for munitions and
 #   id-less objects/runs, the fields that differed (how many runs, those two
@@ -38,7 +39,7 @@ out=${OUT:-$(mktemp -d)}
 mkdir -p "$out"
 here=$(cd "$(dirname "$0")/.." && pwd)
 . "$here/network_support.bash"
-export NET_MAX_FRAMES=${NET_MAX_FRAMES:-400000} DOVRAK_NET_SETTLE_MS=${NET_SETTLE_MS:-6000}
+export NET_MAX_FRAMES=${NET_MAX_FRAMES:-400000} DOVRAK_NET_SETTLE_MS=${NET_SETTLE_MS:-30000}
 # Each order again every 100 frames for a while: how many frames the lobby
 # takes depends on the load, and an order before the mission's units stand
 # is skipped. Given again to the end, the last one would restart the move
@@ -65,6 +66,12 @@ compare_fields() {
       return side
     }
     $1 != t { next }
+    # The exit writes the last tick again, after the machines met: what
+    # arrived meanwhile (a removal among it) is in that last block only, so
+    # each block of the tick (slots ascending) replaces the one before.
+    FILENAME != file { file = FILENAME; last = -1 }
+    $2 + 0 <= last { if (FILENAME == ARGV[1]) split("", A); else split("", B) }
+    { last = $2 + 0 }
     # Objects without a unique id of their own (0: wrecks and effects) are
     # matched by resource and place.
     { key = $3 != 0 ? $3 : "0:" $4 ":" $6 ":" $7 }
@@ -121,8 +128,6 @@ one_run() {
     sleep 2
   done
   wait_instances >/dev/null 2>&1
-  # The exit writes the last tick's lines again: each line once.
-  for ((i = first; i < n; i++)); do awk '!seen[$0]++' "$work/d$i.txt" >"$work/u" && mv "$work/u" "$work/d$i.txt"; done
   # The latest tick that every machine left dumped.
   tick=$(for ((i = first; i < n; i++)); do awk '{ print $1 }' "$work/d$i.txt" | sort -un; done | sort -n | uniq -c |
     awk -v k=$((n - first)) '$1 == k { t = $2 } END { print t }')
