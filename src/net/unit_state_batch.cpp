@@ -24,6 +24,7 @@
 #include "net/net_services.h"
 #include "net/net_transport.h"
 #include "net/net_wire.h"
+#include "net/unit_places.h"
 #include "units/unit_classes.h"
 #include "world/behaviour_table.h"
 #include "world/objects/object_motion.h"
@@ -405,6 +406,7 @@ int32_t ApplyUnitStateBatch(const uint8_t* m, int32_t size) {
     if (old && !IsOwnerlessUnit(u)) continue;
     if (!TakesRecord(u)) continue;
     ApplyRecord(u, r);
+    NoteUnitPlace(u, tick);
     CatchUp(u, tick);
     ++taken;
   }
