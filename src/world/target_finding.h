@@ -8,8 +8,8 @@
 #include <cstdint>
 
 // Whether an object of side a and owner a is an enemy of one of side b and
-// owner b (sides 1 and 2; owners as the objects' ownerPlayer). Another side
-// is; in a network game, so is another player's object of the same side
+// owner b (owners as the objects' ownerPlayer). Another side is (of the
+// others, 0 and 3, only that); in a network game, so is another player's object of the same side
 // (each machine sees every other player's objects on side 2). When all the
 // players chose one side in the lobby they play the mission together against
 // its own opponent: then a player's objects, his allies' and the mission's

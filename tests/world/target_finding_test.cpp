@@ -257,6 +257,8 @@ TEST_F(TargetFindingTest, PlayersOfOneSideFightTheMissionsOpponentTogether) {
       {"both U.S.: the opponent and an ally's headquarters", 1, 0, 0, 2, 0, 2, 2, true},
       {"both U.S.: the opponent and my headquarters", 1, 0, 0, 2, 0, 1, 1, true},
       {"both U.S.: the opponent among itself", 1, 0, 0, 2, 0, 2, 0, false},
+      {"both U.S.: a neutral object is of another side only", 1, 0, 0, 2, 0, 3, 0, true},
+      {"both U.S.: a neutral object of a player's too", 1, 0, 0, 1, 1, 3, 2, true},
       {"both I.L.A.: the mission's I.L.A. unit and an ally's object", 2, 1, 1, 2, 0, 2, 1, false},
       {"both I.L.A.: the mission's U.S. unit is the opponent", 2, 1, 1, 1, 0, 2, 1, true},
       {"one of each: the other player", 1, 0, 1, 1, 1, 2, 2, true},
