@@ -12,6 +12,7 @@
 #include "net/net_services.h"
 #include "net/net_transport.h"
 #include "net/net_wire.h"
+#include "net/unit_places.h"
 #include "world/orders/issue_order.h"
 #include "world/objects/object_slots.h"
 #include "world/objects/objects.h"
@@ -164,6 +165,7 @@ int32_t ApplyGroupOrderMessage(const uint8_t* m, int32_t size) {
     RemoveFromOrderLists(u);
     gPlacements[u].x = px[i];
     gPlacements[u].y = py[i];
+    NoteUnitPlace(u, NetGet(m, NH_TICK));
     if (stamp != 0 && slot < MAX_NET_PLAYERS)
       gObjects[u].moveGroup = static_cast<int32_t>(stamp | static_cast<uint32_t>(slot + 1) << 24);
     // Each unit starts from the message's own values: one unit's target

@@ -10,6 +10,7 @@
 #include "net/net_session.h"
 #include "net/net_transport.h"
 #include "net/net_wire.h"
+#include "net/unit_places.h"
 #include "net/unit_state_batch.h"
 #include "units/combat/damage.h"
 #include "units/build/dependents.h"
@@ -209,7 +210,14 @@ int32_t ApplyUnitOrder(const uint8_t* m, int32_t size) {
     for (int32_t k = 0; k < WAYPOINT_LIST_WORDS; ++k) route[k] = NetGet(m, 128 + 4 * k);
     x = InternWaypointList(route);
   }
+  // The sender's place is older than one already taken for the unit when
+  // the order comes late: the unit stays where it is and takes the order
+  // from there.
+  const int32_t tick = NetGet(m, NH_TICK);
+  const bool latePlace = IsOlderThanUnitPlace(unit, tick) != 0;
   auto placeFromSender = [&] {
+    if (latePlace) return;
+    NoteUnitPlace(unit, tick);
     p.x = px;
     p.y = py;
     p.heading = static_cast<int16_t>(NetGet(m, 88));
@@ -346,6 +354,7 @@ int32_t ApplyUnitState(const uint8_t* m) {
   if (p.side != SIDE_LOCAL) {
     p.x = static_cast<float>(x);
     p.y = static_cast<float>(y);
+    NoteUnitPlace(unit, NetGet(m, NH_TICK));
   }
   int32_t tx = NetGet(m, 92), ty = NetGet(m, 96), dx = NetGet(m, 100), dy = NetGet(m, 104);
   if (IsSaneInts(tx, ty)) {
@@ -374,18 +383,25 @@ int32_t ApplyEngageTarget(const uint8_t* m) {
   uint32_t targetId = NetGetU32(m, 52);
   int32_t target = targetId == 0 ? 0 : Find(targetId);
   o.target = target == 0 ? -1 : target;
-  if (target != 0) {
+  // Both places are the author's of the message's tick: each is taken only
+  // when no newer one was (a late engagement fires from where the unit is).
+  const int32_t tick = NetGet(m, NH_TICK);
+  if (target != 0 && IsOlderThanUnitPlace(target, tick) == 0) {
+    NoteUnitPlace(target, tick);
     gPlacements[target].x = static_cast<float>(tx);
     gPlacements[target].y = static_cast<float>(ty);
   }
   o.weaponType = weapon;
   o.weaponCost = NetGet(m, 68);
   o.weaponRange = NetGet(m, 72);
-  p.x = static_cast<float>(ux);
-  p.y = static_cast<float>(uy);
-  p.heading = static_cast<int16_t>(NetGet(m, 88));
-  p.desiredHeading = NetGet(m, 92);
-  p.altitude = static_cast<int16_t>(NetGet(m, 96));
+  if (IsOlderThanUnitPlace(unit, tick) == 0) {
+    NoteUnitPlace(unit, tick);
+    p.x = static_cast<float>(ux);
+    p.y = static_cast<float>(uy);
+    p.heading = static_cast<int16_t>(NetGet(m, 88));
+    p.desiredHeading = NetGet(m, 92);
+    p.altitude = static_cast<int16_t>(NetGet(m, 96));
+  }
   o.kills = High16(NetGet(m, 104));
   o.vehicleKills = Low16(NetGet(m, 104));
   int32_t saved = gNetSuppressSend;
@@ -449,6 +465,7 @@ int32_t ApplyFireEvents(const uint8_t* m, int32_t size) {
   std::memcpy(records, m + 52, static_cast<size_t>(NET_FIRE_RECORD * n));
   int32_t author = AuthorSlot(m);
   bool fromServer = NetGet(m, NH_ORIGIN) == gServerPlayerId;
+  const int32_t tick = NetGet(m, NH_TICK);
   if (author >= MAX_NET_PLAYERS) return NET_EVENT_DONE;
   for (int32_t k = 0; k < n; ++k) {
     const uint8_t* r = records + NET_FIRE_RECORD * k;
@@ -462,11 +479,19 @@ int32_t ApplyFireEvents(const uint8_t* m, int32_t size) {
     if (mode < 0 || mode >= ATTACK_MODE_COUNT) continue;
     ObjectRecord& o = gObjects[shooter];
     o.stateSentTime = static_cast<int32_t>(Now());
-    o.engageTicks = NetGet(r, 12);
-    o.phaseCounter = NetGet(r, 16);
-    if (fromServer) {
+    // The shooter's counters and place are its author's of the message's
+    // tick. A late batch (its first copy lost, the resend hundreds of ticks
+    // late) leaves a shooter that has taken a newer place as it stands: the
+    // shot alone is taken.
+    const bool late = IsOlderThanUnitPlace(shooter, tick) != 0;
+    if (!late) {
+      o.engageTicks = NetGet(r, 12);
+      o.phaseCounter = NetGet(r, 16);
+    }
+    if (fromServer && !late) {
       float x = NetGetF(r, 20), y = NetGetF(r, 24);
       if (IsSanePoint(x, y)) {
+        NoteUnitPlace(shooter, tick);
         gPlacements[shooter].x = x;
         gPlacements[shooter].y = y;
         gPlacements[shooter].heading = static_cast<int16_t>(NetGet(r, 28));
@@ -662,6 +687,9 @@ void SendUnitOrderMessage(int32_t unit, int32_t x, int32_t y, int32_t target, in
   ObjectRecord& o = gObjects[unit];
   const PlacementRecord& p = gPlacements[unit];
   o.stateSentTime = static_cast<int32_t>(Now());
+  // The order gives the peers this machine's place of now: an older one of
+  // another's arriving later is not this unit's any more.
+  NoteUnitPlace(unit, gTickCount);
   if (order == ORDER_RALLY) {
     o.homeX = o.destinationX = x;
     o.homeY = o.destinationY = y;

@@ -89,6 +89,11 @@ int32_t GetOwnSide();
 // network game's side elimination: when all present players chose one side
 // in the lobby (net/player_camouflage.cpp).
 int32_t MissionOpponentPlays();
+// The mission side (1 U.S., 2 I.L.A.) whose blocks the present players'
+// resources come from when they all chose one side in the lobby: the
+// mission's own objects of that side fight with them; 1 when no player is
+// present.
+int32_t PlayersMissionSide();
 // 1 when the player whose victory message arrived (gNetWinner) chose this
 // machine's side in the lobby: players of one side fight the same enemy, so
 // one's victory is the others' too; 0 otherwise (and the victory is this

@@ -14,6 +14,7 @@
 #include "net/net_services.h"
 #include "net/net_transport.h"
 #include "net/net_wire.h"
+#include "net/unit_places.h"
 #include "os/os_env.h"
 #include "os/os_net.h"
 #include "platform/command_line.h"
@@ -62,6 +63,7 @@ void PrepareNetworkSession(int32_t keepSession) {
   ResetNetReceiveState();
   ForgetServerAnnouncements();
   ClearFireEvents();
+  ForgetUnitPlaces();
   ClearChat();
   ResetLobbyState();
   gChatInMission = 0;

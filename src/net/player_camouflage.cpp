@@ -57,3 +57,11 @@ int32_t MissionOpponentPlays() {
   }
   return us && ila ? 0 : 1;
 }
+
+int32_t PlayersMissionSide() {
+  for (int32_t k = 0; k < MAX_NET_PLAYERS; ++k) {
+    if (gPlayerIds[k] == 0 || gNetPlayers[k].state == RECORD_EMPTY) continue;
+    return gNetPlayers[k].faction == 1 ? 2 : 1;
+  }
+  return 1;
+}

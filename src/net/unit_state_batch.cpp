@@ -24,6 +24,7 @@
 #include "net/net_services.h"
 #include "net/net_transport.h"
 #include "net/net_wire.h"
+#include "net/unit_places.h"
 #include "units/unit_classes.h"
 #include "world/behaviour_table.h"
 #include "world/objects/object_motion.h"
@@ -108,24 +109,43 @@ BehaviourHandlerId HandlerOfByte(int32_t index) {
   return index == UNIT_STATE_NO_HANDLER ? HANDLER_NONE : HandlerFromSavedIndex(index);
 }
 
+bool IsAircraftUnit(int32_t obj) { return gObjects[obj].homeBehaviour == 1 || gObjects[obj].homeBehaviour == 2; }
+
+// An aircraft of no player: the server sends its state, and a client takes
+// it, on the ground, in the take-off, the flight and the landing alike. A
+// player's aircraft taking off or landing is left to its own copy: its
+// owner's orders and runway reservations reach every machine and drive the
+// steps a record does not carry (the landing's leg, the runway held, the
+// behaviour program). The mission's own aircraft have no owner machine; the
+// server's order to take off may come hundreds of ticks late under loss, and
+// a copy's own world may land it meanwhile: left out, a parked copy would
+// never follow the server's into the air, nor a flying one come down with it.
+bool IsOwnerlessAircraft(int32_t obj) { return IsAircraftUnit(obj) && IsOwnerlessUnit(obj); }
+
 // The handlers a record never overrides: those that take the unit off the
 // ground it keeps (carriers, silos, build sites, supply runs, station-keeping
-// itself) and those that end it.
+// itself) and those that end it; an aircraft's taxi and parking, but for
+// the ownerless aircraft's.
 bool KeepsOwnState(int32_t obj) {
   static constexpr int32_t kKept[] = {
-      MOVE_FROM_PARENT, MOVE_WITH_PARENT, COAST_ALONG_HEADING, PLANE_WAITING, OPEN_SILO_AND_FIRE,
+      MOVE_FROM_PARENT, MOVE_WITH_PARENT, COAST_ALONG_HEADING, OPEN_SILO_AND_FIRE,
       TRAVEL_TO_BUILD_SITE, LAUNCH_SUPPLY_RUN, EXPLODE_ON_DEATH, BURN_WRECK, ANIMATE_DESTROYED_WRECK,
   };
   for (int32_t slot : kKept)
     if (RunsBehaviour(obj, slot)) return true;
+  if (RunsBehaviour(obj, PLANE_WAITING) && !IsOwnerlessAircraft(obj)) return true;
   return IsEndingObject(obj);
 }
 
 bool TakesRecord(int32_t u) {
   const ObjectRecord& o = gObjects[u];
   if (!(u >= kPlayerRangeStart || IsLargeMissile(u) || IsOwnerlessUnit(u))) return false;
-  if (IsAircraftBusy(u) != 0 || IsAircraftLaunching(u) || o.animationTimer != 0) return false;
-  if (!IsSide12(u) || o.carrier != 0 || o.behaviourHandler == HANDLER_NONE) return false;
+  const bool ownAircraftState = !IsOwnerlessAircraft(u);
+  if (ownAircraftState && (IsAircraftBusy(u) != 0 || IsAircraftLaunching(u))) return false;
+  if (o.animationTimer != 0 || !IsSide12(u) || o.behaviourHandler == HANDLER_NONE) return false;
+  // The server sends no aircraft that rides its carrier: its record says
+  // the server's copy has left the deck (ApplyRecord lifts this one off).
+  if (o.carrier != 0 && ownAircraftState) return false;
   // The server's word of an ownerless unit is the only one: a peer's order
   // or shot reached the server too, whose later states carry it.
   if (!IsOwnerlessUnit(u) && SinceActivity(u) <= UNIT_STATE_APPLY_GAP_MS) return false;
@@ -152,6 +172,8 @@ bool IsSaneRecord(const UnitStateRecord& r) {
 void ApplyRecord(int32_t u, const UnitStateRecord& r) {
   ObjectRecord& o = gObjects[u];
   PlacementRecord& p = gPlacements[u];
+  // Off the deck, as its take-off leaves it.
+  if (o.carrier != 0 && IsOwnerlessAircraft(u)) o.carrier = 0;
   // An ownerless unit's record is no activity of its own: the next record,
   // however soon, is the server's later state and is taken too.
   if (!IsOwnerlessUnit(u)) o.stateSentTime = static_cast<int32_t>(NetNow());
@@ -203,8 +225,7 @@ bool StepMissedTick(int32_t u) {
   if (r < 0 || !IsStillTheUnit(u, id)) return false;
   const ResourceRecord* res = ResourceOf(u);
   if (u < gLodgmentCount || o.carrier != 0 || res == nullptr || res->armor == kArmorSiloLauncher) return true;
-  bool aircraft = o.homeBehaviour == 1 || o.homeBehaviour == 2;
-  if (!aircraft) {
+  if (!IsAircraftUnit(u)) {
     gTerrainMover = u;
     AvoidObstacle(u);
     gTerrainMover = 0;
@@ -318,8 +339,9 @@ void QueueOwnerlessState(int32_t i) {
   }
   gOwnerlessStateNext = i + 1;
   if (gPlacements[i].graphicWord == GRAPHIC_FREE || !IsSide12(i)) return;
-  const ObjectRecord& o = gObjects[i];
-  if (IsAircraftBusy(i) != 0 || IsAircraftLaunching(i) || o.carrier != 0) return;
+  // Every state but riding a carrier (the copies follow their carrier
+  // there): an aircraft's take-off and landing too.
+  if (gObjects[i].carrier != 0) return;
   UnitStateRecord& r = gUnitStateBatch[gUnitStateCount];
   PackUnitState(&r, i);
   if (!OwnerlessStateDue(i, r)) return;
@@ -405,6 +427,7 @@ int32_t ApplyUnitStateBatch(const uint8_t* m, int32_t size) {
     if (old && !IsOwnerlessUnit(u)) continue;
     if (!TakesRecord(u)) continue;
     ApplyRecord(u, r);
+    NoteUnitPlace(u, tick);
     CatchUp(u, tick);
     ++taken;
   }

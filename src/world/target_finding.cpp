@@ -72,6 +72,25 @@ int32_t Reach(int32_t c, int32_t range) {
   return static_cast<int32_t>(std::clamp<int64_t>(reach, INT32_MIN / 2, INT32_MAX / 2));
 }
 
+// In a shared fight: 0 for the players' camp, 1 for the mission's opponent.
+int32_t CampOf(int32_t side, int32_t owner, int32_t playersSide) {
+  return owner != 0 || side == playersSide ? 0 : 1;
+}
+
+}  // namespace
+
+bool AreEnemySides(int32_t sideA, int32_t ownerA, int32_t sideB, int32_t ownerB) {
+  const bool fighting = (sideA == SIDE_LOCAL || sideA == SIDE_OTHER) && (sideB == SIDE_LOCAL || sideB == SIDE_OTHER);
+  if (gNetMode == 0 || !fighting) return sideA != sideB;
+  if (MissionOpponentPlays() != 0) {
+    const int32_t players = PlayersMissionSide();
+    return CampOf(sideA, ownerA, players) != CampOf(sideB, ownerB, players);
+  }
+  return sideA != sideB || ownerA != ownerB;
+}
+
+namespace {
+
 // A live enemy of the reference side (or, in network games, of another
 // player) that can be a target at all.
 bool IsValidCandidate(int32_t c, int32_t side, int32_t owner) {
@@ -80,7 +99,7 @@ bool IsValidCandidate(int32_t c, int32_t side, int32_t owner) {
   if (gObjects[c].behaviourHandler == HANDLER_RUN_PARTICLE_SCRIPT) return false;
   int32_t cs = gPlacements[c].side;
   if (cs != SIDE_LOCAL && cs != SIDE_OTHER) return false;
-  return cs != side || (gNetMode != 0 && gObjects[c].ownerPlayer != owner);
+  return AreEnemySides(side, owner, cs, gObjects[c].ownerPlayer);
 }
 
 void MarkSpotted(int32_t c) {

@@ -14,6 +14,7 @@
 #include "net/net_send.h"
 #include "net/net_services.h"
 #include "net/net_wire.h"
+#include "net/unit_places.h"
 #include "units/build/construction.h"
 #include "units/statistics.h"
 #include "world/objects/object_remove.h"
@@ -409,6 +410,68 @@ TEST_F(ObjectCreatedTest, AnOrderForAMissionUnitStartsFromTheServersPlace) {
     EXPECT_EQ(gPlacements[unit].x, c.placeTaken ? 640.0f : 500.0f);
     gNetGameActive = 0;
     EndFakeSession();
+  }
+}
+
+struct LatePlaceCase {
+  const char* what;
+  int32_t before;   // what gave the unit its place first: 0 none, 1 a server's order, 2 an order of this machine's
+  int32_t placeAge;  // ticks before now the first place was made
+  int32_t fireAge;   // and the fire event
+  bool moved;       // the event's place taken
+};
+
+// A server's fire event puts the shooter where the server's copy stood when
+// it fired. One older than a place already taken for the unit (its first
+// copy lost, the resend hundreds of ticks late under loss, say in the last
+// seconds of a game) would put the unit back there: it leaves the unit, and
+// its counters, as they are; the place of this machine's own order counts as
+// taken.
+TEST_F(ObjectCreatedTest, AFireEventOlderThanThePlaceTakenLeavesTheShooter) {
+  const LatePlaceCase cases[] = {
+      {"nothing taken before", 0, 0, 300, true},
+      {"a server's order of the same tick", 1, 0, 0, true},
+      {"a server's order of a later tick", 1, 0, 300, false},
+      {"a server's order of an earlier tick", 1, 5, 0, true},
+      {"this machine's own order of a later tick", 2, 0, 300, false},
+  };
+  for (const LatePlaceCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetObjects();
+    ForgetUnitPlaces();
+    StartFakeSession(3, 1);
+    gTickCount = 1000;
+    int32_t unit = Owned(tank, 0, SIDE_LOCAL);
+    const uint32_t id = gObjects[unit].uniqueId;
+    gObjects[unit].engageTicks = 3;
+    if (c.before == 1) {
+      std::vector<uint8_t> m = MakeMessage(MSG_UNIT_ORDER, 128, kServer, gTickCount - c.placeAge);
+      NetPut(m.data(), 48, id);
+      NetPutI(m.data(), 52, 900);
+      NetPutI(m.data(), 56, 900);
+      NetPutI(m.data(), 64, ORDER_MOVE);
+      NetPutF(m.data(), 80, 640.0f);
+      NetPutF(m.data(), 84, 500.0f);
+      NetPut(m.data(), NH_RELIABLE_ID, (1u << 24) | 40u);
+      ApplyOnClient(m);
+      ASSERT_EQ(gPlacements[unit].x, 640.0f);
+    } else if (c.before == 2) {
+      gPlacements[unit].x = 640.0f;
+      IssueOrder(unit, 900, 900, 0, ORDER_MOVE);
+    } else {
+      gPlacements[unit].x = 640.0f;
+    }
+    std::vector<uint8_t> f = MakeMessage(MSG_FIRE_EVENTS, 52 + NET_FIRE_RECORD, kServer, gTickCount - c.fireAge);
+    NetPutI(f.data(), 48, 1);
+    uint8_t* r = f.data() + 52;
+    NetPut(r, 0, id);
+    NetPutI(r, 12, 77);
+    NetPutF(r, 20, 600.0f);
+    NetPutF(r, 24, 480.0f);
+    NetPut(f.data(), NH_RELIABLE_ID, (1u << 24) | 41u);
+    ApplyOnClient(f);
+    EXPECT_EQ(gPlacements[unit].x, c.moved ? 600.0f : 640.0f);
+    EXPECT_EQ(gObjects[unit].engageTicks, c.moved ? 77 : 3);
   }
 }
 

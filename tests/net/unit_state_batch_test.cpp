@@ -70,6 +70,18 @@ class UnitStateBatchTest : public OrderWorld {
     gObjects[u].uniqueId = gPlacements[u].uniqueId = static_cast<uint32_t>(200 + u);
     return u;
   }
+  // An aircraft of the mission's own (no player's), with an id of the
+  // mission file's, running the handler at the altitude given.
+  int32_t MissionAircraft(int32_t handlerSlot, int16_t altitude, uint8_t home = 2) {
+    int32_t u = Unit(jet, 500.0f, 500.0f, SIDE_LOCAL);
+    gObjects[u].homeBehaviour = home;
+    gObjects[u].behaviourHandler = HandlerIdOf(handlerSlot);
+    gPlacements[u].altitude = altitude;
+    gObjects[u].stateSentTime = static_cast<int32_t>(gFakeNet.now - 10000);
+    gObjects[u].ownerPlayer = 0;
+    gObjects[u].uniqueId = gPlacements[u].uniqueId = static_cast<uint32_t>(500 + u);
+    return u;
+  }
   // A batch from the server stamped tick, with the records given.
   static std::vector<uint8_t> Batch(const std::vector<UnitStateRecord>& records, int32_t tick,
                                     int32_t count = kAllRecords) {
@@ -648,6 +660,109 @@ TEST_F(UnitStateBatchTest, AClientsWorldKeepsItsOrdersToTheMissionsUnits) {
     EXPECT_EQ(MessagesSentTo(peer, MSG_FIRE_EVENTS).size(), ownShot ? 0u : 1u);
     EXPECT_EQ(ActiveLists(), lists + 1) << "the order is carried out here either way";
   }
+}
+
+struct AircraftStateCase {
+  const char* what;
+  int32_t handler;   // the server's copy runs it
+  int16_t altitude;
+  uint8_t home;      // 1 plane, 2 helicopter
+  bool onCarrier;
+  bool sent;
+};
+
+// The mission's aircraft have no owner machine either: the server sends one
+// parked, taking off, flying and landing alike, as soon as it moved on;
+// only one riding its carrier is not sent (the copies follow their carrier).
+TEST_F(UnitStateBatchTest, TheServerSendsTheMissionsAircraftInEveryState) {
+  const AircraftStateCase cases[] = {
+      {"a parked helicopter", HELI_WAITING, 0, 2, false, true},
+      {"a helicopter taking off", HELI_TAKE_OFF, 40, 2, false, true},
+      {"a helicopter flying", GO_TO_LOCATION, 384, 2, false, true},
+      {"a helicopter landing", LAND_AT_BASE, 60, 2, false, true},
+      {"a plane taxiing", PLANE_WAITING, 0, 1, false, true},
+      {"a plane taking off", PLANE_TAKE_OFF, 2, 1, false, true},
+      {"a helicopter on its carrier's deck", HELI_WAITING, 0, 2, true, false},
+  };
+  for (const AircraftStateCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetObjects();
+    StartFakeSession(2, 0);
+    int32_t deck = Unit(tank, 500.0f, 500.0f, SIDE_LOCAL);
+    gObjects[deck].ownerPlayer = 1;  // a player's, keeping no station: never sent
+    int32_t u = MissionAircraft(c.handler, c.altitude, c.home);
+    if (c.onCarrier) gObjects[u].carrier = deck + 1;
+    ResetUnitStateCursor();
+    for (int32_t i = 0; i < ObjectLoopEnd(); ++i) QueueUnitState(i);
+    ASSERT_EQ(gUnitStateCount, c.sent ? 1 : 0);
+    if (c.sent) {
+      EXPECT_EQ(gUnitStateBatch[0].uniqueId, gObjects[u].uniqueId);
+    }
+    SendUnitStateBatch();
+  }
+}
+
+struct AircraftCopyCase {
+  const char* what;
+  int32_t copyHandler;  // the client's copy's own state
+  int16_t copyAltitude;
+  bool copyOnCarrier;
+  int32_t serverHandler;  // the server's copy's, in the record
+  int16_t serverAltitude;
+  uint8_t home;
+};
+
+// A client's copy of a mission aircraft takes the server's state in every
+// state of its own: a copy still parked follows the server's into the air,
+// one still flying comes down with it, and one still on its carrier's deck
+// leaves it. A player's aircraft in its take-off is left to its owner's
+// orders and the runway reservations, as before.
+TEST_F(UnitStateBatchTest, AClientsCopyOfTheMissionsAircraftTakesEveryState) {
+  const AircraftCopyCase cases[] = {
+      {"parked, the server's flying", HELI_WAITING, 0, false, GO_TO_LOCATION, 384, 2},
+      {"parked, the server's taking off", HELI_WAITING, 0, false, HELI_TAKE_OFF, 30, 2},
+      {"taking off, the server's flying", HELI_TAKE_OFF, 30, false, GO_TO_LOCATION, 384, 2},
+      {"flying, the server's landing", GO_TO_LOCATION, 384, false, LAND_AT_BASE, 50, 2},
+      {"landing, the server's parked", LAND_AT_BASE, 50, false, HELI_WAITING, 0, 2},
+      {"on its carrier, the server's flying", HELI_WAITING, 0, true, GO_TO_LOCATION, 384, 2},
+      {"a plane parked, the server's taking off", PLANE_WAITING, 0, false, PLANE_TAKE_OFF, 2, 1},
+      {"a plane landing, the server's taxiing", LAND_AT_BASE, 30, false, PLANE_WAITING, 0, 1},
+  };
+  for (const AircraftCopyCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetObjects();
+    StartFakeSession(2, 1);
+    int32_t deck = Unit(tank, 500.0f, 500.0f, SIDE_LOCAL);
+    int32_t u = MissionAircraft(c.serverHandler, c.serverAltitude, c.home);
+    gPlacements[u].x = 640.0f;
+    UnitStateRecord r{};
+    PackUnitState(&r, u);
+    gObjects[u].behaviourHandler = HandlerIdOf(c.copyHandler);
+    gPlacements[u].altitude = c.copyAltitude;
+    gPlacements[u].x = 500.0f;
+    if (c.copyOnCarrier) gObjects[u].carrier = deck + 1;
+    // One tick old: no catch-up step runs the aircraft's own handlers.
+    EXPECT_EQ(Apply(Batch({r}, gTickCount - 1)), 1);
+    EXPECT_EQ(gPlacements[u].x, 640.0f);
+    EXPECT_EQ(gPlacements[u].altitude, c.serverAltitude);
+    EXPECT_EQ(gObjects[u].behaviourHandler, HandlerIdOf(c.serverHandler));
+    EXPECT_EQ(gObjects[u].carrier, 0);
+  }
+  // A player's helicopter taking off keeps its own state.
+  ResetObjects();
+  gObjectCount = 300;
+  StartFakeSession(2, 1);
+  int32_t k = Keeper(500.0f, 500.0f, SIDE_OTHER);
+  gObjects[k].resourceIndex = jet;
+  gObjects[k].homeBehaviour = 2;
+  UnitStateRecord r{};
+  PackUnitState(&r, k);
+  float x = 640.0f;
+  std::memcpy(&r.xBits, &x, 4);
+  gObjects[k].behaviourHandler = HandlerIdOf(HELI_TAKE_OFF);
+  Apply(Batch({r}, gTickCount - 1));
+  EXPECT_EQ(gPlacements[k].x, 500.0f);
+  EXPECT_EQ(gObjects[k].behaviourHandler, HandlerIdOf(HELI_TAKE_OFF));
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstring>
 #include <vector>
 
+#include "net/lobby_state.h"
 #include "net/net_services.h"
 #include "platform/graphics/render_target.h"
 #include "world/map/map_store.h"
@@ -218,6 +220,80 @@ TEST_F(TargetFindingTest, AGroundMarkNearAPointCountsOnlyForObjectsMadeInPlay) {
   gMissionObjectCount = static_cast<uint32_t>(mark + 1);
   EXPECT_EQ(IsMarkedObjectNear(1000, 1000, 30), 0) << "a mission object";
   gMissionObjectCount = 0;
+}
+
+// The lobby's choice of the two players (0 U.S., 1 I.L.A.), both present.
+void SeatPlayers(int32_t first, int32_t second) {
+  std::memset(gPlayerIds, 0, sizeof gPlayerIds);
+  gPlayerIds[0] = 5;
+  gPlayerIds[1] = 6;
+  gNetPlayers[0].faction = first;
+  gNetPlayers[1].faction = second;
+  gNetPlayers[0].state = gNetPlayers[1].state = RECORD_PLAYING;
+}
+
+struct CampCase {
+  const char* what;
+  int32_t net;           // gNetMode
+  int32_t first, second;  // the players' sides in the lobby
+  int32_t sideA, ownerA, sideB, ownerB;
+  bool enemies;
+};
+
+// Who fights whom. In single player the side decides. In a network game
+// every other player's objects are on side 2 (this machine's player's on
+// side 1): players of the two lobby sides, and any two of different owners,
+// fight. Players all of one side play together against the mission's own
+// opponent: an ally's objects, and the mission's own of the players' side,
+// are friends whatever side they stand on here, the mission's others the
+// enemy of all of them.
+TEST_F(TargetFindingTest, PlayersOfOneSideFightTheMissionsOpponentTogether) {
+  const CampCase cases[] = {
+      {"single player: another side", 0, 0, 0, 1, 0, 2, 0, true},
+      {"single player: the same side", 0, 0, 0, 2, 0, 2, 0, false},
+      {"both U.S.: an ally's object", 1, 0, 0, 1, 1, 2, 2, false},
+      {"both U.S.: the mission's U.S. unit and my headquarters", 1, 0, 0, 1, 0, 1, 1, false},
+      {"both U.S.: the mission's U.S. unit and an ally's headquarters", 1, 0, 0, 1, 0, 2, 2, false},
+      {"both U.S.: the opponent and an ally's headquarters", 1, 0, 0, 2, 0, 2, 2, true},
+      {"both U.S.: the opponent and my headquarters", 1, 0, 0, 2, 0, 1, 1, true},
+      {"both U.S.: the opponent among itself", 1, 0, 0, 2, 0, 2, 0, false},
+      {"both U.S.: a neutral object is of another side only", 1, 0, 0, 2, 0, 3, 0, true},
+      {"both U.S.: a neutral object of a player's too", 1, 0, 0, 1, 1, 3, 2, true},
+      {"both I.L.A.: the mission's I.L.A. unit and an ally's object", 2, 1, 1, 2, 0, 2, 1, false},
+      {"both I.L.A.: the mission's U.S. unit is the opponent", 2, 1, 1, 1, 0, 2, 1, true},
+      {"one of each: the other player", 1, 0, 1, 1, 1, 2, 2, true},
+      {"one of each: the mission's unit and a player of its side", 1, 0, 1, 1, 0, 1, 1, true},
+      {"one of each: the same owner", 1, 0, 1, 1, 1, 1, 1, false},
+  };
+  for (const CampCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    gNetMode = c.net;
+    SeatPlayers(c.first, c.second);
+    EXPECT_EQ(AreEnemySides(c.sideA, c.ownerA, c.sideB, c.ownerB), c.enemies);
+    EXPECT_EQ(AreEnemySides(c.sideB, c.ownerB, c.sideA, c.ownerA), c.enemies) << "both ways";
+  }
+  std::memset(gPlayerIds, 0, sizeof gPlayerIds);
+  std::memset(gNetPlayers, 0, sizeof gNetPlayers);
+}
+
+// On the server of a shared fight the mission's own U.S. tank passes over
+// the host's headquarters beside it and takes the opponent's tank further
+// off; with players on both sides the headquarters is another owner's, and
+// the nearer.
+TEST_F(TargetFindingTest, TheMissionsOwnUnitsSpareThePlayersOfTheirSide) {
+  gNetMode = 1;
+  int32_t hq = AddObject({.resource = tank_, .x = 1050.0f, .y = 1000.0f, .side = SIDE_LOCAL, .owner = 1});
+  int32_t opponent = Enemy(150.0f, 100);
+  gObjects[hq].visibility = 100;
+  for (int32_t ila : {0, 1}) {
+    SCOPED_TRACE(ila ? "one of each side" : "both U.S.");
+    SeatPlayers(0, ila);
+    gObjects[scout_].target = -1;
+    gObjects[scout_].targetLock = 0;
+    EXPECT_EQ(FindTargetForObject(scout_), ila ? hq : opponent);
+  }
+  std::memset(gPlayerIds, 0, sizeof gPlayerIds);
+  std::memset(gNetPlayers, 0, sizeof gNetPlayers);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "world/effects.h"
 #include "world/mission_services.h"
 #include "world/objects/objects.h"
+#include "world/target_finding.h"
 
 namespace {
 
@@ -28,13 +29,10 @@ bool ExemptArmor(int32_t armor) {
   return false;
 }
 
-// In a network game a unit of the same side that another machine made is an
-// enemy too.
 bool IsJammersEnemy(int32_t jammer, int32_t u) {
   const uint8_t side = gPlacements[u].side;
   if (side == SIDE_NEUTRAL) return false;
-  if (side != gPlacements[jammer].side) return true;
-  return gNetMode != 0 && gObjects[u].ownerPlayer != gObjects[jammer].ownerPlayer;
+  return AreEnemySides(gPlacements[jammer].side, gObjects[jammer].ownerPlayer, side, gObjects[u].ownerPlayer);
 }
 
 bool CanBeJammed(int32_t jammer, int32_t u) {

@@ -1,4 +1,4 @@
-// The radar scan: which objects of other sides a unit sees this tick.
+// The radar scan: which of its enemies' objects a unit sees this tick.
 #include <cstdlib>
 
 #include "net/net_services.h"
@@ -10,6 +10,7 @@
 #include "world/objects/resource_record.h"
 #include "world/objects/world_units.h"
 #include "world/objects/threat_marks.h"
+#include "world/target_finding.h"
 
 namespace {
 
@@ -46,8 +47,8 @@ bool SeesStealth(int32_t obj, const ResourceRecord& r) {
   return weapon && weapon->armor == ARMOR_STEALTH_SEER;
 }
 
-// Whether a slot the scan found on a side other than the scanner's, and
-// within its reach, is a contact to mark (those two tests come first there).
+// Whether a slot the scan found among the scanner's enemies, and within its
+// reach, is a contact to mark (those two tests come first there).
 bool IsCandidate(int32_t c, bool seesStealth) {
   const PlacementRecord& p = gPlacements[c];
   const ResourceRecord* r = ClassRecordOfObject(c);
@@ -106,8 +107,9 @@ int32_t RadarScan(int32_t obj) {
     // candidate, come before the rest of IsCandidate, which reads parts of
     // the big record the reach does not (a scan visits every slot).
     const PlacementRecord& cp = gPlacements[c];
-    if (c == obj || cp.side == p.side || cp.side == SIDE_NONE) continue;
+    if (c == obj || cp.side == SIDE_NONE) continue;
     ObjectRecord& co = gObjects[c];
+    if (!AreEnemySides(p.side, o.ownerPlayer, cp.side, co.ownerPlayer)) continue;
     int32_t dx = TruncateWorldUnits(cp.x - p.x);
     int32_t dy = TruncateWorldUnits(cp.y - p.y);
     if (dx == WORLD_UNITS_FAR_OUTSIDE || dy == WORLD_UNITS_FAR_OUTSIDE) continue;

@@ -12,6 +12,7 @@
 #include "world/objects/object_grid.h"
 #include "world/objects/objects.h"
 #include "world/objects/threat_marks.h"
+#include "world/target_finding.h"
 
 namespace {
 
@@ -116,7 +117,9 @@ void ApplyAreaDamage(int32_t source, int32_t radius, int32_t damage) {
     if (gDamageIgnoresHeight == 0 && std::abs(h - gPlacements[o].altitude) > window) return true;
     ObjectRecord& v = gObjects[o];
     bool enemyLauncher = launcher >= gLodgmentCount && launcher < gObjectCount &&
-                         gObjects[launcher].resourceIndex >= 0 && gPlacements[launcher].side != gPlacements[o].side;
+                         gObjects[launcher].resourceIndex >= 0 &&
+                         AreEnemySides(gPlacements[launcher].side, gObjects[launcher].ownerPlayer,
+                                       gPlacements[o].side, gObjects[o].ownerPlayer);
     v.attackerId = enemyLauncher ? gObjects[launcher].uniqueId : 0;
     v.nearestAirContact = enemyLauncher ? launcher : 0;
     MarkThreatOnRecord(o);

@@ -21,6 +21,7 @@
 #include "world/objects/object_slots.h"
 #include "world/objects/objects.h"
 #include "world/orders/order_codes.h"
+#include "world/target_finding.h"
 #include "world/orders/order_lists.h"
 #include "world/objects/resource_record.h"
 #include "world/objects/threat_marks.h"
@@ -51,10 +52,9 @@ int32_t TypeOf(int32_t obj) {
 
 bool TargetValid(int32_t t) { return t >= 1 && IsLiveObject(t) && gPlacements[t].side != SIDE_NEUTRAL; }
 
-// Another side, or in a network game another player of the same side.
 bool IsEnemyOf(int32_t unit, int32_t other) {
-  if (gPlacements[other].side != gPlacements[unit].side) return true;
-  return gNetMode != 0 && gObjects[other].ownerPlayer != gObjects[unit].ownerPlayer;
+  return AreEnemySides(gPlacements[unit].side, gObjects[unit].ownerPlayer, gPlacements[other].side,
+                       gObjects[other].ownerPlayer);
 }
 
 void KeepInterrupted(int32_t unit) {

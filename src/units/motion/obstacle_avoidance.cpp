@@ -16,6 +16,7 @@
 #include "world/objects/resource_record.h"
 #include "world/map/terrain_query.h"
 #include "world/objects/world_units.h"
+#include "world/target_finding.h"
 
 namespace {
 
@@ -42,7 +43,8 @@ float SqDistance(float ax, float ay, float bx, float by) {
 // Combat vehicles do not swerve for enemy infantry; formation mates and the
 // base being boarded are no obstacle either.
 bool ReactsTo(int32_t unit, int32_t b) {
-  bool sameSide = gPlacements[b].side == gPlacements[unit].side;
+  bool sameSide = !AreEnemySides(gPlacements[unit].side, gObjects[unit].ownerPlayer, gPlacements[b].side,
+                                 gObjects[b].ownerPlayer);
   if (IsInfantry(b) && !sameSide && IsCombatUnit(unit) && !IsInfantry(unit)) return false;
   const ObjectRecord& u = gObjects[unit];
   if (RunsBehaviour(unit, BOARD_HOME_BASE) && b == SlotFromIndexPlusOne(u.homeBase)) return false;

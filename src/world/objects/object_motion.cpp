@@ -23,6 +23,7 @@
 #include "world/unit_services.h"
 #include "world/world_tick.h"
 #include "world/world_trace.h"
+#include "world/target_finding.h"
 #include "world_units.h"
 
 int32_t gPreviousDrawAltitude[OBJECT_SLOTS];
@@ -130,7 +131,9 @@ void LevelHelicopter(Motion& m) {
 bool IsInfantryVictim(int32_t mover, int32_t c) {
   if (c < gLodgmentCount || !IsLiveObject(c) || !IsInfantry(c)) return false;
   int32_t side = gPlacements[c].side;
-  return side != SIDE_NEUTRAL && side != gPlacements[mover].side && gObjects[c].behaviourHandler != HANDLER_END;
+  return side != SIDE_NEUTRAL &&
+         AreEnemySides(gPlacements[mover].side, gObjects[mover].ownerPlayer, side, gObjects[c].ownerPlayer) &&
+         gObjects[c].behaviourHandler != HANDLER_END;
 }
 
 // Step 9: a moving unit.

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 
+#include "net/lobby_state.h"
 #include "net/net_services.h"
 #include "units/air/jamming.h"
 #include "world/air_parks.h"
@@ -148,13 +150,25 @@ TEST_F(JammingTest, OnlyTheServerOrASinglePlayerGameJams) {
   gNetMode = 2;
   JamEnemyUnits(jammer_);
   EXPECT_EQ(gObjects[t].jamTicks, 0);
-  // On the server, a unit of the jammer's side made by another machine is an enemy.
+  // On the server, a unit of the jammer's side made by another machine is an
+  // enemy when its player chose the other side in the lobby; an ally's
+  // when both chose one side (they fight the mission's opponent together).
   gNetMode = 1;
   gPlacements[t].side = SIDE_LOCAL;
   gObjects[t].ownerPlayer = 2;
   gObjects[jammer_].ownerPlayer = 1;
+  gPlayerIds[0] = 5;
+  gPlayerIds[1] = 6;
+  gNetPlayers[0].state = gNetPlayers[1].state = RECORD_PLAYING;
+  gNetPlayers[0].faction = 0;
+  gNetPlayers[1].faction = 0;
   JamEnemyUnits(jammer_);
-  EXPECT_EQ(gObjects[t].jamTicks, 180);
+  EXPECT_EQ(gObjects[t].jamTicks, 0) << "an ally's";
+  gNetPlayers[1].faction = 1;
+  JamEnemyUnits(jammer_);
+  EXPECT_EQ(gObjects[t].jamTicks, 180) << "the other side's";
+  std::memset(gPlayerIds, 0, sizeof gPlayerIds);
+  std::memset(gNetPlayers, 0, sizeof gNetPlayers);
 }
 
 }  // namespace

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "net/lobby_state.h"
 #include "net/net_services.h"
 #include "units/motion/heading_control.h"
 #include "world/objects/objects.h"
@@ -255,6 +257,42 @@ TEST_F(HeadingTest, RadarSkipsOwnSideNeutralsCarriedStealthyAndOffMapObjects) {
   EXPECT_TRUE(seen(smoking));
   EXPECT_FALSE(seen(effect));
   EXPECT_FALSE(seen(offMap));
+}
+
+// On the server of a shared fight (both players chose the U.S. side) the
+// machine's sides say only who made an object: the ally's headquarters
+// stands on side 2 with the mission's opponent. The opponent's radar sees it
+// all the same and passes over its own; the mission's U.S. radar passes over
+// it and sees the opponent.
+TEST_F(HeadingTest, InASharedFightTheRadarSeesTheEnemyWhateverItsSideHere) {
+  gNetMode = 1;
+  gPlayerIds[0] = 5;
+  gPlayerIds[1] = 6;
+  gNetPlayers[0].state = gNetPlayers[1].state = RECORD_PLAYING;
+  gNetPlayers[0].faction = gNetPlayers[1].faction = 0;
+  auto candidate = [&](uint8_t side, int32_t owner, float x) {
+    int32_t c = Unit("C", "LAND", 3, 1.0f, x, 1000.0f, 0, side);
+    gObjects[c].visibility = 100;
+    gObjects[c].ownerPlayer = owner;
+    return c;
+  };
+  auto seen = [](int32_t c) { return (gObjects[c].flags & OBJ_FLAG_SPOTTED) != 0; };
+  int32_t opponentRadar = Unit("Radar", "LAND", 3, 1.0f, 200.0f, 1000.0f, 0, SIDE_OTHER);
+  gObjects[opponentRadar].detectionRange = 1200;
+  int32_t allysHq = candidate(SIDE_OTHER, 2, 300.0f);
+  int32_t opponentsTank = candidate(SIDE_OTHER, 0, 320.0f);
+  RadarScan(opponentRadar);
+  EXPECT_TRUE(seen(allysHq));
+  EXPECT_FALSE(seen(opponentsTank));
+  gObjects[allysHq].flags &= ~OBJ_FLAG_SPOTTED;
+  int32_t usRadar = Unit("Radar", "LAND", 3, 1.0f, 400.0f, 1000.0f, 0, SIDE_LOCAL);
+  gObjects[usRadar].detectionRange = 1200;
+  RadarScan(usRadar);
+  EXPECT_FALSE(seen(allysHq));
+  EXPECT_TRUE(seen(opponentsTank));
+  gNetMode = 0;
+  std::memset(gPlayerIds, 0, sizeof gPlayerIds);
+  std::memset(gNetPlayers, 0, sizeof gNetPlayers);
 }
 
 TEST_F(HeadingTest, TheNearestAirContactTiesToTheHigherSlot) {

@@ -6,8 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "units/motion_scenario_support.h"
+#include "net/lobby_state.h"
+#include "net/net_services.h"
 #include "platform/angles.h"
 #include "units/motion/proximity.h"
 #include "units/motion/unit_contact.h"
@@ -77,6 +80,44 @@ TEST_F(MotionStepTest, AUnitOnNoPassDrivesOutAtSixTenths) {
   int32_t v = Driving(tank, 300.0f, 300.0f);
   Move(v);
   EXPECT_NEAR(gPlacements[v].x, 302.0f, 1e-3f) << "open ground: full speed";
+}
+
+// Both players chose the U.S. side: on this machine the ally's soldier
+// stands on side 2 with the opponent's, but the mission's own U.S. tank runs
+// over only the opponent's, as it does on the ally's machine, where the
+// ally's soldier stands on side 1.
+TEST_F(MotionStepTest, InASharedFightATankRunsOverTheOpponentsInfantryOnly) {
+  LoadPaint(2, 2, {});
+  int32_t tank = LandType("Tank", 2.0f);
+  int32_t soldier = AddResource("Soldier", "LAND", 1);
+  gResources[soldier].speed = 1.0f;
+  gNetMode = 1;
+  gPlayerIds[0] = 5;
+  gPlayerIds[1] = 6;
+  gNetPlayers[0].state = gNetPlayers[1].state = RECORD_PLAYING;
+  gNetPlayers[0].faction = gNetPlayers[1].faction = 0;
+  const struct {
+    const char* whose;
+    int32_t owner;
+    bool runOver;
+  } rows[] = {{"the ally's", 2, false}, {"the opponent's", 0, true}};
+  float y = 200.0f;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.whose);
+    int32_t t = Driving(tank, 200.0f, y);
+    gObjects[t].length = gObjects[t].width = 10.0f;
+    ComputeObjectBounds(t);
+    int32_t man = Unit(soldier, 214.0f, y, 0, SIDE_OTHER);
+    gObjects[man].ownerPlayer = row.owner;
+    gObjects[man].length = gObjects[man].width = 4.0f;
+    ComputeObjectBounds(man);
+    Move(t);
+    EXPECT_EQ(gPlacements[man].side, row.runOver ? SIDE_NEUTRAL : SIDE_OTHER);
+    y += 200.0f;
+  }
+  gNetMode = 0;
+  std::memset(gPlayerIds, 0, sizeof gPlayerIds);
+  std::memset(gNetPlayers, 0, sizeof gNetPlayers);
 }
 
 TEST_F(MotionStepTest, ATankRunsOverEnemyInfantryButAShipDoesNot) {
