@@ -79,9 +79,9 @@ int32_t CampOf(int32_t side, int32_t owner, int32_t playersSide) {
 
 }  // namespace
 
-bool AreEnemySides(int32_t sideA, int32_t ownerA, int32_t sideB, int32_t ownerB) {
+bool AreEnemySidesInNetworkGame(int32_t sideA, int32_t ownerA, int32_t sideB, int32_t ownerB) {
   const bool fighting = (sideA == SIDE_LOCAL || sideA == SIDE_OTHER) && (sideB == SIDE_LOCAL || sideB == SIDE_OTHER);
-  if (gNetMode == 0 || !fighting) return sideA != sideB;
+  if (!fighting) return sideA != sideB;
   if (MissionOpponentPlays() != 0) {
     const int32_t players = PlayersMissionSide();
     return CampOf(sideA, ownerA, players) != CampOf(sideB, ownerB, players);

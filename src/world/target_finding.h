@@ -7,6 +7,8 @@
 #pragma once
 #include <cstdint>
 
+#include "net/net_services.h"
+
 // Whether an object of side a and owner a is an enemy of one of side b and
 // owner b (owners as the objects' ownerPlayer). Another side is (of the
 // others, 0 and 3, only that); in a network game, so is another player's object of the same side
@@ -16,7 +18,12 @@
 // own of the players' side are one camp, and the mission's others the
 // enemy, on every machine alike (a side says only whose machine made an
 // object, which differs from machine to machine).
-bool AreEnemySides(int32_t sideA, int32_t ownerA, int32_t sideB, int32_t ownerB);
+bool AreEnemySidesInNetworkGame(int32_t sideA, int32_t ownerA, int32_t sideB, int32_t ownerB);
+// Inline for the single-player answer: the radar asks it of every slot.
+inline bool AreEnemySides(int32_t sideA, int32_t ownerA, int32_t sideB, int32_t ownerB) {
+  if (gNetMode == 0) return sideA != sideB;
+  return AreEnemySidesInNetworkGame(sideA, ownerA, sideB, ownerB);
+}
 // A target slot, 0 for none. Every candidate that improves the answer is
 // marked spotted.
 int32_t FindTargetForObject(int32_t obj);
