@@ -43,11 +43,13 @@
 #   click_at FRAME X Y [BUTTON]  the input lines of the pointer moved to X, Y
 #                                at FRAME, BUTTON (left) pressed two frames
 #                                later and let go two after that
-#   start_first_skirmish         the clicks that start a skirmish from the
-#                                main menu on the first map (Border Clash):
-#                                the I.L.A., the team colours, Start (frames
-#                                10 to 94; where tools/sample/sample_front_end.cpp
-#                                and the skirmish screen put things)
+#   start_skirmish [MAP]         the clicks that start a skirmish from the
+#                                main menu on MAP (50, the first, Border
+#                                Clash, unless 51, River Raid): the I.L.A.,
+#                                the team colours, Start (frames 10 to 94;
+#                                where tools/sample/sample_front_end.cpp and
+#                                the skirmish screen put things)
+#   start_first_skirmish         start_skirmish 50
 #   first_campaign_win           the input lines that open the campaign from
 #                                the main menu, start its first mission and
 #                                win it as first_contact_played.sh does (62
@@ -187,12 +189,17 @@ click_at() {  # frame, x, y, button
   printf '%d move %d %d\n%d button-down %s\n%d button-up %s\n' "$1" "$2" "$3" $(($1 + 2)) "${4:-left}" $(($1 + 4)) "${4:-left}"
 }
 
-start_first_skirmish() {
+start_skirmish() {  # map
   click_at 10 400 278
+  [ "${1:-50}" = 50 ] || click_at 40 300 105
   click_at 50 420 390
   click_at 60 677 429
   click_at 70 755 429 right
   click_at 90 460 589
+}
+
+start_first_skirmish() {
+  start_skirmish 50
 }
 
 first_campaign_win() {

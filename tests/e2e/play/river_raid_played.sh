@@ -17,12 +17,7 @@ e2e_start "$1"
 # drags (80 west, 505 south) it is screen (x - 400, y - 500): the points
 # are (680, 790) and (640, 790).
 {
-  click_at 10 400 278
-  click_at 40 300 105
-  click_at 50 420 390
-  click_at 60 677 429
-  click_at 70 755 429 right
-  click_at 90 460 589
+  start_skirmish 51
   press_key 200 27
   press_key 230 13
   printf '%s\n' '240 move 400 300' '300 move 360 205' '302 button-down left' '304 move 400 250' '306 move 440 300' \

@@ -20,12 +20,7 @@ e2e_start "$1"
 # mini-map shows world (x, y) at screen (660 + x / 10, 480 + y / 10): the
 # points are (560, 640), (640, 600) and (840, 440).
 {
-  click_at 10 400 278
-  click_at 40 300 105
-  click_at 50 420 390
-  click_at 60 677 429
-  click_at 70 755 429 right
-  click_at 90 460 589
+  start_skirmish 51
   press_key 200 27
   press_key 230 13
   printf '%s\n' '240 move 400 300' '300 move 150 370' '302 button-down left' '304 move 180 410' '306 move 215 455' \

@@ -14,12 +14,7 @@ for map in 50 51; do
   draws=""
   for seed in 13 1 2 3 4 5 6 7; do
     {
-      click_at 10 400 278
-      [ "$map" = 50 ] || click_at 40 300 105
-      click_at 50 420 390
-      click_at 60 677 429
-      click_at 70 755 429 right
-      click_at 90 460 589
+      start_skirmish "$map"
       press_key 200 27
       press_key 230 13
     } > "$work/input.txt"
