@@ -166,6 +166,24 @@ TableBytes SplitTable(const uint16_t* table) {
 
 typedef uint8_t Bytes16 __attribute__((vector_size(16)));
 
+#if defined(__clang__)
+// Clang's vector extensions have no byte shuffle by a variable index (its
+// builds are the fuzz targets'): the lanes look their entries up one by one,
+// as the shuffle would, an index taken modulo the table's 32 entries.
+template <typename V>
+LANES_INLINE V ShuffleTable(V entry, const TableBytes& bytes) {
+  constexpr int32_t kLanes = sizeof(V) / 2;
+  uint16_t e[kLanes], v[kLanes];
+  std::memcpy(e, &entry, sizeof e);
+  for (int32_t k = 0; k < kLanes; ++k) {
+    const int32_t i = e[k] & 31;
+    v[k] = static_cast<uint16_t>(bytes.low[i] | (bytes.high[i] << 8));
+  }
+  V out;
+  std::memcpy(&out, v, sizeof out);
+  return out;
+}
+#else
 // Both bytes of a lane index its entry: the low byte is taken from the low
 // table and the high byte from the high table.
 LANES_INLINE Lanes32 ShuffleTable(Lanes32 entry, const TableBytes& bytes) {
@@ -185,6 +203,7 @@ LANES_INLINE Lanes16 ShuffleTable(Lanes16 entry, const TableBytes& bytes) {
   const Lanes16 high = reinterpret_cast<Lanes16>(__builtin_shuffle(high0, high1, index));
   return (low & Splat<Lanes16>(0x00FF)) | (high & Splat<Lanes16>(0xFF00));
 }
+#endif
 
 // table[entry] for every lane (entries 0..31). Where the processor has AVX2
 // a shuffle by a variable index is a few instructions; without it the lanes
