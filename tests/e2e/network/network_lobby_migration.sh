@@ -5,8 +5,9 @@
 # 200 the four agree (each within 10 ticks: a hit reaches the others a little
 # later); then the host is killed, the player in slot 1 takes over as server
 # once the host has been silent for its time, and the three left play on and
-# still agree at the last tick all three reached 40 ticks before the first of
-# them stopped, at least 50 ticks after the host's drop.
+# still agree: at the last tick all three reached 40 ticks before the first of
+# them stopped, at least 50 ticks after the host's drop, or, when they win
+# the mission first, exactly, at the tick where they met to end it.
 set -euo pipefail
 build=$1
 work=$(mktemp -d)
@@ -88,6 +89,17 @@ grep -q 'is the new server.' "$work/t2.txt" || { echo "the others were never tol
 # (tens on a loaded machine, where each runs its ticks as fast as it can),
 # and the script ends the three at one moment, when the last are on the way;
 # the compare takes the others' state up to those 40 ticks around it.
+# When the mission ends first (the players win by elimination), the three
+# end it in step: each runs to one tick and waits there until what is on its
+# way has arrived, so they are compared at that tick, as they stand.
+met=$(for i in 1 2 3; do sed -n 's/^network meeting met at tick \([0-9]*\)$/\1/p' "$work/t$i.txt" | tail -n 1; done |
+  sort -u)
+if [ "$(echo $met | wc -w)" = 1 ] && [ "$(grep -l '^mission-outcome' "$work"/t[123].txt | wc -l)" = 3 ]; then
+  [ "$met" -gt "$dropped" ] || { echo "the three met at tick $met, before the host's drop at $dropped"; exit 1; }
+  for i in 2 3; do compare_dumps "$work" 1 "$i" "$met" 0 0 0; done
+  echo ok
+  exit 0
+fi
 end=$(for i in 1 2 3; do awk '{ print $1 }' "$work/d$i.txt" | sort -n | tail -n 1; done | sort -n | head -n 1)
 last=$(for i in 1 2 3; do awk '{ print $1 }' "$work/d$i.txt" | sort -un; done | sort -n | uniq -c |
   awk -v e=$((end - 40)) '$1 == 3 && $2 <= e { t = $2 } END { print t }')
