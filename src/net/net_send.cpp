@@ -104,7 +104,11 @@ void SendSingly(int32_t node) {
   if (size <= 0 || size > gNetNodes[node].size) return;
   int32_t type = NetGet(m, NH_TYPE);
   if (NetGetU32(m, NH_RELIABLE_ID) != 0 && !IsShortFormType(type)) AddToResendList(m);
-  SendRawMessage(Local(), NetGetU32(m, NH_DESTINATION), m, size);
+  // A player who left between the queueing and the flush gets nothing: a
+  // reliable copy waits on the resend list, whose pass hands it to the new
+  // server or gives it up.
+  const uint32_t d = NetGetU32(m, NH_DESTINATION);
+  if (IsPlayer(d) || d == static_cast<uint32_t>(gServerPlayerId)) SendRawMessage(Local(), d, m, size);
 }
 
 int32_t BuildBundleFor(uint32_t d, int32_t budget) {
@@ -308,6 +312,51 @@ int32_t NetworkWorkPending() {
   return 0;
 }
 
+namespace {
+
+// One copy of the resend pass: given up, left for a later pass (moved to the
+// resend list) or sent again; answers the bytes it resent.
+int32_t ResendOrKeep(int32_t n, uint32_t now, bool budgetLeft) {
+  uint8_t* m = gNetNodes[n].bytes;
+  int32_t count = NetGet(m, NH_SEND_COUNT);
+  uint32_t id = NetGetU32(m, NH_RELIABLE_ID);
+  // A reliable message is given up once acknowledged, once its destination
+  // has left the game, or after NET_MAX_RESENDS tries. A client's copy for a
+  // server that is gone goes to the new server, which relays it (the
+  // receivers drop what they already had).
+  const uint32_t destination = NetGetU32(m, NH_DESTINATION);
+  const bool gone = !IsPlayer(destination);
+  if (id == 0xFFFFFFFFu || count >= NET_MAX_RESENDS || (gone && gServerPlayerId == 0)) {
+    FreeNetNode(n);
+    return 0;
+  }
+  if (gone && IsNetServer()) {
+    // This machine became the server with its own message still meant for
+    // the old one: it goes to every player now, as a first copy does.
+    if (NetGetU32(m, NH_ORIGIN) == Local()) SendNetMessage(m, NetGet(m, NH_TOTAL_SIZE));
+    FreeNetNode(n);
+    return 0;
+  }
+  uint32_t sent = NetGetU32(m, NH_SEND_TIME);
+  if (static_cast<int32_t>(now - sent) < NET_RESEND_INTERVAL_MS || !budgetLeft) {
+    MoveNetNode(n, gResendList);
+    return 0;
+  }
+  NetPutI(m, NH_SEND_COUNT, count + 1);
+  NetPut(m, NH_SEND_TIME, now);
+  // The server addresses the resend to the copy's destination; a client's
+  // resend keeps its recipient, so the server relays it like the first copy.
+  if (IsNetServer()) NetPut(m, NH_RECIPIENT, NetGetU32(m, NH_DESTINATION));
+  int32_t size = NetGet(m, NH_TOTAL_SIZE);
+  gResending = 1;
+  SendNetMessage(m, size);
+  gResending = 0;
+  FreeNetNode(n);
+  return size;
+}
+
+}  // namespace
+
 void ResendUnackedMessages() {
   if (gNetMode == 0 || (gResendList.head == NET_NO_NODE && !KeptMessagesMarked())) return;
   uint32_t now = NetNow();
@@ -315,44 +364,27 @@ void ResendUnackedMessages() {
   gLastResendTime = now;
   // What a server change left to be sent again goes out a part at a time.
   SendSomeKeptMessagesAgain();
+  // The copies lost for the first time go before the later tries of a
+  // backlog (a player silent for seconds, a server change): walked in the
+  // list's order, a new loss waited behind every copy still unanswered,
+  // pass after pass, while the backlog kept the budget. The tries of the
+  // backlog take what the budget leaves, oldest first.
   int32_t resent = 0;
+  NetList later{NET_NO_NODE, NET_NO_NODE, 0};
   for (int32_t n = DetachNetList(gResendList); n != NET_NO_NODE;) {
-    uint8_t* m = gNetNodes[n].bytes;
-    int32_t count = NetGet(m, NH_SEND_COUNT);
-    uint32_t id = NetGetU32(m, NH_RELIABLE_ID);
-    // A reliable message is given up once acknowledged, once its
-    // destination has left the game, or after NET_MAX_RESENDS tries. A
-    // client's copy for a server that is gone goes to the new server, which
-    // relays it (the receivers drop what they already had).
-    const uint32_t destination = NetGetU32(m, NH_DESTINATION);
-    const bool gone = !IsPlayer(destination);
-    if (id == 0xFFFFFFFFu || count >= NET_MAX_RESENDS || (gone && gServerPlayerId == 0)) {
-      n = FreeNetNode(n);
-      continue;
-    }
-    if (gone && IsNetServer()) {
-      // This machine became the server with its own message still meant for
-      // the old one: it goes to every player now, as a first copy does.
-      if (NetGetU32(m, NH_ORIGIN) == Local()) SendNetMessage(m, NetGet(m, NH_TOTAL_SIZE));
-      n = FreeNetNode(n);
-      continue;
-    }
-    uint32_t sent = NetGetU32(m, NH_SEND_TIME);
-    if (static_cast<int32_t>(now - sent) < NET_RESEND_INTERVAL_MS || resent >= NET_RESEND_BYTES_PER_PASS) {
-      n = MoveNetNode(n, gResendList);
-      continue;
-    }
-    NetPutI(m, NH_SEND_COUNT, count + 1);
-    NetPut(m, NH_SEND_TIME, now);
-    // The server addresses the resend to the copy's destination; a client's
-    // resend keeps its recipient, so the server relays it like the first copy.
-    if (IsNetServer()) NetPut(m, NH_RECIPIENT, NetGetU32(m, NH_DESTINATION));
-    int32_t size = NetGet(m, NH_TOTAL_SIZE);
-    gResending = 1;
-    SendNetMessage(m, size);
-    gResending = 0;
-    resent += size;
-    n = FreeNetNode(n);
+    const int32_t next = gNetNodes[n].next;
+    if (NetGet(gNetNodes[n].bytes, NH_SEND_COUNT) == 0 && resent < NET_RESEND_BYTES_PER_PASS)
+      resent += ResendOrKeep(n, now, true);
+    else
+      MoveNetNode(n, later);
+    n = next;
+  }
+  // The first walk left its untried copies on the resend list ahead of the
+  // backlog: they stay ahead of it for the next pass.
+  for (int32_t n = DetachNetList(later); n != NET_NO_NODE;) {
+    const int32_t next = gNetNodes[n].next;
+    resent += ResendOrKeep(n, now, resent < NET_RESEND_BYTES_PER_PASS);
+    n = next;
   }
 }
 

@@ -15,7 +15,8 @@ constexpr int32_t NET_RESEND_INTERVAL_MS = 1000;
 // minute of tries, a 256-byte pass fell behind under loss: a fight's
 // messages to resend outgrew it and waited, some for hundreds of ticks (an
 // order, a unit's removal reaching the others after the game had moved on),
-// so the pass takes a bundle's worth and more.
+// so the pass takes a bundle's worth and more. Copies lost for the first
+// time take it before the later tries of a backlog.
 constexpr int32_t NET_RESEND_BYTES_PER_PASS = 4096;
 // Tries of a reliable message before it is given up while its destination
 // is still in the game: a minute, past the 20 s in which a silent player is

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <vector>
 
@@ -270,6 +271,96 @@ TEST_F(NetSendTest, OneResendPassStopsOnceItsBytesWereResent) {
   ResendUnackedMessages();
   EXPECT_EQ(gOutgoingQueue.count - queued, perPass) << "84 x perPass >= the budget ends the pass";
   EXPECT_EQ(gResendList.count, 6);
+}
+
+// A backlog of copies still unanswered after their first resend (a player
+// silent for seconds, a server change) outgrows a pass's budget: a message
+// lost for the first time goes out at the next pass all the same, and the
+// backlog's tries take what the budget leaves.
+TEST_F(NetSendTest, AFirstLossIsResentAheadOfABacklogOfLaterTries) {
+  StartFakeSession(2, 1);
+  gTickCount = 10;
+  FlushOutgoingQueue();
+  const int32_t perPass = (NET_RESEND_BYTES_PER_PASS + 83) / 84;
+  const int32_t backlog = 3 * perPass;
+  for (int32_t k = 0; k < backlog; ++k) {
+    Make(MSG_DAMAGE, 84);
+    AssignReliableId(gNetMessage);
+    SendNetMessage(gNetMessage, 84);
+  }
+  FlushOutgoingQueue();
+  auto allTried = [] {
+    for (int32_t n = gResendList.head; n != NET_NO_NODE; n = gNetNodes[n].next)
+      if (NetGet(gNetNodes[n].bytes, NH_SEND_COUNT) == 0) return false;
+    return true;
+  };
+  for (int32_t pass = 0; pass < 10 && !allTried(); ++pass) {
+    gFakeNet.now += 1100;
+    ResendUnackedMessages();
+    FlushOutgoingQueue();
+  }
+  ASSERT_TRUE(allTried());
+  ASSERT_EQ(gResendList.count, backlog) << "nobody acknowledged the backlog";
+  gFakeNet.now += 10;
+  FlushOutgoingQueue();
+  Make(MSG_DAMAGE, 84);
+  AssignReliableId(gNetMessage);
+  const uint32_t fresh = NetGetU32(gNetMessage, NH_RELIABLE_ID);
+  SendNetMessage(gNetMessage, 84);
+  FlushOutgoingQueue();  // lost on the way
+  for (int32_t pass = 0; pass < 2; ++pass) {
+    gFakeNet.sent.clear();
+    gFakeNet.now += 1100;
+    ResendUnackedMessages();
+    FlushOutgoingQueue();
+    std::vector<uint32_t> resent;
+    for (const auto& m : MessagesSentTo(1, MSG_DAMAGE)) resent.push_back(NetGetU32(m.data(), NH_RELIABLE_ID));
+    EXPECT_LE(resent.size(), static_cast<size_t>(perPass)) << "the budget still bounds a pass";
+    if (pass == 0) {
+      EXPECT_NE(std::find(resent.begin(), resent.end(), fresh), resent.end()) << "the new loss waited behind the backlog";
+      EXPECT_EQ(resent.size(), static_cast<size_t>(perPass)) << "the backlog takes what is left";
+    } else {
+      EXPECT_EQ(std::find(resent.begin(), resent.end(), fresh), resent.end()) << "a second apart";
+    }
+  }
+}
+
+// A copy queued for a player who leaves before the flush is not sent to that
+// player, at the flush or at the next pass: a client's copy for a server
+// that left goes to the new server at the pass.
+TEST_F(NetSendTest, ACopyQueuedForAPlayerWhoLeftIsNeverSentToIt) {
+  struct Case {
+    int32_t local;         // slot of this machine
+    int32_t leaving;       // slot of the player who leaves
+    uint32_t sentAtFlush;  // the one player the flush sends to (0: none)
+    uint32_t sentAtPass;   // the one player the next pass sends to (0: not asked)
+  } cases[] = {{0, 2, 2, 0}, {2, 0, 0, 2}};
+  for (const Case& c : cases) {
+    StartFakeSession(3, c.local);
+    gTickCount = 10;
+    FlushOutgoingQueue();
+    Make(MSG_UNIT_ORDER, 128);
+    AssignReliableId(gNetMessage);
+    SendNetMessage(gNetMessage, 128);
+    const uint32_t gone = static_cast<uint32_t>(gPlayerIds[c.leaving]);
+    gPlayerIds[c.leaving] = 0;
+    if (c.leaving == 0) {
+      gServerPlayerId = 2;  // slot 1's machine serves
+    }
+    FlushOutgoingQueue();
+    for (const FakeDatagram& d : gFakeNet.sent) EXPECT_NE(d.to, gone) << "machine of slot " << c.local;
+    EXPECT_EQ(Destinations(), c.sentAtFlush ? std::set<uint32_t>{c.sentAtFlush} : std::set<uint32_t>{})
+        << "machine of slot " << c.local;
+    gFakeNet.sent.clear();
+    gFakeNet.now += 1100;
+    ResendUnackedMessages();
+    FlushOutgoingQueue();
+    for (const FakeDatagram& d : gFakeNet.sent) EXPECT_NE(d.to, gone) << "machine of slot " << c.local;
+    if (c.sentAtPass != 0) {
+      EXPECT_EQ(Destinations(), std::set<uint32_t>{c.sentAtPass}) << "machine of slot " << c.local;
+    }
+    EndFakeSession();
+  }
 }
 
 // A new server working out a burst of blasts sends more reliable messages in
