@@ -38,6 +38,12 @@ class NetSendTest : public ::testing::Test {
     BeginNetMessage(type, size - 48, size);
     NetPut(gNetMessage, NH_RECIPIENT, recipient);
   }
+  // A reliable one of them, numbered and handed to the send path.
+  void SendReliable(int32_t type, int32_t size) {
+    Make(type, size);
+    AssignReliableId(gNetMessage);
+    SendNetMessage(gNetMessage, size);
+  }
   static std::set<uint32_t> Destinations() {
     std::set<uint32_t> to;
     for (const FakeDatagram& d : gFakeNet.sent) to.insert(d.to);
@@ -233,9 +239,7 @@ TEST_F(NetSendTest, AnOrderForAServerThatLeftGoesToTheNewServer) {
     StartFakeSession(3, c.local);
     gTickCount = 10;
     FlushOutgoingQueue();
-    Make(MSG_UNIT_ORDER, 128);
-    AssignReliableId(gNetMessage);
-    SendNetMessage(gNetMessage, 128);
+    SendReliable(MSG_UNIT_ORDER, 128);
     FlushOutgoingQueue();
     ASSERT_EQ(gResendList.count, 1);
     gPlayerIds[0] = 0;  // the host is gone; slot 1's machine (id 2) serves
@@ -260,9 +264,7 @@ TEST_F(NetSendTest, OneResendPassStopsOnceItsBytesWereResent) {
   const int32_t perPass = (NET_RESEND_BYTES_PER_PASS + 83) / 84;
   const int32_t total = perPass + 6;
   for (int32_t k = 0; k < total; ++k) {
-    Make(MSG_DAMAGE, 84);
-    AssignReliableId(gNetMessage);
-    SendNetMessage(gNetMessage, 84);
+    SendReliable(MSG_DAMAGE, 84);
   }
   FlushOutgoingQueue();
   ASSERT_EQ(gResendList.count, total);
@@ -284,9 +286,7 @@ TEST_F(NetSendTest, AFirstLossIsResentAheadOfABacklogOfLaterTries) {
   const int32_t perPass = (NET_RESEND_BYTES_PER_PASS + 83) / 84;
   const int32_t backlog = 3 * perPass;
   for (int32_t k = 0; k < backlog; ++k) {
-    Make(MSG_DAMAGE, 84);
-    AssignReliableId(gNetMessage);
-    SendNetMessage(gNetMessage, 84);
+    SendReliable(MSG_DAMAGE, 84);
   }
   FlushOutgoingQueue();
   auto allTried = [] {
@@ -339,9 +339,7 @@ TEST_F(NetSendTest, ACopyQueuedForAPlayerWhoLeftIsNeverSentToIt) {
     StartFakeSession(3, c.local);
     gTickCount = 10;
     FlushOutgoingQueue();
-    Make(MSG_UNIT_ORDER, 128);
-    AssignReliableId(gNetMessage);
-    SendNetMessage(gNetMessage, 128);
+    SendReliable(MSG_UNIT_ORDER, 128);
     const uint32_t gone = static_cast<uint32_t>(gPlayerIds[c.leaving]);
     gPlayerIds[c.leaving] = 0;
     if (c.leaving == 0) {
