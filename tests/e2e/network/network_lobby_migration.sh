@@ -95,7 +95,11 @@ grep -q 'is the new server.' "$work/t2.txt" || { echo "the others were never tol
 met=$(for i in 1 2 3; do sed -n 's/^network meeting met at tick \([0-9]*\)$/\1/p' "$work/t$i.txt" | tail -n 1; done |
   sort -u)
 if [ "$(echo $met | wc -w)" = 1 ] && [ "$(grep -l '^mission-outcome' "$work"/t[123].txt | wc -l)" = 3 ]; then
-  [ "$met" -gt "$dropped" ] || { echo "the three met at tick $met, before the host's drop at $dropped"; exit 1; }
+  # A machine may drop the host at the very tick it waits at to meet.
+  for i in 1 2 3; do
+    awk '/^network peer dropped 1 slot 0 / { d = NR } /^network meeting met / { m = NR } END { exit !(d && m > d) }' \
+      "$work/t$i.txt" || { echo "machine $i met the others before it dropped the host"; exit 1; }
+  done
   for i in 2 3; do compare_dumps "$work" 1 "$i" "$met" 0 0 0; done
   echo ok
   exit 0
